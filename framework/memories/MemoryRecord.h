@@ -1,0 +1,82 @@
+#pragma once
+// One measurement memory of a CORVANE-3 and its instrument text form, the "*SR" record: the codec
+// both ways with every range check, and the log lines of a record's errors. Plain C++: the memory
+// editor, the memory file, the settings dialog and the tests use it directly.
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Codes are single ASCII characters; a cleared record has every field zero.
+struct MemoryRecord {
+  int32_t number = 0;    // 1..99; 0: cleared
+  char label[5] = {};    // four characters and a NUL
+  char band = 0;         // 'T' terrestrial, 'S' satellite
+  char color = 0;        // '0' PAL .. '3' DIGITAL
+  char std = 0;          // '0' BG .. '7' SAT
+  char carriers = 0;     // '0' 2K, '4' 8K
+  char specInv = 0;      // QPSK '0'..'2', QAM '0'..'1'
+  float freq = 0;        // MHz
+  char chFr = 0;         // '0' by channel, '1' by frequency
+  int32_t nPlan = 0;     // 0..31
+  int32_t codePlan = 0;  // 0..255
+  char units = 0;        // '0'..'3'
+  char lnbSup = 0;       // '0'..'7'
+  char meas = 0;         // '0'..'7'
+  char sound = 0;        // '0'..'9', 'A'..'F'
+  float soundFreq = 0;   // MHz, for sound '4' and 'F'
+  float bw = 0;          // MHz
+  float lnbOsc = 0;      // MHz
+  char codeRate = 0;     // '0'..'8'
+  char modulation = 0;   // '0'..'4'
+  char guardInt = 0;     // '0'..'3'
+  int32_t symRate = 0;   // 1000..45000
+  float cnRefFreq = 0;   // MHz, for measure '7'
+
+  bool operator==(const MemoryRecord&) const = default;
+};
+
+namespace cv::mem {
+
+constexpr int kMemoryCount = 99;
+
+// The error kinds of one record, in the order their lines are written.
+enum MemError {
+  ErrNumber, ErrBand, ErrMeasure, ErrSpecInvQpsk, ErrSpecInvQam, ErrCarriers, ErrStandard,
+  ErrFreqSat, ErrFreqTer, ErrTuningMode, ErrPlanNumber, ErrUnits, ErrLnbSupply, ErrColour,
+  ErrCodeRate, ErrModulation, ErrGuardInterval, ErrSound, ErrSymbolRate, ErrSoundFreq,
+  ErrBandwidth, ErrLnbFreq, ErrCnRef, ErrMustBeTer, ErrMustBeSat, ErrQpskReplaced,
+  ErrQamReplaced, ErrCofdmReplaced, kMemErrorKinds
+};
+using MemErrors = std::bitset<kMemErrorKinds>;
+
+inline bool IsBerMeasure(char meas) { return meas == '4' || meas == '5' || meas == '6'; }
+inline bool HasManualSound(char sound) { return sound == '4' || sound == 'F'; }
+
+// The record text of `record`, as the instrument takes it. An LNB oscillator of exactly 0 is set
+// to 9750 in `record` first. A field holding NUL ends the text there, as in a cleared record.
+std::string EncodeMemoryRecord(MemoryRecord& record);
+// The length a record of this measure type must have: 38 for BER COFDM, else 42.
+size_t MemoryRecordLength(char meas);
+// Whether `text` is a complete record of `meas`, fit to be sent.
+bool MemoryRecordSendable(const std::string& text, char meas);
+
+// Decoding a reply into `record` (which keeps the fields the reply does not carry).
+struct DecodedMemory {
+  bool complete = false;  // false: the reply is shorter than 38 characters; `record` unchanged
+  int index = -1;         // memory number - 1 as the reply gives it (may lie outside 0..98)
+  std::string numberText; // the reply's two number digits
+  MemErrors errors;
+};
+DecodedMemory DecodeMemoryRecord(const std::string& reply, MemoryRecord& record);
+
+// The log lines of a record's errors: the heading with index + 1, then one line per kind present.
+std::vector<std::string> MemoryErrorLines(const MemErrors& errors, const MemoryRecord& record, int index);
+
+// A real as the error lines write it: the single-precision value, general format, 15 digits.
+std::string RealText(float value);
+
+// Whether `value` lies in lo..hi, compared at single precision (a NaN never does).
+bool InRangeF(float value, double lo, double hi);
+
+}  // namespace cv::mem
