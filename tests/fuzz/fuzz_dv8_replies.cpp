@@ -1,10 +1,14 @@
 // Replies of a DV-800 meter: every input line is read as the reply to "*?CI" of a terrestrial
 // and of a satellite plan with the family's ranges, as the equipment object reads it, and the
-// channel is then built from the texts the reply gave, as a received plan builds it.
+// channel is then built from the texts the reply gave, as a received plan builds it. The lines
+// are then the replies of one monitor cycle in channel mode, given in turn.
 #include <cstring>
 
 #include "ChanDV8.h"
+#include "Dv8Monitor.h"
 #include "FuzzSupport.h"
+#include "MonitorFuzzLink.h"
+#include "MonitorPoller.h"
 
 namespace {
 
@@ -29,6 +33,32 @@ void Channel(const std::string& reply, char band) {
   if (band == 'S') FUZZ_CHECK(built.bandwidth == 0 && built.word2 == 0);
 }
 
+// One poll cycle of the DV-800 monitor on the replies, then a channel step and the arrows.
+void MonitorCycle(const std::vector<std::string>& replies) {
+  std::vector<std::string> cut;
+  for (const std::string& r : replies) cut.push_back(r.substr(0, 255));
+  cvfuzz::MonitorReplies line{cut};
+  cv::settings::Link link = line.Link();
+  const cv::dv8::Dv8MonitorProfile& profile = cv::dv8::Dv8MonitorValues();
+  cv::settings::TMonitorPoller poller(link, profile);
+  poller.channelMode = true;
+  cv::settings::MonitorMeasurement record;
+  if (poller.Cycle(record)) {
+    FUZZ_CHECK(record.standard >= 0 && record.standard < 10);
+    FUZZ_CHECK(record.channel.size() <= cv::dv8::Dv8MonitorProfile::kChannelTextLength);
+    const int item = profile.MeasureItem(record.measureType);
+    FUZZ_CHECK(item >= -1 && item < 5);
+    cv::settings::DisplayLines(record, poller.channelMode, profile);
+  }
+  poller.StepChannel(replies.size() % 2 == 0);
+  if (!replies.empty()) {
+    poller.StepFrequency(replies.front(), true);
+    poller.SendFrequency(replies.back(), nullptr);
+  }
+  // Nothing outside the terrestrial band is ever tuned.
+  FUZZ_CHECK(line.tuned < 0 || (line.tuned >= 5.0f && line.tuned <= 862.0f));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -38,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Channel(reply, 'T');
     Channel(reply, 'S');
   }
+  MonitorCycle(cvfuzz::Lines(cvfuzz::Text(data, size)));
   return 0;
 }

@@ -1,0 +1,158 @@
+// The CORVANE-4 monitor: the family's ranges, steps, display format and standard codes, on the
+// profile and through the dialog against the simulated meter.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <memory>
+
+#include "Cv4SettingsFixture.h"
+#include "Monidlg.h"
+#include "Monidlg4.h"
+#include "MonitorPoller.h"
+
+namespace {
+
+using cv::cv4::Monitor4Profile;
+using cv::settings::DefaultMonitorProfile;
+
+// Both profiles side by side, each bound tested on both sides.
+TEST(Monitor4Profile, RangesStepsAndFormatsAgainstTheDefault) {
+  const auto& cv4 = Monitor4Profile();
+  const auto& cv3 = DefaultMonitorProfile();
+  struct Case {
+    double mhz;
+    int variant;
+    bool cv4, cv3;
+  } allowed[] = {
+      {4.99, 5, false, false}, {5.0, 5, true, true},      {862.0, 5, true, true},    {862.05, 5, false, false},
+      {862.1, 5, false, true}, {899.99, 5, false, true},  {900.0, 5, true, true},    {2150.0, 5, true, true},
+      {2150.01, 5, false, false}, {600.0, 4, true, false}, {1200.0, 4, true, true},
+  };
+  for (const auto& c : allowed) {
+    SCOPED_TRACE(c.mhz);
+    EXPECT_EQ(cv4.FrequencyAllowed(c.mhz, c.variant), c.cv4);
+    EXPECT_EQ(cv3.FrequencyAllowed(c.mhz, c.variant), c.cv3);
+  }
+  struct Step {
+    double from;
+    bool up;
+    double to;
+  } steps[] = {{899.95, true, 900.0}, {900.0, true, 900.5}, {900.0, false, 899.5},
+               {899.9, false, 899.85}, {862.1, true, 862.15}, {2150.0, false, 2149.5}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.from);
+    EXPECT_EQ(cv4.SteppedFrequency(s.from, s.up), s.to) << "exact: a hair below 900 is in neither range";
+  }
+  EXPECT_EQ(cv4.FrequencyText(900.0f), " 900.0");
+  EXPECT_EQ(cv4.FrequencyText(899.95f), "899.95");
+  EXPECT_EQ(cv4.FrequencyText(2150.0f), "2150.0");
+  EXPECT_EQ(cv3.FrequencyText(899.95f), " 900.0");
+}
+
+TEST(Monitor4Profile, StandardCodes) {
+  const auto& p = Monitor4Profile();
+  const char* sent[] = {"00", "01", "02", "04", "05", "10", "13", "11", "24", "07", "17", "27", "36"};
+  for (int i = 0; i < 13; ++i) {
+    EXPECT_EQ(p.StdCode(i), sent[i]) << i;
+    EXPECT_EQ(p.StdIndex(sent[i]), i) << i;
+  }
+  for (const char* digital : {"06", "16", "26"}) {
+    EXPECT_EQ(p.StdIndex(digital), 12) << digital;
+    EXPECT_EQ(DefaultMonitorProfile().StdIndex(digital), 0) << digital;
+  }
+  EXPECT_EQ(p.StdIndex("99"), 0);
+  EXPECT_EQ(p.StdIndex(""), 0);
+  EXPECT_EQ(p.StdCode(13), "00");
+}
+
+class Monitor4Sim : public Cv4SettingsSim {
+ protected:
+  void SetUp() override {
+    Cv4SettingsSim::SetUp();
+    std::unique_ptr<QDialog> made = cv::cv4::MakeMonitorDlg4(*equip);
+    dlg.reset(static_cast<TMonitorDlg*>(made.release()));
+  }
+  std::vector<std::string> Tunings() { return Sent("*FR"); }
+  std::unique_ptr<TMonitorDlg> dlg;
+};
+
+TEST_F(Monitor4Sim, TypedArrowedReadAndShown) {
+  struct Case {
+    enum Kind { Type, Up, Down, Reply, Shown } kind;
+    const char* text;     // typed or in the edit before an arrow; the meter's reply for Reply/Shown
+    const char* tuning;   // what the meter received ("" nothing)
+    const char* edit;     // the edit afterwards (Type) or the standard item (Reply) or the display
+    int beeps;
+  } cases[] = {
+      {Case::Type, "862.5", "", "", 1},
+      {Case::Type, "900", "*FRS2b1c", "900", 0},
+      {Case::Type, "2150", "*FRS522c", "2150", 0},
+      {Case::Type, "862", "*FRT4662", "862", 0},
+      {Case::Type, "5", "*FRT036e", "5", 0},
+      {Case::Type, "4.99", "", "", 1},
+      {Case::Type, "2150.5", "", "", 1},
+      {Case::Type, "", "*FRS3ddc", "", 0},
+      {Case::Up, "899.95", "*FRS2b1c", nullptr, 0},
+      {Case::Up, " 900.0", "*FRS2b20", nullptr, 0},
+      {Case::Down, " 900.0", "", nullptr, 0},
+      {Case::Up, "862.00", "", nullptr, 0},
+      {Case::Up, "2150.0", "", nullptr, 0},
+      {Case::Reply, "*SY160", "", "12", 0},
+      {Case::Reply, "*SY060", "", "12", 0},
+      {Case::Reply, "*SY360", "", "12", 0},
+      {Case::Reply, "*SY990", "", "0", 0},
+      {Case::Reply, "*SY130", "", "6", 0},
+      {Case::Shown, "*FRS2b1c", "", " 900.0", 0},
+      {Case::Shown, "*FRT4959", "", "899.95", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " kind " + std::to_string(c.kind));
+    sim->ClearTraffic();
+    prompter.beeps = 0;
+    switch (c.kind) {
+      case Case::Type:
+        dlg->FreqEdit->setText(c.text);
+        dlg->OnExitFreqEdit();
+        EXPECT_EQ(dlg->FreqEdit->text().toStdString(), c.edit);
+        break;
+      case Case::Up:
+      case Case::Down:
+        dlg->FreqEdit->setText(c.text);
+        dlg->FreqUpDownClick(c.kind == Case::Up);
+        EXPECT_TRUE(dlg->FreqUpDown->isEnabled());
+        break;
+      case Case::Reply:
+        Profile([&](cvsim::Corvane4Profile& p) { p.systemReply = c.text; });
+        dlg->ReceiveAll();
+        EXPECT_EQ(std::to_string(dlg->StdRadioGroup->ItemIndex()), c.edit);
+        break;
+      case Case::Shown:
+        Profile([&](cvsim::Corvane4Profile& p) { p.lastTuning = c.text; });
+        dlg->ReceiveAll();
+        EXPECT_EQ(dlg->FreqEdit->text().toStdString(), c.edit);
+        EXPECT_TRUE(dlg->DisplayMemo->toPlainText().endsWith(QString(c.edit) + " MHz"))
+            << dlg->DisplayMemo->toPlainText().toStdString();
+        break;
+    }
+    dlg->TimerToReceiveAll->stop();
+    const std::vector<std::string> tuned = Tunings();
+    EXPECT_EQ(tuned, *c.tuning ? std::vector<std::string>{c.tuning} : std::vector<std::string>{});
+    EXPECT_EQ(prompter.beeps, c.beeps);
+  }
+  EXPECT_TRUE(Log().isEmpty()) << Log().join('\n').toStdString();
+}
+
+// The meter refusing the tuning: the equipment's own line, then the monitor's once more.
+TEST_F(Monitor4Sim, RefusedTuningLogsTheErrorTwice) {
+  Profile([](cvsim::Corvane4Profile& p) { p.On("*FR", [](const std::string&) { return cvsim::Answer::Nak(); }); });
+  dlg->FreqEdit->setText("1200");
+  dlg->OnExitFreqEdit();
+  dlg->TimerToReceiveAll->stop();
+  const QStringList log = Log();
+  ASSERT_GE(log.size(), 2) << log.join('\n').toStdString();
+  EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"Error when sending Frequency", "Error when sending Frequency"}))
+      << log.join('\n').toStdString();
+  EXPECT_EQ(dlg->FreqEdit->text(), "1200") << "a refused tuning is no typing error";
+}
+
+}  // namespace
