@@ -152,6 +152,8 @@ QString RunSaveDialog(QWidget* parent, const QStringList& filters, const QString
 bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
   QPrintDialog dlg(&printer, parent);
   dlg.setObjectName("PrinterDlg");
+  // The file printer is what a machine without a print system prints on (InstalledPrinterCount).
+  dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
   return dlg.exec() == QDialog::Accepted;
 }
 

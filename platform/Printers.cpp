@@ -16,7 +16,9 @@ int InstalledPrinterCount() {
     const QVariant v = app->property(kCountProperty);
     if (v.isValid() && v.toInt() >= 0) return v.toInt();
   }
-  return static_cast<int>(QPrinterInfo::availablePrinters().size());
+  // The print dialog (cv::RunPrintDialog) always offers printing to a PDF file.
+  constexpr int kFilePrinter = 1;
+  return static_cast<int>(QPrinterInfo::availablePrinters().size()) + kFilePrinter;
 }
 
 void SetInstalledPrinterCount(int count) {

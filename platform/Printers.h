@@ -1,7 +1,7 @@
 #pragma once
-// The platform's list of installed printers, as the tools ask it before they offer printing. The
-// list is empty on a machine without a print system (and on build machines); tests set the count
-// the tools see.
+// The platform's installed printers, as the tools ask before they offer printing: the print
+// system's printers and the print dialog's file printer, which writes a PDF and which every
+// machine has, with or without a print system. Tests set the count the tools see.
 namespace cv {
 
 int InstalledPrinterCount();
