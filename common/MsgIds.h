@@ -180,8 +180,11 @@ constexpr int SerialPortBusy = 31000;        // %s: device path
 constexpr int SerialPortPermission = 31001;  // %s: device path
 
 // Printing (31100-31199).
-constexpr int PrintFileNotSaved = 31100;   // %s: the file the printer writes
+constexpr int PrintFileNotSavedEarlierKept = 31100;  // %s: the file the printer writes, %s: why
 constexpr int PrintPrinterRefused = 31101;
+constexpr int PrintFileNotSaved = 31102;  // %s: the file the printer writes, %s: why
+constexpr int PrintPagesNotBegun = 31103;
+constexpr int PrintDocumentNotFinished = 31104;
 
 // Plug-in core: channel records, log window, channel list editors (32000-32499).
 constexpr int LogZoneCleared = 32000;

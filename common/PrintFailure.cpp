@@ -8,15 +8,24 @@
 namespace cv {
 
 std::string PrintFailureText(const PrintOutput& job, PrintResult result) {
+  std::string reason;
   switch (result) {
     case PrintResult::Printed:
       return {};
     case PrintResult::PrinterRefused:
       return Msg(msg::PrintPrinterRefused);
+    case PrintResult::PagesNotBegun:
+      reason = Msg(msg::PrintPagesNotBegun);
+      break;
+    case PrintResult::DocumentNotFinished:
+      reason = Msg(msg::PrintDocumentNotFinished);
+      break;
     case PrintResult::FileNotSaved:
+      reason = To1252(job.WriteError());
       break;
   }
-  return Format(Msg(msg::PrintFileNotSaved), To1252(job.File()));
+  return Format(Msg(job.HadEarlierFile() ? msg::PrintFileNotSavedEarlierKept : msg::PrintFileNotSaved),
+                To1252(job.File()), reason);
 }
 
 }  // namespace cv

@@ -2,9 +2,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+
+#include <string>
 
 #include "AtomicFile.h"
 
@@ -36,17 +39,25 @@ bool PrintOutput::Begin(QPainter& painter) {
 bool PrintOutput::NewPage() { return Device().newPage(); }
 
 PrintResult PrintOutput::End(QPainter& painter) {
-  const bool ended = begun_ && painter.isActive() && painter.end();
+  const bool begun = begun_;
   begun_ = false;
+  const bool ended = begun && painter.isActive() && painter.end();
   if (!writer_) return ended ? PrintResult::Printed : PrintResult::PrinterRefused;
+  hadEarlierFile_ = QFileInfo(file_).isFile();
+  // A writer that never began holds no document, and one that is dropped unfinished holds half of
+  // one: neither may reach the file.
+  if (!begun) return PrintResult::PagesNotBegun;
   writer_.reset();  // finishes the document in the buffer
   const QByteArray bytes = buffer_->data();
   buffer_.reset();
+  if (!ended || bytes.isEmpty()) return PrintResult::DocumentNotFinished;
   const QByteArray name = QFile::encodeName(file_);
-  if (!ended || bytes.isEmpty() ||
-      WriteFileAtomically(std::string(name.constData(), size_t(name.size())),
-                          std::string(bytes.constData(), size_t(bytes.size()))) != SaveResult::Saved)
+  std::string error;
+  if (WriteFileAtomically(std::string(name.constData(), size_t(name.size())),
+                          std::string(bytes.constData(), size_t(bytes.size())), &error) != SaveResult::Saved) {
+    writeError_ = QString::fromLocal8Bit(error.c_str());
     return PrintResult::FileNotSaved;
+  }
   return PrintResult::Printed;
 }
 
