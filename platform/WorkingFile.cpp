@@ -63,8 +63,11 @@ SaveResult WriteWorkingFile(const std::string& name, const std::string& bytes, s
   if (here == SaveResult::Saved) return here;
   const std::string folder = PrivateFolderPath();
   if (!EnsurePrivateFolder(folder)) return here;
-  path = folder + "/" + name;
-  return WriteFileAtomically(path, bytes);
+  const std::string inFolder = folder + "/" + name;
+  const SaveResult there = WriteFileAtomically(inFolder, bytes);
+  // A failure names the file where the technician looks for it, not the private folder.
+  if (there == SaveResult::Saved) path = inFolder;
+  return there;
 }
 
 void RemoveFolderSignalSafe(const char* path) {

@@ -14,7 +14,7 @@ namespace cv {
 
 // Writes `bytes` as the working file `name` (a bare file name), whole or not at all, in the
 // working directory or else in the private folder. `path` is where the file now lies; when
-// neither place took it, where the last try was, and the result is that try's.
+// neither place took it, `name` in the working directory, and the result is the last try's.
 SaveResult WriteWorkingFile(const std::string& name, const std::string& bytes, std::string& path);
 
 // The private folder of this process, the same path in the program and in every plug-in, so that

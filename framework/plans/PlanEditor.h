@@ -111,7 +111,7 @@ class PlanEditor : public Report {
   // no file is left at `path`.
   bool WriteScript(const std::string& path, PlanScriptWriter::Variant variant = PlanScriptWriter::Saved);
   // The same script as the working file `name` of Save and Send (WorkingFile.h): `path` is where
-  // it was written, or where the last try was; a failure is told in a box naming it.
+  // it was written, or its name when no place took it, told in a box.
   bool WriteWorkingScript(const char* name, PlanScriptWriter::Variant variant, std::string& path);
   // Reads a canalization script into `into` (cleared first); true when every announced plan was
   // read whole.
