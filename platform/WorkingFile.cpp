@@ -1,47 +1,100 @@
 #include "WorkingFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <cerrno>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <memory>
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace cv {
 
 namespace {
 
-// Made at the first refusal, gone with the program (each plug-in holds its own, which is fine:
-// a working file is written and read by the same tool).
-const QTemporaryDir* PrivateFolder() {
-  static std::unique_ptr<QTemporaryDir> folder;
-  if (!folder || !folder->isValid()) folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/CvTools-XXXXXX");
-  return folder->isValid() ? folder.get() : nullptr;
+// The private folders this copy of the code made or took, removed when it is unloaded or the
+// program ends normally (a signal is the program's own handler's, which knows the path).
+struct MadeFolders {
+  std::vector<std::string> paths;
+  ~MadeFolders() {
+    for (const std::string& p : paths) RemoveFolderSignalSafe(p.c_str());
+  }
+};
+
+MadeFolders& Made() {
+  static MadeFolders made;
+  return made;
+}
+
+// The folder's name is known in advance, so another user could have put something there first:
+// only a folder of this user that no one else may enter is taken.
+bool EnsurePrivateFolder(const std::string& path) {
+  std::vector<std::string>& made = Made().paths;
+  if (std::find(made.begin(), made.end(), path) != made.end()) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  }
+  bool ok = ::mkdir(path.c_str(), 0700) == 0;
+  if (!ok && errno == EEXIST) {
+    // Left by an earlier process of the same number that did not end normally.
+    struct stat st {};
+    ok = ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & 077) == 0;
+  }
+  if (ok && std::find(made.begin(), made.end(), path) == made.end()) made.push_back(path);
+  return ok;
 }
 
 }  // namespace
 
-std::string WorkingFilePath(const std::string& name) {
-  // Told without leaving a file that was not there: a tool may stop before it writes.
-  int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::close(fd);
-    return name;
-  }
-  if (errno == ENOENT) {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      ::unlink(name.c_str());
-      return name;
+std::string PrivateFolderPath() {
+  return QFile::encodeName(QDir::tempPath()).toStdString() + "/CvTools-" + std::to_string(::getpid());
+}
+
+SaveResult WriteWorkingFile(const std::string& name, const std::string& bytes, std::string& path) {
+  path = name;
+  const SaveResult here = WriteFileAtomically(name, bytes);
+  if (here == SaveResult::Saved) return here;
+  const std::string folder = PrivateFolderPath();
+  if (!EnsurePrivateFolder(folder)) return here;
+  const std::string inFolder = folder + "/" + name;
+  const SaveResult there = WriteFileAtomically(inFolder, bytes);
+  // A failure names the file where the technician looks for it, not the private folder.
+  if (there == SaveResult::Saved) path = inFolder;
+  return there;
+}
+
+void RemoveFolderSignalSafe(const char* path) {
+  const int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir >= 0) {
+    // getdents64 rather than readdir, which may allocate. Removing entries while reading may make
+    // a file system skip one, so the folder is read again until a pass removes nothing.
+    alignas(8) char buffer[4096];
+    for (int pass = 0; pass < 16; ++pass) {
+      if (::lseek(dir, 0, SEEK_SET) != 0) break;
+      bool removed = false;
+      for (;;) {
+        const long got = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+        if (got <= 0) break;
+        for (long at = 0; at < got;) {
+          const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+          const char* n = entry->d_name;
+          if (!(n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) && ::unlinkat(dir, n, 0) == 0)
+            removed = true;
+          at += entry->d_reclen;
+        }
+      }
+      if (!removed) break;
     }
+    ::close(dir);
   }
-  const QTemporaryDir* folder = PrivateFolder();
-  if (!folder) return name;  // the write that follows tells the failure
-  const QByteArray path = QFile::encodeName(folder->path()) + "/";
-  return path.toStdString() + name;
+  ::rmdir(path);
 }
 
 }  // namespace cv

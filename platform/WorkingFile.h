@@ -1,14 +1,29 @@
 #pragma once
 // Where a tool's working file goes (a generated script before it is saved or sent, a plan image
 // before it is copied or uploaded): under its own name in the working directory, where it is left
-// for the technician, when that folder takes it; otherwise, such as a plan opened from a
-// write-protected stick, under the same name in a folder private to this process, removed when
-// the program ends. Either way the tool goes on with the same content.
+// for the technician, when the write there succeeds; otherwise, such as a plan opened from a
+// write-protected stick or a working folder on a full disk, under the same name in a folder
+// private to this process, removed when the program ends. Either way the tool goes on with the
+// same content. What decides is the write itself: a folder may refuse new files and still hold a
+// writable leftover of an earlier run, or take an empty file and no bytes.
 #include <string>
+
+#include "AtomicFile.h"
 
 namespace cv {
 
-// The path to write `name` at; nothing is written or left behind by the asking.
-std::string WorkingFilePath(const std::string& name);
+// Writes `bytes` as the working file `name` (a bare file name), whole or not at all, in the
+// working directory or else in the private folder. `path` is where the file now lies; when
+// neither place took it, `name` in the working directory, and the result is the last try's.
+SaveResult WriteWorkingFile(const std::string& name, const std::string& bytes, std::string& path);
+
+// The private folder of this process, the same path in the program and in every plug-in, so that
+// the program removes it at its end whichever copy of this code made it. It exists only once a
+// working file has needed it.
+std::string PrivateFolderPath();
+
+// Removes the files of folder `path` and then the folder. Only calls that a signal handler may
+// make, so the program runs it when a signal ends it too.
+void RemoveFolderSignalSafe(const char* path);
 
 }  // namespace cv

@@ -180,7 +180,8 @@ TChannelsPlanDlg::TChannelsPlanDlg(QWidget* owner, TCv3Equip* equipment, const c
   adapter = std::make_unique<Adapter>(*this, *equip);
   editor = std::make_unique<PlanEditor>(*adapter, cv::PrompterInForce(), *adapter, *adapter, family);
   equip->LoadCustomLogo(LogoTessary);
-  LogZone->clear();
+  // The zone holds nothing but what the log form said at its start (a LogZone.log the working
+  // folder refused), which stays.
   BandCombo->addItems({MsgQ(m::PlanBandTer), MsgQ(m::PlanBandSat)});
   if (family.thirdBandLabel) BandCombo->addItem(MsgQ(family.thirdBandLabel));
   for (QComboBox* c : {Comm1Combo, Comm2Combo, Comm3Combo}) FillCommandCombo(c, *family.commands);

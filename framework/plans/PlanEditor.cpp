@@ -406,11 +406,14 @@ bool PlanEditor::WritePlanTextFile(const std::string& path, const PlanSlot& slot
   return false;
 }
 
+bool PlanEditor::SetComplete() {
+  if (unreadPlan < 0) return true;
+  Error(Fill(Msg(msg::PlanSetIncomplete), {Dec(unreadPlan + 1)}), cv::MsgIcon::Warning);
+  return false;
+}
+
 bool PlanEditor::WriteScript(const std::string& path, PlanScriptWriter::Variant variant) {
-  if (unreadPlan >= 0) {
-    Error(Fill(Msg(msg::PlanSetIncomplete), {Dec(unreadPlan + 1)}), cv::MsgIcon::Warning);
-    return false;
-  }
+  if (!SetComplete()) return false;
   const QString file = QString::fromLocal8Bit(path.c_str());
   {
     // A script that cannot be created is reported before the instrument is asked for anything.
@@ -420,12 +423,38 @@ bool PlanEditor::WriteScript(const std::string& path, PlanScriptWriter::Variant 
       return false;
     }
   }
-  equip.Log(Msg(msg::PlanCreatingPro));
-  auto fail = [&] {
-    // No script is kept that does not hold the whole canalization.
-    QFile::remove(file);
+  std::string script;
+  const bool built = BuildScript(script, variant);
+  if (built && WriteWholeFile(path, script)) {
+    equip.Log(Msg(msg::PlanProGenerated));
+    return true;
+  }
+  if (built) Error(Fill(Msg(family.scriptNotCreatedMsg), {path}), cv::MsgIcon::Warning);
+  // No script is kept that does not hold the whole canalization.
+  QFile::remove(file);
+  return false;
+}
+
+bool PlanEditor::WriteWorkingScript(const char* name, PlanScriptWriter::Variant variant, std::string& path) {
+  path = name;
+  if (!SetComplete()) return false;
+  std::string script;
+  if (!BuildScript(script, variant)) {
+    // An earlier run's script is no longer this canalization's.
+    QFile::remove(QString::fromLocal8Bit(name));
     return false;
-  };
+  }
+  if (cv::WriteWorkingFile(name, script, path) != cv::SaveResult::Saved) {
+    Error(Fill(Msg(family.scriptNotCreatedMsg), {path}), cv::MsgIcon::Warning);
+    return false;
+  }
+  equip.Log(Msg(msg::PlanProGenerated));
+  return true;
+}
+
+bool PlanEditor::BuildScript(std::string& script, PlanScriptWriter::Variant variant) {
+  script.clear();
+  equip.Log(Msg(msg::PlanCreatingPro));
   bool checked = false;
   for (PlanSlot& slot : planSlots) {
     if (!slot.HoldsPlan()) continue;
@@ -434,7 +463,7 @@ bool PlanEditor::WriteScript(const std::string& path, PlanScriptWriter::Variant 
     if (slot.ChannelsUnread()) {
       if (!checked && !equip.CheckVersion()) {
         Error(Msg(msg::PlanReceivePlansNoEquip), cv::MsgIcon::Warning);
-        return fail();
+        return false;
       }
       checked = true;
       ReadPlanChannels(slot, false);  // a refusal is told once, by the box below
@@ -447,32 +476,27 @@ bool PlanEditor::WriteScript(const std::string& path, PlanScriptWriter::Variant 
                                      {Dec(static_cast<long long>(slot.Channels().size())), Dec(slot.channelCount),
                                       ShownName(slot.name)});
       Error(slot.Incomplete() ? UnreadText(slot) + "\n" + count : count, cv::MsgIcon::Warning);
-      return fail();
+      return false;
     }
     if (slot.Channels().empty()) {
       Error(Fill(Msg(msg::PlanWithoutChannels), {ShownName(slot.name)}), cv::MsgIcon::Warning);
-      return fail();
+      return false;
     }
   }
-  std::string script, problem;
+  std::string problem;
   if (!family.writer->Build(planSlots, variant, script, problem)) {
     cv::ShowBox(prompter, problem, Msg(msg::PlanCaptionError), cv::MsgIcon::Warning);
     const std::string line = family.writer->RefusalLogLine(planSlots);
     if (!line.empty()) equip.Log(line);
-    return fail();
+    return false;
   }
-  if (!WriteWholeFile(path, script)) {
-    Error(Fill(Msg(family.scriptNotCreatedMsg), {path}), cv::MsgIcon::Warning);
-    return fail();
-  }
-  equip.Log(Msg(msg::PlanProGenerated));
   return true;
 }
 
 bool PlanEditor::SaveBtnClick() {
   if (!planSelected || AllPlansEmpty()) return true;
-  const std::string tempScript = cv::WorkingFilePath(family.tempScript);
-  if (!WriteScript(tempScript)) return false;
+  std::string tempScript;
+  if (!WriteWorkingScript(family.tempScript, PlanScriptWriter::Saved, tempScript)) return false;
   QFile temp(QString::fromLocal8Bit(tempScript.c_str()));
   if (!temp.open(QIODevice::ReadOnly)) {
     Error(Fill(Msg(msg::PlanTempNotCreated), {tempScript}), cv::MsgIcon::Warning);
@@ -500,20 +524,21 @@ bool PlanEditor::LoaderPresent() {
 
 void PlanEditor::SendBtnClick() {
   if (!planSelected || !equip.HasPort() || AllPlansEmpty()) return;
-  const std::string script = cv::WorkingFilePath(family.sendScript ? family.sendScript : family.tempScript);
+  const char* scriptName = family.sendScript ? family.sendScript : family.tempScript;
+  std::string script = scriptName;
   if (family.sendAsksFirst) {
     if (!equip.CheckVersion()) {
       equip.Log(Msg(msg::PlanSendNoEquip));
       return;
     }
-    if (!WriteScript(script, PlanScriptWriter::Sent)) return;
+    if (!WriteWorkingScript(scriptName, PlanScriptWriter::Sent, script)) return;
     if (family.checkPlans && !family.checkPlans(planSlots, *this)) return;
     if (!LoaderPresent()) return;
   } else {
     // The script puts the instrument into boot mode before it sends the loader: a missing loader
     // found only then would leave the instrument waiting in its boot loader.
     if (!LoaderPresent()) return;
-    if (!WriteScript(script, PlanScriptWriter::Sent)) return;
+    if (!WriteWorkingScript(scriptName, PlanScriptWriter::Sent, script)) return;
     if (!equip.CheckVersion()) {
       equip.Log(Msg(msg::PlanSendNoEquip));
       return;

@@ -110,6 +110,9 @@ class PlanEditor : public Report {
   // Writes the programming script of the canalization (received channels read first); on failure
   // no file is left at `path`.
   bool WriteScript(const std::string& path, PlanScriptWriter::Variant variant = PlanScriptWriter::Saved);
+  // The same script as the working file `name` of Save and Send (WorkingFile.h): `path` is where
+  // it was written, or its name when no place took it, told in a box.
+  bool WriteWorkingScript(const char* name, PlanScriptWriter::Variant variant, std::string& path);
   // Reads a canalization script into `into` (cleared first); true when every announced plan was
   // read whole.
   bool ReadScriptFile(const std::string& path, PlanSlots& into);
@@ -142,6 +145,11 @@ class PlanEditor : public Report {
   const PlanFamily& family;
 
  private:
+  // False, told in a box, while a Receive that stopped part way has left the set incomplete.
+  bool SetComplete();
+  // The script's text after the checks before it (received channels read first); false when a
+  // check stopped it, which has told why.
+  bool BuildScript(std::string& script, PlanScriptWriter::Variant variant);
   void Select(int slot);
   void FillPlanList();
   void BackToInitialState();

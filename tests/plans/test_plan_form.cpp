@@ -26,6 +26,7 @@
 #include "Help.h"
 #include "HostForm.h"
 #include "Messages.h"
+#include "RefusingWorkDir.h"
 #include "StartDir.h"
 
 namespace {
@@ -247,6 +248,19 @@ TEST_F(PlanForm, GaugeFrameSitsOnTheGauge) {
   EXPECT_EQ(dlg->GaugeBevel->geometry(), dlg->Gauge->geometry());
   EXPECT_FALSE(dlg->GaugeBevel->geometry().intersects(Find<QWidget>("ListBoxLabel")->geometry()));
   dlg->hide();
+}
+
+// A working folder that refuses "LogZone.log": the editor opens with the log form's line saying so,
+// not with an empty zone.
+TEST_F(PlanForm, AWorkingFolderRefusingTheZonesLogIsToldInTheZone) {
+  std::unique_ptr<TChannelsPlanDlg> refused;
+  {
+    cvtest::RefusingWorkDir stick(dir.path());
+    ASSERT_FALSE(stick.TakesFiles());
+    refused = std::make_unique<TChannelsPlanDlg>(&host.form, equip.get());
+  }
+  EXPECT_EQ(refused->LogZone->toPlainText(), "Impossible to save this Log zone.");
+  EXPECT_TRUE(dlg->LogZone->toPlainText().isEmpty());
 }
 
 TEST_F(PlanForm, HelpOpensThePluginPageFromTheStartDirectory) {

@@ -4,6 +4,9 @@
 // lacks. What was logged, what was shown and what went over the wire are checked.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <algorithm>
@@ -23,12 +26,14 @@
 #include "Dv8Equip.h"
 #include "Dv8PlanScript.h"
 #include "Dv8Profile.h"
+#include "FileDialogs.h"
 #include "PacedPlanSend.h"
 #include "PlenEquip.h"
 #include "PlenPlanFamily.h"
 #include "PlenarProfile.h"
 #include "RefusingWorkDir.h"
 #include "SimOnCom1.h"
+#include "WorkingDirTraps.h"
 
 namespace {
 
@@ -67,7 +72,15 @@ struct Plenar {
   static void Meter(Profile& p) { p.optionWord &= ~Profile::kCofdmOption; }
 };
 
+// The working folder Save and Send meet: writable; a write-protected stick; a small file system
+// with no room left; a read-only folder holding a writable script of an earlier run, as an
+// ordinary user.
+enum class WorkDir { Writable, Stick, Full, ReadOnlyLeftover };
+
 struct Outcome {
+  std::string skipped;                // why this machine cannot give the working folder
+  bool saved = false;                 // Save wrote the chosen file
+  std::string savedScript;            // what it wrote
   std::vector<std::string> refusals;  // the host log's "not supported" lines
   bool sentOk = false;                // "Sending successful" logged
   std::vector<std::string> boxes;     // caption: text
@@ -77,11 +90,11 @@ struct Outcome {
 
 // Loads plan LOW (a terrestrial channel at 40 MHz without a command, then one at 471.25 MHz with
 // "ME6", the BER COFDM measure) into the family's editor and presses Send.
-// allOptions: the meter as it comes, taking the plan; fromStick: the plan opened from a
-// write-protected stick, so that the working directory takes no file; silentAtRecord: the meter
-// falls silent from that flash record of the Send on.
+// allOptions: the meter as it comes, taking the plan; workDir: the working folder of Save (then
+// pressed first, through the editor, to a file in the test's folder) and Send; silentAtRecord:
+// the meter falls silent from that flash record of the Send on.
 template <class F>
-Outcome SendLowPlan(bool allOptions = false, bool fromStick = false, int silentAtRecord = 0) {
+Outcome SendLowPlan(bool allOptions = false, WorkDir workDir = WorkDir::Writable, int silentAtRecord = 0) {
   Outcome out;
   SimOn<typename F::Profile, 19200> meter;
   EXPECT_NO_FATAL_FAILURE(meter.StartSim());
@@ -113,8 +126,36 @@ Outcome SendLowPlan(bool allOptions = false, bool fromStick = false, int silentA
 
   cv::RecordingPrompter prompter;
   std::optional<cvtest::RefusingWorkDir> stick;
-  if (fromStick) {
-    stick.emplace(parts.dir.path());
+  std::optional<cvtest::FullWorkDir> full;
+  std::optional<cvtest::ReadOnlyWorkDirWithLeftover> readOnly;
+  // A folder every user may write in, as the file dialog's choice.
+  QDir(parts.dir.path()).mkpath("tmp");
+  ::chmod(parts.dir.Path("tmp").c_str(), 01777);
+  const std::string savedPath = parts.dir.Path("tmp/SAVED.PRO");
+  switch (workDir) {
+    case WorkDir::Writable: break;
+    case WorkDir::Stick:
+      stick.emplace(parts.dir.path());
+      EXPECT_FALSE(cvtest::RefusingWorkDir::TakesFiles());
+      break;
+    case WorkDir::Full:
+      full.emplace(parts.dir.path());
+      out.skipped = full->skipReason;
+      break;
+    case WorkDir::ReadOnlyLeftover: {
+      // An earlier run left both scripts, Save's and Send's.
+      readOnly.emplace(parts.dir.path(), std::initializer_list<const char*>{F::Family().tempScript, F::Family().sendScript});
+      out.skipped = readOnly->skipReason;
+      break;
+    }
+  }
+  if (!out.skipped.empty()) {
+    parts.dlg.reset();
+    meter.port.Close();
+    return out;
+  }
+  // The full file system still takes an empty file: that is the look that passed.
+  if (workDir == WorkDir::ReadOnlyLeftover) {
     EXPECT_FALSE(cvtest::RefusingWorkDir::TakesFiles());
   }
   if (silentAtRecord > 0) {
@@ -133,6 +174,15 @@ Outcome SendLowPlan(bool allOptions = false, bool fromStick = false, int silentA
   QObject::disconnect(count);
   meter.sim->SetFaults({});
   meter.Settle();
+  // Save after Send: the file dialog makes the chosen file's folder the working one.
+  {
+    cv::RecordingFileChooser chooser;
+    chooser.saveAnswers = {QString::fromStdString(savedPath)};
+    parts.dlg->SaveBtnClick();
+    QFile saved(QString::fromStdString(savedPath));
+    out.saved = saved.open(QIODevice::ReadOnly);
+    if (out.saved) out.savedScript = saved.readAll().toStdString();
+  }
   for (const QString& line : parts.memo->toPlainText().split('\n')) {
     if (line.contains("not supported")) out.refusals.push_back(line.toStdString());
     if (line == "Sending successful") out.sentOk = true;
@@ -153,7 +203,7 @@ bool StartsAny(const std::vector<std::string>& lines, std::initializer_list<cons
 // Every family whose plan editor sends through the shared one, with its Send.
 struct SendingFamily {
   const char* family;
-  Outcome (*send)(bool, bool, int);
+  Outcome (*send)(bool, WorkDir, int);
 };
 const SendingFamily kSendingFamilies[] = {
     {"DV-800", &SendLowPlan<Dv800>}, {"CORVANE-2", &SendLowPlan<Corvane2>}, {"CORVANE-PLENAR", &SendLowPlan<Plenar>}};
@@ -164,7 +214,7 @@ TEST(PlanSendCheck, ALowChannelTheMeterTakesDoesNotEndThePlansCheck) {
   const std::string box = "PLANS ERROR: Canalization not compatible with connected equipment\nPlease see LOG file";
   struct Row {
     const char* family;
-    Outcome (*send)(bool, bool, int);
+    Outcome (*send)(bool, WorkDir, int);
     std::vector<std::string> refusals;  // empty: sent
   } rows[] = {
       // The DV-800's table has no BER COFDM command, so its fixed options take every plan.
@@ -174,7 +224,7 @@ TEST(PlanSendCheck, ALowChannelTheMeterTakesDoesNotEndThePlansCheck) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.family);
-    const Outcome out = r.send(false, false, 0);
+    const Outcome out = r.send(false, WorkDir::Writable, 0);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_EQ(out.refusals, r.refusals);
     // The script's first statements: the DV-800 loader's boot, the PLENAR's sweep stop, erase
@@ -200,14 +250,41 @@ TEST(PlanSendCheck, ALowChannelTheMeterTakesDoesNotEndThePlansCheck) {
 TEST(PlanSendCheck, SendFromAFolderThatTakesNoFileSendsTheSameScript) {
   for (const SendingFamily& r : kSendingFamilies) {
     SCOPED_TRACE(r.family);
-    const Outcome writable = r.send(true, false, 0);
-    const Outcome stick = r.send(true, true, 0);
+    const Outcome writable = r.send(true, WorkDir::Writable, 0);
+    const Outcome stick = r.send(true, WorkDir::Stick, 0);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_TRUE(writable.sentOk);
     EXPECT_TRUE(stick.sentOk);
     EXPECT_TRUE(stick.boxes.empty()) << stick.boxes[0];
     EXPECT_TRUE(StartsAny(stick.wire, {"*FL:"}));
     EXPECT_EQ(stick.wire, writable.wire);
+  }
+}
+
+// The working folder decides by the write, not by a look: a folder on a full disk takes an empty
+// file, and a read-only folder holding a writable script of an earlier run opens that file for
+// writing, yet neither takes the script. Save and Send write theirs in the private folder and go
+// on with the same content.
+TEST(PlanSendCheck, SaveAndSendGoOnWhenTheWorkingFolderRefusesTheWriteItself) {
+  for (const SendingFamily& r : kSendingFamilies) {
+    SCOPED_TRACE(r.family);
+    const Outcome writable = r.send(true, WorkDir::Writable, 0);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_TRUE(writable.sentOk);
+    ASSERT_TRUE(writable.saved);
+    for (WorkDir where : {WorkDir::Full, WorkDir::ReadOnlyLeftover}) {
+      SCOPED_TRACE(where == WorkDir::Full ? "full file system" : "read-only folder with a leftover, as nobody");
+      const Outcome out = r.send(true, where, 0);
+      if (!out.skipped.empty()) {
+        std::printf("skipped: %s\n", out.skipped.c_str());
+        continue;
+      }
+      EXPECT_TRUE(out.boxes.empty()) << out.boxes[0];
+      EXPECT_TRUE(out.sentOk);
+      EXPECT_EQ(out.wire, writable.wire);
+      EXPECT_TRUE(out.saved);
+      EXPECT_EQ(out.savedScript, writable.savedScript);
+    }
   }
 }
 
@@ -218,11 +295,11 @@ TEST(PlanSendCheck, SendFromAFolderThatTakesNoFileSendsTheSameScript) {
 TEST(PlanSendCheck, ASendThatStopsIsToldInOneBoxNamingWhereItStopped) {
   for (const SendingFamily& r : kSendingFamilies) {
     SCOPED_TRACE(r.family);
-    const Outcome whole = r.send(true, false, 0);
+    const Outcome whole = r.send(true, WorkDir::Writable, 0);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     ASSERT_TRUE(whole.sentOk);
     ASSERT_GE(whole.recordsBeforeSecondChannel, 0);
-    const Outcome cut = r.send(true, false, whole.recordsBeforeSecondChannel + 1);
+    const Outcome cut = r.send(true, WorkDir::Writable, whole.recordsBeforeSecondChannel + 1);
     EXPECT_FALSE(cut.sentOk);
     ASSERT_EQ(cut.boxes.size(), 1u);
     EXPECT_EQ(cut.boxes[0].rfind("CvTools Error: Sending Channels Error: the script stopped at its line ", 0), 0u)

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <regex>
+#include <unistd.h>
 
 #include "FileSizeLimit.h"
 #include "ScriptFakes.h"
@@ -131,6 +133,65 @@ TEST_F(Runner, ConditionsResetPerRunRegistersAndFlashStateKept) {
   EXPECT_EQ(link.sent, (Lines{"*?X", "*X"}));
   EXPECT_EQ(engine.registers.bytes[1], 5);
   EXPECT_EQ(engine.flashAddress, 0x0400);
+}
+
+// A disk that refuses one line and takes the next (space freed meanwhile): the transcript stops at
+// the refused line, never holds a later line without it, and the run says it is incomplete.
+TEST_F(Runner, ATranscriptLineRefusedStopsTheTranscriptThoughTheDiskTakesTheRest) {
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += "SEND *A" + std::to_string(i) + "\n";
+  const std::string script = dir.Write("gap.pro", text);
+  ASSERT_TRUE(engine.RunScript(script, &view));
+  const std::string whole = TempDir::Read(dir.path / "gap.LOG");
+  const size_t limit = whole.find("*A3");
+  ASSERT_NE(limit, std::string::npos);
+  struct FreeingLink : FakeLink {
+    std::optional<cvtest::FileSizeLimit>* fence = nullptr;
+    bool SendCommand(const std::string& c) override {
+      // The line of *A3 was refused before it was sent; from *A5 on the disk takes everything.
+      if (c == "*A5") fence->reset();
+      return FakeLink::SendCommand(c);
+    }
+  } freeing;
+  std::optional<cvtest::FileSizeLimit> fence;
+  fence.emplace(limit);
+  freeing.fence = &fence;
+  TScriptEngine gapEngine{&freeing, &host};
+  view.zone.clear();
+  host.log.clear();
+  EXPECT_TRUE(gapEngine.RunScript(script, &view));
+  fence.reset();
+  EXPECT_EQ(freeing.sent.size(), 10u);
+  EXPECT_EQ(TempDir::Read(dir.path / "gap.LOG"), whole.substr(0, limit));
+  const std::string cutLine = "The transcript " + (dir.path / "gap.LOG").string() +
+                              " is incomplete: writing it failed (" + std::strerror(EFBIG) + ").";
+  ASSERT_FALSE(view.zone.empty());
+  EXPECT_EQ(view.zone.back(), cutLine);
+  ASSERT_FALSE(host.log.empty());
+  EXPECT_EQ(host.log.back(), cutLine);
+}
+
+// Every line reached the file and only its close fails (here the descriptor is gone under it, as a
+// network file system refuses at close what it took before): the transcript is not told whole.
+TEST(TranscriptFile, AFailedCloseIsAFailedTranscript) {
+  TempDir dir;
+  const std::string path = (dir.path / "closed.LOG").string();
+  cv::script::TranscriptFile file;
+  ASSERT_TRUE(file.Open(path));
+  file.Write("#\n# header\n");
+  ASSERT_TRUE(file.Whole());
+  int fd = -1;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(entry.path(), ec) == fs::path(path)) fd = std::stoi(entry.path().filename().string());
+  }
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::close(fd), 0);
+  EXPECT_FALSE(file.Close());
+  EXPECT_FALSE(file.Whole());
+  EXPECT_EQ(file.IncompleteText("closed.LOG"),
+            std::string("The transcript closed.LOG is incomplete: writing it failed (") + std::strerror(EBADF) + ").");
+  EXPECT_EQ(TempDir::Read(dir.path / "closed.LOG"), "#\n# header\n");
 }
 
 // A transcript the disk refuses part way is the run's beginning, cut, and the run says so in the

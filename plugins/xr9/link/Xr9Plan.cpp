@@ -12,6 +12,7 @@
 #include "MsgIds.h"
 #include "Prompt.h"
 #include "Text1252.h"
+#include "WorkingFile.h"
 
 namespace cv::xr9 {
 
@@ -219,7 +220,10 @@ void WriteBinaryPlanChannels(std::vector<uint8_t>& out, const TPlanXR9& plan) {
   }
 }
 
-bool WriteBinaryPlan(const std::string& path, const TPlanXR9& plan, int slot, const PlanSinks& sinks) {
+namespace {
+
+template <class Write>
+bool BuildAndWriteBinaryPlan(const TPlanXR9& plan, int slot, const PlanSinks& sinks, Write write) {
   Log(sinks.hostLog, Msg(m::CreatingCan));
   std::vector<uint8_t> bytes;
   try {
@@ -229,7 +233,7 @@ bool WriteBinaryPlan(const std::string& path, const TPlanXR9& plan, int slot, co
     Box(sinks, Msg(m::NotEnoughMemory), m::CvToolsErrorCaption, MsgIcon::Warning);
     return false;
   }
-  switch (WriteFileAtomically(path, std::string(bytes.begin(), bytes.end()))) {
+  switch (write(std::string(bytes.begin(), bytes.end()))) {
     case SaveResult::Saved: break;
     case SaveResult::NotCreated:
       Box(sinks, Msg(m::CannotCreateBin), m::CvToolsErrorCaption, MsgIcon::Warning);
@@ -240,6 +244,20 @@ bool WriteBinaryPlan(const std::string& path, const TPlanXR9& plan, int slot, co
   }
   Log(sinks.hostLog, Msg(m::CanGenerated));
   return true;
+}
+
+}  // namespace
+
+bool WriteBinaryPlan(const std::string& path, const TPlanXR9& plan, int slot, const PlanSinks& sinks) {
+  return BuildAndWriteBinaryPlan(plan, slot, sinks,
+                                 [&](const std::string& bytes) { return WriteFileAtomically(path, bytes); });
+}
+
+bool WriteWorkingBinaryPlan(const char* name, const TPlanXR9& plan, int slot, const PlanSinks& sinks,
+                            std::string& path) {
+  path = name;
+  return BuildAndWriteBinaryPlan(plan, slot, sinks,
+                                 [&](const std::string& bytes) { return WriteWorkingFile(name, bytes, path); });
 }
 
 size_t CanHeaderSize(const uint8_t* data, size_t size) {

@@ -91,6 +91,9 @@ bool DecodeBinaryPlan(TPlanXR9& plan, const uint8_t* data, size_t size, const Pl
 // written beside `path` and renamed over it only when complete, so a failure leaves no file and
 // keeps a file that stood there.
 bool WriteBinaryPlan(const std::string& path, const TPlanXR9& plan, int slot, const PlanSinks& sinks);
+// The same as the working file `name` (WorkingFile.h); `path` is where it was written.
+bool WriteWorkingBinaryPlan(const char* name, const TPlanXR9& plan, int slot, const PlanSinks& sinks,
+                            std::string& path);
 // The two halves of the layout, appended to `out`; the header refuses what cannot be written.
 bool WriteBinaryPlanHeader(std::vector<uint8_t>& out, const TPlanXR9& plan, int slot, const PlanSinks& sinks);
 void WriteBinaryPlanChannels(std::vector<uint8_t>& out, const TPlanXR9& plan);

@@ -24,8 +24,6 @@ namespace m = cv::msg::xr9out;
 
 namespace {
 
-std::string PlanTemp() { return cv::WorkingFilePath(TPlanOut::kPlanTemp); }
-
 // Value byte 0 of the first record of `code` in a list; -1 when there is none.
 int FirstValue(const TChanAttribute* list, int code) {
   TChanAttribute a;
@@ -116,16 +114,33 @@ std::string CanalizationScriptText(const std::vector<TPlanXR9>& plans) {
   return out.str();
 }
 
-bool WriteCanalizationScript(const std::vector<TPlanXR9>& plans, const std::string& path, const PlanSinks& sinks) {
+namespace {
+
+template <class Write>
+bool WriteScriptTold(const std::vector<TPlanXR9>& plans, const PlanSinks& sinks, std::string& path, Write write) {
   const std::string creating = cv::Msg(m::CreatingPro);
   if (sinks.editorLog) sinks.editorLog(creating);
   if (sinks.hostLog) sinks.hostLog(creating);
-  if (cv::WriteFileAtomically(path, CanalizationScriptText(plans)) == cv::SaveResult::Saved) return true;
+  if (write(CanalizationScriptText(plans)) == cv::SaveResult::Saved) return true;
   const std::string text = cv::Format(cv::Msg(m::CouldntWriteFile), path);
   if (sinks.hostLog) sinks.hostLog(text);
   if (sinks.editorLog) sinks.editorLog(text);
   cv::ShowBox(sinks.Boxes(), text, cv::Msg(cv::msg::cv3::CvToolsErrorCaption), cv::MsgIcon::Error);
   return false;
+}
+
+}  // namespace
+
+bool WriteCanalizationScript(const std::vector<TPlanXR9>& plans, const std::string& path, const PlanSinks& sinks) {
+  std::string shown = path;
+  return WriteScriptTold(plans, sinks, shown, [&](const std::string& text) { return cv::WriteFileAtomically(path, text); });
+}
+
+bool WriteWorkingCanalizationScript(const std::vector<TPlanXR9>& plans, const char* name, const PlanSinks& sinks,
+                                    std::string& path) {
+  path = name;
+  return WriteScriptTold(plans, sinks, path,
+                         [&](const std::string& text) { return cv::WriteWorkingFile(name, text, path); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,11 +170,11 @@ bool TPlanOut::CheckPlanCompatibility(int slot) {
   return false;
 }
 
-bool TPlanOut::SendPlan(int slot) {
+bool TPlanOut::SendPlan(int slot, const std::string& image) {
   const TPlanXR9& plan = editor.plans[slot];
   if (!CheckPlanCompatibility(slot)) return false;
   TFileTransfer transfer(editor.Equip(), [this](const std::string& line) { editor.LogZone(line); });
-  return transfer.UploadFile(PlanTemp(), plan.Name, plan.FileType);
+  return transfer.UploadFile(image, plan.Name, plan.FileType);
 }
 
 void TPlanOut::SendBtnClick() {
@@ -177,7 +192,8 @@ void TPlanOut::SendBtnClick() {
       editor.LogZone(text);
       Box(text, cv::msg::cv3::ErrorCaption, cv::MsgIcon::Error);
     } else {
-      ok = WriteBinaryPlan(PlanTemp(), plan, index, editor.Sinks()) && SendPlan(index);
+      std::string image;
+      ok = WriteWorkingBinaryPlan(kPlanTemp, plan, index, editor.Sinks(), image) && SendPlan(index, image);
     }
   }
   if (ok)
@@ -207,9 +223,10 @@ void TPlanOut::SendAllBtnClick() {
   for (int s = 0; s < PlanSlots && !stopped && HasChannels(editor.plans[s]); ++s) {
     bool sent = false;
     for (int attempt = 0; attempt < kSendAttempts && !sent; ++attempt) {
-      if (WriteBinaryPlan(PlanTemp(), editor.plans[s], s, editor.Sinks())) {
+      std::string image;
+      if (WriteWorkingBinaryPlan(kPlanTemp, editor.plans[s], s, editor.Sinks(), image)) {
         editor.LogZone(cv::Msg(m::Sending) + editor.plans[s].Name);
-        sent = SendPlan(s);
+        sent = SendPlan(s, image);
       }
       // Paint and timer events only: a click now would change the store under the walk.
       if (editor.Equip().clock) editor.Equip().clock->PumpEvents(0, false);
@@ -244,8 +261,8 @@ bool TPlanOut::SaveSelectedPlan(int slot, bool withDialog) {
     Box(cv::Msg(m::SelectedPlanEmpty), m::UserErrorCaption, cv::MsgIcon::Error);
     return false;
   }
-  const std::string planTemp = PlanTemp();
-  if (!WriteBinaryPlan(planTemp, plan, slot, editor.Sinks())) return false;
+  std::string planTemp;
+  if (!WriteWorkingBinaryPlan(kPlanTemp, plan, slot, editor.Sinks(), planTemp)) return false;
   bool read = false;
   const std::string bytes = ReadWhole(planTemp, read);
   if (!read) {
@@ -318,8 +335,8 @@ void TPlanOut::SavePROFileBtnClick() {
       return;
     }
   }
-  const std::string scriptTemp = cv::WorkingFilePath(kScriptTemp);
-  if (!WriteCanalizationScript(editor.plans, scriptTemp, editor.Sinks())) return;
+  std::string scriptTemp;
+  if (!WriteWorkingCanalizationScript(editor.plans, kScriptTemp, editor.Sinks(), scriptTemp)) return;
   bool read = false;
   const std::string text = ReadWhole(scriptTemp, read);
   if (!read) {

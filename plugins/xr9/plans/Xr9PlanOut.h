@@ -33,6 +33,9 @@ std::vector<std::string> CompatibilityFailures(const TPlanXR9& plan, const TEqui
 // The canalization script of the plan store at `path`; "Creating PRO file" goes to both logs.
 // False (with a message naming the file) when the file cannot be written whole.
 bool WriteCanalizationScript(const std::vector<TPlanXR9>& plans, const std::string& path, const PlanSinks& sinks);
+// The same as the working file `name` (WorkingFile.h); `path` is where it was written.
+bool WriteWorkingCanalizationScript(const std::vector<TPlanXR9>& plans, const char* name, const PlanSinks& sinks,
+                                    std::string& path);
 // The script's text.
 std::string CanalizationScriptText(const std::vector<TPlanXR9>& plans);
 
@@ -41,8 +44,8 @@ class TPlanOut {
   TPlanOut(TPlanEditor& editor, PlanOutView& view);
 
   bool CheckPlanCompatibility(int slot);
-  // One attempt: written, checked and uploaded.
-  bool SendPlan(int slot);
+  // One attempt: the plan image written at `image` checked and uploaded.
+  bool SendPlan(int slot, const std::string& image);
   void SendBtnClick();
   void SendAllBtnClick();
 

@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <optional>
+#include <functional>
 #include <fstream>
 
 #include <QListWidget>
@@ -19,6 +22,7 @@
 #include "HostForm.h"
 #include "RefusingWorkDir.h"
 #include "SaveLimits.h"
+#include "WorkingDirTraps.h"
 #include "Xr9Chanplandlg.h"
 #include "Xr9PlanEditor.h"
 #include "Xr9PlanIn.h"
@@ -524,6 +528,61 @@ TEST_F(Xr9PlanOut, SaveAndSendGoOnWhenTheWorkingDirectoryTakesNoFile) {
   EXPECT_EQ(editor->plans[0].Modified, 0);
   EXPECT_EQ(FileText(Path("set.PRO")), script);
   EXPECT_EQ(Stored(2, "TERRA"), bytes);
+}
+
+// The working folder decides by the write, not by a look: a full file system takes an empty file,
+// a read-only folder holding writable working files of an earlier run opens them, yet neither
+// takes the bytes. Send, Save One Plan and Save Canalization go on through the private folder.
+TEST_F(Xr9PlanOut, SaveAndSendGoOnWhenTheWorkingFolderRefusesTheWriteItself) {
+  ASSERT_NO_FATAL_FAILURE(OpenLink());
+  editor->plans[0] = Plan("TERRA", 3, Attrs({{4, 8000}}));
+  editor->plans[1] = Plan("A/B", 1, {}, {}, 5);
+  const std::string bytes = Written(0);
+  editor->planIndex = 0;
+  view.selected = {0};
+  cv::RecordingFileChooser chooser;
+  chooser.saveAnswers = {QString::fromStdString(Path("first.PRO"))};
+  out->SavePROFileBtnClick();
+  const std::string script = FileText(Path("first.PRO"));
+  ASSERT_FALSE(script.empty());
+  QDir(dir.path()).mkpath("tmp");
+  ::chmod(Path("tmp").c_str(), 01777);
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full file system" : "read-only folder with leftovers, as nobody");
+    // Each press in a trap of its own: a file dialog makes the chosen folder the working one.
+    auto inTrap = [&](const std::function<void()>& press) {
+      std::optional<cvtest::FullWorkDir> fullDir;
+      std::optional<cvtest::ReadOnlyWorkDirWithLeftover> readOnly;
+      if (full)
+        fullDir.emplace(dir.path());
+      else
+        readOnly.emplace(dir.path(), std::initializer_list<const char*>{cv::xr9::TPlanOut::kPlanTemp,
+                                                                         cv::xr9::TPlanOut::kScriptTemp});
+      const std::string skip = full ? fullDir->skipReason : readOnly->skipReason;
+      if (!skip.empty()) {
+        std::printf("skipped: %s\n", skip.c_str());
+        return false;
+      }
+      press();
+      return true;
+    };
+    prompter.shown.clear();
+    QFile::remove(QString::fromStdString(Path("tmp/out.can")));
+    QFile::remove(QString::fromStdString(Path("tmp/set.PRO")));
+    if (!inTrap([&] {
+          out->SendBtnClick();
+          sim->WaitTxIdle();
+        }))
+      continue;
+    chooser.saveAnswers = {QString::fromStdString(Path("tmp/out.can"))};
+    inTrap([&] { out->SaveBtnClick(); });
+    chooser.saveAnswers = {QString::fromStdString(Path("tmp/set.PRO"))};
+    inTrap([&] { out->SavePROFileBtnClick(); });
+    EXPECT_EQ(Boxes(), QStringList{"CvTools: Files have been sent succesfully"});
+    EXPECT_EQ(Stored(2, "TERRA"), bytes);
+    EXPECT_EQ(FileText(Path("tmp/out.can")), bytes);
+    EXPECT_EQ(FileText(Path("tmp/set.PRO")), script);
+  }
 }
 
 TEST_F(Xr9PlanOut, SaveSeveralPlansIntoAFolder) {
