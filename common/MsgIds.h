@@ -379,6 +379,10 @@ constexpr int ScriptCannotOpen = 34014;       // script or transcript not opened
 constexpr int ScriptLnbRange = 34015;         // an LNB oscillator a plan header cannot hold
 constexpr int ScriptLogTooLong = 34016;       // the transcript path is longer than the limit
 constexpr int ScriptTranscriptCut = 34030;    // a transcript write refused: "%s" cut, "%s" why
+// Why a SENDHEX stopped part way, at record %d of %d of its file.
+constexpr int ScriptHexNoAnswer = 34040;
+constexpr int ScriptHexRefused = 34041;
+constexpr int ScriptHexNotSent = 34042;       // a record the program cannot send; the cause follows
 
 // ---- Text editor, CSV viewer, language (36000-36999) ----
 // Numbered texts of the editor.
@@ -1134,6 +1138,7 @@ constexpr int UpdNewVersion = 39209;
 constexpr int UpdNoVersion = 39210;
 constexpr int UpdStopped = 39211;
 constexpr int UpdPortLost = 39212;
+constexpr int UpdAgain = 39213;  // after why a run stopped part way: the firmware is half written
 constexpr int OptInSlot = 39290;  // " in slot " before the slot an option sits in
 
 }  // namespace cv::msg::settings

@@ -43,6 +43,7 @@ class SerialLink : public ScriptLink {
     return equip.port->WriteLine(buffer);
   }
   bool WaitChar(char expected) override { return equip.port && equip.port->WaitChar(expected); }
+  bool LastRefused() const override { return equip.port && equip.port->Refused(); }
 
  private:
   static void Copy(const std::string& text, char* buffer) {

@@ -1,5 +1,6 @@
 #include "ScriptEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -69,6 +70,7 @@ void TScriptEngine::BeginRun() {
   ifLevels.Reset();
   errorFlag = 0;
   version = 0;
+  hexStop = {};
 }
 
 int TScriptEngine::ParseLine(const char* line) { return dialect->Parse(line, statement); }
@@ -630,6 +632,21 @@ bool TScriptEngine::DoChan3S() {
 // ---------------------------------------------------------------------------------------------
 // SENDHEX
 
+std::string HexStopText(const TScriptEngine::HexStop& stop) {
+  using Cause = TScriptEngine::HexStop::Cause;
+  const std::vector<std::string> where{std::to_string(stop.record), std::to_string(stop.records)};
+  switch (stop.cause) {
+    case Cause::Silent: return Subst(cv::Msg(cv::msg::ScriptHexNoAnswer), where);
+    case Cause::Refused: return Subst(cv::Msg(cv::msg::ScriptHexRefused), where);
+    case Cause::TooLong:
+      return Subst(cv::Msg(cv::msg::ScriptHexNotSent), where) + " " +
+             Subst(cv::Msg(cv::msg::ScriptHexLineTooLong),
+                   {std::to_string(stop.length), std::to_string(TScriptEngine::kCommandLimit)});
+    case Cause::None: break;
+  }
+  return {};
+}
+
 void TScriptEngine::ShowSendingTime(int32_t elapsedSeconds, int32_t expectedSeconds) {
   if (view)
     view->SetRemoteLabel(Subst(cv::Msg(cv::msg::ScriptSendingTime),
@@ -676,11 +693,14 @@ bool TScriptEngine::DoSendHex() {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   const bool timed = ext == ".UPD";
   const int total = static_cast<int>(lines.size());
+  const int records = static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty() && l[0] == ':'; }));
   const uint32_t start = view ? view->GetTicks() : 0;
   const int32_t expected = dialect->updSeconds(total);
   if (timed) ShowSendingTime(0, expected);
   if (host) host->Log(cv::Msg(cv::msg::ScriptSendHexStart) + fileArg);
 
+  int record = 0;
   for (int i = 0; i < total; ++i) {
     const int number = i + 1;
     if (timed) {
@@ -693,19 +713,28 @@ bool TScriptEngine::DoSendHex() {
 
     std::string text = lines[i];
     if (text.empty() || text[0] != ':') continue;
+    ++record;
     for (char& c : text)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     const std::string command = prefix + text;
     // Cut short, a record would reach the instrument as a different, shorter record.
     const bool tooLong = static_cast<int>(command.size()) > kCommandLimit;
     if (tooLong || !Send(command)) {
+      using Cause = HexStop::Cause;
+      const Cause cause = tooLong ? Cause::TooLong : (link && link->LastRefused() ? Cause::Refused : Cause::Silent);
+      hexStop = {cause, record, records, number, static_cast<int>(command.size())};
       if (host) {
         host->Log(cv::Msg(cv::msg::ScriptLineError) + std::to_string(number) + ":");
         host->Log(command);
+        // A line too long keeps its own words; a line that went out says what the instrument did.
         if (tooLong)
           host->Log(Subst(cv::Msg(cv::msg::ScriptHexLineTooLong),
                           {std::to_string(command.size()), std::to_string(kCommandLimit)}));
+        else
+          host->Log(HexStopText(hexStop));
       }
+      // The sending time no longer runs: the caller's status says how the run ended.
+      if (timed && view) view->SetRemoteLabel("");
       return finish(false);
     }
   }

@@ -20,6 +20,9 @@ class ScriptLink {
   virtual bool Transact(const std::string& query, std::string& reply) = 0;
   virtual bool WriteLine(const std::string& text) = 0;  // at once, no handshake
   virtual bool WaitChar(char expected) = 0;
+  // The last SendCommand or Transact failed because the instrument refused the line, not
+  // because it stayed silent.
+  virtual bool LastRefused() const { return false; }
 };
 
 // The calling dialog: its log zone, gauge, status label and one-second tick counter.
@@ -96,6 +99,18 @@ class TScriptEngine {
   std::vector<float> lnbTable;  // one per plan the dialect's directory holds
   cv::script::Registers registers;
   int lineNumber = 0;  // the piece being run; after a failed run, the one it stopped at
+
+  // Where a SENDHEX of the run stopped part way, and why: the records before it are in the
+  // instrument, so a caller tells the person what was left half done. Cleared by each run.
+  struct HexStop {
+    enum class Cause { None, Silent, Refused, TooLong };
+    Cause cause = Cause::None;
+    int record = 0;   // the record that did not go through, counted from 1
+    int records = 0;  // the records (lines beginning ':') of the file
+    int line = 0;     // that record's line in the file
+    int length = 0;   // TooLong: the command's length with its prefix
+  };
+  HexStop hexStop;
 
   // For a family's own executors: the statement's tokens, the dialog's log zone, the line
   // with its handshake, and "*FL:" records at the running flash address.
@@ -183,6 +198,9 @@ bool Test(TScriptEngine& e);
 bool IfError(TScriptEngine& e);
 bool RawTx(TScriptEngine& e);
 }  // namespace cv::script::exec
+
+// Why a SENDHEX stopped, naming the record of the file: one line for the log and a box.
+std::string HexStopText(const TScriptEngine::HexStop& stop);
 
 // "mm:ss" with at least two digits each, cut to five characters.
 std::string SecondsToMinSecText(int32_t seconds);

@@ -21,6 +21,7 @@
 #include "MsgIds.h"
 #include "PluginHelp.h"
 #include "Prompt.h"
+#include "ScriptEngine.h"
 #include "Serial.h"
 #include "Text1252.h"
 #include "UpdateScript.h"
@@ -131,23 +132,34 @@ bool TUpdateFirmDlg::FindUpdateFile(const std::string& path, std::string& update
   return true;
 }
 
+void TUpdateFirmDlg::TellFailed(const std::string& why) {
+  // The sending time the run showed would read as an update still going on.
+  RemoteLabel->setText(M(m::UpdFailed));
+  LogBoth(cv::Msg(m::UpdFailed));
+  if (!why.empty()) cv::ShowBox(cv::CurrentPrompter(), why, cv::Msg(m::UpdErrorCaption), cv::MsgIcon::Error);
+}
+
 void TUpdateFirmDlg::RunUpdate(const std::string& path) {
   const cv::BusyCursor cursor;
+  TScriptEngine& engine = equipment->Script();
+  engine.hexStop = {};
+  RemoteLabel->clear();  // an earlier run's end
   try {
     if (!runScript(path)) {
-      LogBoth(cv::Msg(m::UpdFailed));
+      // A transfer that stopped part way may leave the meter with part of a firmware: the person
+      // must know where it stopped, and whether the meter fell silent, refused the record or the
+      // file was at fault. A run that stopped elsewhere (no update file, a statement before the
+      // transfer) is told by its log lines alone.
+      const std::string why = HexStopText(engine.hexStop);
+      TellFailed(why.empty() ? why : why + "\n" + cv::Msg(m::UpdAgain));
       return;
     }
   } catch (const std::exception& e) {
     // An exception leaving the click would end the program: the dialog stays usable instead.
-    LogBoth(cv::Msg(m::UpdFailed));
-    cv::ShowBox(cv::CurrentPrompter(), cv::Format(cv::Msg(m::UpdStopped), e.what()), cv::Msg(m::UpdErrorCaption),
-                cv::MsgIcon::Error);
+    TellFailed(cv::Format(cv::Msg(m::UpdStopped), e.what()));
     return;
   } catch (...) {
-    LogBoth(cv::Msg(m::UpdFailed));
-    cv::ShowBox(cv::CurrentPrompter(), cv::Format(cv::Msg(m::UpdStopped), "?"), cv::Msg(m::UpdErrorCaption),
-                cv::MsgIcon::Error);
+    TellFailed(cv::Format(cv::Msg(m::UpdStopped), "?"));
     return;
   }
   LogBoth(cv::Msg(m::UpdSuccessful));

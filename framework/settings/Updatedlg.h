@@ -49,6 +49,9 @@ class TUpdateFirmDlg : public TLogForm {
   cv::ControlsOff UpdateRunning();
   // One line to the host's LogMemo and to the log zone.
   void LogBoth(const std::string& line);
+  // A run that did not end well: the status line and both logs say so; `why`, when there is
+  // one, goes in the run's one box.
+  void TellFailed(const std::string& why);
 
   TCv3Equip* equipment;
   QPlainTextEdit* logMemo;

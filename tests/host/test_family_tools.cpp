@@ -139,7 +139,10 @@ TEST_P(FamilyTools, UpdateFromTheMainWindow) {
     // The version the meter holds now.
     sim->WithProfile([&](cvsim::Profile& p) { EXPECT_EQ(p.version, r.version); });
   }
-  EXPECT_TRUE(prompter.shown.empty());
+  // The record the meter refused is told once, with the update to run again.
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_TRUE(prompter.shown[0].text.startsWith("The equipment refused record 2 of 3 of the file.\n"))
+      << prompter.shown[0].text.toStdString();
 }
 
 // MP in Update Firmware: the analyser runs on the port the button opens and closes, and the port

@@ -18,6 +18,7 @@
 #include "SettingsFixture.h"
 #include "Text1252.h"
 #include "UpdateScript.h"
+#include "UpdateStops.h"
 #include "Updatedlg.h"
 
 namespace {
@@ -164,6 +165,23 @@ TEST_F(UpdateSim, TheLogNamesTheUpdateFileAsTheScriptWritesIt) {
   EXPECT_EQ(log.back(), "Updating failed");
   EXPECT_TRUE(Sent("*HX").empty());
 }
+
+// An update that stops part way says so in the status line, in one box naming the record of the
+// file and in the log; a record too long to send keeps its own words.
+class UpdateStopSim : public UpdateSim, public ::testing::WithParamInterface<cvtest::UpdateStopRow> {};
+
+TEST_P(UpdateStopSim, StopsPartWay) {
+  const cvtest::UpdateStopRow& row = GetParam();
+  Write("upd.pro", "SENDHEX fw.upd *HX\n");
+  Write("fw.upd", row.update);
+  Choose("upd.pro");
+  if (row.fault) sim->UpdateFaults(row.fault);
+  dlg->StartBtn->click();
+  cvtest::CheckUpdateStop(row, *dlg, prompter, Log(), Sent("*HX").size());
+  EXPECT_TRUE(Sent("*?VE").empty()) << "a failed run reads no version";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UpdateStopSim, ::testing::ValuesIn(cvtest::UpdateStopRows()), cvtest::UpdateStopRowName);
 
 TEST_F(UpdateSim, UnreadableVersionAfterASuccessfulRun) {
   Write("upd.pro", "SENDHEX fw.upd *HX\n");

@@ -17,6 +17,7 @@
 #include "Configdlg.h"
 #include "FamilySettingsSim.h"
 #include "SaveLimits.h"
+#include "UpdateStops.h"
 #include "Updatedlg.h"
 
 inline QStringList ListItems(QListWidget* list) {
@@ -100,6 +101,17 @@ class UpdateDlgOnSim : public FamilySettingsSim<Sim, Equip> {
     return v;
   }
   bool ButtonsEnabled() const { return dlg->StartBtn->isEnabled() && dlg->CloseBtn->isEnabled(); }
+  // Start with the row's update file and the meter's fault: the run's end as the row says, no
+  // version read, the meter's version as it was.
+  void ExpectStopsPartWay(const cvtest::UpdateStopRow& row) {
+    Script("SENDHEX fw.upd *HX\n", row.update);
+    const std::string version = MeterVersion();
+    if (row.fault) this->sim->UpdateFaults(row.fault);
+    dlg->StartBtn->click();
+    cvtest::CheckUpdateStop(row, *dlg, this->prompter, this->Log(), this->Sent("*HX").size());
+    EXPECT_TRUE(this->Sent("*?VE").empty()) << "a failed run reads no version";
+    EXPECT_EQ(MeterVersion(), version);
+  }
   static constexpr const char* kUpdate = ":0400000001020304F2\n:0400040005060708DE\n:00000001FF\n";
 
   cv::FakeClock clock;

@@ -32,6 +32,14 @@ class Cv2Update : public UpdateDlgOnSim<Cv2Sim, TCv2Equip> {
   std::unique_ptr<QDialog> MakeDialog() override { return cv::cv2::MakeUpdateFirmDlg2(*equip); }
 };
 
+// An update that stops part way says so in the status line, in one box naming the record of the
+// file and in the log; a record too long to send keeps its own words.
+class Cv2UpdateStops : public Cv2Update, public ::testing::WithParamInterface<cvtest::UpdateStopRow> {};
+
+TEST_P(Cv2UpdateStops, StopsPartWay) { ExpectStopsPartWay(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Rows, Cv2UpdateStops, ::testing::ValuesIn(cvtest::UpdateStopRows()), cvtest::UpdateStopRowName);
+
 TEST_F(Cv2Update, TheDv800FormWithoutTheAnalyserButton) {
   EXPECT_EQ(dlg->windowTitle(), "Update Firmware");
   EXPECT_EQ(dlg->StartBtn->text(), "Select PRO File...");

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Cv4SettingsFixture.h"
+#include "UpdateStops.h"
 #include "Updatedlg4.h"
 
 namespace {
@@ -111,6 +112,22 @@ TEST_F(Update4Sim, CorruptedFileFailsInBothLogsAndKeepsTheOldVersion) {
   EXPECT_TRUE(dlg->StartBtn->isEnabled() && dlg->CloseBtn->isEnabled());
   EXPECT_EQ(MeterVersion(), "2.00");
 }
+
+// An update that stops part way says so in the status line, in one box naming the record of the
+// file and in the log; a record too long to send keeps its own words.
+class Update4Stops : public Update4Sim, public ::testing::WithParamInterface<cvtest::UpdateStopRow> {};
+
+TEST_P(Update4Stops, StopsPartWay) {
+  const cvtest::UpdateStopRow& row = GetParam();
+  Script("SENDHEX fw.upd *HX\n", row.update);
+  if (row.fault) sim->UpdateFaults(row.fault);
+  dlg->StartBtn->click();
+  cvtest::CheckUpdateStop(row, *dlg, prompter, Log(), Sent("*HX").size());
+  EXPECT_TRUE(Sent("*?VE").empty()) << "a failed run reads no version";
+  EXPECT_EQ(MeterVersion(), "2.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Update4Stops, ::testing::ValuesIn(cvtest::UpdateStopRows()), cvtest::UpdateStopRowName);
 
 TEST_F(Update4Sim, TheFormAndItsAnalyserButton) {
   EXPECT_EQ(dlg->windowTitle(), "Update Firmware");

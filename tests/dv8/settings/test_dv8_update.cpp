@@ -35,6 +35,14 @@ class Dv8Update : public UpdateDlgOnSim<Dv8Sim, TDV8Equip> {
   std::unique_ptr<QDialog> MakeDialog() override { return cv::cv4::MakeUpdateFirmDlgNoAnalyzer(*equip); }
 };
 
+// An update that stops part way says so in the status line, in one box naming the record of the
+// file and in the log; a record too long to send keeps its own words.
+class Dv8UpdateStops : public Dv8Update, public ::testing::WithParamInterface<cvtest::UpdateStopRow> {};
+
+TEST_P(Dv8UpdateStops, StopsPartWay) { ExpectStopsPartWay(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Rows, Dv8UpdateStops, ::testing::ValuesIn(cvtest::UpdateStopRows()), cvtest::UpdateStopRowName);
+
 TEST_F(Dv8Update, TheFormHasNoAnalyserButton) {
   EXPECT_EQ(dlg->windowTitle(), "Update Firmware");
   EXPECT_EQ(dlg->StartBtn->text(), "Select PRO File...");

@@ -12,6 +12,9 @@
 #include "PlenEquip.h"
 #include "PlenOptions.h"
 #include "PlenarSim.h"
+#include "SettingsDialogsSim.h"
+#include "Updatedlg4.h"
+#include "Mpegdialogplen.h"
 
 namespace {
 
@@ -106,5 +109,17 @@ TEST_F(PlenOptions, ApplyIsConfirmedOnlyByTheMeterAnsweringAfterIt) {
 class PlenMonitor : public Cv4MonitorSim<PlenSettingsSim> {};
 
 TEST_F(PlenMonitor, TypedArrowedReadAndShownAsTheCorvane4) { ExpectTypedArrowedReadAndShown(); }
+
+// An update that stops part way says so in the status line, in one box naming the record of the
+// file and in the log; a record too long to send keeps its own words.
+class PlenUpdateStops : public UpdateDlgOnSim<PlenarSim, TCvPlenEquip>,
+                        public ::testing::WithParamInterface<cvtest::UpdateStopRow> {
+ protected:
+  std::unique_ptr<QDialog> MakeDialog() override { return cv::cv4::MakeUpdateFirmDlg4(*equip, cv::plenar::MakeMpegDlgPlen); }
+};
+
+TEST_P(PlenUpdateStops, StopsPartWay) { ExpectStopsPartWay(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlenUpdateStops, ::testing::ValuesIn(cvtest::UpdateStopRows()), cvtest::UpdateStopRowName);
 
 }  // namespace
