@@ -1719,7 +1719,11 @@ constexpr int Executing = 42973;
 constexpr int Closed = 42974;
 constexpr int Mpeg2Hint = 42975;
 constexpr int NoAnswer = 42976;      // the table, a typed query, the status or the DAB reading
-constexpr int NotChanged = 42977;
+constexpr int NotChanged = 42977;    // the table's write, the meter silent
+constexpr int Refused = 42978;       // the table, a typed command or query, the status
+constexpr int NotChangedRefused = 42979;
+constexpr int FlagsNoAnswer = 42980;  // the test flags' refresh
+constexpr int FlagsRefused = 42981;
 }  // namespace cv::msg::mpeg
 // The CORVANE-PLENAR analyser's DAB panel (43800-43849).
 namespace cv::msg::plenmpeg {

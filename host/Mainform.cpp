@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "About.h"
 #include "AppServices.h"
@@ -55,6 +56,20 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, QStyle::StandardPixm
   b->setAutoRaise(true);
   b->setToolButtonStyle(Qt::ToolButtonIconOnly);
   return b;
+}
+
+// A caption as it is read out: the access-key marks taken out, "&&" read as one '&'.
+QString WithoutAccessKeys(const QString& caption) {
+  QString out;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] != u'&') {
+      out += caption[i];
+    } else if (i + 1 < caption.size() && caption[i + 1] == u'&') {
+      out += u'&';
+      ++i;
+    }
+  }
+  return out;
 }
 
 QPushButton* ToolButton(QWidget* parent, const char* name) {
@@ -291,7 +306,15 @@ void TMainForm::ApplyTexts() {
   CSVButton->setToolTip(cv::MsgQ(SpeedTipFirst + 2));
   TermButton->setToolTip(cv::MsgQ(SpeedTipFirst + 3));
   HelpButton->setToolTip(cv::MsgQ(SpeedTipFirst + 4));
-  for (QToolButton* b : {ExitButton, EditButton, CSVButton, TermButton, HelpButton}) b->setStatusTip(b->toolTip());
+  // The buttons show an icon alone: a screen reader names each by the menu item it stands for.
+  const std::pair<QToolButton*, int> named[] = {
+      {ExitButton, MenuFile + 4}, {EditButton, MenuFile + 1}, {CSVButton, MenuFile + 2}, {TermButton, MenuFile + 3},
+      {HelpButton, MenuHelp}};
+  for (const auto& [b, caption] : named) {
+    b->setStatusTip(b->toolTip());
+    b->setAccessibleName(WithoutAccessKeys(cv::MsgQ(caption)));
+    b->setAccessibleDescription(b->toolTip());
+  }
   EquipmentBox->setTitle(cv::MsgQ(EquipmentGroup));
   SelectBtn->setText(cv::MsgQ(SelectCaption));
   SelectBtn->setStatusTip(cv::MsgQ(SpeedTipFirst + 5));

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolButton>
+#include <QAccessible>
 #include <QtTest/QTest>
 
 #include "About.h"
@@ -22,6 +24,8 @@
 #include "HostHome.h"
 #include "HostSettings.h"
 #include "IniFile.h"
+#include "Language.h"
+#include "LanguageModule.h"
 #include "LogoImage.h"
 #include "Mainform.h"
 #include "Messages.h"
@@ -226,6 +230,39 @@ TEST_F(MainFormTest, HintsGoToTheStatusLine) {
   QApplication::sendEvent(w.DetectBtn, &tip);
   EXPECT_FALSE(w.DetectBtn->statusTip().isEmpty());
   EXPECT_EQ(w.StatusLine->currentMessage(), w.DetectBtn->statusTip());
+}
+
+// The speed bar's buttons show an icon alone: each has a name a screen reader says, the menu
+// item's it stands for, in the program's language.
+TEST_F(MainFormTest, SpeedBarButtonsHaveAccessibleNames) {
+  auto names = [](TMainForm& w) {
+    QStringList seen;
+    for (QToolButton* b : {w.ExitButton, w.EditButton, w.CSVButton, w.TermButton, w.HelpButton}) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+      EXPECT_NE(a, nullptr) << b->objectName().toStdString();
+      seen << (a ? a->text(QAccessible::Name) : QString());
+      EXPECT_FALSE(b->accessibleDescription().isEmpty()) << b->objectName().toStdString();
+    }
+    return seen;
+  };
+  {
+    TMainForm w;
+    EXPECT_EQ(names(w), (QStringList{"Exit", "Text Editor", "CSV Viewer", "Terminal", "Help"}));
+  }
+  cv::SetProgramPath(std::string(CV_BIN_DIR) + "/CvTools");
+  ASSERT_TRUE(cv::LoadProgramLanguage(3));
+  {
+    EXPECT_EQ(cv::LanguageOf(3).code, std::string("deu"));
+    TMainForm w;
+    const QStringList german = names(w);
+    const QString exit = cv::MsgQ(cv::msg::MenuFile + 4).remove('&');
+    cv::LoadProgramLanguage(0);
+    cv::SetProgramPath("");
+    ASSERT_EQ(german.size(), 5);
+    EXPECT_EQ(german[0], exit);
+    for (const QString& name : german) EXPECT_FALSE(name.isEmpty() || name.contains('&')) << name.toStdString();
+    EXPECT_NE(german[0], "Exit") << "the names come from the message table";
+  }
 }
 
 TEST_F(MainFormTest, HelpOpensThePageOrSaysItIsMissing) {

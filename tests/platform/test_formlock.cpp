@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -132,6 +133,55 @@ TEST(HeldInputIgnored, InputHeldDuringTheRunActsNeitherThenNorAfter) {
   cvtest::DrainEvents();
   EXPECT_EQ(runs, 1) << "input after the run acts";
   EXPECT_FALSE(dialog.isVisible());
+}
+
+// Each kind of mouse input alone, held during the run, on a control it would make act: a press
+// that picks a list row, the release that ends a button's click begun before the run, and a
+// double-click that opens a list row. None acts, then or after.
+TEST(HeldInputIgnored, NoMouseEventOfAnyKindActsAlone) {
+  enum Kind { Press, Release, DoubleClick };
+  for (const Kind kind : {Press, Release, DoubleClick}) {
+    SCOPED_TRACE(kind == Press ? "press" : kind == Release ? "release" : "double-click");
+    QDialog dialog;
+    auto* list = new QListWidget(&dialog);
+    list->addItems({"first", "second", "third"});
+    list->setGeometry(0, 0, 160, 120);
+    auto* button = new QPushButton("Run", &dialog);
+    button->setGeometry(0, 130, 80, 24);
+    int clicks = 0, opened = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, [&] { ++opened; });
+    dialog.show();
+    cvtest::DrainEvents();
+    QWidget* rows = list->viewport();
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    const QPoint third = list->visualItemRect(list->item(2)).center();
+    if (kind == Release) {
+      // The press lands before the run begins.
+      cvtest::QueueMouse(button, QEvent::MouseButtonPress, button->rect().center());
+      cvtest::DrainEvents();
+      ASSERT_TRUE(button->isDown());
+    }
+    if (kind == DoubleClick) {
+      // The double-click's first click lands before the run begins; the row picked from code
+      // after it shows a press taken in its place too.
+      cvtest::QueueMouse(rows, QEvent::MouseButtonPress, second);
+      cvtest::QueueMouse(rows, QEvent::MouseButtonRelease, second);
+      cvtest::DrainEvents();
+      ASSERT_EQ(list->currentRow(), 1);
+    }
+    list->setCurrentRow(0);
+    {
+      const cv::HeldInputIgnored held;
+      if (kind == Press) cvtest::QueueMouse(rows, QEvent::MouseButtonPress, third);
+      if (kind == Release) cvtest::QueueMouse(button, QEvent::MouseButtonRelease, button->rect().center());
+      if (kind == DoubleClick) cvtest::QueueMouse(rows, QEvent::MouseButtonDblClick, second);
+    }
+    cvtest::DrainEvents();
+    EXPECT_EQ(list->currentRow(), 0) << "no row was picked";
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(opened, 0);
+  }
 }
 
 // A shown dialog whose Close rejects it, routed through ExitThrough with or without its own

@@ -86,6 +86,10 @@ void Corvane4Profile::AddMpegDecoder() {
     return Answer::Reply(RegisterReply(kMpegTable, 1));
   });
   On("*?MP", [this](const std::string&) { return Answer::Reply("*MP" + mpegStatus); });
+  // The decoder's stream selection, as the analyser's history offers it to type.
+  On("*MPS=", [](const std::string& line) {
+    return line == "*MPS=0;0" || line == "*MPS=0;1" ? Answer::Ok() : Answer::Nak();
+  });
   On("*PT", [this](const std::string& line) {
     if (line.size() != 16) return Answer::Nak();
     testFlags[line.substr(3, 9)] = line.substr(12);

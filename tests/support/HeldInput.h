@@ -33,6 +33,16 @@ inline void QueueClick(QWidget* w, QPoint at = {}) {
   }
 }
 
+// One mouse event of the left button at `at` of `w`, as the window gets it: a press, a release or
+// a double-click alone.
+inline void QueueMouse(QWidget* w, QEvent::Type type, QPoint at) {
+  QWindow* window = WindowOf(w);
+  const QPointF local = w->mapTo(w->window(), at);
+  const QPointF global = w->mapToGlobal(at);
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QCoreApplication::postEvent(window, new QMouseEvent(type, local, local, global, Qt::LeftButton, held, {}));
+}
+
 // A double click at `at` of `w` (press, release, double-click, release), as the window gets it.
 inline void QueueDoubleClick(QWidget* w, QPoint at) {
   QWindow* window = WindowOf(w);

@@ -10,6 +10,8 @@ namespace cv::cv4 {
 
 bool EquipMpegLink::SendCommand(const std::string& command) { return equipment.SendCommand(command.c_str()); }
 
+bool EquipMpegLink::Refused() const { return equipment.port && equipment.port->Refused(); }
+
 bool EquipMpegLink::Query(const std::string& command, std::string& reply) {
   char buffer[kReplyBufferSize] = {};
   const bool ok = equipment.Query(command.c_str(), buffer);
@@ -115,8 +117,8 @@ std::optional<bool> ReadTable(MpegLink& link) {
   return TableIsSdt(UpperCommand(reply.substr(0, 9)));
 }
 
-MpegAnalyzer::Table Shown(const std::optional<bool>& sdt) {
-  if (!sdt) return MpegAnalyzer::Table::NoAnswer;
+MpegAnalyzer::Table Shown(const std::optional<bool>& sdt, bool refused) {
+  if (!sdt) return refused ? MpegAnalyzer::Table::Refused : MpegAnalyzer::Table::NoAnswer;
   return *sdt ? MpegAnalyzer::Table::Sdt : MpegAnalyzer::Table::Nit;
 }
 
@@ -124,15 +126,17 @@ MpegAnalyzer::Table Shown(const std::optional<bool>& sdt) {
 
 MpegAnalyzer::Table MpegAnalyzer::ChangeTable(bool& sdtSelected) {
   link.SendCommand(kAccessCode);
-  if (!link.SendCommand(sdtSelected ? "*I21487F" : "*I2148FF")) return Table::NotChanged;
+  if (!link.SendCommand(sdtSelected ? "*I21487F" : "*I2148FF"))
+    return LastFailure() == Failure::Refused ? Table::NotChangedRefused : Table::NotChanged;
   sdtSelected = !sdtSelected;
-  return Shown(ReadTable(link));
+  const std::optional<bool> sdt = ReadTable(link);
+  return Shown(sdt, !sdt && LastFailure() == Failure::Refused);
 }
 
 MpegAnalyzer::Table MpegAnalyzer::RefreshTable(bool& sdtSelected) {
   const std::optional<bool> sdt = ReadTable(link);
   if (sdt) sdtSelected = *sdt;
-  return Shown(sdt);
+  return Shown(sdt, !sdt && LastFailure() == Failure::Refused);
 }
 
 std::optional<std::string> MpegAnalyzer::Status(const std::string& current) {
@@ -150,8 +154,7 @@ MpegAnalyzer::Typed MpegAnalyzer::SendTyped(std::string& text, std::string& repl
     reply.clear();
     return Typed::NoReply;
   }
-  link.SendCommand(text);
-  return Typed::Command;
+  return link.SendCommand(text) ? Typed::Command : Typed::Failed;
 }
 
 const std::vector<std::string>& MpegAnalyzer::DirectLines(int button) {
@@ -169,7 +172,8 @@ MpegAnalyzer::FlagWrite MpegAnalyzer::WriteFlag(const std::string& address, bool
   if (address.size() != kFlagAddressLength) return FlagWrite::BadAddress;
   command = "*PT" + address + (on ? "0001" : "0000");
   link.SendCommand(kAccessCode);
-  return link.SendCommand(command) ? FlagWrite::Accepted : FlagWrite::Refused;
+  if (link.SendCommand(command)) return FlagWrite::Accepted;
+  return LastFailure() == Failure::Refused ? FlagWrite::Refused : FlagWrite::NoAnswer;
 }
 
 std::optional<bool> MpegAnalyzer::ReadFlag(const std::string& address) {

@@ -22,6 +22,9 @@ class MpegLink {
   virtual bool WriteLine(const std::string& line) = 0;
   // The bytes as they are; a family whose equipment has no raw write fails.
   virtual bool WriteRaw(const std::string& bytes) = 0;
+  // The last command or query failed because the meter took the line and refused it, not
+  // because it stayed silent.
+  virtual bool Refused() const { return false; }
 };
 
 // MpegLink on an equipment object and its port. writeRaw is the family's raw write, if it has one.
@@ -32,6 +35,7 @@ class EquipMpegLink : public MpegLink {
   bool Query(const std::string& command, std::string& reply) override;
   bool WriteLine(const std::string& line) override;
   bool WriteRaw(const std::string& bytes) override { return writeRaw && writeRaw(bytes); }
+  bool Refused() const override;
   std::function<bool(const std::string&)> writeRaw;
 
  private:
@@ -88,9 +92,14 @@ class MpegAnalyzer {
   std::optional<std::string> PacketDump();
   std::optional<std::string> SectionDump();
 
+  // How an exchange that failed failed: the meter silent, or the line taken and refused.
+  enum class Failure { NoAnswer, Refused };
+  Failure LastFailure() const { return link.Refused() ? Failure::Refused : Failure::NoAnswer; }
+
   // What Change and Refresh show: the table the meter reports, no answer (no reply line, or one
-  // without the register's digit), or a write the meter did not take.
-  enum class Table { Sdt, Nit, NoAnswer, NotChanged };
+  // without the register's digit), a read the meter refused, or a write the meter did not take
+  // because it stayed silent or refused it.
+  enum class Table { Sdt, Nit, NoAnswer, Refused, NotChanged, NotChangedRefused };
   // Change: the access code, the opposite of what `sdtSelected` says, and the register read back.
   // `sdtSelected` says what was sent only once the meter took the write; a write it did not take
   // reads nothing back. Refresh: the read alone, `sdtSelected` set from an answer.
@@ -101,8 +110,9 @@ class MpegAnalyzer {
   std::optional<std::string> Status(const std::string& current);
 
   // A typed command, upper-cased in place: shorter than 3 characters nothing is sent; a '?'
-  // second character makes it a query whose reply `reply` gets (NoReply: none came).
-  enum class Typed { TooShort, Command, Query, NoReply };
+  // second character makes it a query whose reply `reply` gets (NoReply: none came). Failed: a
+  // command the meter did not acknowledge (LastFailure says how).
+  enum class Typed { TooShort, Command, Query, NoReply, Failed };
   Typed SendTyped(std::string& text, std::string& reply);
 
   // The direct buttons' lines (0..5), written in order.
@@ -110,8 +120,8 @@ class MpegAnalyzer {
   void WriteDirect(int button);
 
   // A test flag's write: `command` gets "*PT" + address + "0001" or "0000" once the address is
-  // good.
-  enum class FlagWrite { BadAddress, Refused, Accepted };
+  // good. Refused: the meter took the line and refused it; NoAnswer: it stayed silent.
+  enum class FlagWrite { BadAddress, Refused, NoAnswer, Accepted };
   FlagWrite WriteFlag(const std::string& address, bool on, std::string& command);
   // The refresh's access code; false ends the refresh.
   bool FlagAccess() { return link.SendCommand(kAccessCode); }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "AppServices.h"
@@ -223,8 +224,12 @@ void TMpegDlg::GetPacketBtnClick() { ShowDump(analyzer.PacketDump(), kPacketChar
 
 void TMpegDlg::GetSectClick() { ShowDump(analyzer.SectionDump(), kSectionPositions); }
 
+int TMpegDlg::FailureText() const {
+  return analyzer.LastFailure() == MpegAnalyzer::Failure::Refused ? m::Refused : m::NoAnswer;
+}
+
 void TMpegDlg::ShowTable(MpegAnalyzer::Table table) {
-  static const int texts[] = {m::Sdt, m::Nit, m::NoAnswer, m::NotChanged};
+  static const int texts[] = {m::Sdt, m::Nit, m::NoAnswer, m::Refused, m::NotChanged, m::NotChangedRefused};
   TaulaLabel->setText(cv::MsgQ(texts[static_cast<int>(table)]));
 }
 
@@ -240,7 +245,7 @@ void TMpegDlg::EstatMpegBtnClick() {
   const std::string current = cv::To1252(EstatMpegEdit->text());
   const std::optional<std::string> status = analyzer.Status(current);
   // A status that never came is said in its place, never left as a blank that looks like one.
-  EstatMpegEdit->setText(cv::From1252(status ? *status : AppendStatus(current, "*MP" + cv::Msg(m::NoAnswer))));
+  EstatMpegEdit->setText(cv::From1252(status ? *status : AppendStatus(current, "*MP" + cv::Msg(FailureText()))));
 }
 
 void TMpegDlg::ClearBtnClick() {
@@ -256,8 +261,12 @@ void TMpegDlg::SendTypedCommand() {
   const QString shown = cv::From1252(text);
   EnviarComboBox->setEditText(shown);
   if (sent == MpegAnalyzer::Typed::TooShort) return;
+  // The reply field speaks of this command alone: a failure is said there, and a command the
+  // meter took leaves no earlier reply or failure standing as its own.
   if (sent == MpegAnalyzer::Typed::Query) RespostaEdit->setText(cv::From1252(reply));
-  if (sent == MpegAnalyzer::Typed::NoReply) RespostaEdit->setText(cv::MsgQ(m::NoAnswer));
+  if (sent == MpegAnalyzer::Typed::Command) RespostaEdit->clear();
+  if (sent == MpegAnalyzer::Typed::NoReply || sent == MpegAnalyzer::Typed::Failed)
+    RespostaEdit->setText(cv::MsgQ(FailureText()));
   EnviarComboBox->addItem(shown);
   // Adding an item to an empty history would select it; the typed text stays as it is.
   EnviarComboBox->setEditText(shown);
@@ -282,15 +291,33 @@ void TMpegDlg::DirectMpeg3Click() { analyzer.WriteDirect(3); }
 void TMpegDlg::DirectMpegBtn4Click() { analyzer.WriteDirect(4); }
 void TMpegDlg::DirectMpegBtn5Click() { analyzer.WriteDirect(5); }
 
+void TMpegDlg::SetTick(QCheckBox* box, bool on) {
+  const QSignalBlocker quiet(box);
+  box->setChecked(on);
+}
+
 void TMpegDlg::FlagClick(QCheckBox* box, QLineEdit* address) {
   std::string command;
-  switch (analyzer.WriteFlag(cv::To1252(address->text()), box->isChecked(), command)) {
+  const std::string flag = cv::To1252(address->text());
+  const bool wanted = box->isChecked();
+  switch (analyzer.WriteFlag(flag, wanted, command)) {
     case MpegAnalyzer::FlagWrite::BadAddress:
       ErrorBox(m::BadAddress);
       return;
-    case MpegAnalyzer::FlagWrite::Refused:
+    case MpegAnalyzer::FlagWrite::Refused: {
       EnviarComboBox->setEditText(cv::From1252(command));
+      // The meter kept its own state: the tick shows it, read back, or the one before the click
+      // when the read gets nothing.
+      const std::optional<bool> held = analyzer.ReadFlag(flag);
+      SetTick(box, held ? *held : !wanted);
       ErrorBox(m::NotAccepted);
+      return;
+    }
+    case MpegAnalyzer::FlagWrite::NoAnswer:
+      EnviarComboBox->setEditText(cv::From1252(command));
+      // A silent meter is asked nothing more; the tick goes back to what it was.
+      SetTick(box, !wanted);
+      ErrorBox(m::NoAnswer);
       return;
     case MpegAnalyzer::FlagWrite::Accepted:
       EnviarComboBox->setEditText(cv::From1252(command));
@@ -304,7 +331,11 @@ void TMpegDlg::scCheckBoxClick() { FlagClick(scCheckBox, scEdit); }
 void TMpegDlg::tidCheckBoxClick() { FlagClick(tidCheckBox, tidEdit); }
 
 void TMpegDlg::RefreshNoisedBtnClick() {
-  if (!analyzer.FlagAccess()) return;
+  if (!analyzer.FlagAccess()) {
+    ErrorBox(analyzer.LastFailure() == MpegAnalyzer::Failure::Refused ? m::FlagsRefused : m::FlagsNoAnswer);
+    return;
+  }
+  std::optional<MpegAnalyzer::Failure> unread;
   const std::pair<QCheckBox*, QLineEdit*> rows[] = {
       {tidCheckBox, tidEdit}, {scCheckBox, scEdit}, {teiCheckBox, teiEdit}, {syncbCheckBox, syncbEdit}};
   for (const auto& [box, edit] : rows) {
@@ -314,8 +345,13 @@ void TMpegDlg::RefreshNoisedBtnClick() {
       continue;
     }
     // A changed state writes itself back through the box's toggled signal.
-    if (const std::optional<bool> on = analyzer.ReadFlag(address)) box->setChecked(*on);
+    if (const std::optional<bool> on = analyzer.ReadFlag(address))
+      box->setChecked(*on);
+    else
+      unread = analyzer.LastFailure();
   }
+  // A flag that was not read keeps its tick, and the person is told that it is not the meter's.
+  if (unread) ErrorBox(*unread == MpegAnalyzer::Failure::Refused ? m::FlagsRefused : m::FlagsNoAnswer);
 }
 
 std::unique_ptr<QDialog> MakeMpegDlg(QWidget* owner, TCv3Equip& equipment) {

@@ -108,6 +108,10 @@ class TMpegDlg : public QDialog {
   void ShowDump(const std::optional<std::string>& text, size_t positions);
   void ShowTable(MpegAnalyzer::Table table);
   void FlagClick(QCheckBox* box, QLineEdit* address);
+  // A box set to what the meter holds, written nowhere.
+  static void SetTick(QCheckBox* box, bool on);
+  // The text of the last failed exchange: no answer, or refused.
+  int FailureText() const;
   void ErrorBox(int id);
 };
 

@@ -20,6 +20,7 @@
 #include "Cv4Equip.h"
 #include "Cv4Sim.h"
 #include "FamilySettingsSim.h"
+#include "MpegFailureRows.h"
 #include "Mpegdialog.h"
 #include "PortMap.h"
 #include "Updatedlg4.h"
@@ -262,12 +263,13 @@ TEST_F(MpegDlgSim, HandlersAgainstTheMeter) {
          d.teiEdit->setText("00A0B0C0D");
          d.teiCheckBox->click();
        },
-       {"*7205&", "*PT00A0B0C0D0001"},
+       {"*7205&", "*PT00A0B0C0D0001", "*?PT00A0B0C0D02"},
        [&](TMpegDlg& d) {
          ASSERT_EQ(prompter.shown.size(), 1u);
          EXPECT_EQ(prompter.shown[0].text, "Not accepted");
          EXPECT_EQ(prompter.shown[0].caption, "Error");
          EXPECT_EQ(d.EnviarComboBox->currentText(), "*PT00A0B0C0D0001");
+         EXPECT_FALSE(d.teiCheckBox->isChecked()) << "the meter kept the flag off";
        }},
       {"a flag write and its clearing", nullptr,
        [](TMpegDlg& d) {
@@ -316,16 +318,21 @@ TEST_F(MpegDlgSim, HandlersAgainstTheMeter) {
        },
        {"*7205&", "*?PT00000000202", "*7205&", "*PT0000000020000", "*?PT00000000302", "*?PT00000000402"},
        [&](TMpegDlg& d) {
-         ASSERT_EQ(prompter.shown.size(), 1u);
+         ASSERT_EQ(prompter.shown.size(), 2u);
          EXPECT_EQ(prompter.shown[0].text, "Bad address format");
+         EXPECT_EQ(prompter.shown[1].text, "Test flags not read: refused by the equipment");
          EXPECT_FALSE(d.teiCheckBox->isChecked()) << "an unanswered flag switches nothing";
        }},
-      {"a refused access code ends the flag refresh silently", [](cvsim::Corvane4Profile& p) { p.refused = {"*7205&"}; },
+      {"a refused access code ends the flag refresh, said in a box", [](cvsim::Corvane4Profile& p) { p.refused = {"*7205&"}; },
        [](TMpegDlg& d) {
          Row(d.tidCheckBox, d.tidEdit, "000000001", false);
          d.RefreshNoisedBtn->click();
        },
-       {"*7205&"}, [&](TMpegDlg&) { EXPECT_TRUE(prompter.shown.empty()); }},
+       {"*7205&"},
+       [&](TMpegDlg&) {
+         ASSERT_EQ(prompter.shown.size(), 1u);
+         EXPECT_EQ(prompter.shown[0].text, "Test flags not read: refused by the equipment");
+       }},
       {"clear", nullptr,
        [](TMpegDlg& d) {
          d.ConvertirCheckBox->setChecked(true);
@@ -382,19 +389,19 @@ TEST_F(MpegDlgSim, AnExchangeThatFailsShowsNoFigure) {
        "No answer from the equipment"},
       {"refresh, refused", false, [](cvsim::Corvane4Profile& p) { p.refused = {"*?I2148"}; }, true,
        [](TMpegDlg& d) { d.RefreshBtn->click(); }, std::vector<std::string>{"*?I2148001"}, true,
-       "No answer from the equipment"},
+       "Refused by the equipment"},
       {"refresh, a reply without the digit", false,
        [](cvsim::Corvane4Profile& p) { p.fixedReplies["*?I2148001"] = "*I2"; }, true,
        [](TMpegDlg& d) { d.RefreshBtn->click(); }, std::vector<std::string>{"*?I2148001"}, true,
        "No answer from the equipment"},
       {"change, silent", true, nullptr, false, [](TMpegDlg& d) { d.SDTBtn->click(); }, std::nullopt, false,
-       "Not changed: no answer or refused"},
+       "Not changed: no answer from the equipment"},
       {"change, the write refused", false, [](cvsim::Corvane4Profile& p) { p.refused = {"*I2148"}; }, true,
        [](TMpegDlg& d) { d.SDTBtn->click(); }, std::vector<std::string>{"*7205&", "*I21487F"}, true,
-       "Not changed: no answer or refused"},
+       "Not changed: refused by the equipment"},
       {"change taken, its read-back refused", false, [](cvsim::Corvane4Profile& p) { p.refused = {"*?I2148"}; },
        false, [](TMpegDlg& d) { d.SDTBtn->click(); },
-       std::vector<std::string>{"*7205&", "*I2148FF", "*?I2148001"}, true, "No answer from the equipment"},
+       std::vector<std::string>{"*7205&", "*I2148FF", "*?I2148001"}, true, "Refused by the equipment"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -428,6 +435,9 @@ TEST_F(MpegDlgSim, AnExchangeThatFailsShowsNoFigure) {
   EXPECT_EQ(dlg->RespostaEdit->text(), noAnswer);
   EXPECT_EQ(dlg->EstatMpegEdit->text(), "x " + noAnswer);
 }
+
+using MpegFailures = MpegFailureRig<MpegSim, TMpegDlg>;
+TEST_F(MpegFailures, EachFailureIsToldAsRefusedOrUnanswered) { FailureRows(); }
 
 TEST_F(MpegDlgSim, EnterInTheComboSendsOnceAndGoesNoFurther) {
   dlg->show();

@@ -235,8 +235,13 @@ TEST_F(IdentifierSim, IdentifyPostedDuringAPassIsIgnored) {
   auto enter = [](cv::plenar::TIdentifierForm& form) {
     QCoreApplication::postEvent(&form, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
   };
-  const std::pair<const char*, std::function<void(cv::plenar::TIdentifierForm&)>> inputs[] = {{"click", click},
-                                                                                             {"Enter", enter}};
+  // The handler's own call, queued as a window message would run it: the button being off
+  // during the pass is not what keeps it from nesting a pass.
+  auto handler = [](cv::plenar::TIdentifierForm& form) {
+    QMetaObject::invokeMethod(&form, &cv::plenar::TIdentifierForm::IdentifyBtnClick, Qt::QueuedConnection);
+  };
+  const std::pair<const char*, std::function<void(cv::plenar::TIdentifierForm&)>> inputs[] = {
+      {"click", click}, {"Enter", enter}, {"the handler", handler}};
   for (const auto& [what, press] : inputs) {
     SCOPED_TRACE(what);
     const Lines undisturbed = undisturbedPass();
@@ -327,6 +332,43 @@ TEST_F(IdentifierSim, AMeterThatStopsAnsweringEndsThePassWithNoVerdict) {
       EXPECT_EQ(Lines(failed + 1, lines.end()), r.restored);
     }
     Profile([](cvsim::PlenarProfile& p) { p.refused.clear(); });
+    port.Close();
+  }
+}
+
+// A command of the pass (not a query) that the meter refuses or does not acknowledge ends the
+// pass as a query's silence does: told with the command, nothing after it sent or judged, and the
+// system the test changed sent back while the meter takes it.
+TEST_F(IdentifierSim, ACommandNotAcknowledgedInsideAPassEndsIt) {
+  for (const bool refuses : {true, false}) {
+    SCOPED_TRACE(refuses ? "refused" : "unanswered");
+    ASSERT_NO_FATAL_FAILURE(Start("nothing"));
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.failPrefix = "*SY00";
+      f.failAtLine = 1;
+      f.failRefuses = refuses;
+    });
+    ident->Identify();
+    Settle();
+    sim->UpdateFaults([](cvsim::Faults& f) {
+      f.silent = false;
+      f.failAtLine = 0;
+      f.failPrefix.clear();
+    });
+    EXPECT_EQ(ident->lines, (Lines{"The identification has started.",
+                                   "The equipment did not answer; the identification has stopped.", " -> *SY00",
+                                   "This identification has finished."}));
+    const Lines lines = sim->Lines();
+    const auto failed = std::find(lines.begin(), lines.end(), "*SY00");
+    ASSERT_NE(failed, lines.end());
+    const Lines after(failed + 1, lines.end());
+    // A silent meter gives no XON for the line that would put the system back.
+    ASSERT_EQ(after.size(), refuses ? 1u : 0u) << "only the system is put back";
+    if (refuses) {
+      EXPECT_EQ(after[0].rfind("*SY", 0), 0u) << after[0];
+    }
+    EXPECT_EQ(ident->result.cls, -1);
+    EXPECT_FALSE(ident->busy);
     port.Close();
   }
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "FamilySettingsSim.h"
+#include "MpegFailureRows.h"
 #include "Mpegdialogplen.h"
 #include "PlenEquip.h"
 #include "PlenarSim.h"
@@ -33,6 +34,10 @@ class DabSim : public PlenMpegSim {
   }
   std::unique_ptr<TMpegDlg> dlg;
 };
+
+// The inspector beneath the panel tells its failures as the CORVANE-4's does.
+using PlenMpegFailures = MpegFailureRig<PlenMpegSim, TMpegDlg>;
+TEST_F(PlenMpegFailures, EachFailureIsToldAsRefusedOrUnanswered) { FailureRows(); }
 
 TEST_F(DabSim, ThePanel) {
   EXPECT_EQ(dlg->TimerDAB->interval(), 1000);
