@@ -107,4 +107,6 @@ class PlenMonitor : public Cv4MonitorSim<PlenSettingsSim> {};
 
 TEST_F(PlenMonitor, TypedArrowedReadAndShownAsTheCorvane4) { ExpectTypedArrowedReadAndShown(); }
 
+TEST_F(PlenMonitor, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) { ExpectReadoutFollowsTheMeter(); }
+
 }  // namespace
