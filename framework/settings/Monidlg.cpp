@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -36,7 +37,7 @@ QString M(int id) { return cv::MsgQ(id); }
 
 }  // namespace
 
-TUpDown::TUpDown(QWidget* parent) : QWidget(parent) {
+TUpDown::TUpDown(QWidget* parent, const QString& upName, const QString& downName) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -44,6 +45,7 @@ TUpDown::TUpDown(QWidget* parent) : QWidget(parent) {
     auto* b = new QToolButton(this);
     b->setObjectName(up ? "Up" : "Down");
     b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+    b->setAccessibleName(up ? upName : downName);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     b->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(b);
@@ -104,7 +106,7 @@ TMonitorDlg::TMonitorDlg(QWidget* owner, TCv3Equip* equipment, cv::settings::Lin
   FreqEdit->setObjectName("FreqEdit");
   FreqEdit->setGeometry(136, 12, 90, 24);
   Label1->setBuddy(FreqEdit);
-  FreqUpDown = new TUpDown(this);
+  FreqUpDown = new TUpDown(this, M(m::MonFreqUp), M(m::MonFreqDown));
   FreqUpDown->setObjectName("FreqUpDown");
   FreqUpDown->setGeometry(228, 12, 18, 24);
   BandLabel = new QLabel(this);
@@ -118,7 +120,7 @@ TMonitorDlg::TMonitorDlg(QWidget* owner, TCv3Equip* equipment, cv::settings::Lin
   ChannelEdit->setReadOnly(true);
   ChannelEdit->setGeometry(136, 44, 130, 24);
   Label9->setBuddy(ChannelEdit);
-  ChannelUpDown = new TUpDown(this);
+  ChannelUpDown = new TUpDown(this, M(m::MonChannelUp), M(m::MonChannelDown));
   ChannelUpDown->setObjectName("ChannelUpDown");
   ChannelUpDown->setGeometry(268, 44, 18, 24);
 
@@ -211,7 +213,10 @@ void TMonitorDlg::ReceiveAll() {
   if (!receiving) {
     receiving = true;
     TimerToReceiveAll->stop();
-    if (poller.Cycle(record)) ShowMeasurement(record);
+    if (poller.Cycle(record))
+      ShowMeasurement(record);
+    else
+      ShowNoReading(poller.Fault());
     ++cycles;
   }
   receiving = false;
@@ -222,11 +227,34 @@ void TMonitorDlg::ReceiveAll() {
 }
 
 void TMonitorDlg::ShowMeasurement(const cv::settings::MonitorMeasurement& record) {
-  const auto lines = cv::settings::DisplayLines(record, poller.channelMode, poller.Profile());
+  lastReading = record;
+  lastChannelMode = poller.channelMode;
+  ShowLines(cv::settings::DisplayLines(record, poller.channelMode, poller.Profile()));
+  const auto show = [](QLineEdit* edit, const QString& value) {
+    if (edit->text() != value) edit->setText(value);
+  };
+  show(ChannelEdit, poller.channelMode ? cv::From1252(record.channel) : QString());
+  show(FreqEdit, cv::From1252(poller.Profile().FrequencyText(record.mhz)));
+  BandLabel->setText(M(record.band == 'T' ? m::MonTer : m::MonSat));
+  const int item = poller.Profile().MeasureItem(record.measureType);
+  if (item != cv::settings::MonitorProfile::kKeepMeasureItem) MeasRadioGroup->SetItemIndex(item);
+  StdRadioGroup->SetItemIndex(record.standard);
+}
+
+// The edits and groups keep what they showed: they are where the person tunes and chooses, and
+// the display alone tells what the equipment measures.
+void TMonitorDlg::ShowNoReading(cv::settings::ReadingFault fault) {
+  ShowLines(cv::settings::NoReadingLines(fault, lastReading ? &*lastReading : nullptr, lastChannelMode,
+                                         poller.Profile()));
+}
+
+void TMonitorDlg::ShowLines(const std::vector<std::string>& lines) {
   // Cycle after cycle most lines (often all) read as before: only a line that changed is laid out
   // and repainted again, not the whole display many times a second.
   QTextDocument* doc = DisplayMemo->document();
-  if (doc->blockCount() == static_cast<int>(lines.size())) {
+  const QString firstBefore = doc->begin().text();
+  const bool inPlace = doc->blockCount() == static_cast<int>(lines.size());
+  if (inPlace) {
     QTextBlock block = doc->begin();
     for (const std::string& line : lines) {
       const QString text = cv::From1252(line);
@@ -243,15 +271,20 @@ void TMonitorDlg::ShowMeasurement(const cv::settings::MonitorMeasurement& record
     DisplayMemo->setPlainText(text);
     DisplayMemo->moveCursor(QTextCursor::Start);
   }
-  const auto show = [](QLineEdit* edit, const QString& value) {
-    if (edit->text() != value) edit->setText(value);
-  };
-  show(ChannelEdit, poller.channelMode ? cv::From1252(record.channel) : QString());
-  show(FreqEdit, cv::From1252(poller.Profile().FrequencyText(record.mhz)));
-  BandLabel->setText(M(record.band == 'T' ? m::MonTer : m::MonSat));
-  const int item = poller.Profile().MeasureItem(record.measureType);
-  if (item != cv::settings::MonitorProfile::kKeepMeasureItem) MeasRadioGroup->SetItemIndex(item);
-  StdRadioGroup->SetItemIndex(record.standard);
+  // A notice in the first line is longer than the figures' lines: it takes the dialog's own size,
+  // so that it fits the display in every language.
+  const QString first = doc->begin().text();
+  if (first != firstBefore || !inPlace) {
+    const qreal size = first.isEmpty() ? DisplayMemo->font().pointSizeF() : font().pointSizeF();
+    if (size > 0) {
+      QTextCursor cursor(doc->begin());
+      cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+      QTextCharFormat format;
+      format.setFontPointSize(size);
+      cursor.mergeBlockCharFormat(format);
+      cursor.mergeCharFormat(format);
+    }
+  }
 }
 
 bool TMonitorDlg::SendFrequency() {

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "MonitorPoller.h"
@@ -19,10 +20,11 @@ class QToolButton;
 class TCv3Equip;
 
 // An up-down control: two arrow buttons ("Up", "Down"); only the direction of a click counts.
+// The arrows carry no text, so each is named for assistive tools by what it does.
 class TUpDown : public QWidget {
   Q_OBJECT
  public:
-  explicit TUpDown(QWidget* parent);
+  TUpDown(QWidget* parent, const QString& upName, const QString& downName);
  signals:
   void Clicked(bool up);
 };
@@ -94,12 +96,18 @@ class TMonitorDlg : public QDialog {
   void PlaceBandAboveFreq();
   void ClearFlags();
   void ShowMeasurement(const cv::settings::MonitorMeasurement& record);
+  // The display of a cycle that read nothing: it says why, and shows no figure as if live.
+  void ShowNoReading(cv::settings::ReadingFault fault);
+  void ShowLines(const std::vector<std::string>& lines);
   bool SendFrequency();
   bool EditToData(QObject* edit, int key);
 
   TCv3Equip* equipment;
   QPlainTextEdit* logMemo;
   cv::settings::TMonitorPoller poller;
+  // The last reading shown, and whether it was taken in channel mode.
+  std::optional<cv::settings::MonitorMeasurement> lastReading;
+  bool lastChannelMode = false;
   bool receiving = false;
   bool closing = false;
   int cycles = 0;

@@ -106,6 +106,20 @@ std::vector<std::string> DisplayLines(const MonitorMeasurement& record, bool cha
   return lines;
 }
 
+std::vector<std::string> NoReadingLines(ReadingFault fault, const MonitorMeasurement* last, bool channelMode,
+                                        const MonitorProfile& profile) {
+  int id = m::MonNoAnswer;
+  if (fault == ReadingFault::Refused) id = m::MonQueryRefused;
+  if (fault == ReadingFault::BadAnswer) id = m::MonBadAnswer;
+  if (!last) return {Msg(id)};
+  std::vector<std::string> lines = DisplayLines(*last, channelMode, profile);
+  lines[0] = Msg(id);
+  // The figure's place stays, so the frequency beside it does not move.
+  const size_t figure = last->value.size() + 1 + UnitsName(last->units).size();
+  lines[2] = std::string(figure, ' ') + "   " + profile.FrequencyText(last->mhz) + " MHz";
+  return lines;
+}
+
 TMonitorPoller::TMonitorPoller(Link link, const MonitorProfile& profile) : link(std::move(link)), profile(&profile) {}
 
 void TMonitorPoller::CountTxError() {
@@ -117,8 +131,13 @@ void TMonitorPoller::CountTxError() {
   }
 }
 
+ReadingFault TMonitorPoller::ExchangeFault() const {
+  return link.refused && link.refused() ? ReadingFault::Refused : ReadingFault::NoAnswer;
+}
+
 bool TMonitorPoller::Ask(const std::string& command, size_t cut, std::string& reply) {
   if (!link.query(command, reply)) {
+    fault = ExchangeFault();
     CountTxError();
     return false;
   }
@@ -127,6 +146,7 @@ bool TMonitorPoller::Ask(const std::string& command, size_t cut, std::string& re
 }
 
 void TMonitorPoller::LogBad(int id, const std::string& reply) {
+  fault = ReadingFault::BadAnswer;
   link.log(Msg(id));
   link.log(reply);
 }
@@ -185,6 +205,7 @@ bool TMonitorPoller::ReceiveChannel(std::string& channel) {
   std::string reply;
   auto fail = [&](bool answered, int txId, int missingId) {
     LogBad(answered ? missingId : txId, reply);
+    if (!answered) fault = ExchangeFault();
     channel.clear();
     return false;
   };
@@ -212,6 +233,7 @@ bool TMonitorPoller::ReceiveChannel(std::string& channel) {
 }
 
 bool TMonitorPoller::Cycle(MonitorMeasurement& record) {
+  fault = ReadingFault::None;
   if (!ReceiveSystem(record.standard) || !ReceiveMeasureType(record.measureType)) return false;
   const bool ber = record.measureType >= '4' && record.measureType <= '6';
   if (!(ber ? ReceiveBer(record.value) : ReceiveLevel(record.value))) return false;
@@ -219,7 +241,9 @@ bool TMonitorPoller::Cycle(MonitorMeasurement& record) {
   if (!ReceiveFrequency(record.mhz, record.band)) return false;
   const bool anyway = profile->showDespiteTuningFailure;
   if (!ReceiveTuningMode() && !anyway) return false;
-  return !channelMode || ReceiveChannel(record.channel) || anyway;
+  if (channelMode && !ReceiveChannel(record.channel) && !anyway) return false;
+  fault = ReadingFault::None;
+  return true;
 }
 
 bool TMonitorPoller::SendFrequency(const std::string& text, bool* refused) {

@@ -41,6 +41,21 @@ int SteppedChannel(int channel, int count, bool up);
 std::vector<std::string> DisplayLines(const MonitorMeasurement& record, bool channelMode,
                                       const MonitorProfile& profile = DefaultMonitorProfile());
 
+// Why a cycle brought no reading to the display.
+enum class ReadingFault {
+  None,       // the reading came and is shown
+  NoAnswer,   // a query got nothing back: the equipment is silent or gone
+  Refused,    // the equipment refused a query
+  BadAnswer,  // a reply unlike its query's, or a channel lookup the equipment could not answer
+};
+
+// The display after a cycle that brought no reading: the fault's text where the live display
+// has its empty first line, then what `last` measured with its figure and units left blank, so
+// that no value stands there that the equipment did not just give. `last` null: nothing was read
+// yet, and the fault's text stands alone. The next reading shows the live lines again.
+std::vector<std::string> NoReadingLines(ReadingFault fault, const MonitorMeasurement* last, bool channelMode,
+                                        const MonitorProfile& profile = DefaultMonitorProfile());
+
 class TMonitorPoller {
  public:
   explicit TMonitorPoller(Link link, const MonitorProfile& profile = DefaultMonitorProfile());
@@ -54,8 +69,10 @@ class TMonitorPoller {
   bool ReceiveFrequency(float& mhz, char& band);
   bool ReceiveTuningMode();
   bool ReceiveChannel(std::string& channel);
-  // One cycle's queries; true when the record is complete and is to be shown.
+  // One cycle's queries; true when the record is complete and is to be shown. Otherwise
+  // Fault() tells why it is not.
   bool Cycle(MonitorMeasurement& record);
+  ReadingFault Fault() const { return fault; }
   void CountTxError();
 
   // The edit's text tuned; false when nothing valid was tuned. `refused`: the text was no
@@ -76,8 +93,11 @@ class TMonitorPoller {
   bool Ask(const std::string& command, size_t cut, std::string& reply);
   // Logs `id` and the reply as a second line.
   void LogBad(int id, const std::string& reply);
+  // The fault of an exchange that failed: the equipment's refusal told apart from its silence.
+  ReadingFault ExchangeFault() const;
   Link link;
   const MonitorProfile* profile;
+  ReadingFault fault = ReadingFault::None;
 };
 
 }  // namespace cv::settings

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "Monidlg.h"
+#include "MonitorReadoutChecks.h"
 #include "SettingsFixture.h"
 
 namespace {
@@ -183,6 +184,32 @@ TEST_F(MonitorSim, MeasureAndStandardClicksSendTheirCommands) {
     EXPECT_EQ(p.measureMode, 5);
     EXPECT_EQ(p.systemReply.substr(0, 5), "*SY24");
   });
+}
+
+// The meter gone part way, refusing, answering garbage: the display says so at once and shows no
+// figure, by frequency and by channel; the live reading comes back by itself.
+TEST_F(MonitorSim, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) {
+  Open();
+  ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutFollowsTheMeter(*this, *dlg));
+  StorePlan(3);
+  Profile([](Corvane3Profile& p) {
+    p.tuneByChannel = true;
+    p.activeChannel = 2;
+    p.measureMode = 4;
+    p.lastTuning = "*FRS3EF4";
+  });
+  Open();
+  ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutFollowsTheMeter(*this, *dlg));
+  EXPECT_EQ(cvtest::MonitorDisplay(*dlg).value(3), "C22  (UHF     ) ");
+  // A channel the meter cannot name keeps no reading either: it says so.
+  Profile([](Corvane3Profile& p) { p.activePlan = -1; });
+  dlg->ReceiveAll();
+  EXPECT_EQ(cvtest::MonitorDisplay(*dlg).value(0), "Bad answer from the equipment");
+}
+
+TEST_F(MonitorSim, TheArrowsHaveNames) {
+  Open();
+  cvtest::ExpectMonitorArrowsNamed(*dlg);
 }
 
 TEST_F(MonitorSim, WarningsCountAcrossMonitorDialogs) {

@@ -15,6 +15,7 @@
 #include "Corvane4Profile.h"
 #include "Monidlg.h"
 #include "Monidlg4.h"
+#include "MonitorReadoutChecks.h"
 
 template <class Base>
 class Cv4MonitorSim : public Base {
@@ -91,6 +92,11 @@ class Cv4MonitorSim : public Base {
       EXPECT_EQ(this->prompter.beeps, c.beeps);
     }
     EXPECT_TRUE(this->Log().isEmpty()) << this->Log().join('\n').toStdString();
+  }
+
+  void ExpectReadoutFollowsTheMeter() {
+    cvtest::ExpectReadoutFollowsTheMeter(*this, *dlg);
+    cvtest::ExpectMonitorArrowsNamed(*dlg);
   }
 
   std::unique_ptr<TMonitorDlg> dlg;

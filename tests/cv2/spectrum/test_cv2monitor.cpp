@@ -22,6 +22,7 @@
 #include "FamilySettingsSim.h"
 #include "Help.h"
 #include "Monidlg.h"
+#include "MonitorReadoutChecks.h"
 #include "RecordingOpener.h"
 #include "ToolButtonChecks.h"
 
@@ -182,6 +183,14 @@ TEST_F(Cv2Monitor, ThePartsCasesAsOneTable) {
     EXPECT_EQ(prompter.beeps, c.beeps);
   }
   EXPECT_TRUE(Log().isEmpty()) << Log().join('\n').toStdString();
+}
+
+// On the satellite band, where the figure and the frequency have their own widths.
+TEST_F(Cv2Monitor, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) {
+  Profile([](Corvane2Profile& p) { p.lastTuning = "*FRS3ddc"; });
+  ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutFollowsTheMeter(*this, *dlg));
+  EXPECT_EQ(dlg->BandLabel->text(), "SAT");
+  cvtest::ExpectMonitorArrowsNamed(*dlg);
 }
 
 TEST_F(Cv2Monitor, TheStepIsJudgedOnTheFrequencyBeforeIt) {

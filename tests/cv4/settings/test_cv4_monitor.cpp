@@ -71,6 +71,8 @@ class Monitor4Sim : public Cv4MonitorSim<Cv4SettingsSim> {};
 
 TEST_F(Monitor4Sim, TypedArrowedReadAndShown) { ExpectTypedArrowedReadAndShown(); }
 
+TEST_F(Monitor4Sim, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) { ExpectReadoutFollowsTheMeter(); }
+
 // DIGITAL is sent as "36", whichever digital code the meter reported.
 TEST_F(Monitor4Sim, DigitalIsSentAs36) {
   Profile([](cvsim::Corvane4Profile& p) { p.systemReply = "*SY060"; });

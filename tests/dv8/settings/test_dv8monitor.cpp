@@ -22,6 +22,7 @@
 #include "FamilySettingsSim.h"
 #include "HostForm.h"
 #include "Monidlg.h"
+#include "MonitorReadoutChecks.h"
 #include "ToolButtonChecks.h"
 
 using cv::dv8::TDV8Equip;
@@ -228,13 +229,20 @@ TEST_F(Dv8Monitor, FailedTuningModeOrChannelLookupsStillShowTheReading) {
     EXPECT_EQ(Log().size(), r.log.isEmpty() ? 0 : 2);
     EXPECT_TRUE(dlg->TimerToReceiveAll->isActive());
   }
-  // A failure before the frequency leaves the display as it was.
+  // A failure before the frequency shows no figure: neither the earlier one nor this cycle's.
   Profile([](Dv8Profile& p) {
     p.refused = {"*?FR"};
     p.fixedReplies["*?LV"] = "*LV=+0C8";
   });
   dlg->ReceiveAll();
-  EXPECT_EQ(Display().split('\n').value(2), " +  50.00 dBuV   471.25 MHz");
+  EXPECT_EQ(Display().split('\n').value(0), "Query refused by the equipment");
+  EXPECT_EQ(Display().split('\n').value(2), "                 471.25 MHz");
+}
+
+TEST_F(Dv8Monitor, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) {
+  Open();
+  ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutFollowsTheMeter(*this, *dlg));
+  cvtest::ExpectMonitorArrowsNamed(*dlg);
 }
 
 TEST_F(Dv8Monitor, ChannelStepsWrapAndAnEmptyPlanSendsNothing) {

@@ -122,4 +122,6 @@ TEST_P(PlenUpdateStops, StopsPartWay) { ExpectStopsPartWay(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlenUpdateStops, ::testing::ValuesIn(cvtest::UpdateStopRows()), cvtest::UpdateStopRowName);
 
+TEST_F(PlenMonitor, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) { ExpectReadoutFollowsTheMeter(); }
+
 }  // namespace

@@ -1,0 +1,123 @@
+#pragma once
+// What any family's monitor display tells while its simulated meter stops answering part way
+// through a cycle, refuses a query or answers garbage, and again once the meter answers; and the
+// names its arrow buttons give assistive tools. `f` is the family's fixture (a simulator `sim`,
+// `Profile`, `Settle`), the dialog polls that meter.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <string>
+
+#include "Monidlg.h"
+#include "Simulator.h"
+
+namespace cvtest {
+
+inline QStringList MonitorDisplay(const TMonitorDlg& dlg) { return dlg.DisplayMemo->toPlainText().split('\n'); }
+
+// The meter as after its cable is plugged in again: answering, and ready for a line.
+template <class Fixture>
+void MeterBack(Fixture& f) {
+  f.sim->UpdateFaults([](cvsim::Faults& faults) {
+    faults.silent = false;
+    faults.failAtLine = 0;
+  });
+  f.sim->SendXon();
+  f.Settle();
+}
+
+template <class Fixture>
+void ExpectReadoutFollowsTheMeter(Fixture& f, TMonitorDlg& dlg) {
+  const auto cycle = [&] {
+    dlg.ReceiveAll();
+    EXPECT_TRUE(dlg.TimerToReceiveAll->isActive()) << "polling goes on";
+    dlg.TimerToReceiveAll->stop();
+  };
+  const QString noAnswer = "No answer from the equipment";
+
+  // Silent from the first query on: nothing was read, and the display says only that.
+  f.sim->UpdateFaults([](cvsim::Faults& faults) { faults.silent = true; });
+  cycle();
+  EXPECT_EQ(MonitorDisplay(dlg), QStringList{noAnswer});
+  MeterBack(f);
+
+  cycle();
+  const QStringList live = MonitorDisplay(dlg);
+  ASSERT_GE(live.size(), 3) << live.join('\n').toStdString();
+  ASSERT_TRUE(live[0].isEmpty()) << live.join('\n').toStdString();
+  const QString frequency = "   " + dlg.FreqEdit->text().trimmed() + " MHz";
+  ASSERT_TRUE(live[2].endsWith(frequency)) << live[2].toStdString();
+  const QString freqEdit = dlg.FreqEdit->text();
+
+  struct Row {
+    const char* what;
+    std::function<void(cvsim::Faults&)> fault;
+    const char* badQuery;  // answered "*XX" instead, or nullptr
+    QString told;
+    int cycles;            // failed cycles in a row
+  } rows[] = {
+      {"silent part way through a cycle",
+       [](cvsim::Faults& x) {
+         x.failPrefix = "*?LV";
+         x.failAtLine = 1;
+         x.failRefuses = false;
+       },
+       nullptr, noAnswer, 3},
+      {"silent after the reading, at the frequency",
+       [](cvsim::Faults& x) {
+         x.failPrefix = "*?FR";
+         x.failAtLine = 1;
+         x.failRefuses = false;
+       },
+       nullptr, noAnswer, 1},
+      {"the measure type refused",
+       [](cvsim::Faults& x) {
+         x.failPrefix = "*?ME";
+         x.failAtLine = 1;
+         x.failRefuses = true;
+       },
+       nullptr, "Query refused by the equipment", 1},
+      {"a garbled reading", nullptr, "*?LV", "Bad answer from the equipment", 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    for (int i = 0; i < r.cycles; ++i) {
+      if (r.fault) f.sim->UpdateFaults(r.fault);
+      if (r.badQuery) f.Profile([&](auto& p) { p.fixedReplies[r.badQuery] = "*XX=+1F4"; });
+      cycle();
+      QStringList stale = live;
+      stale[0] = r.told;
+      // The figure and its units are gone; the frequency stays where it stood.
+      stale[2] = QString(live[2].size() - frequency.size(), ' ') + frequency;
+      EXPECT_EQ(MonitorDisplay(dlg), stale) << "cycle " << i;
+      EXPECT_EQ(dlg.FreqEdit->text(), freqEdit) << "the edit the person tunes with keeps its frequency";
+    }
+    if (r.badQuery) f.Profile([&](auto& p) { p.fixedReplies.erase(r.badQuery); });
+    MeterBack(f);
+    cycle();
+    EXPECT_EQ(MonitorDisplay(dlg), live) << "the live reading is back by itself";
+  }
+}
+
+// Every arrow button of the dialog has a name of its own for assistive tools.
+inline void ExpectMonitorArrowsNamed(const TMonitorDlg& dlg) {
+  const QList<QToolButton*> arrows = dlg.findChildren<QToolButton*>();
+  EXPECT_EQ(arrows.size(), 4);
+  QSet<QString> names;
+  for (const QToolButton* b : arrows) {
+    SCOPED_TRACE(b->parentWidget()->objectName().toStdString() + "." + b->objectName().toStdString());
+    EXPECT_FALSE(b->accessibleName().trimmed().isEmpty());
+    names.insert(b->accessibleName());
+  }
+  EXPECT_EQ(names.size(), arrows.size()) << "each arrow is told apart from the others";
+  EXPECT_EQ(dlg.FreqUpDown->findChild<QToolButton*>("Up")->accessibleName(), "Frequency up");
+  EXPECT_EQ(dlg.ChannelUpDown->findChild<QToolButton*>("Down")->accessibleName(), "Previous channel");
+}
+
+}  // namespace cvtest
