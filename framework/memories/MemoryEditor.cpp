@@ -406,6 +406,28 @@ bool MemoryEditor::ReadMemoryFile(const std::string& path) {
 bool MemoryEditor::ReadMemoryText(const std::string& content, const std::string& fileName) {
   equip.Log(cv::Format(Msg(m::Reading), fileName));
   Gauge(0);
+  // Refused before any row is taken: a binary file, whose bytes would be shown as a row's fault,
+  // and another family's file, whose codes would be read with this family's meaning.
+  std::string refusal;
+  if (const int binary = cv::plan::FirstBinaryLine(content)) {
+    refusal = cv::plan::NotTextFileText(fileName, binary);
+  } else if (const std::vector<std::string> legend = SpecInvLegend(content); !legend.empty()) {
+    const std::vector<std::string> own = SpecInvLegend(WriteFileHeader());
+    if (!SameSpecInvCoding(legend, own, equip.ListSeparator())) {
+      auto lines = [](const std::vector<std::string>& v) {
+        std::string out;
+        for (const std::string& line : v) out += (out.empty() ? "" : "\n") + line;
+        return out;
+      };
+      refusal = cv::Format(Msg(m::OtherFamilyFile), lines(legend), lines(own));
+    }
+  }
+  if (!refusal.empty()) {
+    equip.Log(refusal);
+    equip.Log(Msg(m::ReadFailed));
+    Box(cv::Format(Msg(m::ReadFailedBox), fileName, refusal), ErrorCaption(), cv::MsgIcon::Warning);
+    return false;
+  }
   // The file fills a set of its own; the memories, their list and its selection are replaced
   // only once every row has been taken, so a file that fails part way loses the user nothing.
   const auto keptRecords = records;

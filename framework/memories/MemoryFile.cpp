@@ -301,6 +301,36 @@ std::string RowText(const std::string& line, size_t rowLength) {
   return row.substr(0, rowLength);
 }
 
+std::vector<std::string> SpecInvLegend(const std::string& content) {
+  static const std::string kMark = "#SpecInv";
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < content.size()) {
+    size_t end = content.find('\n', at);
+    if (end == std::string::npos) end = content.size();
+    if (content.compare(at, kMark.size(), kMark) == 0) {
+      std::string line = content.substr(at, end - at);
+      const size_t last = line.find_last_not_of(" \t\r");
+      lines.push_back(line.substr(0, last + 1));
+    }
+    at = end + 1;
+  }
+  return lines;
+}
+
+bool SameSpecInvCoding(const std::vector<std::string>& a, const std::vector<std::string>& b, char list) {
+  auto bare = [list](const std::string& line) {
+    std::string out;
+    for (char c : line)
+      if (c != ' ' && c != '\t' && c != '\r' && c != ';' && c != ',' && c != list) out.push_back(c);
+    return out;
+  };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (bare(a[i]) != bare(b[i])) return false;
+  return true;
+}
+
 std::vector<std::string> SplitFileRow(const std::string& row, int columns, char list, const FieldSplitter& split) {
   std::vector<size_t> at;
   for (size_t i = 0; i < row.size(); ++i)

@@ -82,6 +82,13 @@ bool SkippedFileLine(const std::string& line);
 // A row as the reader splits it: ended at CR or LF, cut after `rowLength` characters.
 std::string RowText(const std::string& line, size_t rowLength = kFileRowLength);
 
+// The legend lines that name how a file codes the spectral inversion ("#SpecInv ..."), as they
+// stand (CR and the blanks around them dropped). The codes differ between families, so a file
+// whose lines differ from the ones its reader's family writes is another family's.
+std::vector<std::string> SpecInvLegend(const std::string& content);
+// Whether two such legends name one coding: blanks and separators (`list`, ';', ',', TAB) aside.
+bool SameSpecInvCoding(const std::vector<std::string>& a, const std::vector<std::string>& b, char list);
+
 // A row split into its fields by `split` (the equipment's field splitter). A label may hold the
 // list separator, which leaves its row with more separators than its `columns` need: the surplus
 // ones that fit within the label's column are the label's, and its field gets them back.

@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "Format.h"
+#include "Messages.h"
+#include "MsgIds.h"
 #include "NumFormat.h"
 #include "Pll.h"
 
@@ -103,6 +105,17 @@ void SplitTextLines(const std::string& content, TextFileLines& out) {
     } while (at < line.size());
     if (terminated && !line.empty() && line.size() % kChunk == 0) out.lines.push_back({++number, {}});
   }
+}
+
+int FirstBinaryLine(const std::string& content) {
+  if (content.find('\0') == std::string::npos) return 0;
+  TextFileLines file;
+  SplitTextLines(content, file);
+  return file.binaryLine;
+}
+
+std::string NotTextFileText(const std::string& fileName, int line) {
+  return Fill(Msg(msg::PlanNotText), {fileName, Dec(line)});
 }
 
 bool ReadTextLines(const std::string& path, TextFileLines& out) {

@@ -57,6 +57,10 @@ struct TextFileLines {
 // False when the file cannot be opened.
 bool ReadTextLines(const std::string& path, TextFileLines& out);
 void SplitTextLines(const std::string& content, TextFileLines& out);
+// A file holding a NUL byte is no text file, whichever editor reads it: the first line (as
+// SplitTextLines counts them) that holds one, 0 when none does; and the text that refuses it.
+int FirstBinaryLine(const std::string& content);
+std::string NotTextFileText(const std::string& fileName, int line);
 
 // "(%2d) %s": how the readers show a line in their messages.
 std::string DisplayLine(const TextLine& line);

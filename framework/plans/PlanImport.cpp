@@ -46,8 +46,11 @@ int ParseScriptLine(const std::string& line, int& keyword, std::vector<std::stri
 }
 
 int PlanImport::Bad(int what, const TextLine& line) {
-  std::string text = Fill(Msg(msg::PlanBadValue), {Msg(what), DisplayLine(line)});
-  cv::ShowBox(report.Ask(), text, Msg(msg::PlanCaptionError), cv::MsgIcon::Error);
+  return Stop(Fill(Msg(msg::PlanBadValue), {Msg(what), DisplayLine(line)}));
+}
+
+int PlanImport::Stop(const std::string& text) {
+  failure = text;
   report.Log(text);
   return 0;
 }
@@ -84,15 +87,10 @@ int PlanImport::ImportLine(int keyword, const std::vector<std::string>& args, co
 
 int PlanImport::ImportDirectory(const std::vector<std::string>& args, const TextLine& line) {
   auto n = ParseInteger(Arg(args, 1));
-  if (n && *n < 0) {
-    cv::ShowBox(report.Ask(), Msg(msg::PlanBadDirectory), Msg(msg::PlanCaptionError), cv::MsgIcon::Error);
-    return 0;
-  }
+  if (n && *n < 0) return Stop(Msg(msg::PlanBadDirectory) + "\n" + DisplayLine(line));
   if (n && *n > family.planSlots) {
     const int tooMany = family.tooManyPlansMsg ? family.tooManyPlansMsg : msg::PlanTooManyPlans;
-    report.Log(Msg(tooMany));
-    cv::ShowBox(report.Ask(), Msg(tooMany), Msg(msg::PlanCaptionError), cv::MsgIcon::Error);
-    return 0;
+    return Stop(Msg(tooMany) + "\n" + DisplayLine(line));
   }
   // A directory of no plan would leave nothing to complete the import.
   if (!n || *n == 0) return Bad(msg::PlanBadPlanCount, line);
@@ -306,19 +304,41 @@ bool ConvertDirectory3(const std::string& line, const std::string& modelName, cv
   return true;
 }
 
+std::string PlanImport::EndOfFileCause(const TextFileLines& file) const {
+  const int last = file.lines.empty() ? 0 : file.lines.back().number;
+  switch (importState) {
+    case ExpectDirectory:
+      return last == 0 ? Msg(msg::PlanNoPlanLine) : Fill(Msg(msg::PlanEndsBeforeDirectory), {Dec(last)});
+    case ExpectHeader:
+      return Fill(Msg(msg::PlanEndsInHeaders),
+                  {Dec(last), Dec(directoryCount - headersLeft), Dec(directoryCount)});
+    case ExpectCommand:
+      return Fill(Msg(msg::PlanEndsInCommands), {Dec(last)});
+    case ExpectPlan: {
+      int missing = 0;
+      while (missing < directoryCount && planSeen[missing]) ++missing;
+      return Fill(Msg(msg::PlanEndsBeforePlan), {Dec(last), Dec(missing + 1), Dec(directoryCount)});
+    }
+    default: {
+      const PlanSlot& slot = planSlots[currentPlan];
+      return Fill(Msg(msg::PlanEndsInPlan), {Dec(last), Dec(currentPlan + 1), ShownName(slot.name),
+                                              Dec(channelsRead), Dec(slot.channelCount)});
+    }
+  }
+}
+
 bool ReadProPlans(const TextFileLines& file, const std::string& path, const LineParser& parse,
                   const std::string& modelName, PlanSlots& planSlots, Report& report,
                   const PlanFamily& family) {
   const std::string fileName = cv::LoggedFileName(path);
   report.Log(Msg(msg::PlanParsing) + fileName);
   if (file.binaryLine != 0) {
-    std::string text = Fill(Msg(msg::PlanNotText), {fileName, Dec(file.binaryLine)});
+    std::string text = NotTextFileText(fileName, file.binaryLine);
     cv::ShowBox(report.Ask(), text, Msg(msg::PlanCaptionError), cv::MsgIcon::Error);
     report.Log(text);
     return false;
   }
   PlanImport import(planSlots, report, family);
-  int last = 1;
   for (const TextLine& line : file.lines) {
     if (IsCommentOrEmpty(line.text)) continue;
     report.Repaint();
@@ -332,26 +352,28 @@ bool ReadProPlans(const TextFileLines& file, const std::string& path, const Line
         parsed = parse(converted, keyword, args);
     }
     if (parsed == 0) {
-      cv::ShowBox(report.Ask(), Fill(Msg(msg::PlanParserErrorBox), {DisplayLine(line)}),
-                           Msg(msg::PlanCaptionError), cv::MsgIcon::Error);
       report.Log(Fill(Msg(msg::PlanParserErrorLog), {Dec(line.number), DisplayLine(line)}));
-      last = 0;
+      import.failure = Fill(Msg(msg::PlanParserErrorBox), {DisplayLine(line)});
       break;
     }
     int r = import.ImportLine(keyword, args, line);
     if (r == 1) report.LogZone(DisplayLine(line));
-    if (r == 0) {
-      last = 0;
-      break;
-    }
+    if (r == 0) break;
   }
-  if (import.importState == PlanImport::Complete) {
+  if (import.importState == PlanImport::Complete && import.failure.empty()) {
     report.Log(Fill(Msg(msg::PlanProLoaded), {fileName}));
-    return last != 0;
+    return true;
   }
-  std::string text = Fill(Msg(msg::PlanDataFileError), {fileName});
-  cv::ShowBox(report.Ask(), text, Msg(msg::PlanCaptionError), cv::MsgIcon::Error);
-  report.Log(text);
+  // One box says what stopped the read and where: the line that failed, or where the file ends
+  // short of the canalization its directory announced.
+  std::string cause = import.failure;
+  if (cause.empty()) {
+    cause = import.EndOfFileCause(file);
+    report.Log(cause);
+  }
+  const std::string heading = Fill(Msg(msg::PlanDataFileError), {fileName});
+  report.Log(heading);
+  cv::ShowBox(report.Ask(), heading + "\n" + cause, Msg(msg::PlanCaptionError), cv::MsgIcon::Error);
   return false;
 }
 

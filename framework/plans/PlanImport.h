@@ -37,11 +37,17 @@ class PlanImport {
   PlanImport(PlanSlots& planSlots, Report& report, const PlanFamily& family = Corvane3PlanFamily())
       : planSlots(planSlots), report(report), family(family), dialect(family.dialect()) {}
 
-  // 1 handled, -1 ignored, 0 failed (reading stops; a message names the line).
+  // 1 handled, -1 ignored, 0 failed (reading stops; `failure` names the line and the cause).
   int ImportLine(int keyword, const std::vector<std::string>& args, const TextLine& line);
 
   // The mnemonic a command offset of the script's COMMAND3 list stands for; empty for none.
   std::string ResolveCommand(uint16_t offset) const;
+  // Why a file whose lines were all taken still holds no whole canalization: where it ends and
+  // what it lacks there.
+  std::string EndOfFileCause(const TextFileLines& file) const;
+
+  // What stopped the import (the cause and its line), logged; the reader's one box tells it.
+  std::string failure;
 
   int importState = ExpectDirectory;
   uint16_t orgAddress = 0;
@@ -65,6 +71,7 @@ class PlanImport {
   void ResolvePlanCommands();
   bool OffsetUsable(uint16_t offset) const;
   int Bad(int what, const TextLine& line);
+  int Stop(const std::string& text);
 
   PlanSlots& planSlots;
   Report& report;

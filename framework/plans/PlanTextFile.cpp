@@ -176,7 +176,7 @@ bool ReadPlanText(const TextFileLines& file, const std::string& path, const Fiel
   const std::string fileName = cv::LoggedFileName(path);
   bool failed = false;
   if (file.binaryLine != 0) {
-    failed = !reader.Failed(Fill(Msg(msg::PlanNotText), {fileName, Dec(file.binaryLine)}));
+    failed = !reader.Failed(NotTextFileText(fileName, file.binaryLine));
   } else {
     for (const TextLine& line : file.lines) {
       if (IsCommentOrEmpty(line.text)) continue;

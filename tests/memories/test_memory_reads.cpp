@@ -20,11 +20,8 @@ TEST_F(MemoryReads, AFailedReadKeepsTheSetAndSaysWhy) {
                                       "The file ends before memory number 1");
   rows.push_back({"range.csv", memtest::Cv3FileWithMemory4('T', "0870,00"),
                   {"Error(s) in memory number 4: Frequency: 870 (5-862)"}});
-  // Every other family's memories lie within this family's ranges.
-  // Its measures past this family's are kept as read, and one box lists them.
-  rows.push_back({"plenar.csv", memtest::PlenarFile(), {}, memtest::FailedRead::Answer::File,
-                  "The memories were read from plenar.csv with values outside their ranges, kept as they stand:\n"
-                  "Error(s) in memory number "});
+  // Another family's file, whose legend codes the spectral inversion otherwise, is refused.
+  rows.push_back({"plenar.csv", memtest::PlenarFile(), {"another family", "#SpecInv : ; 1:NO ; 2:YES"}});
   memtest::FailedReadsKeepTheSet([&] { return std::make_unique<TMemoryDlg>(nullptr, &rig.equip); }, rows,
                                  memtest::WithNewSeventhLabel(good));
 }

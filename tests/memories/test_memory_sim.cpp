@@ -106,6 +106,15 @@ TEST_F(MemorySim, FailedMemoriesEndTheReceive) {
        "Bad SR answer from equipment:\n" + short3},
       {"unanswered query", [](MemorySim& t) { t.Profile([](Corvane3Profile& p) { p.unansweredFor = 12; }); },
        {"Error asking equipment for memory number 12"}, 11, ""},
+      // A memory taken with a fault, then one that never came: the box tells the second alone.
+      {"bad standard, then an unanswered query",
+       [](MemorySim& t) {
+         t.SetMemory(4, 10, "9");
+         t.Profile([](Corvane3Profile& p) { p.unansweredFor = 12; });
+       },
+       {"Error(s) in memory number 4:", " TV Standard: 9 (0-7)", "Warning. Bad data in memory number 4",
+        "Error asking equipment for memory number 12"},
+       11, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,6 +142,22 @@ TEST_F(MemorySim, FailedMemoriesEndTheReceive) {
     EXPECT_EQ(rig->editor.records[c.listed + 1], MemoryRecord{});
     TearDown();
   }
+}
+
+// A Receive whose memory was refused, then one whose memory never came: the second box does not
+// carry the first one's reasons.
+TEST_F(MemorySim, AReceiveIsNotToldWithAnEarlierReceivesReasons) {
+  Profile([](Corvane3Profile& p) { p.wrongNumberFor = 7; });
+  rig->editor.ReceiveBtnClick();
+  ASSERT_EQ(rig->prompter.shown.size(), 1u);
+  EXPECT_NE(cv::To1252(rig->prompter.shown[0].text).find("names memory number 08"), std::string::npos);
+  Profile([](Corvane3Profile& p) {
+    p.wrongNumberFor = 0;
+    p.unansweredFor = 12;
+  });
+  rig->editor.ReceiveBtnClick();
+  ASSERT_EQ(rig->prompter.shown.size(), 2u);
+  EXPECT_EQ(cv::To1252(rig->prompter.shown[1].text), memtest::ReceiveFailedBox(12));
 }
 
 // The line goes down while memory 30 is on its way: the box names it, the 29 before stay in the

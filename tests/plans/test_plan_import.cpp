@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PlanFakes.h"
 #include "PlanImport.h"
 #include "PlanScript.h"
@@ -120,6 +122,22 @@ TEST(PlanImport, BadScriptsStopWithAMessageNamingTheProblem) {
     std::string name, script, message;
   } cases[] = {
       {"truncated", good.substr(0, good.find("CHAN3S (7")), "Data File error in PLANS.PRO"},
+      // Cut in the middle of a line, the last line read whole being the one before.
+      {"cut mid-line", good.substr(0, good.find("CHAN3S (7") + 12), "Parser error at line:\n("},
+      {"cut at a line's end", good.substr(0, good.find("CHAN3S (7")),
+       "The file ends at line " + std::to_string(std::count(good.begin(), good.begin() + good.find("CHAN3S (7"), '\n')) +
+           " inside plan 2 (ASTRA): 7 of its 80 channels were read."},
+      {"cut in the headers", good.substr(0, good.find("HEADER3 (ASTRA")),
+       "The file ends at line " + std::to_string(std::count(good.begin(), good.begin() + good.find("HEADER3 (ASTRA"), '\n')) +
+           " after 1 of its 3 plan headers."},
+      // Ten megabytes: a whole script followed by a repeat of itself, and lines of text that are
+      // no statement.
+      {"10 MB repeated", [&] {
+         std::string big;
+         while (big.size() < 10'000'000) big += good;
+         return big;
+       }(), "(the canalization is incomplete or repeated) in line:\n("},
+      {"10 MB of text", std::string(10'000'000 / 64, 'x') + "\n" + good, "Parser error at line:\n( 1) xxx"},
       {"33 plans", replace("DIRECTORY3 (3)", "DIRECTORY3 (33)"), "More than 32 plans found.\nAborting..."},
       {"no plans", replace("DIRECTORY3 (3)", "DIRECTORY3 (0)"), "Number of plans out of range"},
       {"second directory", replace("# Max. number of plans", "DIRECTORY3 (3)\n#"), "out of its place"},
@@ -142,6 +160,13 @@ TEST(PlanImport, BadScriptsStopWithAMessageNamingTheProblem) {
     EXPECT_FALSE(Import(c.script, plans, report)) << c.name;
     EXPECT_TRUE(report.prompter.Shown(c.message)) << c.name << ": "
                                                   << (report.prompter.Boxes().empty() ? "no box" : report.prompter.Boxes()[0].text);
+    // One box, which names the file and the line that stopped the read (or where it ended).
+    ASSERT_EQ(report.prompter.Boxes().size(), 1u) << c.name;
+    const std::string box = report.prompter.Boxes()[0].text;
+    if (c.name != "binary") {
+      EXPECT_EQ(box.rfind("Data File error in PLANS.PRO\n", 0), 0u) << c.name << ": " << box;
+    }
+    EXPECT_TRUE(box.find("line") != std::string::npos || box.find("\n(") != std::string::npos) << c.name << ": " << box;
   }
 }
 

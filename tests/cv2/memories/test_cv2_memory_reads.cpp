@@ -20,7 +20,8 @@ TEST_F(Cv2MemoryReads, AFailedReadKeepsTheSetAndSaysWhy) {
   const std::string good = memtest::FamilyFile(writer, memtest2::DefaultRecords());
   auto rows = memtest::FailedReadRows(good, "Error(s) in memory number 24: Band:  (T-S) TV Standard:  (0-7) Frequency: 0 (",
                                       "The file ends before memory number 1");
-  rows.push_back({"foreign.csv", memtest::Cv3FileWithMemory4('T', "0010,00"), {"Error(s) in memory number 4: Frequency: 10 (45-862)"}});
+  // A CORVANE-3 file codes the spectral inversion otherwise: refused, whatever its rows hold.
+  rows.push_back({"foreign.csv", memtest::Cv3FileWithMemory4('T', "0010,00"), {"another family", "#SpecInv QAM/COFDM: ; 1:NO ; 2:YES"}});
   memtest::FailedReadsKeepTheSet([&] { return cv::cv2::MakeMemoryDlg2(nullptr, rig.equip.get()); }, rows,
                                  memtest::WithNewSeventhLabel(good));
 }

@@ -19,7 +19,8 @@ TEST_F(Cv4MemoryReads, AFailedReadKeepsTheSetAndSaysWhy) {
   memtest4::Rig writer;
   const std::string good = memtest::FamilyFile(writer, memtest4::DefaultRecords());
   auto rows = memtest::FailedReadRows(good, "The file ends before memory number 25", "The file ends before memory number 1");
-  rows.push_back({"foreign.csv", memtest::Cv3FileWithMemory4('S', "0870,00"), {"Error(s) in memory number 4: Frequency: 870 (900-2150)"}});
+  // A CORVANE-3 file codes the spectral inversion otherwise: refused, whatever its rows hold.
+  rows.push_back({"foreign.csv", memtest::Cv3FileWithMemory4('S', "0870,00"), {"another family", "#SpecInv QAM/COFDM: ; 1:NO ; 2:YES"}});
   memtest::FailedReadsKeepTheSet([&] { return cv::cv4::MakeMemoryDlg(nullptr, rig.equip.get()); }, rows,
                                  memtest::WithNewSeventhLabel(good));
 }

@@ -20,7 +20,7 @@ TEST_F(Dv8MemoryReads, AFailedReadKeepsTheSetAndSaysWhy) {
   const std::string good = memtest::FamilyFile(writer, memtest8::DefaultRecords());
   auto rows = memtest::FailedReadRows(good, "Error(s) in memory number 24: Band:  (T-S) TV Standard:  (0-7) Frequency: 0 (",
                                       "The file ends before memory number 1");
-  rows.push_back({"foreign.csv", memtest::PlenarFile(), {"Error(s) in memory number 4: Frequency: 1020 (5-862)"}});
+  rows.push_back({"foreign.csv", memtest::PlenarFile(), {"another family", "#SpecInv : ; 1:NO ; 2:YES"}});
   memtest::FailedReadsKeepTheSet([&] { return cv::dv8::MakeMemoryDlg8(nullptr, rig.equip.get()); }, rows,
                                  memtest::WithNewSeventhLabel(good));
 }

@@ -19,7 +19,8 @@ TEST_F(PlenarMemoryReads, AFailedReadKeepsTheSetAndSaysWhy) {
   memtestplen::Rig writer;
   const std::string good = memtest::FamilyFile(writer, memtestplen::DefaultRecords());
   auto rows = memtest::FailedReadRows(good, "The file ends before memory number 24", "The file ends before memory number 1");
-  rows.push_back({"foreign.csv", memtest::Cv3FileWithMemory4('S', "0870,00"), {"Error(s) in memory number 4: Frequency: 870 (900-2150)"}});
+  // A CORVANE-3 file codes the spectral inversion otherwise: refused, whatever its rows hold.
+  rows.push_back({"foreign.csv", memtest::Cv3FileWithMemory4('S', "0870,00"), {"another family", "#SpecInv QAM/COFDM: ; 1:NO ; 2:YES"}});
   memtest::FailedReadsKeepTheSet([&] { return cv::plenar::MakeMemoryDlgPlen(nullptr, rig.equip.get()); }, rows,
                                  memtest::WithNewSeventhLabel(good));
 }
