@@ -264,6 +264,7 @@ TEST_F(Xr9Transfer, Downloads) {
       p.badDownloadChecksum = false;
       p.PutFile(10, "FILE", r.file);
     });
+    port.timeScale = r.file.size() > 4096 ? kLongTransferTimeScale : kTimeScale;  // taken when the link opens
     ASSERT_NO_FATAL_FAILURE(OpenLink());
     cvsim::Faults faults;
     Analyser([&](cvsim::Xr9Profile& p) {
@@ -278,7 +279,9 @@ TEST_F(Xr9Transfer, Downloads) {
     const auto result = Transfer().Download(entry);
     EXPECT_EQ(result.status, r.status);
     if (r.status == DownloadStatus::Ok) {
-      EXPECT_EQ(std::string(result.data.begin(), result.data.end()), r.file);
+      // Compared whole, told by size: a half-megabyte file printed would bury the verdict.
+      EXPECT_EQ(result.data.size(), r.file.size());
+      EXPECT_TRUE(std::string(result.data.begin(), result.data.end()) == r.file);
     } else {
       EXPECT_TRUE(result.data.empty());
     }
