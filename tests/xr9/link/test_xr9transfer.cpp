@@ -472,7 +472,9 @@ TEST(Xr9PacedDownload, TheWindowRepaintsAndNoSecondToolStarts) {
   }
   longest = std::max(longest, std::chrono::duration<double>(end - last).count());
   // The loop pumps well within a second; the bound leaves room for a loaded machine stalling the
-  // process, and still fails a download that pumps only at its end (the file takes over 5 s).
-  EXPECT_LT(longest, 3.0);
+  // process (which stretches the whole download too), and still fails a download that pumps only
+  // at its end (the file takes over 5 s).
+  const double total = std::chrono::duration<double>(end - start).count();
+  EXPECT_LT(longest, std::max(3.0, total / 2));
   EXPECT_GE(static_cast<double>(clock.stamps.size()), std::chrono::duration<double>(end - start).count());
 }
