@@ -208,6 +208,11 @@ std::vector<std::string> Simulator::Lines() const {
   return lines_;
 }
 
+size_t Simulator::WakeLines() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return wakeLines_;
+}
+
 void Simulator::ClearTraffic() {
   std::lock_guard<std::mutex> lock(mutex_);
   traffic_.clear();
@@ -279,6 +284,7 @@ void Simulator::EmitRawLocked(const std::string& bytes) {
 
 void Simulator::HandleLineLocked(const std::string& line) {
   lines_.push_back(line);
+  if (line == "*") ++wakeLines_;
   if (faults_.silent) return;
   bool refuse = faults_.refuseAll;
   if (faults_.failAtLine > 0 && !faults_.failPrefix.empty() && line.rfind(faults_.failPrefix, 0) == 0 &&

@@ -379,6 +379,9 @@ class Simulator {
   std::string Sent() const;                 // every byte to the host, in order
   std::vector<std::string> Lines() const;   // the lines received, CR removed
   void ClearTraffic();
+  // Every wake line ("*") received since the start; ClearTraffic() leaves the count, so a test
+  // can tell the wake line of an opening from an earlier one.
+  size_t WakeLines() const;
 
   template <class F>
   auto WithProfile(F f) {
@@ -442,6 +445,7 @@ class Simulator {
   std::deque<TxByte> tx_;
   std::vector<TrafficEntry> traffic_;
   std::vector<std::string> lines_;
+  size_t wakeLines_ = 0;
   FILE* log_ = nullptr;
 };
 

@@ -20,6 +20,7 @@ struct SimOn {
   std::unique_ptr<cvsim::Simulator> sim;
   TSerial port{0};
   int baud = Baud;
+  size_t wakeLinesBeforeOpen = 0;  // the instrument's count when SettleAndOpen last opened
 
   ~SimOn() { cv::SetPortPaths({}); }
 
@@ -29,6 +30,7 @@ struct SimOn {
     sim = std::make_unique<cvsim::Simulator>(profile ? std::move(profile) : std::make_unique<P>(), options);
     std::string error;
     ASSERT_TRUE(sim->Start(&error)) << error;
+    wakeLinesBeforeOpen = 0;
     unsetenv("CV_PORT_COM1");
     cv::SetPortPaths({{1, sim->Path()}});
     // A silent instrument costs 12 empty reads; a short time scale keeps such cases quick.
@@ -43,14 +45,12 @@ struct SimOn {
   }
   // Waits until the instrument has received the wake line the port's set-up writes (a few seconds
   // at most, so a loaded machine does not race it), then settles: traffic cleared after this holds
-  // no late "*".
+  // no late "*". The wake line counted is one that came after SettleAndOpen's opening: an
+  // equipment object's construction opens, wakes and closes the port before, and its wake lines
+  // must not stand for the one still on its way.
   void SettleAfterWakeLine() {
-    auto woken = [&] {
-      for (const std::string& line : sim->Lines())
-        if (line == "*") return true;
-      return false;
-    };
-    ASSERT_TRUE(WaitUntil(woken)) << "the wake line never reached the instrument";
+    ASSERT_TRUE(WaitUntil([&] { return sim->WakeLines() > wakeLinesBeforeOpen; }))
+        << "the wake line never reached the instrument";
     Settle();
   }
   // Waits until the instrument has received `count` lines since the traffic was last cleared: what
@@ -69,6 +69,7 @@ struct SimOn {
   // Settles, then opens the port as the launcher does.
   void SettleAndOpen() {
     Settle();
+    wakeLinesBeforeOpen = sim->WakeLines();
     ASSERT_TRUE(port.OpenConfigured(baud, 8, 0, 0));
   }
   template <class F>

@@ -23,6 +23,7 @@ class DlSaveLimits : public Xr9Sim {
     ASSERT_TRUE(folder.isValid());
     ctl = std::make_unique<DataLoggerCtl>(*equip, [](const std::string&) {});
     ctl->folder = folder.path().toStdString();
+    port.timeScale = kLongTransferTimeScale;  // the file received is larger than the line holds
     OpenLink();
   }
   QTemporaryDir folder;

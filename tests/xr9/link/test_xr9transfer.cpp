@@ -264,6 +264,7 @@ TEST_F(Xr9Transfer, Downloads) {
       p.badDownloadChecksum = false;
       p.PutFile(10, "FILE", r.file);
     });
+    port.timeScale = r.file.size() > 4096 ? kLongTransferTimeScale : kTimeScale;  // taken when the link opens
     ASSERT_NO_FATAL_FAILURE(OpenLink());
     cvsim::Faults faults;
     Analyser([&](cvsim::Xr9Profile& p) {
@@ -278,7 +279,9 @@ TEST_F(Xr9Transfer, Downloads) {
     const auto result = Transfer().Download(entry);
     EXPECT_EQ(result.status, r.status);
     if (r.status == DownloadStatus::Ok) {
-      EXPECT_EQ(std::string(result.data.begin(), result.data.end()), r.file);
+      // Compared whole, told by size: a half-megabyte file printed would bury the verdict.
+      EXPECT_EQ(result.data.size(), r.file.size());
+      EXPECT_TRUE(std::string(result.data.begin(), result.data.end()) == r.file);
     } else {
       EXPECT_TRUE(result.data.empty());
     }
@@ -469,7 +472,9 @@ TEST(Xr9PacedDownload, TheWindowRepaintsAndNoSecondToolStarts) {
   }
   longest = std::max(longest, std::chrono::duration<double>(end - last).count());
   // The loop pumps well within a second; the bound leaves room for a loaded machine stalling the
-  // process, and still fails a download that pumps only at its end (the file takes over 5 s).
-  EXPECT_LT(longest, 3.0);
+  // process (which stretches the whole download too), and still fails a download that pumps only
+  // at its end (the file takes over 5 s).
+  const double total = std::chrono::duration<double>(end - start).count();
+  EXPECT_LT(longest, std::max(3.0, total / 2));
   EXPECT_GE(static_cast<double>(clock.stamps.size()), std::chrono::duration<double>(end - start).count());
 }

@@ -169,6 +169,7 @@ TEST_F(Xr9Receive, APlanOfTheLargestSizeArrivesWhole) {
   ASSERT_EQ(bytes.size(), 26560u);
   Store(2, "BIG", bytes);
   view.tick = All;
+  port.timeScale = kLongTransferTimeScale;
   ASSERT_NO_FATAL_FAILURE(Receive());
   EXPECT_TRUE(prompter.shown.empty()) << Shown().join('\n').toStdString();
   ASSERT_EQ(Names(), std::vector<std::string>{"BIG"});

@@ -23,9 +23,14 @@ using SimOnXr9 = SimOn<cvsim::Xr9Profile, 115200>;
 
 class Xr9Sim : public ::testing::Test, public SimOnXr9 {
  public:
-  // Long enough that an unpaced transfer never pauses 700 ms x scale between two bytes, short
-  // enough that a silent analyser (12 empty reads of 1005 ms x scale) costs about a second.
+  // Short enough that a silent analyser (12 empty reads of 1005 ms x scale) costs about a second.
+  // A reply of a few lines reaches the port in one piece; each of its reads may wait 80 ms.
   static constexpr double kTimeScale = 0.08;
+  // A download larger than the pseudo-terminal holds (a few kilobytes) reaches the port only while
+  // the simulator's thread runs, and one raw read takes it whole with no second try: a loaded
+  // machine may hold that thread off for longer than 700 ms x kTimeScale, and the file would end
+  // short. Rows that download such a file run on the analyser's own time-outs, pauses of 700 ms.
+  static constexpr double kLongTransferTimeScale = 1.0;
 
  protected:
   void SetUp() override {
