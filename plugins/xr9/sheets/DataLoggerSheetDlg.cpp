@@ -268,7 +268,6 @@ void TDataLoggerSheetDlg::BuildForm() {
   auto makeGroup = [this](const char* name, int x, int captionId, auto handler) {
     auto* g = new QGroupBox(MsgQ(captionId), this);
     g->setObjectName(name);
-    g->setGeometry(x, 445, 200, 66);
     auto* l = new QVBoxLayout(g);
     auto* all = new QRadioButton(MsgQ(m::AllMeasItem), g);
     auto* shown = new QRadioButton(MsgQ(m::OnlyShownItem), g);
@@ -277,14 +276,9 @@ void TDataLoggerSheetDlg::BuildForm() {
     all->setChecked(true);
     l->addWidget(all);
     l->addWidget(shown);
-    l->setContentsMargins(6, 0, 6, 2);
-    l->setSpacing(0);
     connect(all, &QRadioButton::clicked, this, [this, handler] { (this->*handler)(0); });
     connect(shown, &QRadioButton::clicked, this, [this, handler] { (this->*handler)(1); });
-    // The group takes the room its radios ask for in this font, growing upwards from the
-    // bottom edge of its place so that it never runs under the form's edge.
-    const QSize need = g->sizeHint().expandedTo(QSize(200, 66));
-    g->setGeometry(x, 445 + 66 - need.height(), need.width(), need.height());
+    PlaceRadioGroup(g, QRect(x, 445, 200, 66));
     return g;
   };
   SelectedMeasCSVRadioGroup =
