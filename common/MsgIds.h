@@ -1047,6 +1047,7 @@ constexpr int DlEndsInText = 40552;
 constexpr int DlEndsInChannel = 40553;      // channel number from 1
 constexpr int DlEndsInTestPointCount = 40554;
 constexpr int DlEndsInTestPoint = 40555;    // test point number from 1
+constexpr int DlFileNamed = 40556;          // "DataLogger file %s:", the line naming a refused file
 
 // Measurement names by code (0 to 13), the name of an unknown code, and the MPEG-2 texts.
 constexpr int MeasNameFirst = 40560;

@@ -12,20 +12,31 @@
 
 namespace cv {
 
-SaveResult WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
-  auto fail = [&](SaveResult result, int e) {
-    if (error) *error = std::strerror(e);
-    return result;
-  };
+namespace {
+
+SaveResult Fail(std::string* error, SaveResult result, int e) {
+  if (error) *error = std::strerror(e);
+  return result;
+}
+
+}  // namespace
+
+StagedFile::~StagedFile() {
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+SaveResult StagedFile::Stage(const std::string& path, const std::string& bytes, std::string* error) {
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
   std::string target = path;
   struct stat st {};
   const bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) return fail(SaveResult::NotCreated, EISDIR);
+  if (exists && S_ISDIR(st.st_mode)) return Fail(error, SaveResult::NotCreated, EISDIR);
   if (exists) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved)) target = resolved;
     // The rename below would replace a write-protected file regardless of its mode.
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return fail(SaveResult::NotCreated, errno);
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(error, SaveResult::NotCreated, errno);
   }
 
   static std::atomic<unsigned> counter{0};
@@ -34,13 +45,13 @@ SaveResult WriteFileAtomically(const std::string& path, const std::string& bytes
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return fail(SaveResult::NotCreated, errno);
+    if (fd < 0 && errno != EEXIST) return Fail(error, SaveResult::NotCreated, errno);
   }
-  if (fd < 0) return fail(SaveResult::NotCreated, EEXIST);
+  if (fd < 0) return Fail(error, SaveResult::NotCreated, EEXIST);
   auto abandon = [&](int e) {
     if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
-    return fail(SaveResult::NotWritten, e);
+    return Fail(error, SaveResult::NotWritten, e);
   };
   if (exists) ::fchmod(fd, st.st_mode & 07777);
 
@@ -57,8 +68,29 @@ SaveResult WriteFileAtomically(const std::string& path, const std::string& bytes
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return abandon(errno);
-  if (::rename(temp.c_str(), target.c_str()) != 0) return abandon(errno);
+  target_ = target;
+  temp_ = temp;
   return SaveResult::Saved;
+}
+
+bool StagedFile::Commit(std::string* error) {
+  if (temp_.empty()) {
+    Fail(error, SaveResult::NotWritten, ENOENT);
+    return false;
+  }
+  const bool renamed = ::rename(temp_.c_str(), target_.c_str()) == 0;
+  const int e = errno;
+  if (!renamed) ::unlink(temp_.c_str());
+  temp_.clear();
+  if (!renamed) Fail(error, SaveResult::NotWritten, e);
+  return renamed;
+}
+
+SaveResult WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+  StagedFile staged;
+  const SaveResult result = staged.Stage(path, bytes, error);
+  if (result != SaveResult::Saved) return result;
+  return staged.Commit(error) ? SaveResult::Saved : SaveResult::NotWritten;
 }
 
 }  // namespace cv

@@ -15,4 +15,24 @@ enum class SaveResult { Saved, NotCreated, NotWritten };
 // why. A link is followed: the file it leads to is replaced and keeps its permissions.
 SaveResult WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
+// The same save in two steps, for files that must be replaced together or not at all: Stage
+// writes the new file beside the target as WriteFileAtomically does and keeps it there (under
+// StagedPath()); Commit renames it over the target. A staged file that is never committed is
+// removed when the object goes, so the target stays as it was.
+class StagedFile {
+ public:
+  StagedFile() = default;
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  SaveResult Stage(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+  const std::string& StagedPath() const { return temp_; }
+  bool Commit(std::string* error = nullptr);
+
+ private:
+  std::string target_;
+  std::string temp_;
+};
+
 }  // namespace cv

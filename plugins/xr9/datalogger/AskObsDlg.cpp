@@ -39,12 +39,11 @@ bool DataLoggerObservations::Done(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) text += l + "\r\n";
   std::string why;
   if (WriteFileAtomically(Path(), text, &why) != SaveResult::Saved) {
-    hasObservations_ = false;
-    const std::string told = Format(Msg(m::ObsNotSaved), Path()) + (why.empty() ? "" : "\n" + why);
-    if (!AskBoxYesNo(PrompterInForce(), told + "\n" + Msg(m::ObsGoOnWithout), Msg(m::ErrorCaption), MsgIcon::Error))
-      return false;
+    // The failed save left the file as it was: an earlier answer's observations, which must not
+    // stand in this section's place whatever the person answers or however the question closes.
     NoObservations();
-    return true;
+    const std::string told = Format(Msg(m::ObsNotSaved), Path()) + (why.empty() ? "" : "\n" + why);
+    return AskBoxYesNo(PrompterInForce(), told + "\n" + Msg(m::ObsGoOnWithout), Msg(m::ErrorCaption), MsgIcon::Error);
   }
   hasObservations_ = true;
   return true;

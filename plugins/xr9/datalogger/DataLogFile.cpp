@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "Prompt.h"
+#include "Text1252.h"
 
 namespace cv::xr9 {
 
@@ -24,6 +25,22 @@ std::string Mhz(int64_t khz) { return Format("%.2f", double(khz) / 1000.0); }
 
 const std::string& Unknown() { return Msg(m::MeasNameUnknown); }
 
+// The boxes of one file's decoding, its own and its channel plan's, open with the file's name, so
+// that among several files received or loaded the technician knows which one was refused.
+class FileNamingPrompter : public Prompter {
+ public:
+  FileNamingPrompter(Prompter& inner, const char* name)
+      : inner_(inner), head_(name ? From1252(Format(Msg(m::DlFileNamed), name)) + '\n' : QString()) {}
+  MsgAnswer Message(MsgIcon icon, const QString& caption, const QString& text, int buttons) override {
+    return inner_.Message(icon, caption, head_ + text, buttons);
+  }
+  void Beep() override { inner_.Beep(); }
+
+ private:
+  Prompter& inner_;
+  QString head_;
+};
+
 }  // namespace
 
 TDataLogCell TDataLogChannel::Cell(int tp) {
@@ -39,9 +56,12 @@ TDataLogCell TDataLogChannel::Cell(int tp) {
 
 TDataLogStore::TDataLogStore(DataLogSinks s) : sinks(std::move(s)), files_(DataLogSlots) {}
 
-void TDataLogStore::Box(const std::string& text) const {
-  ShowBox(sinks.prompter ? *sinks.prompter : CurrentPrompter(), text, Msg(m::ErrorCaption), MsgIcon::Error);
+Prompter& TDataLogStore::BoxPrompter() const {
+  if (decodingPrompter_) return *decodingPrompter_;
+  return sinks.prompter ? *sinks.prompter : CurrentPrompter();
 }
+
+void TDataLogStore::Box(const std::string& text) const { ShowBox(BoxPrompter(), text, Msg(m::ErrorCaption), MsgIcon::Error); }
 void TDataLogStore::Box(int msgId) const { Box(Msg(msgId)); }
 
 int TDataLogStore::FindFreeSlot() const {
@@ -61,6 +81,14 @@ void TDataLogStore::FreeAllDataLogFiles() {
 }
 
 int TDataLogStore::DecodeDataLogFile(const uint8_t* image, size_t size, const char* name) {
+  FileNamingPrompter naming(sinks.prompter ? *sinks.prompter : CurrentPrompter(), name);
+  decodingPrompter_ = &naming;
+  const int slot = DecodeImage(image, size, name);
+  decodingPrompter_ = nullptr;
+  return slot;
+}
+
+int TDataLogStore::DecodeImage(const uint8_t* image, size_t size, const char* name) {
   ByteReader r(image, size);
   uint8_t magic = 0;
   if (!r.U8(magic) || magic != DataLogMagic) {
@@ -94,7 +122,7 @@ int TDataLogStore::DecodeDataLogFile(const uint8_t* image, size_t size, const ch
   }
   TDataLogFile& file = files_[slot];
   file.name = name ? std::string(name).substr(0, DataLogNameMax) : std::string("no-name");
-  PlanSinks planSinks{sinks.prompter, {}, {}};
+  PlanSinks planSinks{decodingPrompter_, {}, {}};
   try {
     file.plan = std::make_unique<TPlanXR9>();
   } catch (const std::bad_alloc&) {

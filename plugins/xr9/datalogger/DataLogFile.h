@@ -100,7 +100,8 @@ class TDataLogStore {
 
   int FindFreeSlot() const;
   // Decodes a whole .DL image into the first free slot; `name` may be null. Shows its own
-  // messages; gives the slot, or -1 when nothing was loaded.
+  // messages, each in one box that names the file when a name is given; gives the slot, or -1
+  // when nothing was loaded.
   int DecodeDataLogFile(const uint8_t* image, size_t size, const char* name);
   void FreeDataLogFile(int slot);
   void FreeAllDataLogFiles();
@@ -116,9 +117,13 @@ class TDataLogStore {
   DataLogSinks sinks;
 
  private:
+  int DecodeImage(const uint8_t* image, size_t size, const char* name);
   bool DecodeMeasurements(int slot, ByteReader& r);
+  Prompter& BoxPrompter() const;
   void Box(int msgId) const;
   void Box(const std::string& text) const;
+
+  Prompter* decodingPrompter_ = nullptr;  // while a file is decoded: its boxes name it
 
   std::vector<TDataLogFile> files_;
 };

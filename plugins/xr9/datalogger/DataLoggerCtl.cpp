@@ -173,29 +173,43 @@ std::string DataLoggerCtl::SafeFileName(const std::string& listed) {
   return name;
 }
 
+std::string DataLoggerCtl::StoredFileName(const std::string& listed) {
+  const std::string name = SafeFileName(listed);
+  // A name the analyser lists with the extension already is stored as listed, not with a second.
+  if (name.size() > 3) {
+    const std::string tail = QString::fromLatin1(name.substr(name.size() - 3).c_str()).toUpper().toStdString();
+    if (tail == ".DL") return name;
+  }
+  return name + ".DL";
+}
+
 bool DataLoggerCtl::StoreReceived(const std::string& name, const std::vector<uint8_t>& bytes) {
   const QDir dir(Local(folder));
   if (!dir.exists()) {
     Box(m::FolderMissing, m::ErrorCaption);
     return false;
   }
-  const QString base = Local(SafeFileName(name));
-  const QString path = dir.filePath(base + ".DL");
-  const QString bak = dir.filePath(base + ".BAK");
+  // The listed name is the analyser's Windows-1252 text; the file system spells it its own way.
+  const QString file = From1252(StoredFileName(name));
+  const QString path = dir.filePath(file);
+  const QString bak = dir.filePath(file.chopped(3) + ".BAK");
   bool keptAsBak = false;
   if (QFileInfo::exists(path)) {
-    if (!AskBoxYesNo(PrompterInForce(), Format(Msg(m::OverwriteQuestion).c_str(), Local(path).c_str()), Msg(m::WarningCaption),
+    if (!AskBoxYesNo(PrompterInForce(), Format(Msg(m::OverwriteQuestion).c_str(), To1252(path).c_str()), Msg(m::WarningCaption),
                      MsgIcon::Warning))
       return false;
     // The old file keeps a copy beside itself, replacing an older copy; without it nothing is stored.
     if (QFileInfo::exists(bak)) QFile::remove(bak);
     if (!QFile::rename(path, bak)) {
-      Box(Format(Msg(m::BakFailed).c_str(), Local(path).c_str(), Local(bak).c_str()), m::ErrorCaption);
+      Box(Format(Msg(m::BakFailed).c_str(), To1252(path).c_str(), To1252(bak).c_str()), m::ErrorCaption);
       return false;
     }
     keptAsBak = true;
   }
-  const SaveResult saved = WriteFileAtomically(Local(path), std::string(bytes.begin(), bytes.end()));
+  // Saved as every other file of the program is, so the mode follows the user's umask.
+  const QByteArray fsPath = QFile::encodeName(path);
+  const SaveResult saved =
+      WriteFileAtomically(std::string(fsPath.constData(), size_t(fsPath.size())), std::string(bytes.begin(), bytes.end()));
   // A store that failed leaves the old file under its own name, not only as the copy.
   if (saved != SaveResult::Saved && keptAsBak) QFile::rename(bak, path);
   switch (saved) {
@@ -203,7 +217,6 @@ bool DataLoggerCtl::StoreReceived(const std::string& name, const std::vector<uin
     case SaveResult::NotCreated: Box(m::CantCreateBinary, m::ErrorCaption); return false;
     case SaveResult::NotWritten: Box(m::ShortWrite, m::PossibleErrorCaption); return false;
   }
-  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   return true;
 }
 

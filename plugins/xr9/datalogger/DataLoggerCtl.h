@@ -66,9 +66,12 @@ class DataLoggerCtl {
   void ReceiveTicked();
   // One entry: download, decode, store. True when its checksum was right.
   bool ReceiveEntry(int item);
-  // Stores the received bytes as folder/name.DL (the name made safe for a file name).
+  // Stores the received bytes in the folder under StoredFileName(name); an older file of that
+  // name is kept as name.BAK (its extension replaced).
   bool StoreReceived(const std::string& name, const std::vector<uint8_t>& bytes);
   static std::string SafeFileName(const std::string& listed);
+  // The stored file's name (Windows-1252): the safe name, with ".DL" added unless it ends so.
+  static std::string StoredFileName(const std::string& listed);
   // Loads .DL files from disk in order; a file that cannot be opened stops the rest, a file
   // larger than the receive buffer is refused by name and the next one is read.
   void LoadFiles(const std::vector<std::string>& paths);

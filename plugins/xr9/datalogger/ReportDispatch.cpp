@@ -129,26 +129,31 @@ ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, 
     }
   }
   ctl.generatingKind = -1;
-  auto save = [&out](const std::string& path, const std::string& bytes) {
-    std::string why;
-    if (WriteFileAtomically(path, bytes, &why) != SaveResult::Saved) {
-      const std::string name = QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName().toLocal8Bit().toStdString();
-      out.errors.push_back(Format(Msg(m::CouldntWrite), name) + (why.empty() ? "" : ": " + why));
-      return false;
-    }
-    return true;
+  auto couldntWrite = [&out](const std::string& path, const std::string& why) {
+    const std::string name = QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName().toLocal8Bit().toStdString();
+    out.errors.push_back(Format(Msg(m::CouldntWrite), name) + (why.empty() ? "" : ": " + why));
   };
-  const bool htmlSaved = save(files.htmlPath, files.htmlFile);
-  if (files.hasXml && KindWritesXml(kind)) save(files.xmlPath, files.xmlFile);
-  if (!htmlSaved) return out;
+  // The report's files are replaced together or not at all: the HTML and XML texts wait beside
+  // their targets until the PDF is made, so a report that fails leaves the earlier one whole.
+  StagedFile html, xml;
+  const bool withXml = files.hasXml && KindWritesXml(kind);
+  std::string why;
+  if (html.Stage(files.htmlPath, files.htmlFile, &why) != SaveResult::Saved) couldntWrite(files.htmlPath, why);
+  if (withXml && xml.Stage(files.xmlPath, files.xmlFile, &why) != SaveResult::Saved) couldntWrite(files.xmlPath, why);
+  if (!out.Ok()) return out;
+  TReportFiles staged = files;
+  staged.htmlPath = html.StagedPath();
   auto convert = [&] {
-    for (const std::string& e : ConvertHtmlToPdf(files))
+    for (const std::string& e : ConvertHtmlToPdf(staged))
       out.errors.push_back(Format(Msg(m::PdfFailed), files.pdfPath, e));
   };
   if (around)
     around(convert);
   else
     convert();
+  if (!out.Ok()) return out;
+  if (!html.Commit(&why)) couldntWrite(files.htmlPath, why);
+  if (withXml && !xml.Commit(&why)) couldntWrite(files.xmlPath, why);
   return out;
 }
 

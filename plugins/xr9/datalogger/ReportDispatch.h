@@ -55,9 +55,10 @@ bool KindWritesXml(int kind);
 // Runs `convert` (the HTML to PDF conversion) as the caller wishes: under a waiting window, say.
 using AroundConversion = std::function<void(const std::function<void()>& convert)>;
 
-// Runs the writer of `kind` (the kind being generated is set during the call only), saves the
-// HTML and, when the kind writes one, the XML file, and converts the HTML file into the PDF
-// inside `around` (after every question of the writers).
+// Runs the writer of `kind` (the kind being generated is set during the call only), writes the
+// HTML and, when the kind writes one, the XML file beside their targets, converts the HTML into
+// the PDF inside `around` (after every question of the writers), and only when all of that
+// worked puts the HTML and XML files in place: a report that fails leaves the earlier files.
 ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, int kind,
                              const AroundConversion& around = nullptr);
 // Turns htmlPath into pdfPath at the orientation of `landscape`; the failures, none when it worked.

@@ -42,6 +42,9 @@ QColor WinColor(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xF
 const QColor kFieldColour = WinColor(7838207);
 const QColor kListTextColour = WinColor(6684672);
 const QColor kNavy(0, 0, 128);
+// Right edges of the plan's and the channel's field columns; the channel list stands between.
+constexpr int kPlanColumnRight = 380;
+constexpr int kChannelColumnRight = 784;
 
 void Colour(QWidget* w) {
   QPalette p = w->palette();
@@ -291,7 +294,7 @@ void TChannelsPlanDlg::BuildFieldArea() {
   BandComboBox->setGeometry(198, 46, 60, 20);
   Colour(BandComboBox);
   radios(PlanAttRadioGroup, "PlanAttRadioGroup", m::PlanAttGroup, m::PlanAttHint, m::Protected, m::Modifiable,
-         QRect(198, 70, 182, 40));
+         QRect(198, 70, kPlanColumnRight - 198, 40));
   // Channel fields.
   edit(ChannelNameEdit, "ChannelNameEdit", m::ChannelNameHint, QRect(578, 22, 80, 20), 0);
   label("ChannelNameLabel", m::ChannelNameLabel, QRect(662, 22, 122, 20));
@@ -313,7 +316,9 @@ void TChannelsPlanDlg::BuildAttributeArea() {
     const char* initial;
     int unit;
   };
-  auto rows = [&](const std::vector<Row>& table, int x, int y, int addHint) {
+  // A column's rows end at its right edge: the plan's must stop short of the channel list.
+  auto rows = [&](const std::vector<Row>& table, int x, int right, int y, int addHint) {
+    const int chooserWidth = right - (x + 70);
     for (const Row& r : table) {
       auto* b = new QPushButton(MsgQ(r.caption), this);
       b->setObjectName(r.button);
@@ -327,12 +332,12 @@ void TChannelsPlanDlg::BuildAttributeArea() {
         e->setGeometry(x + 70, y, 70, 20);
         Colour(e);
         auto* u = new QLabel(MsgQ(r.unit), this);
-        u->setGeometry(x + 144, y, 56, 20);
+        u->setGeometry(x + 144, y, right - (x + 144), 20);
       } else {
         auto* c = new QComboBox(this);
         c->setObjectName(r.chooser);
         c->setToolTip(MsgQ(r.hint));
-        c->setGeometry(x + 70, y, 130, 20);
+        c->setGeometry(x + 70, y, chooserWidth, 20);
         Colour(c);
       }
       y += 22;
@@ -343,7 +348,7 @@ void TChannelsPlanDlg::BuildAttributeArea() {
                 {"AddComPlanTYPEBtn", m::AddType, "ComPlanTYPEComboBox", m::TypeHint, nullptr, nullptr, 0},
                 {"AddComPlanLNBBtn", m::AddLnb, "ComPlanLNBComboBox", m::LnbHint, nullptr, nullptr, 0},
                 {"AddComPlanBWBtn", m::AddBw, nullptr, m::BwHint, "ComPlanBWEdit", "8.00", m::MHzLabel}},
-               198, 116, m::AddPlanHint);
+               198, kPlanColumnRight, 116, m::AddPlanHint);
   auto* delPlan = new QPushButton(MsgQ(m::DeleteConfig), this);
   delPlan->setObjectName("DelComPlanBtn");
   delPlan->setToolTip(MsgQ(m::DeleteConfigHint));
@@ -360,7 +365,7 @@ void TChannelsPlanDlg::BuildAttributeArea() {
             {"AddComChanOFFSETFREQBtn", m::AddOffset, nullptr, m::OffsetHint, "ComChanOFFSETFREQEdit", "166666",
              m::HzLabel},
             {"AddComChanCRBtn", m::AddCodeRate, "ComChanCRComboBox", m::CodeRateHint, nullptr, nullptr, 0}},
-           578, 94, m::AddChanHint);
+           578, kChannelColumnRight, 94, m::AddChanHint);
   auto* delChan = new QPushButton(MsgQ(m::DeleteConfig), this);
   delChan->setObjectName("DelComChanBtn");
   delChan->setToolTip(MsgQ(m::DeleteConfigHint));

@@ -268,7 +268,6 @@ void TDataLoggerSheetDlg::BuildForm() {
   auto makeGroup = [this](const char* name, int x, int captionId, auto handler) {
     auto* g = new QGroupBox(MsgQ(captionId), this);
     g->setObjectName(name);
-    g->setGeometry(x, 445, 200, 66);
     auto* l = new QVBoxLayout(g);
     auto* all = new QRadioButton(MsgQ(m::AllMeasItem), g);
     auto* shown = new QRadioButton(MsgQ(m::OnlyShownItem), g);
@@ -279,6 +278,7 @@ void TDataLoggerSheetDlg::BuildForm() {
     l->addWidget(shown);
     connect(all, &QRadioButton::clicked, this, [this, handler] { (this->*handler)(0); });
     connect(shown, &QRadioButton::clicked, this, [this, handler] { (this->*handler)(1); });
+    PlaceRadioGroup(g, QRect(x, 445, 200, 66));
     return g;
   };
   SelectedMeasCSVRadioGroup =

@@ -194,7 +194,6 @@ void TDataLoggerSheetDlg_Sky::BuildForm() {
 
   SaveCSVRadioGroup = new QGroupBox(MsgQ(m::WhichFileCaption), this);
   SaveCSVRadioGroup->setObjectName("SaveCSVRadioGroup");
-  SaveCSVRadioGroup->setGeometry(10, 480, 110, 70);
   {
     auto* l = new QVBoxLayout(SaveCSVRadioGroup);
     saveTer_ = new QRadioButton(MsgQ(m::WhichFileTer), SaveCSVRadioGroup);
@@ -205,9 +204,9 @@ void TDataLoggerSheetDlg_Sky::BuildForm() {
     l->addWidget(saveTer_);
     l->addWidget(saveSat_);
   }
+  PlaceRadioGroup(SaveCSVRadioGroup, QRect(10, 480, 110, 70));
   SelectedMeasCSVRadioGroup = new QGroupBox(MsgQ(dl::CsvGroupCaption), this);
   SelectedMeasCSVRadioGroup->setObjectName("SelectedMeasCSVRadioGroup");
-  SelectedMeasCSVRadioGroup->setGeometry(130, 480, 170, 70);
   {
     auto* l = new QVBoxLayout(SelectedMeasCSVRadioGroup);
     auto* all = new QRadioButton(MsgQ(dl::AllMeasItem), SelectedMeasCSVRadioGroup);
@@ -220,6 +219,8 @@ void TDataLoggerSheetDlg_Sky::BuildForm() {
     connect(all, &QRadioButton::clicked, this, [this] { SelectedMeasCSVRadioGroupClick(0); });
     connect(shown, &QRadioButton::clicked, this, [this] { SelectedMeasCSVRadioGroupClick(1); });
   }
+  PlaceRadioGroup(SelectedMeasCSVRadioGroup,
+                  QRect(SaveCSVRadioGroup->geometry().right() + 10, 480, 170, 70));
 
   auto button = [this](QPushButton*& b, const char* name, const QString& caption, int x, void (TDataLoggerSheetDlg_Sky::*handler)()) {
     b = new QPushButton(caption, this);

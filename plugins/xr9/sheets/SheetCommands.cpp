@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLayout>
 #include <vector>
 
 #include "BusyCursor.h"
@@ -83,6 +85,15 @@ bool RunSheetReport(QWidget* parent, DataLoggerCtl& owner, int slot, int kind, b
   owner.LogLine(Msg(r::FilesSaved));
   ShowBox(prompter, Msg(r::GeneratedOk) + " :\n" + files.pdfPath, Msg(cv::msg::xr9::TempoCaption), MsgIcon::Information);
   return true;
+}
+
+void PlaceRadioGroup(QGroupBox* group, const QRect& place) {
+  if (QLayout* l = group->layout()) {
+    l->setContentsMargins(6, 0, 6, 2);
+    l->setSpacing(0);
+  }
+  const QSize need = group->sizeHint().expandedTo(place.size());
+  group->setGeometry(place.x(), place.bottom() + 1 - need.height(), need.width(), need.height());
 }
 
 bool MaySheetClose(bool modified) {

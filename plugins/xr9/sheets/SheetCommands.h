@@ -4,6 +4,8 @@
 // lines and the closing message) and the question before a sheet with edits closes.
 #include <QString>
 
+class QGroupBox;
+class QRect;
 class QWidget;
 
 namespace cv::xr9 {
@@ -14,6 +16,10 @@ class DataLoggerCtl;
 // typed without extension (none when empty). True when the report was written; a failed data
 // check tells "The report was not generated."
 bool RunSheetReport(QWidget* parent, DataLoggerCtl& owner, int slot, int kind, bool withXml, const QString& defaultExt);
+
+// Places a group of radios in `place`, made as large as its radios ask for in the form's font:
+// it grows to the right and upwards, its bottom edge staying where the place has it.
+void PlaceRadioGroup(QGroupBox* group, const QRect& place);
 
 // Whether a sheet may close: without edits at once, with edits only when the reset question is
 // answered Yes.

@@ -26,12 +26,19 @@ struct Store {
   int Decode(const std::vector<uint8_t>& image, const char* name = "FILE.DL") {
     return store.DecodeDataLogFile(image.data(), image.size(), name);
   }
+  // The one box of a refused file, which names it first; its reason.
   std::string OnlyBox() const {
     EXPECT_EQ(boxes.shown.size(), 1u);
     if (boxes.shown.empty()) return {};
-    EXPECT_EQ(boxes.shown[0].caption, "Error");
-    EXPECT_EQ(boxes.shown[0].icon, cv::MsgIcon::Error);
-    return boxes.shown[0].text.toStdString();
+    return Reason(0);
+  }
+  std::string Reason(size_t box, const QString& named = "FILE.DL") const {
+    EXPECT_EQ(boxes.shown[box].caption, "Error");
+    EXPECT_EQ(boxes.shown[box].icon, cv::MsgIcon::Error);
+    const QString head = "DataLogger file " + named + ":\n";
+    const QString& text = boxes.shown[box].text;
+    EXPECT_TRUE(text.startsWith(head)) << text.toStdString();
+    return text.startsWith(head) ? text.mid(head.size()).toStdString() : text.toStdString();
   }
 };
 
@@ -179,9 +186,28 @@ TEST(Xr9DataLog, EdgeCasesOfTheLayout) {
     EXPECT_EQ(s.Decode(img::DataLogFile(bad)), -1);
     EXPECT_EQ(s.Decode(img::DataLogFile(noPlan)), -1);
     ASSERT_EQ(s.boxes.shown.size(), 2u);
-    EXPECT_EQ(s.boxes.shown[0].text, "DataLogger code not found");
-    EXPECT_EQ(s.boxes.shown[1].text, "This dataLogger file has no channel plan!");
+    EXPECT_EQ(s.Reason(0), "DataLogger code not found");
+    EXPECT_EQ(s.Reason(1), "This dataLogger file has no channel plan!");
     EXPECT_EQ(s.store.FindFreeSlot(), 0);
+  }
+}
+
+// A refused file is told in one box whose first line names it, as the list spells it; a file
+// without a name gets the reason alone.
+TEST(Xr9DataLog, TheBoxOfARefusedFileNamesIt) {
+  const std::vector<uint8_t> notDl = {'P', 'K', 3, 4};
+  struct Row {
+    const char* name;
+    QString shown;
+  } rows[] = {{"CAF\xC9 #1 \"A\".DL", QString::fromUtf8("DataLogger file CAF\u00C9 #1 \"A\".DL:\nDataLogger code not found")},
+              {nullptr, "DataLogger code not found"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name ? r.name : "no name");
+    Store s;
+    EXPECT_EQ(s.Decode(notDl, r.name), -1);
+    ASSERT_EQ(s.boxes.shown.size(), 1u);
+    EXPECT_EQ(s.boxes.shown[0].text, r.shown);
+    EXPECT_EQ(s.boxes.shown[0].caption, "Error");
   }
 }
 
@@ -242,8 +268,8 @@ TEST(Xr9DataLog, TheEmbeddedPlanIsDecodedWithinItsOwnLength) {
   d.planLengthOverride = uint32_t(img::BinaryPlan(d.plan).size() - 12);
   Store s;
   EXPECT_EQ(s.Decode(img::DataLogFile(d)), -1);
-  ASSERT_EQ(s.boxes.shown.size(), 1u);  // the plan decoder's own message
-  EXPECT_EQ(s.boxes.shown[0].text, "The channel plan ends before the end of its channel 3");
+  ASSERT_EQ(s.boxes.shown.size(), 1u);  // the plan decoder's own message, naming the file too
+  EXPECT_EQ(s.boxes.shown[0].text, "DataLogger file FILE.DL:\nThe channel plan ends before the end of its channel 3");
   EXPECT_EQ(s.store.FindFreeSlot(), 0);
   EXPECT_FALSE(s.store.File(0).plan);
 }

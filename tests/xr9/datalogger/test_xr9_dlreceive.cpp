@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "DataLoggerCtl.h"
@@ -64,6 +68,71 @@ TEST(DlNames, ListedNamesBecomeFileNamesInsideTheFolder) {
       {"PLAIN", "PLAIN"}, {"A/B", "A_B"}, {"A\\B", "A_B"}, {"..", "__"}, {"..X", "__X"}, {"X..", "X.."},
       {std::string("T\tAB\x7F", 5), "T_AB_"}, {"", "_"}};
   for (const auto& [listed, file] : rows) EXPECT_EQ(DataLoggerCtl::SafeFileName(listed), file) << listed;
+  const std::pair<std::string, std::string> stored[] = {
+      {"PLAIN", "PLAIN.DL"}, {"MIXED.DL", "MIXED.DL"}, {"low.dl", "low.dl"}, {"Mix.Dl", "Mix.Dl"},
+      {"A.B.C", "A.B.C.DL"}, {"TWO.DL.DL", "TWO.DL.DL"}, {"DL", "DL.DL"}, {".DL", ".DL.DL"},
+      {"X.DLX", "X.DLX.DL"}, {"../UP.DL", "___UP.DL"}, {"", "_.DL"}};
+  for (const auto& [listed, file] : stored) EXPECT_EQ(DataLoggerCtl::StoredFileName(listed), file) << listed;
+}
+
+// Files the analyser lists under hostile names, served from a folder as cvsim --files serves
+// them, go through the receive path into files of the listed names, with ".DL" added only where
+// the name lacks it, and the mode every other save of the program gets under the user's umask.
+TEST_F(DlReceive, ReceivedFilesKeepTheListedNameAndTheUsualMode) {
+  namespace fs = std::filesystem;
+  QTemporaryDir served;
+  ASSERT_TRUE(served.isValid());
+  const fs::path types = fs::path(served.path().toStdString()) / "10";
+  fs::create_directories(types);
+  // Listed name (Windows-1252 bytes) and the file it is stored as, in the file system's spelling.
+  const std::pair<std::string, QString> names[] = {
+      {"MIXED.DL", "MIXED.DL"},         {"PLAIN", "PLAIN.DL"},
+      {"low.dl", "low.dl"},             {"A.B.C", "A.B.C.DL"},
+      {"#LEAD", "#LEAD.DL"},            {"QUO\"TE'S.DL", "QUO\"TE'S.DL"},
+      {"CAF\xC9 \x80.DL", QString::fromUtf8("CAF\u00C9 \u20AC.DL")}, {"..DL", "__DL.DL"}};
+  for (const auto& [listed, file] : names) std::ofstream(types / listed, std::ios::binary) << kGood;
+  std::string error;
+  Analyser([&](cvsim::Xr9Profile& p) { ASSERT_TRUE(p.LoadFiles(served.path().toStdString(), &error)) << error; });
+  for (mode_t mask : {mode_t(022), mode_t(027), mode_t(002)}) {
+    SCOPED_TRACE("umask " + QString::number(mask, 8).toStdString());
+    for (const QString& f : QDir(folder.path()).entryList(QDir::Files)) QFile::remove(folder.filePath(f));
+    ctl->ListAll();
+    ASSERT_EQ(ctl->ItemCount(), int(std::size(names)));
+    for (int i = 0; i < ctl->ItemCount(); ++i) ctl->SetTicked(i, true);
+    prompter.shown.clear();
+    const mode_t old = ::umask(mask);
+    ctl->ReceiveTicked();
+    ::umask(old);
+    EXPECT_TRUE(prompter.shown.empty()) << Boxes().join('|').toStdString();
+    QStringList expected;
+    for (const auto& [listed, file] : names) {
+      SCOPED_TRACE(file.toStdString());
+      expected << file;
+      EXPECT_EQ(Stored(file), kGood);
+      struct stat st {};
+      ASSERT_EQ(::stat(QFile::encodeName(folder.filePath(file)).constData(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    }
+    expected.sort();
+    QStringList present = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    present.sort();
+    EXPECT_EQ(present, expected);
+  }
+  // An older file of a name listed with its extension keeps its copy under that name's ".BAK".
+  prompter.shown.clear();
+  Put("MIXED.DL", "old");
+  ctl->ListAll();
+  int mixed = 0;
+  while (mixed < ctl->ItemCount() && ctl->Entry(mixed).name != "MIXED.DL") ++mixed;
+  ASSERT_LT(mixed, ctl->ItemCount());
+  ctl->SetTicked(mixed, true);
+  prompter.answers = {cv::MsgAnswer::Yes};
+  ctl->ReceiveTicked();
+  EXPECT_EQ(Boxes(), QStringList({"Warning: File " + folder.filePath("MIXED.DL") + "\n already exists. Overwrite?"}));
+  EXPECT_EQ(Stored("MIXED.DL"), kGood);
+  EXPECT_EQ(Stored("MIXED.BAK"), "old");
+  // The served names are not all UTF-8, which the toolkit's removal cannot spell.
+  fs::remove_all(types);
 }
 
 TEST_F(DlReceive, ListingStopsAtTheLimits) {
@@ -124,6 +193,20 @@ TEST_F(DlReceive, ReceivesTickedFilesAndStoresThemInTheFolder) {
   ctl->ReceiveTicked();
   EXPECT_TRUE(prompter.shown.empty());
   for (const auto& line : sim->Lines()) EXPECT_NE(line.rfind("*?FL", 0), 0u) << line;
+}
+
+// A file that is no data-logger file, received or loaded from disk, is refused in one box that
+// names it.
+TEST_F(DlReceive, ARefusedFileIsNamedInItsOneBox) {
+  Analyser([](cvsim::Xr9Profile& p) { p.PutFile(10, "NOT#DL", "PK\x03\x04"); });
+  ListAndTick({0});
+  ctl->ReceiveTicked();
+  EXPECT_EQ(Boxes(), QStringList({"Error: DataLogger file NOT#DL:\nDataLogger code not found"}));
+  prompter.shown.clear();
+  const QString onDisk = QString::fromUtf8("Se\u00F1al 'B'.DL");
+  Put(onDisk, "PK\x03\x04");
+  ctl->LoadFiles({QFile::encodeName(folder.filePath(onDisk)).toStdString()});
+  EXPECT_EQ(Boxes(), QStringList({"Error: DataLogger file " + onDisk + ":\nDataLogger code not found"}));
 }
 
 TEST_F(DlReceive, AnExistingFileIsKeptAsBakOrLeftAlone) {

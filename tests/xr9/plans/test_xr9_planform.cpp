@@ -89,6 +89,24 @@ TEST_F(Xr9PlanForm, TheFormAndWhatItsListsShow) {
   EXPECT_EQ(Find<QLabel>("ChannelLabel")->text(), "CHANNELS IN NEW:");
 }
 
+// No control of the form stands over the channel list: the plan's drop-downs, its bandwidth
+// field and unit, and every other child keep to their own column.
+TEST_F(Xr9PlanForm, NoControlCoversTheChannelList) {
+  auto* list = Find<QListWidget>("ChanListBox");
+  ASSERT_TRUE(list);
+  for (const char* name : {"ComPlanSYSComboBox", "ComPlanTYPEComboBox", "ComPlanLNBComboBox"}) {
+    auto* combo = Find<QComboBox>(name);
+    ASSERT_TRUE(combo);
+    EXPECT_FALSE(combo->geometry().intersects(list->geometry())) << name;
+    EXPECT_GT(combo->width(), 0) << name;
+  }
+  for (QWidget* w : dlg->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (w == list || w->isWindow()) continue;
+    EXPECT_FALSE(w->geometry().intersects(list->geometry()))
+        << w->metaObject()->className() << " " << w->objectName().toStdString();
+  }
+}
+
 TEST_F(Xr9PlanForm, ExitAndTheCloseBoxAskAboutChangedPlans) {
   Find("AddPlanBtn")->click();  // one changed plan
   dlg->show();

@@ -116,3 +116,58 @@ TEST(Xr9Observations, TheForm) {
   EXPECT_FALSE(dlg.HasObservations());
   EXPECT_FALSE(QFile::exists(dir.filePath("ReportObsXR9.TMP")));
 }
+
+// An earlier answer's observations stay in the file when a later save fails (the save is whole or
+// none): they must not count for the later question, whether the person goes on without (Yes),
+// goes back to the text (No) and then leaves the question by its close box, or the same question
+// object answered both.
+TEST(Xr9Observations, AFailedSaveNeverCountsAnEarlierAnswer) {
+  cv::RecordingPrompter prompter;
+  StartDir dir;
+  HostForm host;
+  TXR9Equip equip{&host.form, nullptr};
+  const QString file = dir.filePath("ReportObsXR9.TMP");
+  const std::vector<std::string> later = {"Amplifier replaced, levels taken again at every outlet."};
+  for (cv::MsgAnswer answer : {cv::MsgAnswer::No, cv::MsgAnswer::Yes}) {
+    for (bool sameObject : {false, true}) {
+      SCOPED_TRACE(std::string(answer == cv::MsgAnswer::Yes ? "Yes" : "No") + (sameObject ? ", one object" : ""));
+      DataLoggerObservations first(dir.path().toStdString());
+      ASSERT_TRUE(first.Done({"first run"}));
+      ASSERT_TRUE(first.HasObservations());
+      ASSERT_EQ(Read(file), QByteArray("first run\r\n"));
+      DataLoggerObservations second(dir.path().toStdString());
+      DataLoggerObservations& asked = sameObject ? first : second;
+      prompter.shown.clear();
+      prompter.answers = {answer};
+      bool closes = false;
+      {
+        cvtest::FileSizeLimit limit(16);
+        closes = asked.Done(later);
+      }
+      EXPECT_EQ(closes, answer == cv::MsgAnswer::Yes);
+      EXPECT_EQ(prompter.shown.size(), 1u);
+      EXPECT_FALSE(asked.HasObservations());
+      EXPECT_EQ(Read(file), QByteArray("<none>"));
+    }
+  }
+  // Through the form: the first question answered, the next one's save failing, No, and then the
+  // close box.
+  {
+    TDataLoggerAskObsDlg dlg(nullptr, equip);
+    dlg.findChild<QPlainTextEdit*>("ObsMemo")->setPlainText("first run");
+    dlg.findChild<QPushButton*>("DoneBtn")->click();
+    ASSERT_EQ(Read(file), QByteArray("first run\r\n"));
+  }
+  TDataLoggerAskObsDlg dlg(nullptr, equip);
+  dlg.findChild<QPlainTextEdit*>("ObsMemo")->setPlainText(QString::fromStdString(later[0]));
+  dlg.show();
+  prompter.answers = {cv::MsgAnswer::No};
+  {
+    cvtest::FileSizeLimit limit(16);
+    dlg.findChild<QPushButton*>("DoneBtn")->click();
+  }
+  EXPECT_TRUE(dlg.isVisible());
+  dlg.close();
+  EXPECT_FALSE(dlg.HasObservations());
+  EXPECT_EQ(Read(file), QByteArray("<none>"));
+}

@@ -254,8 +254,9 @@ TEST_F(Reports, CertificateRefusedByTheDataChecksAsksForNoFile) {
   EXPECT_TRUE(memo.isEmpty());
 }
 
-// The conversion runs inside the caller's wrapper, after the writers' questions and the saved
-// HTML; the XML file is written only by the kinds that have one.
+// The conversion runs inside the caller's wrapper, after the writers' questions; the HTML file
+// takes its place only once the PDF is made; the XML file is written only by the kinds that have
+// one.
 TEST_F(Reports, ConversionRunsInsideTheWrapperAfterTheQuestions) {
   QTemporaryDir dir;
   RecordingOpener opener;
@@ -269,7 +270,8 @@ TEST_F(Reports, ConversionRunsInsideTheWrapperAfterTheQuestions) {
     order << QString("converted, pdf %1").arg(QFile::exists(dir.filePath("w.pdf")));
   });
   EXPECT_TRUE(out.Ok());
-  EXPECT_EQ(order, (QStringList{"question", "wrapper, html 1, pdf 0", "converted, pdf 1"}));
+  EXPECT_EQ(order, (QStringList{"question", "wrapper, html 0, pdf 0", "converted, pdf 1"}));
+  EXPECT_TRUE(QFile::exists(dir.filePath("w.htm")));
   EXPECT_FALSE(QFile::exists(dir.filePath("w.xml")));
   for (int kind : {0, 1, 2, 4, 6, 7}) EXPECT_TRUE(KindWritesXml(kind)) << kind;
   for (int kind : {3, 5, 8, -1}) EXPECT_FALSE(KindWritesXml(kind)) << kind;

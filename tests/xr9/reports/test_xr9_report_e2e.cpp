@@ -141,7 +141,8 @@ TEST_F(ReportEndToEnd, AnUnwritablePdfEndsInTheErrorBox) {
   EXPECT_TRUE(prompter.shown[0].text.contains(pdf)) << prompter.shown[0].text.toStdString();
   EXPECT_FALSE(prompter.shown[0].text.contains("successfully"));
   EXPECT_TRUE(opener.urls.empty());
-  EXPECT_TRUE(QFile::exists(dir.filePath("late.htm")));
+  // A report that failed as a whole leaves no HTML file of its own either.
+  EXPECT_FALSE(QFile::exists(dir.filePath("late.htm")));
 }
 
 // The same report made with the French module in force: every heading the program writes around

@@ -53,9 +53,9 @@ TEST(Xr9ReportSaveLimits, HtmlAndXmlFilesAreWholeOrOld) {
 }
 
 // The sheets' report command under a file-size limit: the probes make empty files where none
-// stood, and a report that then fails takes away those no save filled; files that stood before
-// are left with their own contents, or the new report's where they were saved whole before a
-// later file failed.
+// stood, and a report that then fails takes away those no save filled; the report's files are
+// replaced together or not at all, so files that stood before keep their own contents even when
+// only the PDF failed after the HTML and XML texts were written whole.
 TEST(Xr9ReportSaveLimits, AFailedReportLeavesNoFileItMadeAndKeepsEarlierOnes) {
   cv::RecordingPrompter prompter;
   const std::string ini = xr9test::ReadText(Data("terr_sections.ini")) + xr9test::ReadText(Data("cert_sat_sections.ini"));
@@ -76,15 +76,16 @@ TEST(Xr9ReportSaveLimits, AFailedReportLeavesNoFileItMadeAndKeepsEarlierOnes) {
   struct Limit {
     const char* name;
     rlim_t bytes;
-    bool textsWritten;  // the HTML and XML files fit, the PDF does not
-  } limits[] = {{"every file too large", 64, false},
-                {"only the PDF too large", rlim_t(std::max(whole[0], whole[2]) + 1), true}};
+    const char* told;  // what the box says failed
+  } limits[] = {{"every file too large", 64, "Couldn't write file cert.htm"},
+                {"only the PDF too large", rlim_t(std::max(whole[0], whole[2]) + 1),
+                 "The PDF document "}};
   for (const Limit& limit : limits) {
     for (bool earlier : {false, true}) {
       SCOPED_TRACE(std::string(limit.name) + (earlier ? ", earlier files" : ", no earlier file"));
       for (const QString& n : names) {
         QFile::remove(run.dir.filePath(n));
-        if (earlier) std::ofstream(path(n), std::ios::binary) << old;
+        if (earlier) std::ofstream(path(n), std::ios::binary) << old << n.toStdString();
       }
       bool made = true;
       {
@@ -94,20 +95,17 @@ TEST(Xr9ReportSaveLimits, AFailedReportLeavesNoFileItMadeAndKeepsEarlierOnes) {
       EXPECT_FALSE(made);
       ASSERT_FALSE(prompter.shown.empty());
       EXPECT_EQ(prompter.shown.back().caption, "Error");
-      EXPECT_TRUE(prompter.shown.back().text.startsWith("The report was not generated:")) << prompter.shown.back().text.toStdString();
-      for (size_t i = 0; i < size_t(names.size()); ++i) {
-        SCOPED_TRACE(names[int(i)].toStdString());
-        const bool saved = limit.textsWritten && i != 1;
-        if (saved) {
-          EXPECT_EQ(cvtest::FileBytes(path(names[int(i)])).size(), whole[i]);
-        } else if (earlier) {
-          EXPECT_EQ(cvtest::FileBytes(path(names[int(i)])), old);
-        } else {
-          EXPECT_FALSE(QFile::exists(run.dir.filePath(names[int(i)])));
-        }
+      const QString box = prompter.shown.back().text;
+      EXPECT_TRUE(box.startsWith("The report was not generated:\n" + QString(limit.told))) << box.toStdString();
+      for (const QString& n : names) {
+        SCOPED_TRACE(n.toStdString());
+        if (earlier)
+          EXPECT_EQ(cvtest::FileBytes(path(n)), old + n.toStdString());
+        else
+          EXPECT_FALSE(QFile::exists(run.dir.filePath(n)));
       }
       const QStringList left = QDir(run.dir.filePath(".")).entryList({"cert.*"}, QDir::Files | QDir::Hidden);
-      EXPECT_EQ(left.size(), earlier ? 3 : limit.textsWritten ? 2 : 0) << left.join(", ").toStdString();
+      EXPECT_EQ(left.size(), earlier ? 3 : 0) << left.join(", ").toStdString();
     }
   }
 }

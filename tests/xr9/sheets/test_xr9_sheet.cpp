@@ -203,6 +203,34 @@ TEST_F(Sheet, NamesAreCutAndStoredAsWindows1252) {
   EXPECT_TRUE(f->Sheet().modified);
 }
 
+// The radios of both groups get the room their captions ask for in the form's own font, and
+// stand clear of the buttons beside them.
+TEST_F(Sheet, TheRadiosShowTheirWholeCaptions) {
+  Load(xr9test::DlFixture(), "MADRID01.DL");
+  auto f = Form();
+  f->show();
+  for (const char* group : {"SelectedMeasCSVRadioGroup", "SelectedMeasReportRadioGroup"}) {
+    auto* g = Get<QWidget>(f.get(), group);
+    g->setVisible(true);
+    QApplication::processEvents();
+    for (const char* which : {"All", "Shown"}) {
+      SCOPED_TRACE(std::string(group) + which);
+      auto* r = Get<QRadioButton>(f.get(), QString(group) + which);
+      EXPECT_GE(r->width(), r->sizeHint().width());
+      EXPECT_GE(r->height(), r->sizeHint().height());
+      EXPECT_TRUE(g->contentsRect().contains(r->geometry())) << r->geometry().y() << "+" << r->height();
+    }
+    EXPECT_TRUE(f->rect().contains(g->geometry()));
+    for (const char* other : {"MeasStringGrid", "TPHeaderStringGrid"})
+      EXPECT_FALSE(g->geometry().intersects(Get<QWidget>(f.get(), other)->geometry())) << group << " " << other;
+    for (const char* button : {"SaveCSVBtn", "ReportsBtn", "CloseBtn"})
+      EXPECT_FALSE(g->geometry().intersects(Get<QWidget>(f.get(), button)->geometry())) << group << " " << button;
+  }
+  EXPECT_FALSE(Get<QWidget>(f.get(), "SelectedMeasCSVRadioGroup")
+                   ->geometry()
+                   .intersects(Get<QWidget>(f.get(), "SelectedMeasReportRadioGroup")->geometry()));
+}
+
 TEST_F(Sheet, OnlyShownInEitherGroupWritesTheSelectedCsv) {
   QTemporaryDir dir;
   Load(xr9test::DlFixture(), "MADRID01.DL");

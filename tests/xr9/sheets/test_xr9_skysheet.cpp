@@ -110,6 +110,33 @@ const QString kH = QString::fromUtf8("\xC2\xBB");
 
 }  // namespace
 
+// The radios get the room their captions ask for in the form's own font, inside their groups,
+// which stand clear of each other, the grids and the buttons.
+TEST_F(SkySheetTest, TheRadiosShowTheirWholeCaptions) {
+  LoadPair(8, 12);
+  auto f = Form();
+  f->show();
+  QApplication::processEvents();
+  const char* groups[] = {"SaveCSVRadioGroup", "SelectedMeasCSVRadioGroup"};
+  const char* radios[] = {"SaveCSVRadioGroupTer", "SaveCSVRadioGroupSat", "SelectedMeasCSVRadioGroupAll",
+                          "SelectedMeasCSVRadioGroupShown"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(radios[i]);
+    auto* g = Get<QWidget>(f.get(), groups[i / 2]);
+    auto* r = Get<QRadioButton>(f.get(), radios[i]);
+    EXPECT_GE(r->width(), r->sizeHint().width());
+    EXPECT_GE(r->height(), r->sizeHint().height());
+    EXPECT_TRUE(g->contentsRect().contains(r->geometry()));
+  }
+  const QRect a = Get<QWidget>(f.get(), groups[0])->geometry(), b = Get<QWidget>(f.get(), groups[1])->geometry();
+  EXPECT_FALSE(a.intersects(b));
+  for (const QRect& g : {a, b}) {
+    EXPECT_TRUE(f->rect().contains(g));
+    for (const char* other : {"MeasTerStringGrid", "MeasSatStringGrid", "SaveCSVBtn", "ReportsBtn", "CloseBtn"})
+      EXPECT_FALSE(g.intersects(Get<QWidget>(f.get(), other)->geometry())) << other;
+  }
+}
+
 TEST_F(SkySheetTest, FilesOfEightAndTwelvePointsGiveThirteenRowsEach) {
   LoadPair(8, 12);
   auto f = Form();
