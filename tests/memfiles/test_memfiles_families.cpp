@@ -165,7 +165,8 @@ TEST(MemoryFileFamilies, AFileOfAnotherCodingIsRefusedAndOneOfTheSameIsReadAsMea
         EXPECT_EQ(std::string(r.editor.records[2].label, 4), "W103");
         continue;
       }
-      ASSERT_EQ(r.prompter.shown.size(), 1u);
+      EXPECT_EQ(r.prompter.shown.size(), 1u);
+      if (r.prompter.shown.empty()) continue;
       const std::string box = cv::To1252(r.prompter.shown.front().text);
       EXPECT_EQ(box.rfind("Couldn't read memories from from " + std::string(writer.name) + ".csv:\n", 0), 0u) << box;
       EXPECT_NE(box.find("another family"), std::string::npos) << box;

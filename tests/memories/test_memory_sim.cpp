@@ -106,13 +106,14 @@ TEST_F(MemorySim, FailedMemoriesEndTheReceive) {
        "Bad SR answer from equipment:\n" + short3},
       {"unanswered query", [](MemorySim& t) { t.Profile([](Corvane3Profile& p) { p.unansweredFor = 12; }); },
        {"Error asking equipment for memory number 12"}, 11, ""},
-      // A memory taken with a fault, then one that never came: the box tells the second alone.
+      // A memory taken with a fault, right before one that never came: the box tells the second
+      // alone.
       {"bad standard, then an unanswered query",
        [](MemorySim& t) {
-         t.SetMemory(4, 10, "9");
+         t.SetMemory(11, 10, "9");
          t.Profile([](Corvane3Profile& p) { p.unansweredFor = 12; });
        },
-       {"Error(s) in memory number 4:", " TV Standard: 9 (0-7)", "Warning. Bad data in memory number 4",
+       {"Error(s) in memory number 11:", " TV Standard: 9 (0-7)", "Warning. Bad data in memory number 11",
         "Error asking equipment for memory number 12"},
        11, ""},
   };
@@ -144,13 +145,20 @@ TEST_F(MemorySim, FailedMemoriesEndTheReceive) {
   }
 }
 
-// A Receive whose memory was refused, then one whose memory never came: the second box does not
-// carry the first one's reasons.
+// A Receive whose memory was refused, then one whose memory never came, then one that finds no
+// meter: no box carries an earlier Receive's reasons.
 TEST_F(MemorySim, AReceiveIsNotToldWithAnEarlierReceivesReasons) {
-  Profile([](Corvane3Profile& p) { p.wrongNumberFor = 7; });
-  rig->editor.ReceiveBtnClick();
-  ASSERT_EQ(rig->prompter.shown.size(), 1u);
-  EXPECT_NE(cv::To1252(rig->prompter.shown[0].text).find("names memory number 08"), std::string::npos);
+  auto refusedSeventh = [this] {
+    Profile([](Corvane3Profile& p) {
+      p.unansweredFor = 0;
+      p.wrongNumberFor = 7;
+    });
+    const size_t before = rig->prompter.shown.size();
+    rig->editor.ReceiveBtnClick();
+    ASSERT_EQ(rig->prompter.shown.size(), before + 1);
+    EXPECT_NE(cv::To1252(rig->prompter.shown.back().text).find("names memory number 08"), std::string::npos);
+  };
+  ASSERT_NO_FATAL_FAILURE(refusedSeventh());
   Profile([](Corvane3Profile& p) {
     p.wrongNumberFor = 0;
     p.unansweredFor = 12;
@@ -158,6 +166,11 @@ TEST_F(MemorySim, AReceiveIsNotToldWithAnEarlierReceivesReasons) {
   rig->editor.ReceiveBtnClick();
   ASSERT_EQ(rig->prompter.shown.size(), 2u);
   EXPECT_EQ(cv::To1252(rig->prompter.shown[1].text), memtest::ReceiveFailedBox(12));
+  ASSERT_NO_FATAL_FAILURE(refusedSeventh());
+  sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+  rig->editor.ReceiveBtnClick();
+  ASSERT_EQ(rig->prompter.shown.size(), 4u);
+  EXPECT_EQ(cv::To1252(rig->prompter.shown[3].text), memtest::ReceiveFailedBox(1));
 }
 
 // The line goes down while memory 30 is on its way: the box names it, the 29 before stay in the

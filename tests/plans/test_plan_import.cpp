@@ -161,7 +161,8 @@ TEST(PlanImport, BadScriptsStopWithAMessageNamingTheProblem) {
     EXPECT_TRUE(report.prompter.Shown(c.message)) << c.name << ": "
                                                   << (report.prompter.Boxes().empty() ? "no box" : report.prompter.Boxes()[0].text);
     // One box, which names the file and the line that stopped the read (or where it ended).
-    ASSERT_EQ(report.prompter.Boxes().size(), 1u) << c.name;
+    EXPECT_EQ(report.prompter.Boxes().size(), 1u) << c.name;
+    if (report.prompter.Boxes().empty()) continue;
     const std::string box = report.prompter.Boxes()[0].text;
     if (c.name != "binary") {
       EXPECT_EQ(box.rfind("Data File error in PLANS.PRO\n", 0), 0u) << c.name << ": " << box;

@@ -262,10 +262,11 @@ TEST(PlenReader, PlanCountsAndTheSatelliteFallBack) {
       EXPECT_EQ(back[63].Channels()[0].bandwidth, 800);
       EXPECT_EQ(back[63].Channels()[0].word2, static_cast<int32_t>(back[63].Channels()[0].word));
     } else {
-      ASSERT_EQ(report.prompter.shown.size(), 2u);
-      EXPECT_EQ(report.prompter.shown[0].text, "More than 64 plans found.\nAborting...");
-      EXPECT_EQ(report.prompter.shown[1].text, "Data File error in PLANS.PRO");
-      EXPECT_EQ(report.log.at(1), "More than 64 plans found.\nAborting...");
+      // One box: the file, the cause and the line that gave it.
+      const std::string cause = "More than 64 plans found.\nAborting...\n( 2) DIRECTORY4 (65)";
+      ASSERT_EQ(report.prompter.shown.size(), 1u);
+      EXPECT_EQ(report.prompter.shown[0].text.toStdString(), "Data File error in PLANS.PRO\n" + cause);
+      EXPECT_EQ(report.log.at(1), cause);
     }
   }
   // A satellite channel whose downlink gives an IF of 2200 MHz reads as 1500, with two lines.
