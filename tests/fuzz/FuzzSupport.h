@@ -53,19 +53,21 @@ inline std::pair<std::string, std::string> SplitAtLine(const std::string& text, 
   return {text.substr(0, at), text.substr(at + line.size())};
 }
 
-// A directory of this process's own, removed at exit.
+// A directory of this process's own, removed at exit. The path is never destroyed: a handler
+// given to atexit while a static is being made runs after that static's destructor, and a
+// destroyed path could read as the working directory, whose contents remove_all would take.
 inline const std::filesystem::path& ScratchDir() {
-  static const std::filesystem::path dir = [] {
+  static const std::filesystem::path* const dir = [] {
     std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::filesystem::path d = base / ("cvfuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
+    auto* d = new std::filesystem::path(base / ("cvfuzz-" + std::to_string(::getpid())));
+    std::filesystem::create_directories(*d);
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(ScratchDir(), ec);
     });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 inline std::string WriteScratch(const std::string& name, const std::string& content) {
