@@ -42,6 +42,15 @@ class MonitorSim : public SettingsSim {
       p.activeChannel = count > 0 ? 0 : -1;
     });
   }
+  // The meter tuned by channel to C22 of its plan, measuring BER (QPSK).
+  void TuneByChannel22() {
+    Profile([](Corvane3Profile& p) {
+      p.tuneByChannel = true;
+      p.activeChannel = 2;
+      p.measureMode = 4;
+      p.lastTuning = "*FRS3EF4";
+    });
+  }
   std::unique_ptr<TMonitorDlg> dlg;
 };
 
@@ -80,12 +89,7 @@ TEST_F(MonitorSim, EachCycleShowsItsOwnReadingAsTheSignalAndTheModeChange) {
   EXPECT_EQ(dlg->DisplayMemo->toPlainText(), level);
   dlg->ReceiveAll();
   EXPECT_EQ(dlg->DisplayMemo->toPlainText(), "\nLEVEL\n +  73.00 dBuV   471.25 MHz");
-  Profile([](Corvane3Profile& p) {
-    p.tuneByChannel = true;
-    p.activeChannel = 2;
-    p.measureMode = 4;
-    p.lastTuning = "*FRS3EF4";
-  });
+  TuneByChannel22();
   dlg->ReceiveAll();
   EXPECT_EQ(dlg->DisplayMemo->toPlainText(), "\nBER (QPSK)\n 2.1E-06    1535.0 MHz\nC22  (UHF     ) ");
   Profile([&tuning](Corvane3Profile& p) {
@@ -100,12 +104,7 @@ TEST_F(MonitorSim, EachCycleShowsItsOwnReadingAsTheSignalAndTheModeChange) {
 
 TEST_F(MonitorSim, ChannelModeAddsThePlanQueriesAndTheChannelLine) {
   StorePlan(3);
-  Profile([](Corvane3Profile& p) {
-    p.tuneByChannel = true;
-    p.activeChannel = 2;
-    p.measureMode = 4;
-    p.lastTuning = "*FRS3EF4";
-  });
+  TuneByChannel22();
   Open();
   dlg->ReceiveAll();
   EXPECT_EQ(Exchanged(), (std::vector<std::string>{"*?SY", "*?ME", "*?LV", "*?FR", "*?CF", "*?SC", "*?JI01", "*?CH",
@@ -192,12 +191,7 @@ TEST_F(MonitorSim, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) {
   Open();
   ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutFollowsTheMeter(*this, *dlg));
   StorePlan(3);
-  Profile([](Corvane3Profile& p) {
-    p.tuneByChannel = true;
-    p.activeChannel = 2;
-    p.measureMode = 4;
-    p.lastTuning = "*FRS3EF4";
-  });
+  TuneByChannel22();
   Open();
   ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutFollowsTheMeter(*this, *dlg));
   EXPECT_EQ(cvtest::MonitorDisplay(*dlg).value(3), "C22  (UHF     ) ");
