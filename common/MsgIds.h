@@ -179,6 +179,15 @@ namespace cv::msg {
 constexpr int SerialPortBusy = 31000;        // %s: device path
 constexpr int SerialPortPermission = 31001;  // %s: device path
 
+// A wait on the meter, as the tool's window tells it (31250-31299).
+constexpr int WaitingMeterReady = 31250;   // %s: the command line
+constexpr int WaitingMeterTake = 31251;    // %s: the command line
+constexpr int WaitingMeterAnswer = 31252;  // %s: the command line
+constexpr int WaitingForMeter = 31253;
+constexpr int WaitingCloseGivesUp = 31254;
+constexpr int WaitGivenUp = 31255;         // %s: what was awaited
+constexpr int CauseGivenUp = 31256;
+
 // Printing (31100-31199).
 constexpr int PrintFileNotSavedEarlierKept = 31100;  // %s: the file the printer writes, %s: why
 constexpr int PrintPrinterRefused = 31101;

@@ -1,5 +1,6 @@
 #include "Serial.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Messages.h"
@@ -18,6 +19,23 @@ constexpr int kMaxEmptyReads = 12;
 constexpr int kMaxStrayBeforeXon = 10;
 
 }  // namespace
+
+// One wait on the meter (a handshake byte, a reply line, a raw read): the hook learns when it is
+// over if it ran during it.
+struct TSerial::WaitSpan {
+  explicit WaitSpan(TSerial& port) : port(port) {
+    if (!port.waitHook) return;
+    port.waitBegan_ = std::chrono::steady_clock::now();
+    port.hookRan_ = false;
+  }
+  ~WaitSpan() {
+    if (port.waitHook && port.hookRan_) port.waitHook->WaitEnded();
+    port.hookRan_ = false;
+  }
+  WaitSpan(const WaitSpan&) = delete;
+  WaitSpan& operator=(const WaitSpan&) = delete;
+  TSerial& port;
+};
 
 const char* PortNameOf(int index) {
   if (index < 0 || index > 11) return kPortNames[1];
@@ -127,18 +145,54 @@ bool TSerial::WriteLine(char* text) {
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, line, len + 1, &written);
   bytesWritten = written;
+  command_.assign(text, len);
   return ok;
 }
 
+bool TSerial::ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited, const std::function<void()>& progress) {
+  if (!waitHook) {
+    if (!progress) return cv::SerialRead(handle, data, n, got);
+    return cv::SerialRead(handle, data, n, got, [&progress] {
+      progress();
+      return true;
+    });
+  }
+  std::string text;
+  return cv::SerialRead(handle, data, n, got, [&] {
+    if (progress) progress();
+    if (!waitHook) return true;
+    if (text.empty()) text = AwaitedText(awaited);
+    const double waited =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - waitBegan_).count() /
+        (timeScale > 0 ? timeScale : 1.0);
+    hookRan_ = true;
+    return waitHook->Waiting(text, static_cast<int64_t>(waited));
+  });
+}
+
+std::string TSerial::AwaitedText(Awaited awaited) const {
+  if (command_.empty()) return cv::Msg(cv::msg::WaitingForMeter);
+  const int id = awaited == Awaited::Ready   ? cv::msg::WaitingMeterReady
+                 : awaited == Awaited::Taken ? cv::msg::WaitingMeterTake
+                                             : cv::msg::WaitingMeterAnswer;
+  std::string text = cv::Msg(id);
+  if (size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, command_);
+  return text;
+}
+
 bool TSerial::WaitChar(char expected) {
-  if (!IsOpen()) return false;
+  if (!IsOpen() || GivenUp()) return false;
+  const WaitSpan span(*this);
+  // The XON before a line is the meter getting ready for it; XOFF and ACK, the meter taking it.
+  const Awaited awaited = expected == XON ? Awaited::Ready : Awaited::Taken;
   int empty = 0;
   int stray = 0;
   while (empty < kMaxEmptyReads) {
     char c = 0;
     uint32_t n = 0;
-    const bool ok = cv::SerialRead(handle, &c, 1, &n);
+    const bool ok = ReadWaiting(&c, 1, &n, awaited);
     bytesRead = n;
+    if (GivenUp()) return false;
     if (!ok || n == 0) {
       ++empty;
       continue;
@@ -160,11 +214,13 @@ bool TSerial::ReadLine(char* buffer) {
   int empty = 0;
   bool ended = false;
   buffer[0] = '\0';
-  while (!ended && empty < kMaxEmptyReads) {
+  const WaitSpan span(*this);
+  while (!ended && empty < kMaxEmptyReads && !GivenUp()) {
     char c = 0;
     uint32_t n = 0;
-    const bool ok = cv::SerialRead(handle, &c, 1, &n);
+    const bool ok = ReadWaiting(&c, 1, &n, Awaited::Reply);
     bytesRead = n;
+    if (GivenUp()) break;
     if (!ok || n == 0) {
       ++empty;
       continue;
@@ -187,6 +243,7 @@ bool TSerial::ReadLine(char* buffer) {
 
 bool TSerial::SendCommand(char* text) {
   refused_ = false;
+  command_.assign(text, std::min(std::strlen(text), static_cast<size_t>(kMaxCommandLength)));
   return WaitChar(XON) && WriteLine(text) && WaitChar(XOFF) && WaitChar(ACK);
 }
 
@@ -198,13 +255,17 @@ bool TSerial::OpenLink(int baud, int byteSize, int parity, int stopBits) {
 
 int TSerial::ReadRaw(char* buffer, int n, const std::function<void()>& progress) {
   uint32_t got = 0;
-  if (n > 0 && IsOpen()) cv::SerialRead(handle, buffer, static_cast<size_t>(n), &got, progress);
+  if (n > 0 && IsOpen() && !GivenUp()) {
+    const WaitSpan span(*this);
+    ReadWaiting(buffer, static_cast<size_t>(n), &got, Awaited::Reply, progress);
+  }
   bytesRead = got;
   buffer[got] = '\0';
   return static_cast<int>(got);
 }
 
 bool TSerial::SendBlock(const char* buffer, int n) {
+  command_.clear();  // bytes, not a line the person could read
   if (!WaitChar(XON)) return false;
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, buffer, static_cast<size_t>(n > 0 ? n : 0), &written);
@@ -213,7 +274,7 @@ bool TSerial::SendBlock(const char* buffer, int n) {
 }
 
 bool TSerial::WriteRaw(const char* buffer, int n) {
-  if (!IsOpen()) return false;
+  if (!IsOpen() || GivenUp()) return false;
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, buffer, static_cast<size_t>(n > 0 ? n : 0), &written);
   bytesWritten = written;

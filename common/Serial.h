@@ -6,6 +6,7 @@
 // The instrument line protocol: a command is one line of ASCII text ended by CR, sent under a byte
 // handshake (XON when the instrument can take a line, XOFF then ACK after it took it); a query is
 // answered by one reply line ended by CR or LF.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +25,21 @@ constexpr char TAB = 0x09;
 constexpr int kMaxCommandLength = 252;
 constexpr int kMaxReplyLength = 255;
 constexpr int kReplyBufferSize = 256;
+
+// What a tool's window does while the meter keeps an exchange waiting: the port calls Waiting in
+// slices of the wait (a read that brings its bytes at once calls nothing), and WaitEnded when a
+// wait that called it is over. The tool's dialog installs one for its life (MeterWait.h).
+class TSerialWaitHook {
+ public:
+  virtual ~TSerialWaitHook() = default;
+  // `awaited`: what the wait is for, a text for the person; `waitedMs`: how long this wait has
+  // lasted, on the meter's time (the port's time-outs unscaled). False: the person gave the
+  // exchange up, and the wait ends at once.
+  virtual bool Waiting(const std::string& awaited, int64_t waitedMs) = 0;
+  virtual void WaitEnded() = 0;
+  // The person gave an exchange up: every exchange fails at once until the hook says otherwise.
+  virtual bool GivenUp() const = 0;
+};
 
 class TSerial {
  public:
@@ -80,9 +96,26 @@ class TSerial {
   // Tests shorten every time-out by this factor (the mode tables keep their values).
   double timeScale = 1.0;
 
+  // The window's share of every wait on the meter; null: the waits block.
+  TSerialWaitHook* waitHook = nullptr;
+  // The person gave the exchange up (closed the tool while it waited): it failed, and so does
+  // every exchange after it until the tool has gone.
+  bool GivenUp() const { return waitHook && waitHook->GivenUp(); }
+
  private:
+  // A wait on the meter and what it waits for (Waiting's text, made only once the wait is long).
+  enum class Awaited { Ready, Taken, Reply };
+  struct WaitSpan;
+  bool ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited,
+                   const std::function<void()>& progress = {});
+  std::string AwaitedText(Awaited awaited) const;
+
   std::string openProblem_;
   bool refused_ = false;
+  std::string command_;  // the last line written, which the next waits are for
+  // The wait under way: when it began, and whether the hook has run during it.
+  std::chrono::steady_clock::time_point waitBegan_{};
+  bool hookRan_ = false;
 };
 
 // The time-outs of a mode (1 detection, 2, anything else the tools' mode).

@@ -286,7 +286,7 @@ bool SerialWrite(SerialHandle h, const void* data, size_t count, uint32_t* writt
   return true;
 }
 
-bool SerialRead(SerialHandle h, void* data, size_t count, uint32_t* read, const std::function<void()>& progress) {
+bool SerialRead(SerialHandle h, void* data, size_t count, uint32_t* read, const std::function<bool()>& progress) {
   if (read) *read = 0;
   if (!Valid(h)) return false;
   if (count == 0) return true;
@@ -317,7 +317,7 @@ bool SerialRead(SerialHandle h, void* data, size_t count, uint32_t* read, const 
     if (progress) {
       const auto now = SteadyClock::now();
       if (now >= nextProgress) {
-        progress();
+        if (!progress()) return true;
         nextProgress = SteadyClock::now() + slice;
       }
     }

@@ -85,10 +85,11 @@ bool SerialWrite(SerialHandle h, const void* data, size_t count, uint32_t* writt
 // (device gone, hang-up); a read that times out is true with *read = 0.
 // With `progress`, the read waits in slices of at most kProgressSliceMs and calls it at least
 // that often, bytes flowing or not (a long transfer lets the window repaint); the deadlines of
-// the time-out record are unchanged.
+// the time-out record are unchanged. `progress` returning false ends the read at once with what
+// came so far, as its time-out would (the caller gave the wait up).
 constexpr int kProgressSliceMs = 50;
 bool SerialRead(SerialHandle h, void* data, size_t count, uint32_t* read,
-                const std::function<void()>& progress = {});
+                const std::function<bool()>& progress = {});
 
 // Waits at most `ms` milliseconds (0: only looks) until the open device has bytes to read, or
 // has hung up or failed, so that the caller's next SerialRead returns at once either way. False

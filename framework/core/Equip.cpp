@@ -19,6 +19,7 @@
 #include "IniFile.h"
 #include "LogoImage.h"
 #include "Separators.h"
+#include "Serial.h"
 #include "Text1252.h"
 
 namespace {
@@ -95,13 +96,25 @@ char* TEquip::SecondsToMinSec(int32_t seconds, char* dest) const {
 
 void TEquip::Wait(int milliseconds) const {
   const int64_t limit = std::clamp(milliseconds, 0, kMaxWaitMs);
+  // A tool that serves its window while the meter keeps it waiting does so here too: the pause is
+  // the meter's (it settles, it restarts), and the person may give it up like any other wait.
+  TSerialWaitHook* hook = port ? port->waitHook : nullptr;
+  if (hook && hook->GivenUp()) return;
   const int64_t start = clock->NowMs();
   int64_t elapsed = 0;
+  std::string awaited;
+  bool served = false;
   do {
-    clock->PumpEvents(static_cast<int>(limit - elapsed));
-    if (cv::AppTerminating()) return;
+    clock->PumpEvents(static_cast<int>(limit - elapsed), hook == nullptr);
+    if (cv::AppTerminating()) break;
+    if (hook) {
+      if (awaited.empty()) awaited = cv::Msg(cv::msg::WaitingForMeter);
+      served = true;
+      if (!hook->Waiting(awaited, elapsed)) break;
+    }
     elapsed = clock->NowMs() - start;
   } while (elapsed < limit);
+  if (served) hook->WaitEnded();
 }
 
 void TEquip::LoadCustomLogo(QLabel* image) const {

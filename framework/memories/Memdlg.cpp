@@ -17,6 +17,7 @@
 #include "FixedFont.h"
 #include "Memdatadlg.h"
 #include "Messages.h"
+#include "MeterWait.h"
 #include "MsgIds.h"
 #include "PluginHelp.h"
 #include "Text1252.h"
@@ -119,6 +120,7 @@ TMemoryDlg::TMemoryDlg(QWidget* owner, TCv3Equip* equipment, const MemoryFormFam
   };
   // Esc and the close box ask as Close does, and do nothing while a transfer holds Close off.
   cv::ExitThrough(*this, *CloseBtn);
+  cv::WaitOnMeter(*this, *CloseBtn, *equip);
   ShowList();
   ShowButtons();
 }

@@ -35,6 +35,16 @@ MemoryEditor::MemoryEditor(MemoryEquipment& equip, cv::Prompter& prompter, cv::p
 }
 
 void MemoryEditor::Box(const std::string& text, const std::string& caption, cv::MsgIcon icon) {
+  // The person is leaving the editor: what the box would tell goes to the log, and the editor goes.
+  if (equip.GivenUp()) {
+    size_t from = 0;
+    for (size_t at = text.find('\n'); ; at = text.find('\n', from)) {
+      equip.Log(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+      if (at == std::string::npos) break;
+      from = at + 1;
+    }
+    return;
+  }
   cv::ShowBox(prompter, text, caption, icon);
 }
 
@@ -233,9 +243,12 @@ void MemoryEditor::SendOneBtnClick() {
   if (!checked && !MaySend()) return;
   if (!equip.SendCommand(text)) {
     const bool refused = equip.LastRefused();
-    equip.Log(Msg(m::NotAccepted));
-    equip.Log(text);
-    SendStopped(index + 1, true, refused ? m::CauseRefused : m::CauseSilent);
+    // Given up, the meter was not found refusing: the stop's cause says what happened.
+    if (!equip.GivenUp()) {
+      equip.Log(Msg(m::NotAccepted));
+      equip.Log(text);
+    }
+    SendStopped(index + 1, true, refused ? m::CauseRefused : equip.GivenUp() ? cv::msg::CauseGivenUp : m::CauseSilent);
     return;
   }
   equip.Log(cv::Format(Msg(m::MemorySent), index + 1));
@@ -342,8 +355,10 @@ bool MemoryEditor::ReceiveAllMemories() {
 
 bool MemoryEditor::SendAllMemories() {
   if (!equip.CheckVersion()) {
-    equip.Log(Msg(m::SendNoEquip));
-    Box(Msg(m::SendNoEquip), ErrorCaption(), cv::MsgIcon::Error);
+    // Given up, the meter was not found wanting: the person left before it answered.
+    const int why = equip.GivenUp() ? cv::msg::CauseGivenUp : m::SendNoEquip;
+    equip.Log(Msg(why));
+    if (!equip.GivenUp()) Box(Msg(why), ErrorCaption(), cv::MsgIcon::Error);
     return false;
   }
   codec.ChooseForm(equip);
@@ -360,9 +375,11 @@ bool MemoryEditor::SendAllMemories() {
     }
     if (!equip.SendCommand(text)) {
       const bool refused = equip.LastRefused();
-      equip.Log(cv::Format(Msg(m::NotAcceptedNumber), n));
-      equip.Log(text);
-      SendStopped(n, false, refused ? m::CauseRefused : m::CauseSilent);
+      if (!equip.GivenUp()) {
+        equip.Log(cv::Format(Msg(m::NotAcceptedNumber), n));
+        equip.Log(text);
+      }
+      SendStopped(n, false, refused ? m::CauseRefused : equip.GivenUp() ? cv::msg::CauseGivenUp : m::CauseSilent);
       return false;
     }
   }

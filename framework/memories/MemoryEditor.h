@@ -32,6 +32,8 @@ class MemoryEquipment {
   // Whether the last command failed because the instrument refused it (NAK) rather than because
   // it did not answer.
   virtual bool LastRefused() const { return false; }
+  // Whether the person gave the exchanges up (closed the editor while the meter kept one waiting).
+  virtual bool GivenUp() const { return false; }
   // The equipment's field splitter: list separator, decimal commas made points, 24 fields of 12.
   virtual std::vector<std::string> SplitFields(const std::string& line) = 0;
   virtual void Log(const std::string& line) = 0;  // the host's LogMemo

@@ -13,7 +13,9 @@
 #include "Cv3Equip.h"
 #include "FileDialogs.h"
 #include "Format.h"
+#include "MeterWait.h"
 #include "Messages.h"
+#include "Serial.h"
 #include "MsgIds.h"
 #include "PluginHelp.h"
 #include "Prompt.h"
@@ -89,6 +91,7 @@ TConfigurationDlg::TConfigurationDlg(QWidget* owner, TCv3Equip* equipment, const
   connect(HelpBtn, &QPushButton::clicked, this, &TConfigurationDlg::HelpBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   cv::ExitThrough(*this, *CancelBtn);
+  cv::WaitOnMeter(*this, *CancelBtn, *equipment);
 }
 
 TConfigurationDlg::~TConfigurationDlg() = default;
@@ -136,7 +139,7 @@ void TConfigurationDlg::AskForOptions() {
   const cv::BusyCursor cursor;
   const cv::ControlsOff running = ExchangeRunning();
   if (!equipment->SendCommand(cv::settings::kAccessCommand)) {
-    equipment->Log(cv::Msg(m::ProtectedModeError));
+    if (!GivenUp()) equipment->Log(cv::Msg(m::ProtectedModeError));
     reject();
     return;
   }
@@ -210,10 +213,13 @@ void TConfigurationDlg::ApplyBtnClick() {
     equipment->Log(cv::Msg(m::ApplyRestart));
     return reader->RestartInstrument();
   }();
-  if (result == Restart::Confirmed) return;
+  // Given up, the log says so and the dialog goes: a box would hold it.
+  if (result == Restart::Confirmed || GivenUp()) return;
   cv::ShowBox(cv::CurrentPrompter(), cv::Msg(result == Restart::Refused ? m::RestartRefused : m::RestartUnconfirmed),
               cv::Msg(cv::msg::detect::ConfigurationStatus), cv::MsgIcon::Warning);
 }
+
+bool TConfigurationDlg::GivenUp() const { return equipment->port && equipment->port->GivenUp(); }
 
 void TConfigurationDlg::SaveBtnClick() {
   const std::string caption = cv::Msg(cv::msg::detect::ConfigurationStatus);

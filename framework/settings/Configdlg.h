@@ -58,6 +58,8 @@ class TConfigurationDlg : public QDialog {
 
  private:
   cv::ControlsOff ExchangeRunning();
+  // The person closed the dialog while the meter kept an exchange waiting.
+  bool GivenUp() const;
   void BuildOptions();
   void BuildRotaryGroup();
   bool AskRotary();

@@ -24,9 +24,11 @@
 #include "Cv3Equip.h"
 #include "DialogExit.h"
 #include "FocusMoves.h"
+#include "MeterWait.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "PluginHelp.h"
+#include "Serial.h"
 #include "Text1252.h"
 
 namespace m = cv::msg::settings;
@@ -176,6 +178,7 @@ TMonitorDlg::TMonitorDlg(QWidget* owner, TCv3Equip* equipment, cv::settings::Lin
   connect(HelpBtn, &QPushButton::clicked, this, &TMonitorDlg::HelpBtnClick);
   // A cycle under way ends its exchanges before the dialog goes.
   cv::ExitThrough(*this, *CloseBtn);
+  cv::WaitOnMeter(*this, *CloseBtn, *equipment);
   if (family.bandAboveFreq) PlaceBandAboveFreq();
 }
 
@@ -222,6 +225,8 @@ void TMonitorDlg::ReceiveAll() {
   receiving = false;
   if (closing)
     accept();
+  else if (focusWidget() == FreqEdit)
+    FreqEditEnter();  // the person went into the field while the cycle waited on the meter
   else
     TimerToReceiveAll->start();
 }
@@ -350,6 +355,11 @@ void TMonitorDlg::StdRadioGroupClick() {
 void TMonitorDlg::CloseBtnClick() {
   closing = true;
   CloseBtn->setText(M(m::MonWait));
+  // The person gave up an exchange the meter did not answer: it has failed, and no cycle is due.
+  if (!receiving && equipment->port && equipment->port->GivenUp()) {
+    accept();
+    return;
+  }
   // Without a cycle to come (the timer stopped by an edit holding the focus) one runs now.
   if (!receiving && !TimerToReceiveAll->isActive()) TimerToReceiveAll->start();
 }

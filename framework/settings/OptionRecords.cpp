@@ -212,10 +212,14 @@ TOptionReader::Restart TOptionReader::RestartInstrument() {
     link.log(Msg(m::RestartRefused));
     return Restart::Refused;
   }
+  // Closed while the meter kept it waiting: the log says so already, and nothing more is tried.
+  const auto givenUp = [this] { return link.givenUp && link.givenUp(); };
   if (link.wait) link.wait(kRestartWaitMs);
+  if (givenUp()) return Restart::Unconfirmed;
   // What the meter sent while it went off and on is of no use: a fresh line, as detection takes.
   std::string reply;
   if ((link.reopen && !link.reopen()) || !link.query("*?VE", reply)) {
+    if (givenUp()) return Restart::Unconfirmed;
     link.log(Msg(m::RestartUnconfirmed));
     return Restart::Unconfirmed;
   }

@@ -21,6 +21,7 @@ Link EquipLink(TCv3Equip* equipment) {
   link.refused = [equipment] { return equipment->port && equipment->port->Refused(); };
   link.wait = [equipment](int ms) { equipment->Wait(ms); };
   link.reopen = [equipment] { return equipment->ReopenPort(); };
+  link.givenUp = [equipment] { return equipment->port && equipment->port->GivenUp(); };
   link.modelVariant = equipment->GetModelVariant();
   link.txErrors = &equipment->monitorTxErrors;
   link.txWarnings = &equipment->monitorTxWarnings;

@@ -19,6 +19,8 @@ struct Link {
   std::function<void(int milliseconds)> wait;  // the equipment's wait, window events running
   // The port opened again as the tools open it (TCv3Equip::ReopenPort).
   std::function<bool()> reopen;
+  // The person gave the exchange up (closed the tool while the meter kept it waiting).
+  std::function<bool()> givenUp;
   int modelVariant = 5;
   // The monitor's failed-exchange count and warning number, kept by the equipment object.
   int* txErrors = nullptr;

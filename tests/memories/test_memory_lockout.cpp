@@ -18,6 +18,7 @@
 #include "FileDialogs.h"
 #include "HeldInput.h"
 #include "Memdlg.h"
+#include "MeterWaitChecks.h"
 #include "MemoryTestKit.h"
 #include "SimOnCom1.h"
 
@@ -143,6 +144,61 @@ TEST_F(MemoryLockout, TheSaveBeforeAReceiveKeepsTheEditorLocked) {
   EXPECT_TRUE(fire.stayed);
   EXPECT_FALSE(fire.edited);
   EXPECT_EQ(fire.lines, calm.lines);
+}
+
+// Send All to a meter that falls silent at memory 5, its line untaken: once the editor names it,
+// a person clicks Save and Receive and double-clicks the list, then leaves each way. The editor
+// ends long before the port's time-out, with no box; nothing follows memory 5 on the wire; the log
+// tells where the send stopped and that the person gave it up, not that the meter refused it.
+TEST_F(MemoryLockout, SendAllOnASilentMeterEndsOnCloseAndLogsWhereItStopped) {
+  using namespace cvtest;
+  constexpr double kScale = 0.25;  // a silent wait of 6 s
+  for (const Leave way : kLeaves) {
+    SCOPED_TRACE(LeaveName(way));
+    ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kScale));
+    TMemoryDlg d(nullptr, &rig->equip);
+    d.show();
+    d.ReceiveBtn->click();
+    ASSERT_EQ(d.MemoryListBox->count(), 99);
+    bool edited = false;
+    d.settingsEditor = [&](TMemoryDlg*) { return edited = true; };
+    Settle();
+    rig->host.Clear();
+    rig->prompter.shown.clear();
+    sim->ClearTraffic();
+    sim->UpdateFaults([](cvsim::Faults& f) {
+      f.failPrefix = "*SR";
+      f.failAtLine = 5;
+    });
+    AtWaitNotice wait([&] {
+      QueueClick(d.SaveBtn);
+      QueueClick(d.ReceiveBtn);
+      QListWidget* list = d.MemoryListBox;
+      QueueDoubleClick(list->viewport(), list->visualItemRect(list->item(6)).center());
+      QueueLeave(d, *d.CloseBtn, way);
+    });
+    QueueClick(d.SendBtn);
+    std::chrono::steady_clock::time_point ended;
+    RunUntilHidden(d, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
+    ASSERT_TRUE(wait.shown) << "Send All never said what it waits for";
+    std::vector<std::string> records;
+    for (const std::string& l : sim->Lines())
+      if (l.rfind("*SR", 0) == 0) records.push_back(l);
+    ASSERT_EQ(records.size(), 5u) << "nothing goes out after the memory the meter did not take";
+    EXPECT_EQ(wait.text.toStdString(), "Waiting for the meter to take " + records.back() + "\nClose or Esc gives it up.");
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "Send All waited for the meter's time-out";
+    EXPECT_TRUE(rig->prompter.shown.empty()) << "a box held the editor";
+    EXPECT_FALSE(edited);
+    EXPECT_TRUE(chooser.opens.isEmpty() && chooser.saves.isEmpty());
+    const std::vector<std::string> log = rig->Log();
+    const std::vector<std::string> tail(log.end() - std::min<size_t>(log.size(), 3), log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "Given up when the tool was closed: Waiting for the meter to take " + records.back(),
+                        "Sending memories stopped at memory number 5: the memories before it were sent, it and the "
+                        "ones after it were not.",
+                        "The tool was closed while the meter kept it waiting."}));
+  }
 }
 
 }  // namespace

@@ -325,6 +325,9 @@ TEST_F(ConfigSim, NoControlActsWhileAnExchangeRuns) {
     const char* what;
     std::function<void()> before;  // brings the dialog to the exchange
     std::function<void(TConfigurationDlg&)> run;
+    // The exchange waits on the meter (the restart's seconds): Close, Esc and the close box give
+    // it up there (test_meter_wait), so only the other controls are pressed.
+    bool waitsOnMeter = false;
   };
   const Row rows[] = {
       // A meter with an odd version reply: the read logs it and reads on.
@@ -341,7 +344,7 @@ TEST_F(ConfigSim, NoControlActsWhileAnExchangeRuns) {
          Ask();
          dlg->CCWRadioButton->click();
        },
-       [](TConfigurationDlg& d) { d.ApplyBtn->click(); }},
+       [](TConfigurationDlg& d) { d.ApplyBtn->click(); }, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -368,8 +371,10 @@ TEST_F(ConfigSim, NoControlActsWhileAnExchangeRuns) {
         for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{dlg->SaveBtn, dlg->CancelBtn, dlg->CWRadioButton,
                                                                           dlg->CCWRadioButton, dlg->ApplyBtn}) {
           anyOn = anyOn || b->isEnabled();
+          if (b == dlg->CancelBtn && row.waitsOnMeter) continue;
           cvtest::QueueClick(b, QPoint(6, b->height() / 2));  // a radio's mark
         }
+        if (row.waitsOnMeter) return;
         cvtest::QueueKey(dlg.get(), Qt::Key_Escape);
         cvtest::QueueCloseRequest(dlg.get());
       };

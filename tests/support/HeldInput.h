@@ -62,6 +62,17 @@ inline void QueueKey(QWidget* w, Qt::Key key) {
   QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
 
+// Characters typed to the window of `w` (they reach the window's focused control), a key press
+// and release each, as a keyboard gives them.
+inline void QueueText(QWidget* w, const QString& text) {
+  QWindow* window = WindowOf(w);
+  for (const QChar c : text) {
+    const int key = c.toUpper().unicode();
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
+  }
+}
+
 // The window manager's request to close the window of `w` (its close box).
 inline void QueueCloseRequest(QWidget* w) { QCoreApplication::postEvent(WindowOf(w), new QCloseEvent); }
 

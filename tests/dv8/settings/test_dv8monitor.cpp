@@ -21,6 +21,7 @@
 #include "Dv8Sim.h"
 #include "FamilySettingsSim.h"
 #include "HostForm.h"
+#include "MeterWaitChecks.h"
 #include "Monidlg.h"
 #include "MonitorReadoutChecks.h"
 #include "ToolButtonChecks.h"
@@ -317,6 +318,20 @@ TEST_F(Dv8Monitor, TheHostsMonitorButtonOpensTheDialogPolling) {
         return true;
       },
       false);
+}
+
+// The DV-800's meter falling silent while the monitor polls: see ExpectMonitorLeavesASilentMeter.
+TEST_F(Dv8Monitor, ItTakesTypingAndEndsOnASilentMeter) {
+  constexpr double kScale = 0.25;  // a silent wait of 6 s
+  const auto fresh = [this] {
+    ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, kScale));
+    host.Clear();
+  };
+  const auto open = [this] {
+    Open();
+    return std::move(dlg);
+  };
+  cvtest::ExpectMonitorLeavesASilentMeter(open, *sim, kScale, fresh, [this] { return Log(); }, [this] { host.Clear(); });
 }
 
 }  // namespace

@@ -1,0 +1,216 @@
+#include "MeterWait.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include "Equip.h"
+#include "Format.h"
+#include "Messages.h"
+#include "MsgIds.h"
+#include "Serial.h"
+#include "Text1252.h"
+
+namespace cv {
+
+namespace {
+
+// Keys that edit the text of a field and nothing else: Enter, Tab and Esc move on or leave, and
+// those act only once the meter has answered.
+bool EditsText(const QKeyEvent& key) {
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      return true;
+    default:
+      break;
+  }
+  const QString text = key.text();
+  return !text.isEmpty() && text.at(0).isPrint();
+}
+
+class MeterWait : public QObject, public TSerialWaitHook {
+ public:
+  MeterWait(QDialog& dialog, QAbstractButton& close, TEquip& equipment)
+      : QObject(&dialog), dialog(&dialog), close(&close), equipment(equipment), port(equipment.port) {
+    previous = port->waitHook;
+    port->waitHook = this;
+    // Gone or ended, the tool leaves the port to whatever comes next.
+    connect(&dialog, &QDialog::finished, this, [this] { givenUp = false; });
+  }
+  ~MeterWait() override {
+    if (port->waitHook == this) port->waitHook = previous;
+  }
+
+  bool Waiting(const std::string& awaited, int64_t waitedMs) override {
+    if (givenUp) return false;
+    // A dialog not on screen has no window to serve; a wait met inside this one's events serves
+    // nothing twice.
+    if (inside || !dialog || !dialog->isVisible() || !QCoreApplication::instance()) return true;
+    // A meter that answers at once keeps the transfer's rule: what the person does meanwhile is
+    // held and falls on the locked form.
+    if (waitedMs < kServeAfterMs) return true;
+    inside = true;
+    awaitedNow = awaited;
+    if (waitedMs >= kShowWaitAfterMs) ShowNotice();
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(this);
+    // Timers and sockets could start an exchange of their own in the middle of this one: they
+    // wait for the event loop, as during every transfer.
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+    app->removeEventFilter(this);
+    inside = false;
+    return !givenUp;
+  }
+
+  void WaitEnded() override {
+    if (notice) notice->hide();
+  }
+
+  bool GivenUp() const override { return givenUp; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Close:
+        // The close box asks the native window; a widget closed from code is left alone.
+        if (!watched->isWindowType()) return false;
+        if (IsDialogWindow(watched)) GiveUp();
+        return true;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Cancel) || key->key() == Qt::Key_Escape) {
+          if (event->type() == QEvent::KeyPress && InDialog(watched)) GiveUp();
+          return true;
+        }
+        return !(EditsText(*key) && TypingField(QApplication::focusWidget()));
+      }
+      case QEvent::InputMethod:
+        return !TypingField(QApplication::focusWidget());
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: {
+        // The window gets the mouse first and hands it to the control under it: a field to type
+        // in may take the focus and the caret, and Close gives the wait up; nothing else acts.
+        if (!watched->isWindowType()) return !TypingField(qobject_cast<QWidget*>(watched));
+        if (!IsDialogWindow(watched)) return true;
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (CloseArea().contains(at)) {
+          if (event->type() == QEvent::MouseButtonRelease) GiveUp();
+          return true;
+        }
+        return !TypingField(dialog->childAt(at));
+      }
+      case QEvent::Shortcut:
+        return true;
+      default:
+        // The wheel, touch, tablets, context menus: input, and none of it acts.
+        return event->isInputEvent();
+    }
+  }
+
+ private:
+  bool IsDialogWindow(QObject* watched) const { return dialog && watched == dialog->windowHandle(); }
+  bool InDialog(QObject* watched) const {
+    if (!dialog) return false;
+    if (IsDialogWindow(watched)) return true;
+    auto* w = qobject_cast<QWidget*>(watched);
+    return w && (w == dialog || dialog->isAncestorOf(w));
+  }
+  // Where the tool's Close is in the dialog (nothing when it is not shown).
+  QRect CloseArea() const {
+    if (!dialog || !close || !close->isVisible()) return {};
+    return {close->mapTo(dialog.data(), QPoint(0, 0)), close->size()};
+  }
+  // A field of the dialog that takes typing.
+  bool TypingField(QWidget* w) const {
+    auto* field = qobject_cast<QLineEdit*>(w);
+    return dialog && field && !field->isReadOnly() && field->isEnabled() && dialog->isAncestorOf(field);
+  }
+
+  void ShowNotice() {
+    if (!notice) {
+      notice = new QLabel(dialog);
+      notice->setObjectName(kMeterWaitNoticeName);
+      notice->setWordWrap(true);
+      notice->setFrameStyle(QFrame::Box | QFrame::Plain);
+      notice->setMargin(4);
+      notice->setAutoFillBackground(true);
+      notice->setBackgroundRole(QPalette::ToolTipBase);
+      notice->setForegroundRole(QPalette::ToolTipText);
+      notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const QString text = From1252(awaitedNow) + "\n" + MsgQ(msg::WaitingCloseGivesUp);
+    if (notice->text() != text) notice->setText(text);
+    // Over the bottom of the dialog, where its buttons are (none of them acts meanwhile), short of
+    // the Close that gives the wait up.
+    const QRect closeArea = CloseArea();
+    int width = dialog->width() - 8;
+    int height = notice->heightForWidth(width);
+    if (closeArea.isValid() && closeArea.bottom() >= dialog->height() - height - 4 && closeArea.left() > dialog->width() / 3) {
+      width = closeArea.left() - 8;
+      height = notice->heightForWidth(width);
+    }
+    notice->setGeometry(4, dialog->height() - height - 4, width, height);
+    notice->raise();
+    notice->show();
+  }
+
+  void GiveUp() {
+    if (givenUp) return;
+    givenUp = true;
+    if (notice) notice->hide();
+    equipment.Log(Format(Msg(msg::WaitGivenUp), awaitedNow));
+    QTimer::singleShot(0, this, [this] { Finish(); });
+  }
+
+  // Presses the tool's Close once the given-up exchange has unwound and its lock is off.
+  void Finish() {
+    if (!dialog || !dialog->isVisible() || !givenUp) return;
+    if (inside || !close || !close->isEnabled()) {
+      QTimer::singleShot(kRetryMs, this, [this] { Finish(); });
+      return;
+    }
+    close->click();
+    // The tool asked and the person stays (unsaved edits): its exchanges go on as before.
+    if (dialog && dialog->isVisible()) givenUp = false;
+  }
+
+  static constexpr int kRetryMs = 20;
+  // How long a wait lasts, on the meter's time, before the window is served.
+  static constexpr int kServeAfterMs = 150;
+
+  QPointer<QDialog> dialog;
+  QPointer<QAbstractButton> close;
+  TEquip& equipment;
+  TSerial* port;
+  TSerialWaitHook* previous = nullptr;
+  QPointer<QLabel> notice;
+  std::string awaitedNow;
+  bool givenUp = false;
+  bool inside = false;
+};
+
+}  // namespace
+
+void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment) {
+  if (equipment.port) new MeterWait(dialog, close, equipment);
+}
+
+}  // namespace cv

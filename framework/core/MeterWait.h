@@ -1,0 +1,23 @@
+#pragma once
+// A wait on the meter is one seam for every tool. While the meter keeps an exchange waiting, the
+// tool's window paints, text typed into the field being edited shows, and Close, Esc and the close
+// box give the exchange up (it fails, as the caller's failure path tells) and then end the tool.
+// Nothing else the person does acts, during the wait or after it. A wait that lasts shows what it
+// waits for over the bottom of the dialog.
+class QAbstractButton;
+class QDialog;
+class TEquip;
+
+namespace cv {
+
+// For `dialog`'s life the waits on `equipment`'s port run so; `close` is the button that ends the
+// tool (its Close or Cancel), pressed once the given-up exchange has unwound and the button is
+// on again. Nothing without a port.
+void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment);
+
+// How long a wait lasts, on the meter's time, before the dialog says what it waits for.
+constexpr int kShowWaitAfterMs = 2000;
+// The name of the line that says it.
+inline constexpr const char* kMeterWaitNoticeName = "MeterWaitNotice";
+
+}  // namespace cv

@@ -1,0 +1,87 @@
+// The CORVANE-3 monitor and configuration while the meter keeps an exchange waiting (a silent
+// meter: the line stays, nothing comes back): the window says what it waits for, text typed into a
+// field shows, Close, Esc and the close box give the exchange up and end the tool long before the
+// port's time-out, and nothing else the person clicks acts, then or afterwards.
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "Configdlg.h"
+#include "MeterWaitChecks.h"
+#include "Monidlg.h"
+#include "SettingsFixture.h"
+
+namespace {
+
+using cvsim::Corvane3Profile;
+using namespace cvtest;
+
+// A wait of 12 empty reads lasts 6 s at this scale: long enough to tell a given-up wait from one
+// that ran to its end on a loaded machine.
+constexpr double kScale = 0.25;
+
+class MeterWaitSim : public SettingsSim {
+ protected:
+  // An answering meter on a freshly opened port at kScale.
+  void Fresh() {
+    ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kScale));
+    host.Clear();
+  }
+};
+
+TEST_F(MeterWaitSim, TheMonitorTakesTypingAndEndsOnASilentMeter) {
+  ExpectMonitorLeavesASilentMeter([this] { return std::make_unique<TMonitorDlg>(&host.form, equip.get()); }, *sim,
+                                  kScale, [this] { Fresh(); }, [this] { return Log(); }, [this] { host.Clear(); });
+}
+
+// Apply after a confirmed change to CCW, on a meter that falls silent: the restart's "*AA" is
+// left untaken. Once the dialog names it, a person clicks Save and CW, then leaves each way. The
+// dialog ends long before the time-out with no box and no save; nothing follows "*AA" on the
+// wire; the log says the restart was asked for and given up, not that the meter failed it.
+TEST_F(MeterWaitSim, ApplyOnASilentMeterNamesTheRestartAndEndsOnClose) {
+  for (const Leave way : kLeaves) {
+    SCOPED_TRACE(LeaveName(way));
+    ASSERT_NO_FATAL_FAILURE(Fresh());
+    Profile([](Corvane3Profile& p) {
+      p.registers[Corvane3Profile::kRotaryAddress] = 0x00;
+      p.restartMs = 0;
+    });
+    auto dlg = std::make_unique<TConfigurationDlg>(&host.form, equip.get());
+    dlg->TimerToShowForm->stop();
+    dlg->show();
+    dlg->AskForOptions();
+    dlg->CCWRadioButton->click();
+    ASSERT_TRUE(dlg->ApplyBtn->isEnabled());
+    int saveAsked = 0;
+    dlg->chooseSaveFile = [&] {
+      ++saveAsked;
+      return QString();
+    };
+    Settle();
+    sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+    host.Clear();
+    sim->ClearTraffic();
+    prompter.shown.clear();
+    AtWaitNotice wait([&] {
+      QueueClick(dlg->SaveBtn);
+      QueueClick(dlg->CWRadioButton, QPoint(6, dlg->CWRadioButton->height() / 2));
+      QueueLeave(*dlg, *dlg->CancelBtn, way);
+    });
+    QueueClick(dlg->ApplyBtn);
+    std::chrono::steady_clock::time_point ended;
+    RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
+    ASSERT_TRUE(wait.shown) << "Apply never said what it waits for";
+    EXPECT_EQ(wait.text, "Waiting for the meter to take *AA\nClose or Esc gives it up.");
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "Apply waited for the meter's time-out";
+    EXPECT_EQ(Exchanged(), std::vector<std::string>{"*AA"});
+    EXPECT_EQ(saveAsked, 0);
+    EXPECT_TRUE(prompter.shown.empty()) << "a box held the dialog";
+    EXPECT_EQ(Log(), (QStringList{"Switching the equipment off and on so that the new rotary setting takes effect",
+                                  "Given up when the tool was closed: Waiting for the meter to take *AA"}));
+    Profile([](Corvane3Profile& p) { EXPECT_EQ(p.restarts, 0); });
+  }
+}
+
+}  // namespace

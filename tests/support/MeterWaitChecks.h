@@ -1,0 +1,174 @@
+#pragma once
+// A person at a tool while the meter keeps it waiting: once the dialog says what it waits for,
+// input is queued to its window as the window system gives it (HeldInput.h), and the dialog's end
+// is timed from there. A silent meter holds each wait for the port's whole time-out (12 empty
+// reads of the tools' mode, 24 s at the tests' time scale): a tool that ends well before that gave
+// the wait up.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <QRadioButton>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeldInput.h"
+#include "MeterWait.h"
+#include "Monidlg.h"
+#include "Simulator.h"
+
+namespace cvtest {
+
+// The ways a person leaves a tool.
+enum class Leave { Close, Esc, CloseBox };
+inline constexpr Leave kLeaves[] = {Leave::Esc, Leave::Close, Leave::CloseBox};
+inline const char* LeaveName(Leave way) {
+  return way == Leave::Close ? "Close" : way == Leave::Esc ? "Esc" : "close box";
+}
+inline void QueueLeave(QDialog& dialog, QAbstractButton& close, Leave way) {
+  if (way == Leave::Close) QueueClick(&close);
+  if (way == Leave::Esc) QueueKey(&dialog, Qt::Key_Escape);
+  if (way == Leave::CloseBox) QueueCloseRequest(&dialog);
+}
+
+// Runs `act` once, when the dialog's notice of a wait first shows (inside the wait), and keeps
+// what the notice said and when.
+class AtWaitNotice : public QObject {
+ public:
+  explicit AtWaitNotice(std::function<void()> act) : act(std::move(act)) { qApp->installEventFilter(this); }
+  ~AtWaitNotice() override { qApp->removeEventFilter(this); }
+
+  bool shown = false;
+  QString text;
+  std::chrono::steady_clock::time_point at;
+  QLabel* notice = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!shown && event->type() == QEvent::Show && watched->objectName() == cv::kMeterWaitNoticeName) {
+      shown = true;
+      notice = qobject_cast<QLabel*>(watched);
+      text = notice ? notice->text() : QString();
+      at = std::chrono::steady_clock::now();
+      act();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> act;
+};
+
+// What a field showed when each typed key had reached it, and whether the wait's notice was up.
+class TypingWatch : public QObject {
+ public:
+  TypingWatch(QLineEdit& field, const AtWaitNotice& wait) : field(field), wait(wait) { field.installEventFilter(this); }
+  QString shown;
+  bool duringWait = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease) {
+      shown = field.text();
+      duringWait = wait.notice && wait.notice->isVisible();
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit& field;
+  const AtWaitNotice& wait;
+};
+
+// Runs the event loop until `dialog` is gone from the screen or `seconds` have passed; the time
+// it took, from `from`.
+inline std::chrono::milliseconds RunUntilHidden(QDialog& dialog, double seconds,
+                                                std::chrono::steady_clock::time_point& ended) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto end = start + std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
+  while (dialog.isVisible() && std::chrono::steady_clock::now() < end) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ended = std::chrono::steady_clock::now();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(ended - start);
+}
+
+// An answering meter on `on`'s port opened afresh at the time scale `scale` (a SimOn of
+// SimOnCom1.h), its traffic cleared.
+template <class S>
+void AnsweringAt(S& on, double scale) {
+  on.sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+  on.port.timeScale = scale;
+  ASSERT_NO_FATAL_FAILURE(on.SettleAndOpen());
+  ASSERT_NO_FATAL_FAILURE(on.SettleAfterWakeLine());
+  on.sim->ClearTraffic();
+}
+
+// A wait on a silent meter at the port's time scale `scale`: 12 empty reads of 2 s.
+inline std::chrono::milliseconds SilentWait(double scale) {
+  return std::chrono::milliseconds(static_cast<int64_t>(12 * 2000 * scale));
+}
+
+// The monitor polling a meter that falls silent: once the dialog says what it waits for, a
+// person clicks into the frequency field and types, clicks another measure type and the
+// frequency arrow, then leaves each way. The typed text shows during the wait; the dialog ends
+// long before the time-out; the clicks act neither then nor after (no "*ME", no "*FR", the measure
+// type as it was); the log tells the exchange was given up. `fresh` gives an answering meter on a
+// freshly opened port at `scale`; `log` the host's log.
+inline void ExpectMonitorLeavesASilentMeter(const std::function<std::unique_ptr<TMonitorDlg>()>& open,
+                                            cvsim::Simulator& sim, double scale, const std::function<void()>& fresh,
+                                            const std::function<QStringList()>& log,
+                                            const std::function<void()>& clearLog) {
+  for (const Leave way : kLeaves) {
+    SCOPED_TRACE(LeaveName(way));
+    fresh();
+    std::unique_ptr<TMonitorDlg> dlg = open();
+    dlg->show();
+    dlg->activateWindow();
+    std::chrono::steady_clock::time_point ended;
+    const auto polled = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (dlg->Cycles() < 1 && std::chrono::steady_clock::now() < polled) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_GE(dlg->Cycles(), 1) << "the meter answered no cycle";
+    const int measure = dlg->MeasRadioGroup->ItemIndex();
+    auto* other = dlg->MeasRadioGroup->findChild<QRadioButton*>(measure == 2 ? "Item1" : "Item2");
+    ASSERT_NE(other, nullptr);
+    sim.UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+    clearLog();
+    sim.ClearTraffic();
+    AtWaitNotice wait([&] {
+      QueueClick(dlg->FreqEdit);
+      QueueText(dlg->FreqEdit, "1234");
+      QueueClick(other);
+      QueueClick(dlg->FreqUpDown->findChild<QWidget*>("Up"));
+      QueueLeave(*dlg, *dlg->CloseBtn, way);
+    });
+    TypingWatch typed(*dlg->FreqEdit, wait);
+    RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(scale).count()) / 1000.0, ended);
+    ASSERT_TRUE(wait.shown) << "the monitor never said what it waits for";
+    const QString awaited = wait.text.section('\n', 0, 0);
+    EXPECT_TRUE(awaited.startsWith("Waiting for the meter")) << awaited.toStdString();
+    EXPECT_TRUE(awaited.contains("*?")) << "a poll's query: " << awaited.toStdString();
+    EXPECT_EQ(wait.text.section('\n', 1), "Close or Esc gives it up.");
+    EXPECT_FALSE(dlg->isVisible()) << "the monitor stayed";
+    EXPECT_LT(ended - wait.at, SilentWait(scale) / 4) << "the monitor waited for the meter's time-out";
+    EXPECT_TRUE(typed.duringWait) << "the typing showed only after the wait";
+    EXPECT_TRUE(typed.shown.contains("1234")) << typed.shown.toStdString();
+    EXPECT_EQ(dlg->MeasRadioGroup->ItemIndex(), measure);
+    const std::vector<std::string> lines = sim.Lines();
+    EXPECT_LE(lines.size(), 1u) << "nothing goes out after the query the meter did not answer";
+    for (const std::string& l : lines) EXPECT_TRUE(awaited.endsWith(QString::fromStdString(l))) << l;
+    EXPECT_TRUE(log().contains("Given up when the tool was closed: " + awaited)) << log().join('\n').toStdString();
+    dlg.reset();
+  }
+}
+
+}  // namespace cvtest
