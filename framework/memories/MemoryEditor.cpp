@@ -232,8 +232,9 @@ void MemoryEditor::SendOneBtnClick() {
   }
   if (!checked && !MaySend()) return;
   if (!equip.SendCommand(text)) {
+    // The log line and the box tell the same cause: a silent meter did not refuse the memory.
     const bool refused = equip.LastRefused();
-    equip.Log(Msg(m::NotAccepted));
+    equip.Log(Msg(refused ? m::NotAccepted : m::NotAnswered));
     equip.Log(text);
     SendStopped(index + 1, true, refused ? m::CauseRefused : m::CauseSilent);
     return;
@@ -360,7 +361,7 @@ bool MemoryEditor::SendAllMemories() {
     }
     if (!equip.SendCommand(text)) {
       const bool refused = equip.LastRefused();
-      equip.Log(cv::Format(Msg(m::NotAcceptedNumber), n));
+      equip.Log(cv::Format(Msg(refused ? m::NotAcceptedNumber : m::NotAnsweredNumber), n));
       equip.Log(text);
       SendStopped(n, false, refused ? m::CauseRefused : m::CauseSilent);
       return false;
