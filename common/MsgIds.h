@@ -293,6 +293,7 @@ constexpr int PlanReceiveGarbled = 35400;
 constexpr int PlanSendStoppedChannel = 35401;
 constexpr int PlanSendStoppedPlan = 35402;
 constexpr int PlanSendStoppedLine = 35403;
+constexpr int PlanSendStoppedSilent = 35420;  // "Sending Channels Error: the equipment stopped answering at ..."
 constexpr int PlanBadBandwidth = 35050;
 constexpr int PlanBadLnb = 35051;
 constexpr int PlanBadCode = 35052;
@@ -397,6 +398,8 @@ constexpr int ScriptTranscriptCut = 34030;    // a transcript write refused: "%s
 constexpr int ScriptHexNoAnswer = 34040;
 constexpr int ScriptHexRefused = 34041;
 constexpr int ScriptHexNotSent = 34042;       // a record the program cannot send; the cause follows
+constexpr int ScriptHexFileMissing = 34050;   // "The update file %s is not there: nothing of it was sent."
+constexpr int ScriptInBootMonitor = 34051;    // "The equipment waits in its boot monitor: ..."
 
 // ---- Text editor, CSV viewer, language (36000-36999) ----
 // Numbered texts of the editor.
@@ -542,6 +545,7 @@ constexpr int CancelCaption = 30508;
 constexpr int OptionsHint = 30509;
 constexpr int SelectHint = 30510;
 constexpr int ModelsHint = 30511;
+constexpr int StoppedAnswering = 30520;  // "The equipment stopped answering after its version: ..."
 
 }  // namespace cv::msg::detect
 
@@ -613,6 +617,8 @@ constexpr int BadLength = 37072;
 constexpr int NotAcceptedNumber = 37073;
 constexpr int SendComplete = 37074;
 constexpr int NotAccepted = 37075;
+constexpr int NotAnsweredNumber = 37600;  // "Error: the equipment did not answer memory number %d: "
+constexpr int NotAnswered = 37601;        // "Error: the equipment did not answer the memory: "
 constexpr int MemorySent = 37076;
 constexpr int CannotCreate = 37080;
 constexpr int NotInUse = 37081;
@@ -1148,6 +1154,9 @@ constexpr int MonFreqUp = 39139;
 constexpr int MonFreqDown = 39140;
 constexpr int MonChannelUp = 39141;
 constexpr int MonChannelDown = 39142;
+constexpr int MonStoppedAnswering = 39300;  // "The equipment stopped answering"
+constexpr int MonAnswersAgain = 39301;      // "The equipment answers again"
+constexpr int MonNoActivePlanShown = 39302;  // "No active plan in the equipment"
 constexpr int UpdCaption = 39200;
 constexpr int UpdStartBtn = 39201;
 constexpr int UpdFilter = 39202;
@@ -1244,6 +1253,8 @@ constexpr int OnlyShownItem = 40786;
 constexpr int CsvNotSaved = 40787;
 constexpr int ReportTypeLabel = 40788;
 constexpr int DropUnstoredQuestion = 40789;  // "These received files have not been saved and will be dropped ..."
+constexpr int LinkLostBox = 40820;   // "The analyser stopped answering while sending %s. ..."
+constexpr int LinkLostLine = 40821;  // "The analyser stopped answering: files not received: %s"
 
 }  // namespace cv::msg::xr9dl
 // The plan check before Send that the TV MIRELTO editor and the CORVANE families share: what the

@@ -73,10 +73,13 @@ bool TDetection::IdentifyEquipment(TSerial& port, std::string& identity) {
   if (!port.Transact(versionReply)) return false;
   char nameReply[kReplyBufferSize] = "*?NA";
   bool nameOk = port.Transact(nameReply);
+  // A refused name query leaves the version reply to name the model; an unanswered one after
+  // an answered version is an instrument that went away, not a model the program does not know.
+  const bool nameUnanswered = !nameOk && !port.Refused();
   identity = BuildIdentity(versionReply, nameOk, nameReply);
   if (identity.empty()) return false;
   if (!ParseIdentity(identity)) {
-    Log(cv::Msg(msg::UnknownEquipment));
+    Log(cv::Msg(nameUnanswered ? msg::StoppedAnswering : msg::UnknownEquipment));
     return false;
   }
   return true;

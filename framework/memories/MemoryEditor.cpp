@@ -242,10 +242,11 @@ void MemoryEditor::SendOneBtnClick() {
   }
   if (!checked && !MaySend()) return;
   if (!equip.SendCommand(text)) {
+    // The log line and the box tell the same cause: a silent meter did not refuse the memory.
     const bool refused = equip.LastRefused();
     // Given up, the meter was not found refusing: the stop's cause says what happened.
     if (!equip.GivenUp()) {
-      equip.Log(Msg(m::NotAccepted));
+      equip.Log(Msg(refused ? m::NotAccepted : m::NotAnswered));
       equip.Log(text);
     }
     SendStopped(index + 1, true, refused ? m::CauseRefused : equip.GivenUp() ? cv::msg::CauseGivenUp : m::CauseSilent);
@@ -376,7 +377,7 @@ bool MemoryEditor::SendAllMemories() {
     if (!equip.SendCommand(text)) {
       const bool refused = equip.LastRefused();
       if (!equip.GivenUp()) {
-        equip.Log(cv::Format(Msg(m::NotAcceptedNumber), n));
+        equip.Log(cv::Format(Msg(refused ? m::NotAcceptedNumber : m::NotAnsweredNumber), n));
         equip.Log(text);
       }
       SendStopped(n, false, refused ? m::CauseRefused : equip.GivenUp() ? cv::msg::CauseGivenUp : m::CauseSilent);

@@ -51,6 +51,7 @@ class TChannelsPlanDlg::Adapter : public PlanEquipment, public DialogFileChooser
     return dlg.scriptRunner ? dlg.scriptRunner(path, &dlg) : false;
   }
   int StoppedLine() const override { return e.Script().lineNumber; }
+  bool StoppedSilent() const override { return e.Script().stoppedSilent; }
   int ParseLine(const std::string& l, int& k, std::vector<std::string>& a) override {
     return ParseDialectLine(e.Dialect(), l, k, a);
   }

@@ -571,7 +571,7 @@ void PlanEditor::SendBtnClick() {
   // The host log is behind the modal editor: the box says where the send stopped, with the
   // hourglass gone first.
   if (failed) {
-    Error(SendStoppedText(script, equip.StoppedLine()), cv::MsgIcon::Error);
+    Error(SendStoppedText(script, equip.StoppedLine(), equip.StoppedSilent()), cv::MsgIcon::Error);
     return;
   }
   // An exception leaving the click would end the program: the editor stays usable instead.
@@ -580,7 +580,7 @@ void PlanEditor::SendBtnClick() {
   Error(Fill(Msg(msg::PlanSendStopped), {stopped}));
 }
 
-std::string PlanEditor::SendStoppedText(const std::string& script, int line) {
+std::string PlanEditor::SendStoppedText(const std::string& script, int line, bool silent) {
   namespace x = cv::script::exec;
   std::string text;
   int plan = 0;  // the plan (1..) whose part of the script runs, 0 outside every plan
@@ -612,6 +612,10 @@ std::string PlanEditor::SendStoppedText(const std::string& script, int line) {
                     {name, Dec(ParseInteger(args[0]).value_or(-1) + 1), args[1], Dec(line), piece});
       else if (k > 0)
         text = Fill(Msg(msg::PlanSendStoppedPlan), {name, Dec(line), piece});
+      // Outside the plans, a meter that no longer answers may be anywhere between its plan sector
+      // erased and its directory half written: the Send must be run whole again all the same.
+      else if (silent)
+        text = Fill(Msg(msg::PlanSendStoppedSilent), {Dec(line), piece});
       else
         text = Fill(Msg(msg::PlanSendStoppedLine), {Dec(line), piece});
     }

@@ -32,6 +32,8 @@ class PlanEquipment {
   virtual bool RunScript(const std::string& path) = 0;
   // The script line (piece, from 1) where the last failed run stopped; 0 when unknown.
   virtual int StoppedLine() const { return 0; }
+  // The last failed run stopped because the instrument no longer answered.
+  virtual bool StoppedSilent() const { return false; }
   virtual int ParseLine(const std::string& line, int& keyword, std::vector<std::string>& args) = 0;
   virtual bool SplitFields(const std::string& line, std::vector<std::string>& fields) = 0;
   virtual void Log(const std::string& line) = 0;  // the host's LogMemo
@@ -158,8 +160,9 @@ class PlanEditor : public Report {
   bool LoaderPresent();
   std::string UnreadText(const PlanSlot& slot);
   // What a box says of a Send whose script stopped at piece `line` of `script`: the plan and the
-  // channel the line writes, or the line alone outside them.
-  std::string SendStoppedText(const std::string& script, int line);
+  // channel the line writes, or the line alone outside them; `silent`: the instrument stopped
+  // answering there.
+  std::string SendStoppedText(const std::string& script, int line, bool silent);
   void TellUnread(const PlanSlot& slot);
   static std::vector<uint32_t> ChannelWords(const PlanSlot& slot);
 

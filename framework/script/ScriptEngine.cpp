@@ -71,6 +71,8 @@ void TScriptEngine::BeginRun() {
   errorFlag = 0;
   version = 0;
   hexStop = {};
+  stoppedSilent = false;
+  inBootMonitor = false;
 }
 
 int TScriptEngine::ParseLine(const char* line) { return dialect->Parse(line, statement); }
@@ -193,6 +195,7 @@ bool TScriptEngine::RunScript(const std::string& path, ScriptView* dialog) {
       transcript.Write(outputLine + "\n\n");
       break;
     }
+    stoppedSilent = false;
     const bool ok = ExecuteAction();
     last = ok ? 1 : 0;
     AddZone(outputLine + resultText);
@@ -215,11 +218,21 @@ bool TScriptEngine::RunScript(const std::string& path, ScriptView* dialog) {
 // ---------------------------------------------------------------------------------------------
 // Line statements
 
-bool TScriptEngine::Send(const std::string& command) { return link && link->SendCommand(command); }
+bool TScriptEngine::Send(const std::string& command) {
+  const bool ok = Answered(link && link->SendCommand(command));
+  if (ok && command == "*BO") inBootMonitor = true;
+  if (ok && command.rfind("*GO", 0) == 0) inBootMonitor = false;
+  return ok;
+}
 
 bool TScriptEngine::Query(const std::string& query, std::string& reply) {
   reply.clear();
-  return link && link->Transact(query, reply);
+  return Answered(link && link->Transact(query, reply));
+}
+
+bool TScriptEngine::Answered(bool ok) {
+  if (!ok && link && !link->LastRefused()) stoppedSilent = true;
+  return ok;
 }
 
 bool TScriptEngine::DoSend() {
@@ -239,7 +252,11 @@ bool TScriptEngine::DoAsk() {
 
 bool TScriptEngine::DoForce() {
   if (!ifLevels.Running()) return resultText = "FALSE", true;
-  const bool ok = link && link->WriteLine(Tok(1)) && link->WaitChar(0x13) && link->WaitChar(0x06);
+  const bool written = link && link->WriteLine(Tok(1));
+  const bool heard = written && link->WaitChar(0x13);
+  // No XOFF after the line: nothing on the other side took it.
+  if (written && !heard) stoppedSilent = true;
+  const bool ok = heard && link->WaitChar(0x06);
   resultText = ok ? "OK" : "ERROR";
   return ok;
 }
@@ -642,6 +659,9 @@ std::string HexStopText(const TScriptEngine::HexStop& stop) {
       return Subst(cv::Msg(cv::msg::ScriptHexNotSent), where) + " " +
              Subst(cv::Msg(cv::msg::ScriptHexLineTooLong),
                    {std::to_string(stop.length), std::to_string(TScriptEngine::kCommandLimit)});
+    case Cause::FileMissing:
+      return Subst(cv::Msg(cv::msg::ScriptHexFileMissing), {stop.file}) +
+             (stop.inBootMonitor ? "\n" + cv::Msg(cv::msg::ScriptInBootMonitor) : std::string());
     case Cause::None: break;
   }
   return {};
@@ -680,6 +700,10 @@ bool TScriptEngine::DoSendHex() {
   }
   if (!in) {
     if (host) host->Log(cv::Msg(cv::msg::ScriptFileMissing) + fileArg);
+    hexStop = {};
+    hexStop.cause = HexStop::Cause::FileMissing;
+    hexStop.file = fileArg;
+    hexStop.inBootMonitor = inBootMonitor;
     return finish(false);
   }
 
@@ -722,7 +746,7 @@ bool TScriptEngine::DoSendHex() {
     if (tooLong || !Send(command)) {
       using Cause = HexStop::Cause;
       const Cause cause = tooLong ? Cause::TooLong : (link && link->LastRefused() ? Cause::Refused : Cause::Silent);
-      hexStop = {cause, record, records, number, static_cast<int>(command.size())};
+      hexStop = {cause, record, records, number, static_cast<int>(command.size()), {}, false};
       if (host) {
         host->Log(cv::Msg(cv::msg::ScriptLineError) + std::to_string(number) + ":");
         host->Log(command);

@@ -99,18 +99,26 @@ class TScriptEngine {
   std::vector<float> lnbTable;  // one per plan the dialect's directory holds
   cv::script::Registers registers;
   int lineNumber = 0;  // the piece being run; after a failed run, the one it stopped at
+  // After a failed run: the statement it stopped at got no answer from the instrument (silent or
+  // gone), as against a refusal, a bad reply or a fault of the script.
+  bool stoppedSilent = false;
 
   // Where a SENDHEX of the run stopped part way, and why: the records before it are in the
   // instrument, so a caller tells the person what was left half done. Cleared by each run.
   struct HexStop {
-    enum class Cause { None, Silent, Refused, TooLong };
+    enum class Cause { None, Silent, Refused, TooLong, FileMissing };
     Cause cause = Cause::None;
     int record = 0;   // the record that did not go through, counted from 1
     int records = 0;  // the records (lines beginning ':') of the file
     int line = 0;     // that record's line in the file
     int length = 0;   // TooLong: the command's length with its prefix
+    std::string file;  // FileMissing: the file as the statement names it
+    bool inBootMonitor = false;  // FileMissing: the run had put the instrument into its boot monitor
   };
   HexStop hexStop;
+  // A "*BO" of this run was taken and no "*GO" has started a program since: the instrument waits in
+  // its boot monitor.
+  bool inBootMonitor = false;
 
   // For a family's own executors: the statement's tokens, the dialog's log zone, the line
   // with its handshake, and "*FL:" records at the running flash address.
@@ -159,6 +167,8 @@ class TScriptEngine {
 
  private:
   bool SendWordList(const int* tokenIndexes, int count);
+  // Notes an exchange that got no answer; gives `ok` back.
+  bool Answered(bool ok);
   bool PlanInTable(int index);
 
   const ScriptDialect* dialect;

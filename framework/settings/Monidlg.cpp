@@ -234,7 +234,10 @@ void TMonitorDlg::ReceiveAll() {
 void TMonitorDlg::ShowMeasurement(const cv::settings::MonitorMeasurement& record) {
   lastReading = record;
   lastChannelMode = poller.channelMode;
-  ShowLines(cv::settings::DisplayLines(record, poller.channelMode, poller.Profile()));
+  std::vector<std::string> lines = cv::settings::DisplayLines(record, poller.channelMode, poller.Profile());
+  // The level is good; the line a fault is told on says why no channel stands under it.
+  if (poller.Fault() == cv::settings::ReadingFault::NoActivePlan) lines[0] = cv::Msg(m::MonNoActivePlanShown);
+  ShowLines(lines);
   const auto show = [](QLineEdit* edit, const QString& value) {
     if (edit->text() != value) edit->setText(value);
   };

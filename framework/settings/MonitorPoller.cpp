@@ -111,6 +111,7 @@ std::vector<std::string> NoReadingLines(ReadingFault fault, const MonitorMeasure
   int id = m::MonNoAnswer;
   if (fault == ReadingFault::Refused) id = m::MonQueryRefused;
   if (fault == ReadingFault::BadAnswer) id = m::MonBadAnswer;
+  if (fault == ReadingFault::NoActivePlan) id = m::MonNoActivePlanShown;
   if (!last) return {Msg(id)};
   std::vector<std::string> lines = DisplayLines(*last, channelMode, profile);
   lines[0] = Msg(id);
@@ -138,7 +139,8 @@ ReadingFault TMonitorPoller::ExchangeFault() const {
 bool TMonitorPoller::Ask(const std::string& command, size_t cut, std::string& reply) {
   if (!link.query(command, reply)) {
     fault = ExchangeFault();
-    CountTxError();
+    // A silent equipment is told once by the cycle; counting it would warn as long as it is gone.
+    if (fault != ReadingFault::NoAnswer) CountTxError();
     return false;
   }
   if (reply.size() > cut) reply.resize(cut);
@@ -211,7 +213,13 @@ bool TMonitorPoller::ReceiveChannel(std::string& channel) {
   };
   bool answered = link.query("*?SC", reply);
   reply = Field(reply, 0, 5);
-  if (!answered || Field(reply, 3, 2) == "!!") return fail(answered, m::MonTxActivePlan, m::MonNoActivePlan);
+  noActivePlan = answered && Field(reply, 3, 2) == "!!";
+  // The display says it for as long as it lasts; the log, once.
+  if (noActivePlan && noActivePlanTold) {
+    fault = ReadingFault::BadAnswer;
+    return false;
+  }
+  if (!answered || noActivePlan) return fail(answered, m::MonTxActivePlan, m::MonNoActivePlan);
   const unsigned plan = HexAt(reply, 3, 2);
   char command[16];
   std::snprintf(command, sizeof command, "*?JI%02x", plan);
@@ -233,7 +241,17 @@ bool TMonitorPoller::ReceiveChannel(std::string& channel) {
 }
 
 bool TMonitorPoller::Cycle(MonitorMeasurement& record) {
+  const bool shown = ReadCycle(record);
+  if (fault == ReadingFault::NoAnswer && !silent) link.log(Msg(m::MonStoppedAnswering));
+  if (fault != ReadingFault::NoAnswer && silent) link.log(Msg(m::MonAnswersAgain));
+  silent = fault == ReadingFault::NoAnswer;
+  noActivePlanTold = noActivePlan;
+  return shown;
+}
+
+bool TMonitorPoller::ReadCycle(MonitorMeasurement& record) {
   fault = ReadingFault::None;
+  noActivePlan = false;
   if (!ReceiveSystem(record.standard) || !ReceiveMeasureType(record.measureType)) return false;
   const bool ber = record.measureType >= '4' && record.measureType <= '6';
   if (!(ber ? ReceiveBer(record.value) : ReceiveLevel(record.value))) return false;
@@ -241,7 +259,12 @@ bool TMonitorPoller::Cycle(MonitorMeasurement& record) {
   if (!ReceiveFrequency(record.mhz, record.band)) return false;
   const bool anyway = profile->showDespiteTuningFailure;
   if (!ReceiveTuningMode() && !anyway) return false;
-  if (channelMode && !ReceiveChannel(record.channel) && !anyway) return false;
+  if (channelMode && !ReceiveChannel(record.channel) && !anyway) {
+    // The reading itself came: only the channel has nothing to be named from.
+    if (!noActivePlan) return false;
+    fault = ReadingFault::NoActivePlan;
+    return true;
+  }
   fault = ReadingFault::None;
   return true;
 }

@@ -47,6 +47,9 @@ enum class ReadingFault {
   NoAnswer,   // a query got nothing back: the equipment is silent or gone
   Refused,    // the equipment refused a query
   BadAnswer,  // a reply unlike its query's, or a channel lookup the equipment could not answer
+  // The reading came, but in channel mode the equipment has no active plan to name a channel
+  // from: the reading is shown, with this said where a fault is told.
+  NoActivePlan,
 };
 
 // The display after a cycle that brought no reading: the fault's text where the live display
@@ -69,8 +72,9 @@ class TMonitorPoller {
   bool ReceiveFrequency(float& mhz, char& band);
   bool ReceiveTuningMode();
   bool ReceiveChannel(std::string& channel);
-  // One cycle's queries; true when the record is complete and is to be shown. Otherwise
-  // Fault() tells why it is not.
+  // One cycle's queries; true when the record is to be shown (Fault() NoActivePlan: without its
+  // channel). Otherwise Fault() tells why it is not. The log gets one line when the equipment
+  // stops answering and one when it answers again, not a warning for every silent cycle.
   bool Cycle(MonitorMeasurement& record);
   ReadingFault Fault() const { return fault; }
   void CountTxError();
@@ -95,9 +99,13 @@ class TMonitorPoller {
   void LogBad(int id, const std::string& reply);
   // The fault of an exchange that failed: the equipment's refusal told apart from its silence.
   ReadingFault ExchangeFault() const;
+  bool ReadCycle(MonitorMeasurement& record);
   Link link;
   const MonitorProfile* profile;
   ReadingFault fault = ReadingFault::None;
+  bool silent = false;  // the last cycle got no answer, which the log has said
+  bool noActivePlan = false;  // the channel lookup found the equipment without an active plan
+  bool noActivePlanTold = false;  // ... in the cycle before too, which the log has said
 };
 
 }  // namespace cv::settings

@@ -149,9 +149,11 @@ void TUpdateFirmDlg::RunUpdate(const std::string& path) {
       // A transfer that stopped part way may leave the meter with part of a firmware: the person
       // must know where it stopped, and whether the meter fell silent, refused the record or the
       // file was at fault. A run that stopped elsewhere (no update file, a statement before the
-      // transfer) is told by its log lines alone.
+      // transfer) is told by its log lines alone; a missing update file wrote nothing, and says
+      // where it left the meter.
       const std::string why = HexStopText(engine.hexStop);
-      TellFailed(why.empty() ? why : why + "\n" + cv::Msg(m::UpdAgain));
+      const bool written = engine.hexStop.cause != TScriptEngine::HexStop::Cause::FileMissing;
+      TellFailed(why.empty() || !written ? why : why + "\n" + cv::Msg(m::UpdAgain));
       return;
     }
   } catch (const std::exception& e) {

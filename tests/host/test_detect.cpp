@@ -203,6 +203,38 @@ TEST_F(DetectTest, ConfigurationCasesMakeOnlyThatRateFail) {
   }
 }
 
+// The meter pulled after it answered "*?VE": the log says it stopped answering, not that its
+// model is unknown; a meter that refuses the name query is still told as a model not known.
+TEST_F(DetectTest, AMeterThatStopsAnsweringAfterItsVersionIsToldAsGone) {
+  WriteFile("CvTools.cfg", kGoodConfig);
+  struct Row {
+    const char* name;
+    bool refuses;
+    QString told;
+  } rows[] = {
+      {"silent from the name query on", false, "The equipment stopped answering after its version: it gave no name"},
+      {"the name query refused", true, "Unknown equipment"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    sim.UpdateFaults([&](cvsim::Faults& f) {
+      f = cvsim::Faults{};
+      f.failPrefix = "*?NA";
+      f.failAtLine = 1;
+      f.failRefuses = r.refuses;
+    });
+    TMainForm w;
+    w.DetectBtnClick();
+    EXPECT_EQ(Lines(w, "Searching equipment..."),
+              QStringList({"Searching equipment..."}) + Absent(1, 2) +
+                  QStringList({r.told, "COM3(19200) -> Equipment not detected"}) + Absent(4, 12) +
+                  QStringList{"No connected equipment has been found!"});
+    EXPECT_EQ(w.equipment, nullptr);
+    sim.UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
+    sim.WaitTxIdle();
+  }
+}
+
 TEST_F(DetectTest, ModelCodesAtBothEndsOfTheirRangeAreAccepted) {
   for (int code : {0, 126}) {
     WriteFile("CvTools.cfg", "[CORVANE3]\nCv3Tools\n" + QByteArray::number(code) + "\n");

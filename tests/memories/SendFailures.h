@@ -21,6 +21,7 @@ struct SendFailure {
   bool refuses;  // the meter refuses that line instead of falling silent
   std::string box;
   size_t records;  // record lines the meter received
+  std::string logged = {};  // the host log's line of the cause, told as the box tells it
 };
 
 // `oneSilentBox`: the family's box of a Send One whose meter is silent before the memory goes
@@ -31,11 +32,14 @@ inline std::vector<SendFailure> SendFailureRows(const std::string& oneSilentBox,
       "were not.\n";
   const std::string one = "Memory number 30 was not sent.\n";
   const std::string silent = "The equipment did not answer.", refused = "The equipment refused the memory.";
-  return {{"Send All, silent from memory 30", true, 30, false, stopped + silent, 30},
-          {"Send All, memory 30 refused", true, 30, true, stopped + refused, 30},
+  return {{"Send All, silent from memory 30", true, 30, false, stopped + silent, 30,
+           "Error: the equipment did not answer memory number 30: "},
+          {"Send All, memory 30 refused", true, 30, true, stopped + refused, 30,
+           "Error: memory number 30 not accepted by equipment: "},
           {"Send All, silent before the version", true, 0, false, "Sending memories Error: Equipment not detected", 0},
-          {"Send One of memory 30, silent", false, 1, false, one + silent, 1},
-          {"Send One of memory 30, refused", false, 1, true, one + refused, 1},
+          {"Send One of memory 30, silent", false, 1, false, one + silent, 1,
+           "Error: the equipment did not answer the memory: "},
+          {"Send One of memory 30, refused", false, 1, true, one + refused, 1, "Error: memory not accepted by equipment: "},
           {"Send One, silent before the memory", false, 0, false, oneSilentBox, oneSilentRecords}};
 }
 
@@ -73,6 +77,12 @@ void SendFailuresAreBoxed(cvsim::Simulator& sim, R& rig, const std::string& reco
     ASSERT_EQ(rig.prompter.shown.size(), 1u);
     EXPECT_EQ(cv::To1252(rig.prompter.shown[0].text), row.box);
     EXPECT_EQ(rig.prompter.shown[0].caption, "CvTools Error");
+    if (!row.logged.empty()) {
+      EXPECT_TRUE(rig.Logged(row.logged)) << testing::PrintToString(rig.Log());
+      const bool silent = !row.refuses;
+      for (const std::string& l : rig.Log())
+        EXPECT_EQ(silent && l.find("not accepted") != std::string::npos, false) << "a silent meter told as refusing: " << l;
+    }
     if (!rig.view.gauges.empty()) {
       EXPECT_EQ(rig.view.gauges.back(), 0);
     }

@@ -428,6 +428,48 @@ TEST_F(PlanSend, ASendSilentAfterAChannelLineNamesThePlanAndChannel) {
   EXPECT_EQ(prompter.shown[0].caption, "CvTools Error");
 }
 
+// The meter pulled once it has erased its plan sector, before the directory: the box says that it
+// stopped answering, that its plans are now incomplete and that the Send is to be run again
+// before it is used; a meter that refuses the directory is still told by the line it refused.
+TEST_F(PlanSend, AMeterGoneAfterTheEraseIsToldAsGoneWithItsPlansIncomplete) {
+  struct Row {
+    const char* what;
+    bool refuses;
+    std::string first;  // the box up to the line's number
+    std::string last;   // its last line
+  } rows[] = {
+      {"silent from the directory on", false, "Sending Channels Error: the equipment stopped answering at the script's line ",
+       "The equipment's channel plans are now incomplete: send them again before using the equipment."},
+      {"the directory refused", true, "Sending Channels Error: the script stopped at its line ", "See the log zone."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    LoadCanalization();
+    Settle();
+    memo->clear();
+    prompter.shown.clear();
+    sim->ClearTraffic();
+    cvsim::Faults f;
+    f.failPrefix = "*FL:";
+    f.failAtLine = 1;
+    f.failRefuses = r.refuses;
+    sim->SetFaults(f);
+    Button("SendBtn")->click();
+    sim->SetFaults({});
+    sim->SendXon();
+    const std::vector<std::string> lines = sim->Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "*FE6"), lines.end()) << "the sector was erased";
+    EXPECT_FALSE(Memo().contains("Sending successful"));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    const std::string box = cv::To1252(prompter.shown[0].text);
+    EXPECT_EQ(box.rfind(r.first, 0), 0u) << box;
+    EXPECT_NE(box.find(": DIRECTORY3 (3)"), std::string::npos) << box;
+    EXPECT_EQ(box.substr(box.rfind('\n') + 1), r.last) << box;
+    EXPECT_EQ(box.find("outside the plans") == std::string::npos, !r.refuses) << box;
+    EXPECT_EQ(prompter.shown[0].caption, "CvTools Error");
+  }
+}
+
 // Send and Receive let window events run while they talk to the meter, and what a person does
 // after the last of them is held by the window system until the run has ended. A person who
 // presses every control of the editor during the run, picks in its list, types into its fields

@@ -247,9 +247,11 @@ TEST(MonitorDecode, ChannelTextAndItsFailures) {
   }
 }
 
-TEST(MonitorDecode, EveryEleventhFailedExchangeWarns) {
+TEST(MonitorDecode, EveryEleventhRefusedExchangeWarns) {
   ScriptedLink s;
-  TMonitorPoller p(s.Make());
+  Link link = s.Make();
+  link.refused = [] { return true; };
+  TMonitorPoller p(link);
   for (int i = 1; i <= 22; ++i) {
     MonitorMeasurement r;
     EXPECT_FALSE(p.Cycle(r));

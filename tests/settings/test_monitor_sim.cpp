@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <chrono>
 #include <thread>
 
@@ -196,9 +197,56 @@ TEST_F(MonitorSim, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) {
   ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutFollowsTheMeter(*this, *dlg));
   EXPECT_EQ(cvtest::MonitorDisplay(*dlg).value(3), "C22  (UHF     ) ");
   // A channel the meter cannot name keeps no reading either: it says so.
-  Profile([](Corvane3Profile& p) { p.activePlan = -1; });
+  Profile([](Corvane3Profile& p) { p.plans.clear(); });
   dlg->ReceiveAll();
   EXPECT_EQ(cvtest::MonitorDisplay(*dlg).value(0), "Bad answer from the equipment");
+}
+
+// The meter with no active plan after the dialog's own Channel arrow has put it in channel mode:
+// each cycle shows the level it measures, with the reason no channel stands under it where a
+// fault is told; the log says it once. A typed frequency brings the plain reading back.
+TEST_F(MonitorSim, NoActivePlanAfterTheChannelArrowIsSaidOverAGoodReading) {
+  Profile([](Corvane3Profile& p) {
+    p.activePlan = -1;
+    p.measureMode = 0;
+  });
+  Open();
+  const QString level = "\nLEVEL\n +  72.00 dBuV   471.25 MHz";
+  dlg->ReceiveAll();
+  ASSERT_EQ(dlg->DisplayMemo->toPlainText(), level);
+  QTest::mouseClick(dlg->ChannelUpDown->findChild<QToolButton*>("Up"), Qt::LeftButton);
+  ASSERT_EQ(Sent("*CF"), std::vector<std::string>{"*CF"});
+  host.Clear();
+  for (int i = 0; i < 3; ++i) {
+    dlg->ReceiveAll();
+    EXPECT_EQ(dlg->DisplayMemo->toPlainText(), "No active plan in the equipment" + level + "\n") << "cycle " << i;
+  }
+  EXPECT_EQ(Log(), (QStringList{"Impossible to find active plan:", "*SC!!"}));
+  dlg->FreqEditEnter();
+  dlg->FreqEdit->setText("471.25");
+  dlg->OnExitFreqEdit();
+  dlg->ReceiveAll();
+  EXPECT_EQ(dlg->DisplayMemo->toPlainText(), level);
+}
+
+// The meter gone while the monitor polls, cycle after cycle: the log says once that it stopped
+// answering and once that it answers again, never the warnings of a line that is merely poor.
+TEST_F(MonitorSim, AMeterGoneIsLoggedOnceWhenItStopsAndOnceWhenItComesBack) {
+  Open();
+  dlg->ReceiveAll();
+  host.Clear();
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+    for (int i = 0; i < 23; ++i) dlg->ReceiveAll();
+    cvtest::MeterBack(*this);
+    dlg->ReceiveAll();
+    dlg->ReceiveAll();
+  }
+  EXPECT_EQ(Log(), (QStringList{"The equipment stopped answering", "The equipment answers again",
+                                "The equipment stopped answering", "The equipment answers again"}));
+  EXPECT_EQ(equip->monitorTxWarnings, 0);
+  EXPECT_EQ(cvtest::MonitorDisplay(*dlg).value(0), "");
 }
 
 TEST_F(MonitorSim, TheArrowsHaveNames) {

@@ -166,6 +166,38 @@ TEST_F(UpdateSim, TheLogNamesTheUpdateFileAsTheScriptWritesIt) {
   EXPECT_TRUE(Sent("*HX").empty());
 }
 
+// The update file the script's SENDHEX names is not there: one box names it and says nothing of it
+// was sent, and where the script had put the meter into its boot monitor first, that it waits
+// there and must be updated before use.
+TEST_F(UpdateSim, AMissingUpdateFileIsToldInABoxWithWhereTheMeterWaits) {
+  const std::string missing = "The update file Missing.Upd is not there: nothing of it was sent.";
+  const struct {
+    const char* what;
+    const char* script;
+    std::string box;
+  } rows[] = {
+      {"before anything", "SENDHEX Missing.Upd *HX\n", missing},
+      {"after the boot monitor", "SEND *BO\nSENDHEX Missing.Upd *HX\n",
+       missing + "\nThe equipment waits in its boot monitor: put the file in place and update it again before using it."},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    host.Clear();
+    prompter.shown.clear();
+    Write("upd.pro", r.script);
+    Choose("upd.pro");
+    dlg->StartBtn->click();
+    ASSERT_EQ(prompter.shown.size(), 1u) << Log().join('\n').toStdString();
+    EXPECT_EQ(prompter.shown[0].text.toStdString(), r.box);
+    EXPECT_EQ(prompter.shown[0].caption, "Error");
+    EXPECT_EQ(dlg->RemoteLabel->text(), "Updating failed");
+    EXPECT_EQ(Log().back(), "Updating failed");
+    EXPECT_TRUE(Sent("*HX").empty());
+    Profile([](Corvane3Profile& p) { p.acceptsLines = true; });
+    sim->SendXon();
+  }
+}
+
 // An update that stops part way says so in the status line, in one box naming the record of the
 // file and in the log; a record too long to send keeps its own words.
 class UpdateStopSim : public UpdateSim, public ::testing::WithParamInterface<cvtest::UpdateStopRow> {};

@@ -270,6 +270,7 @@ void Simulator::EmitRawLocked(const std::string& bytes) {
     faults_.rawCutAfterBytes = -1;
     cut = true;
   }
+  const bool closes = cut && faults_.rawCutCloses;
   if (faults_.rawGapAtByte >= 0 && static_cast<size_t>(faults_.rawGapAtByte) < out.size()) {
     const size_t at = static_cast<size_t>(faults_.rawGapAtByte);
     faults_.rawGapAtByte = -1;
@@ -278,6 +279,10 @@ void Simulator::EmitRawLocked(const std::string& bytes) {
     EmitLocked(out.substr(at));
   } else {
     EmitLocked(out);
+  }
+  if (closes) {
+    faults_.rawCutCloses = false;
+    EmitCutLocked();
   }
   if (!cut && profile_->acceptsLines) SendXonLocked();
 }

@@ -316,6 +316,8 @@ struct Faults {
   bool doubleXon = false;          // every XON is sent twice
   int rawCutAfterBytes = -1;       // >= 0: the next raw answer stops after that many bytes; the
                                    // line stays up and no XON follows
+  bool rawCutCloses = false;       // with rawCutAfterBytes: the pseudo-terminal is closed at the cut
+                                   // (the cable pulled part way through a transfer)
   int rawGapAtByte = -1;           // >= 0: the next raw answer pauses rawGapMs before that byte
   int rawGapMs = 0;
   int lateXonMs = 0;               // > 0: the instrument is busy this long after each answer and

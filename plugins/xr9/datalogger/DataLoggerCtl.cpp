@@ -140,13 +140,28 @@ void DataLoggerCtl::ReceiveTicked() {
     Box(m::NoFileSelected, m::UserErrorCaption);
     return;
   }
-  for (int i = 0; i < itemCount_; ++i)
-    if (ticked_[size_t(i)] && entries_[size_t(i)].state == TDataLogListEntry::ListedOnly) ReceiveEntry(i);
-  LogLine(Msg(m::ReceptionFinished));
+  // Once the analyser has stopped answering, the files after the one it was sending would each
+  // wait out the line's time-outs for nothing: they are named with it instead.
+  std::string cut, missing;
+  for (int i = 0; i < itemCount_; ++i) {
+    if (!ticked_[size_t(i)] || entries_[size_t(i)].state != TDataLogListEntry::ListedOnly) continue;
+    if (cut.empty() && (ReceiveEntry(i) || !linkLost_)) continue;
+    if (cut.empty()) cut = entries_[size_t(i)].name;
+    missing += (missing.empty() ? "" : ", ") + entries_[size_t(i)].name;
+  }
+  if (cut.empty()) {
+    LogLine(Msg(m::ReceptionFinished));
+  } else {
+    const std::string line = Format(Msg(m::LinkLostLine).c_str(), missing.c_str());
+    LogLine(line);
+    HostLog(line);
+    Box(Format(Msg(m::LinkLostBox).c_str(), cut.c_str(), missing.c_str()), m::ErrorCaption);
+  }
   if (listChanged) listChanged();
 }
 
 bool DataLoggerCtl::ReceiveEntry(int item) {
+  linkLost_ = false;
   if (!HasPort() || item < 0 || item >= itemCount_) return false;
   TDataLogListEntry& entry = entries_[size_t(item)];
   InstrumentFileEntry file;
@@ -156,6 +171,8 @@ bool DataLoggerCtl::ReceiveEntry(int item) {
   TFileTransfer transfer(equip, dlMemo_);
   const DownloadResult got = transfer.Download(file);
   // The transfer layer shows the box of a wrong checksum itself; a reply cut short is one too.
+  // A lost analyser is told by the caller, which knows what else did not come.
+  linkLost_ = got.status == DownloadStatus::Lost;
   if (got.status == DownloadStatus::Short) Box(msg::xr9::BadCrc, m::ErrorCaption);
   if (got.status != DownloadStatus::Ok) return false;
   store.DecodeDataLogFile(got.data.data(), got.data.size(), entry.name.c_str());

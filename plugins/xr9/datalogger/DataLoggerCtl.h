@@ -62,10 +62,13 @@ class DataLoggerCtl {
   // Lists the analyser's files in place of the list. Received files not stored on disk are dropped
   // only when the person agrees; a listing that brings nothing back keeps the list as it was.
   void ListAll();
-  // Every ticked item still listed only; "No file selected!" when none is ticked.
+  // Every ticked item still listed only; "No file selected!" when none is ticked. When the
+  // analyser stops answering, the rest are not asked for, and one box names what did not come.
   void ReceiveTicked();
-  // One entry: download, decode, store. True when its checksum was right.
+  // One entry: download, decode, store. True when its checksum was right; false with LinkLost()
+  // when the analyser stopped answering.
   bool ReceiveEntry(int item);
+  bool LinkLost() const { return linkLost_; }
   // Stores the received bytes in the folder under StoredFileName(name); an older file of that
   // name is kept as name.BAK (its extension replaced).
   bool StoreReceived(const std::string& name, const std::vector<uint8_t>& bytes);
@@ -128,6 +131,7 @@ class DataLoggerCtl {
   std::array<TDataLogListEntry, DataLogSlots> entries_{};
   std::array<bool, DataLogSlots> ticked_{};
   int itemCount_ = 0;
+  bool linkLost_ = false;  // the last ReceiveEntry's analyser stopped answering
 };
 
 }  // namespace cv::xr9

@@ -193,7 +193,16 @@ DownloadResult TFileTransfer::Download(const InstrumentFileEntry& entry) {
   std::vector<uint8_t> buffer(static_cast<size_t>(n) + 1);
   char command[kReplyBufferSize];
   std::snprintf(command, sizeof command, "*?FL%02X%s", entry.fileType, entry.name.c_str());
-  if (!equip_.QueryRaw(command, reinterpret_cast<char*>(buffer.data()), n)) return result;
+  if (!equip_.QueryRaw(command, reinterpret_cast<char*>(buffer.data()), n)) {
+    // An analyser that sent too little ends with its ready mark, as does one that refused the
+    // command; bytes that stop without it (or no bytes at all) are an analyser that stopped
+    // answering or is gone, which no damaged file explains.
+    const uint32_t got = equip_.port ? std::min<uint32_t>(equip_.port->bytesRead, static_cast<uint32_t>(n)) : 0;
+    const bool ready = got > 0 && buffer[got - 1] == static_cast<uint8_t>(XON);
+    const bool refused = equip_.port && equip_.port->Refused();
+    result.status = ready || refused ? DownloadStatus::Short : DownloadStatus::Lost;
+    return result;
+  }
   result.status = CheckDownload(buffer.data(), static_cast<size_t>(n), entry.size, result.data);
   if (result.status == DownloadStatus::BadChecksum) ErrorBox(msg::BadCrc, cv3::ErrorCaption);
   return result;

@@ -23,8 +23,10 @@ struct InstrumentFileEntry {
 
 enum class DownloadStatus {
   Ok,
-  Short,        // fewer bytes than the file needs arrived (or none): no message shown
+  Short,        // fewer bytes than the file needs arrived before the analyser's ready mark, or the
+                // command was refused: no message shown
   BadChecksum,  // "Bad CRC Received" shown
+  Lost,         // the analyser stopped answering (or never did): its bytes stopped without its mark
 };
 
 struct DownloadResult {

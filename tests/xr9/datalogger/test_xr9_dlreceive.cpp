@@ -389,3 +389,67 @@ TEST_F(DlReceive, ListAsksForReceivedFilesWhoseSaveFailed) {
     ctl->ListAll();
   }
 }
+
+// The analyser stops answering part way through RECEIVE SELECTED FILES: its cable pulled inside
+// the first file's bytes, or silent at the second file's command. One box says so and names the
+// files that did not come; the memo and the host log say it too; nothing of them is stored, and
+// a file that came whole before the loss stays stored.
+TEST_F(DlReceive, AnAnalyserThatStopsAnsweringIsNamedWithTheFilesThatDidNotCome) {
+  const std::string big = xr9test::DlBytes(xr9test::DlGrid(10, 3));  // more than the cut, less than the line holds
+  struct Row {
+    const char* name;
+    std::function<void()> fault;
+    QString cut;          // the file being sent when the analyser went
+    QString missing;      // every ticked file that did not come
+    QStringList stored;   // the folder afterwards
+  } rows[] = {
+      {"silent from the second file's command",
+       [&] { Analyser([](cvsim::Xr9Profile& p) { p.unansweredQuery = "*?FL0ASECOND", p.unansweredFrom = 1; }); },
+       "SECOND", "SECOND", {"FIRST.DL"}},
+      {"the cable pulled inside the first file",
+       [&] {
+         sim->UpdateFaults([](cvsim::Faults& f) {
+           f.rawCutAfterBytes = 300;
+           f.rawCutCloses = true;
+         });
+       },
+       "FIRST", "FIRST, SECOND", {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    for (const QString& f : QDir(folder.path()).entryList(QDir::Files)) QFile::remove(folder.filePath(f));
+    Analyser([&](cvsim::Xr9Profile& p) {
+      p.unansweredQuery.clear();
+      p.PutFile(10, "FIRST", big);
+      p.PutFile(10, "SECOND", kOther);
+    });
+    ListAndTick({0, 1});
+    host.Clear();
+    r.fault();
+    ctl->ReceiveTicked();
+    ASSERT_EQ(prompter.shown.size(), 1u) << Boxes().join('|').toStdString();
+    EXPECT_EQ(prompter.shown[0].caption, "Error");
+    EXPECT_EQ(prompter.shown[0].text, "The analyser stopped answering while sending " + r.cut +
+                                          ".\nThese files did not come, and nothing of them was saved: " + r.missing +
+                                          "\nCheck the analyser and its cable, then receive them again.");
+    const QString line = "The analyser stopped answering: files not received: " + r.missing;
+    ASSERT_FALSE(memo.isEmpty());
+    EXPECT_EQ(memo.back(), line);
+    EXPECT_FALSE(memo.contains("Reception has finished.")) << "as if all came";
+    EXPECT_TRUE(host.Lines().contains(line)) << host.Lines().join('\n').toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), r.stored);
+    EXPECT_EQ(ctl->Entry(1).state, TDataLogListEntry::ListedOnly);
+    // The analyser answers again (a pulled cable's line is gone until a new one is plugged in):
+    // the files that did not come come now.
+    if (r.stored.isEmpty()) continue;
+    Analyser([](cvsim::Xr9Profile& p) { p.unansweredQuery.clear(); });
+    port.Close();
+    ASSERT_NO_FATAL_FAILURE(OpenLink());
+    memo.clear();
+    prompter.shown.clear();
+    ctl->ReceiveTicked();
+    EXPECT_TRUE(prompter.shown.empty()) << Boxes().join('|').toStdString();
+    EXPECT_EQ(memo.back(), "Reception has finished.");
+    EXPECT_EQ(Stored("SECOND.DL"), kOther);
+  }
+}

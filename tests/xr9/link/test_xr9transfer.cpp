@@ -251,10 +251,21 @@ TEST_F(Xr9Transfer, Downloads) {
       {"a data-logger file of 520000 bytes", Pattern(520000, 3), {}, DownloadStatus::Ok, "", {}},
       {"a changed byte", Pattern(300), [](cvsim::Xr9Profile& p, cvsim::Faults&) { p.badDownloadChecksum = true; },
        DownloadStatus::BadChecksum, "", {"Error: Bad CRC Received"}},
-      {"a short reply, no message", Pattern(300),
-       [](cvsim::Xr9Profile&, cvsim::Faults& f) { f.rawCutAfterBytes = 200; }, DownloadStatus::Short, "", {}},
+      {"a short file, then the ready mark, no message", Pattern(300),
+       [](cvsim::Xr9Profile& p, cvsim::Faults&) { p.shortFiles = {"FILE"}; }, DownloadStatus::Short, "", {}},
+      // Bytes that stop with no ready mark after them: the analyser stopped answering, or its line
+      // went away; the caller tells it.
+      {"bytes that stop, the line up", Pattern(300),
+       [](cvsim::Xr9Profile&, cvsim::Faults& f) { f.rawCutAfterBytes = 200; }, DownloadStatus::Lost, "", {}},
       {"an unknown file, no message", Pattern(10), [](cvsim::Xr9Profile& p, cvsim::Faults&) { p.files.clear(); },
        DownloadStatus::Short, "", {}},
+      // Last: the line stays closed.
+      {"bytes that stop, the line closed", Pattern(300),
+       [](cvsim::Xr9Profile&, cvsim::Faults& f) {
+         f.rawCutAfterBytes = 200;
+         f.rawCutCloses = true;
+       },
+       DownloadStatus::Lost, "", {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -262,6 +273,7 @@ TEST_F(Xr9Transfer, Downloads) {
     Analyser([&](cvsim::Xr9Profile& p) {
       p.files.clear();
       p.badDownloadChecksum = false;
+      p.shortFiles.clear();
       p.PutFile(10, "FILE", r.file);
     });
     port.timeScale = r.file.size() > 4096 ? kLongTransferTimeScale : kTimeScale;  // taken when the link opens
