@@ -15,6 +15,8 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
@@ -48,8 +50,29 @@ void TMainForm::SetTimerIntervalForTests(int ms) { timerIntervalMs_ = ms > 0 ? m
 
 namespace {
 
+// An icon button of the speed bar. The style marks the focus only after a key has moved it, and
+// an auto-raised icon button not even then: the person working by keyboard would not see which
+// button Enter or Space presses, so the mark is drawn whenever the button has the focus.
+class TSpeedButton : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QToolButton::paintEvent(event);
+    if (!hasFocus()) return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect mark;
+    mark.initFrom(this);
+    mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+    mark.rect = rect().adjusted(1, 1, -1, -1);
+    mark.backgroundColor = palette().color(QPalette::Button);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, mark);
+  }
+};
+
 QToolButton* SpeedButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon) {
-  auto* b = new QToolButton(parent);
+  auto* b = new TSpeedButton(parent);
   b->setObjectName(name);
   b->setIcon(parent->style()->standardIcon(icon));
   b->setIconSize(QSize(28, 28));
@@ -296,6 +319,9 @@ void TMainForm::BuildForm() {
 
   ApplyTexts();
   setFixedSize(640, 480);
+  // The first step is finding the meter: the window opens with the focus on Detect, so Enter
+  // presses it (the speed bar's first button would be Exit).
+  DetectBtn->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::ApplyTexts() {

@@ -1,7 +1,12 @@
 #include "ControlsOff.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QInputEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <cstdint>
+#include <ctime>
 #include <exception>
 
 namespace cv {
@@ -16,44 +21,94 @@ void DeliverHeldInput() {
   QCoreApplication::sendPostedEvents();
 }
 
+// The events a person's input makes at the window, each a QInputEvent.
+bool IsInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Takes every input event on its way while it is installed on the application.
 class InputSink : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::MouseMove:
-      case QEvent::Wheel:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-      case QEvent::Shortcut:
-      case QEvent::ContextMenu:
-      case QEvent::TouchBegin:
-      case QEvent::TouchUpdate:
-      case QEvent::TouchEnd:
-      case QEvent::TabletPress:
-      case QEvent::TabletRelease:
-      case QEvent::TabletMove:
-        return true;
-      case QEvent::Close:
-        // The close box asks the native window; a widget closed from code is left alone.
-        return watched->isWindowType();
-      default:
-        return false;
-    }
+    if (IsInput(event->type()) || event->type() == QEvent::Shortcut) return true;
+    // The close box asks the native window; a widget closed from code is left alone.
+    if (event->type() == QEvent::Close) return watched->isWindowType();
+    return false;
   }
 };
 
+// How long after a lock's end input made during it may still come in: a screen reader or another
+// client of the window system can hold it back past the one pass that delivers what was held.
+constexpr int kLateInputMs = 10000;
+
+// Takes the input stamped between the lock's start and its end that comes after its last pass:
+// the person made it while the run held the controls off, so it acts no more than it would have
+// then. Input without a stamp, or stamped outside the lock (on another clock too), goes on.
+class LateInputSink : public QObject {
+ public:
+  LateInputSink(QObject* parent, std::uint64_t lockedAt, std::uint64_t unlockedAt)
+      : QObject(parent), lockedAt(lockedAt), unlockedAt(unlockedAt) {
+    QTimer::singleShot(kLateInputMs, this, [this] { deleteLater(); });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (!IsInput(event->type())) return false;
+    const auto* input = static_cast<const QInputEvent*>(event);
+    return input->timestamp() != 0 && MadeDuringTheLock(input->timestamp());
+  }
+
+ private:
+  // The X server's stamps are its milliseconds cut to 32 bits: the times are compared on their
+  // low 32 bits, which holds across the wrap.
+  bool MadeDuringTheLock(std::uint64_t stamp) const {
+    const auto since = static_cast<std::uint32_t>(stamp) - static_cast<std::uint32_t>(lockedAt);
+    return since < static_cast<std::uint32_t>(unlockedAt - lockedAt);
+  }
+  std::uint64_t lockedAt, unlockedAt;
+};
+
+// The window that outlives the lock and goes before the code that made it: the top level of the
+// first control still there.
+QWidget* WindowOfFirst(const std::vector<std::pair<QPointer<QWidget>, bool>>& saved) {
+  for (const auto& entry : saved)
+    if (entry.first) return entry.first->window();
+  return nullptr;
+}
+
 }  // namespace
 
-ControlsOff::ControlsOff(std::initializer_list<QWidget*> controls) {
+std::uint64_t InputClockNow() {
+  // The X server stamps input with the monotonic clock's milliseconds.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec / 1000000);
+}
+
+ControlsOff::ControlsOff(std::initializer_list<QWidget*> controls) : lockedAt(InputClockNow()) {
   for (QWidget* w : controls) TurnOff(w);
 }
 
-ControlsOff::ControlsOff(const std::vector<QWidget*>& controls) {
+ControlsOff::ControlsOff(const std::vector<QWidget*>& controls) : lockedAt(InputClockNow()) {
   for (QWidget* w : controls) TurnOff(w);
 }
 
@@ -66,11 +121,20 @@ void ControlsOff::TurnOff(QWidget* w) {
 }
 
 ControlsOff::~ControlsOff() {
+  if (saved.empty()) return;  // moved from, or nothing to turn off
   // A lock left by an exception hands the controls back at once.
-  if (!saved.empty()) DeliverHeldInput();
+  DeliverHeldInput();
+  const std::uint64_t unlockedAt = InputClockNow();
   for (auto it = saved.rbegin(); it != saved.rend(); ++it)
     if (it->first) it->first->setEnabled(it->second);
+  // Input made during the run may come after the pass above, to controls that are on again.
+  // The sink goes with the window, before the code it lives in can be unloaded.
+  if (QCoreApplication* app = QCoreApplication::instance(); app && std::uncaught_exceptions() == 0)
+    if (QWidget* window = WindowOfFirst(saved))
+      app->installEventFilter(new LateInputSink(window, lockedAt, unlockedAt));
 }
+
+HeldInputIgnored::HeldInputIgnored() : startedAt(InputClockNow()) {}
 
 HeldInputIgnored::~HeldInputIgnored() {
   QCoreApplication* app = QCoreApplication::instance();
@@ -79,6 +143,9 @@ HeldInputIgnored::~HeldInputIgnored() {
   app->installEventFilter(&sink);
   DeliverHeldInput();
   app->removeEventFilter(&sink);
+  const std::uint64_t endedAt = InputClockNow();
+  if (QWidget* window = QApplication::activeWindow(); window && std::uncaught_exceptions() == 0)
+    app->installEventFilter(new LateInputSink(window, startedAt, endedAt));
 }
 
 }  // namespace cv

@@ -2,6 +2,7 @@
 // A transfer that lets window events run must not let the person start another exchange or change
 // what it works on: the controls that would are off for the transfer's whole run, by scope.
 #include <QPointer>
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -10,11 +11,16 @@ class QWidget;
 
 namespace cv {
 
+// The time the window system stamps input events with (QInputEvent::timestamp()), in ms.
+std::uint64_t InputClockNow();
+
 // Turns the given controls off; each gets back the state it had before (one that was off stays
 // off, one gone meanwhile is skipped) when this goes. Input the window system held while the lock
 // was on (a run that lets no input through, or none since its last wait) is delivered first,
 // while the controls are still off: a click on one of them, Esc or the close box of a dialog
-// whose Close is among them does nothing, as it would have done during the run.
+// whose Close is among them does nothing, as it would have done during the run. Input stamped
+// during the lock that comes later still (held back by another client of the window system) is
+// dropped for a while after it.
 class ControlsOff {
  public:
   explicit ControlsOff(std::initializer_list<QWidget*> controls);
@@ -28,6 +34,7 @@ class ControlsOff {
  private:
   void TurnOff(QWidget* w);
   std::vector<std::pair<QPointer<QWidget>, bool>> saved;
+  std::uint64_t lockedAt;  // InputClockNow() at the start
 };
 
 // For a run whose waits let no input through (paint and timer events only) and that turns no
@@ -36,10 +43,13 @@ class ControlsOff {
 // the run acts once it has ended.
 class HeldInputIgnored {
  public:
-  HeldInputIgnored() = default;
+  HeldInputIgnored();
   ~HeldInputIgnored();
   HeldInputIgnored(const HeldInputIgnored&) = delete;
   HeldInputIgnored& operator=(const HeldInputIgnored&) = delete;
+
+ private:
+  std::uint64_t startedAt;
 };
 
 }  // namespace cv

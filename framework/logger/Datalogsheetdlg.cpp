@@ -171,6 +171,9 @@ void TDataLoggerSheetDlg::BuildForm() {
   StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   StringGrid->setColumnWidth(1, 100);
   StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The arrow keys walk the cells; Tab goes on to the fields and buttons, so the sheet can be
+  // printed and saved without a mouse.
+  StringGrid->setTabKeyNavigation(false);
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
       auto* item = new QTableWidgetItem();
@@ -204,7 +207,6 @@ void TDataLoggerSheetDlg::BuildForm() {
     auto* b = new QPushButton(text, this);
     b->setObjectName(name);
     b->setGeometry(x, y, w, 25);
-    b->setAutoDefault(false);
     return b;
   };
   FontBtn = button("FontBtn", M(msg::DlFontBtn), 244, 486, 90);

@@ -40,12 +40,10 @@ TDataLoggerTPDlg::TDataLoggerTPDlg(TDataLoggerDlg* owner) : QDialog(owner), logg
   NextBtn->setObjectName("NextBtn");
   NextBtn->setToolTip(M(msg::DlNextTPHint));
   NextBtn->setStatusTip(M(msg::DlNextTPHint));
-  NextBtn->setAutoDefault(false);
   // Next gives Close the few pixels its longest translation needs.
   NextBtn->setGeometry(172, 4, 68, 25);
   CloseBtn = new QPushButton(M(msg::DlCloseBtn), this);
   CloseBtn->setObjectName("CloseBtn");
-  CloseBtn->setAutoDefault(false);
   CloseBtn->setGeometry(244, 4, 62, 25);
   connect(NextBtn, &QPushButton::clicked, this, &TDataLoggerTPDlg::NextTPBtnClick);
   connect(CloseBtn, &QPushButton::clicked, this, &TDataLoggerTPDlg::CloseBtnClick);

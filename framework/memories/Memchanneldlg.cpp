@@ -85,7 +85,6 @@ TMemoryChannelDlg::TMemoryChannelDlg(QWidget* owner, TCv3Equip* equip, cv::mem::
   OKBtn->setDefault(true);
   CancelBtn = new QPushButton(MsgQ(d::CancelBtn), this);
   CancelBtn->setObjectName("CancelBtn");
-  CancelBtn->setAutoDefault(false);
   bottom->addWidget(OKBtn);
   bottom->addWidget(CancelBtn);
   outer->addLayout(bottom);

@@ -124,6 +124,7 @@ TMemoryDataDlg::TMemoryDataDlg(TMemoryDlg* ownerDlg, TCv3Equip* equipment, const
   FreqRadioButton = new QRadioButton(MsgQ(d::FreqRadio), this);
   FreqRadioButton->setObjectName("FreqRadioButton");
   FreqRadioButton->setChecked(true);
+  FreqRadioButton->installEventFilter(this);
   edit(FreqEdit, "FreqEdit", d::FreqHint);
   grid->addWidget(FreqRadioButton, row, 0);
   grid->addWidget(FreqEdit, row++, 1);
@@ -137,7 +138,6 @@ TMemoryDataDlg::TMemoryDataDlg(TMemoryDlg* ownerDlg, TCv3Equip* equipment, const
   ModifyChannelBtn = new QPushButton(MsgQ(d::ModifyChannel), this);
   ModifyChannelBtn->setObjectName("ModifyChannelBtn");
   ModifyChannelBtn->setToolTip(MsgQ(family.modifyChannelHint));
-  ModifyChannelBtn->setAutoDefault(false);
   grid->addWidget(ModifyChannelBtn, row++, 2, 1, 2);
 
   combo(LevelCombo, "LevelCombo", family.levelHint);
@@ -180,9 +180,8 @@ TMemoryDataDlg::TMemoryDataDlg(TMemoryDlg* ownerDlg, TCv3Equip* equipment, const
   button(OKBtn, "OKBtn", d::OKBtn);
   button(CancelBtn, "CancelBtn", d::CancelBtn);
   button(HelpBtn, "HelpBtn", d::HelpBtn);
+  // OK is the default; a button that has the focus takes Enter itself.
   OKBtn->setDefault(true);
-  CancelBtn->setAutoDefault(false);
-  HelpBtn->setAutoDefault(false);
   grid->addLayout(buttons, row, 0, 1, 4);
   grid->setSizeConstraint(QLayout::SetFixedSize);
   for (const auto& [name, text] : family.labels)
@@ -295,6 +294,17 @@ void TMemoryDataDlg::EditExit(QLineEdit* e) {
 }
 
 bool TMemoryDataDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FreqRadioButton) {
+    // The radio's access key names the frequency: it chooses the radio and lands in its field,
+    // where the frequency is typed. The field being left runs its exit check on the way.
+    if (event->type() == QEvent::Shortcut && FreqRadioButton->isEnabled()) {
+      FreqRadioButton->setFocus(Qt::ShortcutFocusReason);
+      FreqRadioButton->click();
+      if (FreqEdit->isEnabled()) FreqEdit->setFocus(Qt::ShortcutFocusReason);
+      return true;
+    }
+    return QDialog::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -80,7 +80,6 @@ TMemoryDlg::TMemoryDlg(QWidget* owner, TCv3Equip* equipment, const MemoryFormFam
     b = new QPushButton(MsgQ(text), this);
     b->setObjectName(name);
     if (hint) b->setToolTip(MsgQ(hint));
-    b->setAutoDefault(false);
     grid->addWidget(b, row++, 1);
     connect(b, &QPushButton::clicked, this, slot);
   };
@@ -160,41 +159,57 @@ void TMemoryDlg::CloseBtnClick() {
   if (editor->CloseBtnClick()) accept();
 }
 
-void TMemoryDlg::Locked(const std::function<void()>& run) {
+void TMemoryDlg::Locked(QPushButton* pressed, QWidget* next, const std::function<void()>& run) {
   {
     // The meter's waits let window events run, and the questions and file dialogs on the way
     // are windows of their own: nothing may start another exchange, change the memories or the
-    // selection the run works on, or close the editor under it (Close off, Esc and the close box
-    // do nothing). Each control gets back its own state; the editor's then shows. The editor's
-    // own button states wait until then (a save before a Receive ends with them on): `locked`
-    // holds from before the controls go off until after they are back and the held input has
-    // fallen on them.
+    // selection the run works on, open a help window behind it, or close the editor under it
+    // (Close off, Esc and the close box do nothing). Each control gets back its own state; the
+    // editor's then shows. The editor's own button states wait until then (a save before a
+    // Receive ends with them on): `locked` holds from before the controls go off until after
+    // they are back and the held input has fallen on them.
     const QScopedValueRollback<bool> lockedNow(locked, true);
-    const cv::ControlsOff off{SaveBtn, ReadBtn, EditBtn, SendOneBtn, SendBtn, ReceiveBtn, CloseBtn, MemoryListBox};
+    const cv::ControlsOff off{SaveBtn,    ReadBtn, EditBtn,  SendOneBtn,   SendBtn,
+                              ReceiveBtn, HelpBtn, CloseBtn, MemoryListBox};
     run();
   }
   ShowButtons();
+  FocusNextStep(pressed, next);
 }
 
+void TMemoryDlg::FocusNextStep(QWidget* pressed, QWidget* next) {
+  // The pressed button was off during the run, so the focus had moved on to whatever control was
+  // still on: it goes to the step that usually follows, else back where it was.
+  for (QWidget* w : {next, pressed, static_cast<QWidget*>(MemoryListBox)})
+    if (w && w->isEnabled() && w->isVisibleTo(this)) {
+      w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+}
+
+// Read memories go to the meter next, received ones to a file.
 void TMemoryDlg::ReadBtnClick() {
-  Locked([this] { editor->ReadBtnClick(); });
+  Locked(ReadBtn, SendBtn, [this] { editor->ReadBtnClick(); });
 }
 void TMemoryDlg::ReceiveBtnClick() {
-  Locked([this] { editor->ReceiveBtnClick(); });
+  Locked(ReceiveBtn, SaveBtn, [this] { editor->ReceiveBtnClick(); });
 }
 void TMemoryDlg::SaveBtnClick() {
-  Locked([this] { editor->SaveBtnClick(); });
+  Locked(SaveBtn, nullptr, [this] { editor->SaveBtnClick(); });
 }
 void TMemoryDlg::SendBtnClick() {
-  Locked([this] { editor->SendBtnClick(); });
+  Locked(SendBtn, nullptr, [this] { editor->SendBtnClick(); });
 }
 void TMemoryDlg::SendOneBtnClick() {
-  Locked([this] { editor->SendOneBtnClick(); });
+  Locked(SendOneBtn, nullptr, [this] { editor->SendOneBtnClick(); });
 }
 
 void TMemoryDlg::EditBtnClick() {
   int index = editor->EditBtnClick();
-  if (index >= 0 && settingsEditor && settingsEditor(this)) editor->MemoryEdited(index);
+  const bool edited = index >= 0 && settingsEditor && settingsEditor(this);
+  if (edited) editor->MemoryEdited(index);
+  // An edited memory is sent next; a refused or cancelled edit leaves the focus on Edit.
+  FocusNextStep(EditBtn, edited ? SendOneBtn : nullptr);
 }
 
 void TMemoryDlg::HelpBtnClick() { ShowPluginHelp(equip, HelpTopic::MemoryEditor); }

@@ -65,7 +65,9 @@ class TMemoryDlg : public QDialog {
  private:
   class Adapter;
   // Runs a button's handler with the editor's controls off.
-  void Locked(const std::function<void()>& run);
+  // The focus then goes to `next`, or back to `pressed` when `next` is off.
+  void Locked(QPushButton* pressed, QWidget* next, const std::function<void()>& run);
+  void FocusNextStep(QWidget* pressed, QWidget* next);
   bool locked = false;  // by scope, while Locked runs: the editor's button states wait
   TCv3Equip* equip = nullptr;
   std::unique_ptr<Adapter> adapter;

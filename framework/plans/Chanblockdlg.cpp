@@ -49,7 +49,6 @@ TChannelsBlockDlg::TChannelsBlockDlg(QWidget* owner, BlockSettings& settings, ch
     auto* b = new QPushButton(cv::MsgQ(textId), this);
     b->setObjectName(name);
     if (hintId) b->setToolTip(cv::MsgQ(hintId));
-    b->setAutoDefault(false);
     return b;
   };
   RefreshBitBtn = button("RefreshBitBtn", m::BlockRefreshBtn);

@@ -36,7 +36,6 @@ QPushButton* Button(QWidget* parent, const char* name, int textId, int hintId = 
   auto* b = new QPushButton(cv::MsgQ(textId), parent);
   b->setObjectName(name);
   if (hintId) b->setToolTip(cv::MsgQ(hintId));
-  b->setAutoDefault(false);
   return b;
 }
 

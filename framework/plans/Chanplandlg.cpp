@@ -192,6 +192,13 @@ TChannelsPlanDlg::TChannelsPlanDlg(QWidget* owner, TCv3Equip* equipment, const c
   // Esc and the close box ask about unsaved plans as Close does, and do nothing while a
   // transfer holds Close off.
   cv::ExitThrough(*this, *CloseBtn);
+  // The log zone comes first in the form's order, but the work starts by bringing plans in:
+  // from the meter when it is there, else from a file.
+  for (QWidget* first : {static_cast<QWidget*>(ReceiveBtn), static_cast<QWidget*>(ReadBtn)})
+    if (first->isEnabled()) {
+      first->setFocus(Qt::OtherFocusReason);
+      break;
+    }
 }
 
 TChannelsPlanDlg::~TChannelsPlanDlg() = default;

@@ -101,7 +101,8 @@ TConfigurationDlg::~TConfigurationDlg() = default;
 // Esc and the close box) and the rotary buttons wait for them, so that no other exchange and no
 // save of a half-read report starts in the middle.
 cv::ControlsOff TConfigurationDlg::ExchangeRunning() {
-  return cv::ControlsOff{SaveBtn, CancelBtn, CWRadioButton, CCWRadioButton};
+  // Help too: its window or its box would open over the exchange and hold it.
+  return cv::ControlsOff{SaveBtn, HelpBtn, CancelBtn, CWRadioButton, CCWRadioButton};
 }
 
 void TConfigurationDlg::BuildRotaryGroup() {

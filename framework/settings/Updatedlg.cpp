@@ -94,8 +94,9 @@ void TUpdateFirmDlg::LogBoth(const std::string& line) {
 
 cv::ControlsOff TUpdateFirmDlg::UpdateRunning() {
   // MP opens the port again: pressed during a run, its wake line and queries would land in the
-  // middle of the firmware being written. A family without it has none to turn off.
-  return cv::ControlsOff{StartBtn, CloseBtn, Mpeg2Btn};
+  // middle of the firmware being written. A family without it has none to turn off. Help waits
+  // too: a box saying its page is missing would hold the run between two records.
+  return cv::ControlsOff{StartBtn, HelpBtn, CloseBtn, Mpeg2Btn};
 }
 
 void TUpdateFirmDlg::StartBtnClick() {

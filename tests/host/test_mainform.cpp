@@ -17,6 +17,7 @@
 #include <QtTest/QTest>
 
 #include "About.h"
+#include "HeldInput.h"
 #include "RecordingOpener.h"
 #include "AppServices.h"
 #include "Format.h"
@@ -263,6 +264,32 @@ TEST_F(MainFormTest, SpeedBarButtonsHaveAccessibleNames) {
     for (const QString& name : german) EXPECT_FALSE(name.isEmpty() || name.contains('&')) << name.toStdString();
     EXPECT_NE(german[0], "Exit") << "the names come from the message table";
   }
+}
+
+// Keyboard only: the window opens with the focus on Detect, and Enter presses it, not the speed
+// bar's first button (Exit). A speed-bar button that has the focus shows it, before any Tab.
+TEST_F(MainFormTest, StartsOnDetectAndEnterPressesIt) {
+  TMainForm w;
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  EXPECT_EQ(QApplication::focusWidget(), w.DetectBtn);
+  // Detection itself is not the point here: the press is counted instead.
+  QObject::disconnect(w.DetectBtn, &QPushButton::clicked, &w, nullptr);
+  int detects = 0;
+  QObject::connect(w.DetectBtn, &QPushButton::clicked, [&] { ++detects; });
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) cvtest::QueueKey(&w, key);
+  cvtest::DrainEvents();
+  EXPECT_EQ(detects, 2);
+  EXPECT_TRUE(w.isVisible()) << "Enter closed the program";
+
+  const QImage plain = w.ExitButton->grab().toImage();
+  w.ExitButton->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(w.ExitButton->hasFocus());
+  EXPECT_NE(w.ExitButton->grab().toImage(), plain) << "the focused icon button looks as it did without the focus";
+  cvtest::QueueKey(&w, Qt::Key_Return);
+  cvtest::DrainEvents();
+  EXPECT_FALSE(w.isVisible()) << "Enter presses the focused button";
 }
 
 TEST_F(MainFormTest, HelpOpensThePageOrSaysItIsMissing) {

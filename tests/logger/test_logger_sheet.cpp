@@ -17,7 +17,11 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <QTest>
+
+#include "AccessKeys.h"
 #include "AppServices.h"
+#include "HeldInput.h"
 #include "Datalogsheetdlg.h"
 #include "LoggerFixture.h"
 #include "LogoImage.h"
@@ -216,12 +220,12 @@ TEST_F(LoggerSheet, PrintAllCaptionFollowsLayoutPrinterAndFont) {
   sheet->showPrinterSetup = [](QPrinter&) { return true; };
   sheet->PrintSetupBtnClick();
   const int rows = sheet->Metrics().PageCount();
-  EXPECT_EQ(print->text(), QString("Print All (%1 pages)").arg(rows));
+  EXPECT_EQ(print->text(), QString("&Print All (%1 pages)").arg(rows));
   EXPECT_TRUE(print->isEnabled());
   layout->setCurrentIndex(1);
   sheet->LayoutComboChange();
   EXPECT_NE(sheet->Metrics().PageCount(), rows);
-  EXPECT_EQ(print->text(), QString("Print All (%1 pages)").arg(sheet->Metrics().PageCount()));
+  EXPECT_EQ(print->text(), QString("&Print All (%1 pages)").arg(sheet->Metrics().PageCount()));
 
   sheet->chooseFont = [](const QFont&) {
     QFont f("Times New Roman");
@@ -235,7 +239,7 @@ TEST_F(LoggerSheet, PrintAllCaptionFollowsLayoutPrinterAndFont) {
 
   p.setPageSize(QPageSize(QSizeF(60, 60), QPageSize::Millimeter));
   sheet->PrintSetupBtnClick();
-  EXPECT_EQ(print->text(), "Print All (?? pages)");
+  EXPECT_EQ(print->text(), "&Print All (?? pages)");
   EXPECT_FALSE(print->isEnabled());
 }
 
@@ -343,6 +347,57 @@ TEST_F(LoggerSheet, APrintToAFileThatCannotBeWrittenSaysSo) {
         prompter.shown.clear();
         return shown;
       });
+}
+
+// Keyboard only: Tab and Shift+Tab leave the grid (the arrow keys walk its cells), Tab reaches
+// every button, and each of Print All, Save All, Printer Setup and Close has its access key.
+TEST_F(LoggerSheet, TabLeavesTheGridAndTheButtonsHaveAccessKeys) {
+  Open(5, 3);
+  sheet->Printer().setResolution(300);
+  sheet->Printer().setPageSize(QPageSize(QPageSize::A4));
+  sheet->showPrinterSetup = [](QPrinter&) { return true; };
+  sheet->PrintSetupBtnClick();  // a page size the sheet fits: Print All on
+  sheet->show();
+  sheet->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+  QStringList reached;
+  grid->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 30; ++i) {
+    cvtest::QueueKey(sheet.get(), Qt::Key_Tab);
+    cvtest::DrainEvents();
+    if (QApplication::focusWidget() == grid) break;
+    reached << QApplication::focusWidget()->objectName();
+  }
+  for (const char* name : {"PrintSetupBtn", "PrintAllBtn", "SaveBtn", "CloseBtn"})
+    EXPECT_TRUE(reached.contains(name)) << name << " not reached by Tab from the grid: " << reached.join(' ').toStdString();
+  grid->setFocus(Qt::TabFocusReason);
+  cvtest::QueueKey(sheet.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+  cvtest::DrainEvents();
+  EXPECT_NE(QApplication::focusWidget(), grid) << "Shift+Tab stays in the grid";
+
+  int prints = 0, saves = 0, setups = 0;
+  sheet->confirmPrint = [&](QPrinter&) { return ++prints, false; };
+  sheet->chooseSaveFile = [&] { return ++saves, QString(); };
+  sheet->showPrinterSetup = [&](QPrinter&) { return ++setups, false; };
+  struct Row {
+    const char* button;
+    int* count;  // none: Close
+  } rows[] = {{"PrintAllBtn", &prints}, {"SaveBtn", &saves}, {"PrintSetupBtn", &setups}, {"CloseBtn", nullptr}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.button);
+    auto* b = sheet->findChild<QPushButton*>(row.button);
+    ASSERT_TRUE(b->isEnabled());
+    const Qt::Key key = cvtest::AccessKeyCode(b->text());
+    ASSERT_NE(key, Qt::Key_unknown) << b->text().toStdString();
+    grid->setFocus(Qt::TabFocusReason);
+    cvtest::QueueKey(sheet.get(), key, Qt::AltModifier);
+    cvtest::DrainEvents();
+    QTest::qWait(300);  // an access key presses its button as a click drawn for a moment
+    if (row.count)
+      EXPECT_EQ(*row.count, 1);
+    else
+      EXPECT_FALSE(sheet->isVisible());
+  }
 }
 
 TEST_F(LoggerSheet, CancelledPrintPrintsNothingAndSaveAddsTheReport) {

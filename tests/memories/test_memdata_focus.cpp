@@ -1,25 +1,46 @@
-// The memory data dialog's fields lose the focus to another window or to a popup without that
-// counting as leaving the field: nothing typed is stored, refused or beeped at.
+// The memory data dialog's focus: its fields lose the focus to another window or to a popup
+// without that counting as leaving the field (nothing typed is stored, refused or beeped at), and
+// the keyboard reaches the frequency field and the focused button.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
 
+#include "AccessKeys.h"
 #include "AppServices.h"
 #include "Cv3Equip.h"
+#include "HeldInput.h"
 #include "HostForm.h"
 #include "Memdatadlg.h"
 #include "Memdlg.h"
 #include "MemoryTestKit.h"
 
-TEST(MemoryDataFocus, AnotherWindowOrAPopupTakingTheFocusStoresNothing) {
+namespace {
+
+// The settings dialog opened offline on the simulator's first memory.
+struct DataDialog {
   HostForm host;
-  TCv3Equip equip(&host.form, nullptr);
+  TCv3Equip equip{&host.form, nullptr};
   cv::RecordingPrompter prompter;
-  TMemoryDlg owner(nullptr, &equip);
-  owner.Editor().current = memtest::DefaultRecords()[0];
-  TMemoryDataDlg d(&owner, &equip);
+  TMemoryDlg owner{nullptr, &equip};
+  std::unique_ptr<TMemoryDataDlg> dialog;
+  DataDialog() {
+    owner.Editor().current = memtest::DefaultRecords()[0];
+    dialog = std::make_unique<TMemoryDataDlg>(&owner, &equip);
+  }
+};
+
+}  // namespace
+
+TEST(MemoryDataFocus, AnotherWindowOrAPopupTakingTheFocusStoresNothing) {
+  DataDialog open;
+  TMemoryDataDlg& d = *open.dialog;
+  const cv::RecordingPrompter& prompter = open.prompter;
   ASSERT_TRUE(d.Opened());
   const MemoryRecord before = d.Model().w.r;
   struct Row {
@@ -47,4 +68,32 @@ TEST(MemoryDataFocus, AnotherWindowOrAPopupTakingTheFocusStoresNothing) {
   QApplication::sendEvent(d.FreqEdit, &out);
   EXPECT_EQ(d.Model().w.r.freq, 500.0f);
   EXPECT_EQ(prompter.beeps, 0);
+}
+
+// In the settings dialog: Alt and the Frequency radio's letter chooses the radio and lands in the
+// frequency field, where the value is typed; Enter on a focused Cancel cancels (OK is the default
+// only where no button has the focus).
+TEST(MemoryDataKeys, TheFrequencyKeyReachesItsFieldAndEnterPressesTheFocusedButton) {
+  DataDialog open;
+  TMemoryDataDlg& d = *open.dialog;
+  ASSERT_TRUE(d.Opened());
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  const Qt::Key key = cvtest::AccessKeyCode(d.FreqRadioButton->text());
+  ASSERT_NE(key, Qt::Key_unknown);
+  d.NameEdit->setFocus(Qt::TabFocusReason);
+  cvtest::QueueKey(&d, key, Qt::AltModifier);
+  cvtest::DrainEvents();
+  EXPECT_TRUE(d.FreqRadioButton->isChecked());
+  EXPECT_EQ(QApplication::focusWidget(), d.FreqEdit);
+
+  int accepted = 0, rejected = 0;
+  QObject::connect(&d, &QDialog::accepted, [&] { ++accepted; });
+  QObject::connect(&d, &QDialog::rejected, [&] { ++rejected; });
+  d.CancelBtn->setFocus(Qt::TabFocusReason);
+  cvtest::QueueKey(&d, Qt::Key_Return);
+  cvtest::DrainEvents();
+  EXPECT_EQ(accepted, 0) << "Enter on Cancel pressed OK";
+  EXPECT_EQ(rejected, 1);
 }

@@ -18,23 +18,16 @@
 #include "FileDialogs.h"
 #include "HeldInput.h"
 #include "Memdlg.h"
-#include "MeterWaitChecks.h"
+#include "MemorySimRig.h"
 #include "MemoryTestKit.h"
+#include "MeterWaitChecks.h"
+#include "RecordingOpener.h"
 #include "SimOnCom1.h"
 
 namespace {
 
-class MemoryLockout : public testing::Test, public SimOnCom1 {
+class MemoryLockout : public MemorySimRig {
  public:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(StartSim());
-    port.timeScale = 0.15;
-    rig = std::make_unique<memtest::Rig>(&port);
-    ASSERT_NO_FATAL_FAILURE(SettleAndOpen());
-    ASSERT_NO_FATAL_FAILURE(SettleAfterWakeLine());
-  }
-  void TearDown() override { port.Close(); }
-
   struct Seen {
     bool pressed = false, anyOn = true, stayed = false, edited = false;
     std::vector<std::string> lines;  // on the wire from the click until every event has run
@@ -61,7 +54,9 @@ class MemoryLockout : public testing::Test, public SimOnCom1 {
     }
     d.settingsEditor = [&](TMemoryDlg*) { return seen.edited = true; };
     cvtest::DrainEvents();
-    const QList<QWidget*> locked = {d.SaveBtn, d.ReadBtn, d.EditBtn, d.SendOneBtn, d.SendBtn, d.ReceiveBtn, d.CloseBtn};
+    // Help too: its page or the box saying it is missing would open when the run ends.
+    const QList<QWidget*> locked = {d.SaveBtn,    d.ReadBtn,    d.EditBtn, d.SendOneBtn,
+                                    d.SendBtn,    d.ReceiveBtn, d.HelpBtn, d.CloseBtn};
     const QString enabledBefore = Enabled(d);
     bool armed = false;
     auto press = [&] {
@@ -101,9 +96,9 @@ class MemoryLockout : public testing::Test, public SimOnCom1 {
     return s;
   }
 
-  std::unique_ptr<memtest::Rig> rig;
   QTemporaryDir dir;
   cv::RecordingFileChooser chooser;
+  RecordingOpener opener;
 };
 
 TEST_F(MemoryLockout, NoControlActsWhileMemoriesTravel) {
@@ -126,6 +121,7 @@ TEST_F(MemoryLockout, NoControlActsWhileMemoriesTravel) {
     EXPECT_FALSE(fire.edited) << "the double-click opened the settings";
     EXPECT_EQ(fire.lines, calm.lines) << "a held click started another run";
     EXPECT_EQ(fire.boxes, 0u);
+    EXPECT_TRUE(opener.urls.empty()) << "a help page opened";
     EXPECT_TRUE(chooser.opens.isEmpty() && chooser.saves.isEmpty());
   }
 }

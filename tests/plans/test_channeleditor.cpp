@@ -18,6 +18,7 @@
 #include "ChannelListEditor.h"
 #include "CommandTable.h"
 #include "Format.h"
+#include "HeldInput.h"
 #include "PlanFormat.h"
 
 namespace {
@@ -542,6 +543,34 @@ TEST(ChannelsDlgForm, DeletingTheLastChannelDisablesDelete) {
   remove->click();
   EXPECT_EQ(list->count(), 0);
   EXPECT_FALSE(remove->isEnabled());
+}
+
+// Keyboard only: Enter on the focused OK of the channel editor and of the block dialog takes
+// the channels, as a click does; Enter on a focused Cancel leaves without them.
+TEST(ChannelsDlgForm, EnterPressesTheFocusedButton) {
+  const auto enterOn = [](QDialog& dialog, const char* button, Qt::Key key) {
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.findChild<QPushButton*>(button)->setFocus(Qt::TabFocusReason);
+    cvtest::QueueKey(&dialog, key);
+    cvtest::DrainEvents();
+  };
+  for (const char* button : {"OKBtn", "CancelBtn"}) {
+    SCOPED_TRACE(button);
+    const int result = std::string(button) == "OKBtn" ? QDialog::Accepted : QDialog::Rejected;
+    PlanSlot plan = Plan('T', {471.25f});
+    TChannelsDlg dlg(nullptr, plan);
+    enterOn(dlg, button, Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), result);
+
+    BlockSettings block;
+    TChannelsBlockDlg blockDlg(nullptr, block, 'T', 0);
+    enterOn(blockDlg, button, Qt::Key_Enter);
+    EXPECT_FALSE(blockDlg.isVisible()) << "block dialog";
+    EXPECT_EQ(blockDlg.result(), result) << "block dialog";
+  }
 }
 
 // Enter in an edit moves on instead of closing the dialog, and the block generator restores a

@@ -121,6 +121,16 @@ TEST_F(PlanForm, ButtonsDriveTheControllerAndFollowTheSelection) {
 // until the focus moves within the dialog.
 // The empty slot's name in a language with an accent fills the eight characters of the field whole
 // and reaches the list as written.
+// The log zone comes first in the form, but the editor opens on the first step: bringing plans
+// in (offline, from a file).
+TEST_F(PlanForm, OpensWithTheFocusOnTheFirstStep) {
+  dlg->show();
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "ReadBtn");
+}
+
 TEST_F(PlanForm, AnEmptySlotKeepsItsAccentInTheList) {
   ASSERT_TRUE(cv::LoadLanguageTable(CV_BIN_DIR "/Cv3Tools.esp"));
   Find("NewBtn")->click();

@@ -9,8 +9,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "ControlsOff.h"
 #include "DialogExit.h"
@@ -105,20 +107,60 @@ TEST(ControlsOff, InputHeldDuringTheLockFallsOnTheLockedForm) {
   }
 }
 
+// A dialog with Run, which counts its presses, and Close, which Esc and the close box press.
+struct RunDialog {
+  QDialog dialog;
+  QPushButton* run = new QPushButton("Run", &dialog);
+  QPushButton* close = new QPushButton("Close", &dialog);
+  int runs = 0;
+  RunDialog() {
+    run->setGeometry(0, 0, 80, 24);
+    close->setGeometry(0, 30, 80, 24);
+    QObject::connect(run, &QPushButton::clicked, [this] { ++runs; });
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    cv::ExitThrough(dialog, *close);
+    dialog.show();
+    cvtest::DrainEvents();
+  }
+};
+
+// Input a person made during the lock can come after its one pass (a screen reader or another
+// client of the window system held it back): the time the window system stamped it tells. Input
+// stamped during the lock does nothing; input stamped after it, or with no stamp, acts.
+TEST(ControlsOff, InputStampedDuringTheLockThatComesLateDoesNotAct) {
+  enum Stamp { During, After, None };
+  struct Row {
+    const char* name;
+    Stamp stamp;
+    bool acts;
+  } rows[] = {{"made during the lock", During, false}, {"made after the lock", After, true}, {"without a stamp", None, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RunDialog d;
+    quint64 madeAt = 0;
+    {
+      const cv::ControlsOff lock{d.run, d.close};
+      madeAt = cv::InputClockNow();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // The lock has ended and its pass has run: the input comes now.
+    const quint64 stamp = row.stamp == During ? madeAt : row.stamp == After ? cv::InputClockNow() + 5 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    cvtest::QueueClick(d.run, {}, stamp);
+    cvtest::QueueKey(&d.dialog, Qt::Key_Escape, Qt::NoModifier, stamp);
+    cvtest::DrainEvents();
+    EXPECT_EQ(d.runs, row.acts ? 1 : 0);
+    EXPECT_EQ(d.dialog.isVisible(), !row.acts) << "Esc";
+  }
+}
+
 // A run that lets no input through and turns nothing off: the input held for it is ignored when
 // it ends, and the dialog takes input again afterwards.
 TEST(HeldInputIgnored, InputHeldDuringTheRunActsNeitherThenNorAfter) {
-  QDialog dialog;
-  auto* run = new QPushButton("Run", &dialog);
-  auto* close = new QPushButton("Close", &dialog);
-  run->setGeometry(0, 0, 80, 24);
-  close->setGeometry(0, 30, 80, 24);
-  int runs = 0;
-  QObject::connect(run, &QPushButton::clicked, [&] { ++runs; });
-  QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
-  cv::ExitThrough(dialog, *close);
-  dialog.show();
-  cvtest::DrainEvents();
+  RunDialog d;
+  QDialog& dialog = d.dialog;
+  QPushButton* run = d.run;
+  const int& runs = d.runs;
   {
     const cv::HeldInputIgnored held;
     cvtest::QueueClick(run);

@@ -18,6 +18,7 @@
 #include "Configdlg.h"
 #include "FileSizeLimit.h"
 #include "HeldInput.h"
+#include "RecordingOpener.h"
 #include "SaveLimits.h"
 #include "SettingsFixture.h"
 
@@ -312,13 +313,14 @@ TEST_F(ConfigSim, RestartedInstrumentAnswersOnlyOnceItIsReady) {
   EXPECT_STREQ(reply, "*VE V2.10");
 }
 
-// A person pressing everything while an exchange of the dialog runs: Save, Close, both rotary
-// buttons, Apply, Esc and the close box, queued to the window as the window system delivers input
+// A person pressing everything while an exchange of the dialog runs: Save, Help, Close, both
+// rotary buttons, Apply, Esc and the close box, queued to the window as the window system delivers input
 // (at a log line and at every pass of the event loop the exchange lets run: what comes after its
 // last one is held until it ends). Nothing acts, then or afterwards: the meter receives what it
 // receives undisturbed, no save is asked, the dialog stays, and the controls come back when the
 // exchange ends.
 TEST_F(ConfigSim, NoControlActsWhileAnExchangeRuns) {
+  RecordingOpener opener;
   cv::FakeClock clock;
   equip->clock = &clock;
   struct Row {
@@ -368,8 +370,8 @@ TEST_F(ConfigSim, NoControlActsWhileAnExchangeRuns) {
       const auto pressEverything = [&] {
         if (!underFire || !inside) return;
         ++presses;
-        for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{dlg->SaveBtn, dlg->CancelBtn, dlg->CWRadioButton,
-                                                                          dlg->CCWRadioButton, dlg->ApplyBtn}) {
+        for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+                 dlg->SaveBtn, dlg->HelpBtn, dlg->CancelBtn, dlg->CWRadioButton, dlg->CCWRadioButton, dlg->ApplyBtn}) {
           anyOn = anyOn || b->isEnabled();
           if (b == dlg->CancelBtn && row.waitsOnMeter) continue;
           cvtest::QueueClick(b, QPoint(6, b->height() / 2));  // a radio's mark
@@ -408,6 +410,7 @@ TEST_F(ConfigSim, NoControlActsWhileAnExchangeRuns) {
     }
   }
   EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_TRUE(opener.urls.empty()) << "a help page opened";
 }
 
 TEST_F(ConfigSim, SaveFileMatchesTheGoldenFiles) {

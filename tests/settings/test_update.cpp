@@ -12,8 +12,10 @@
 #include <stdexcept>
 
 #include "FileDialogs.h"
+#include "HeldInput.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "RecordingOpener.h"
 #include "ScriptCore.h"
 #include "SettingsFixture.h"
 #include "Text1252.h"
@@ -109,6 +111,36 @@ TEST_F(UpdateSim, UpdateRunSendsTheFileAndReadsTheNewVersion) {
   const std::string transcript = ReadFile(start.Path("upd.LOG"));
   EXPECT_NE(transcript.find("SENDHEX fw.upd *HX"), std::string::npos) << transcript;
   EXPECT_TRUE(prompter.shown.empty());
+}
+
+// Help pressed while the firmware is written (at every log line of the run, and held by the
+// window system past its last pass): Help is off for the run, so no page and no box about a
+// missing page opens then or after it, and the records go out as they would undisturbed.
+TEST_F(UpdateSim, HelpWaitsForTheEndOfAnUpdate) {
+  RecordingOpener opener;
+  Write("upd.pro", "# new firmware\nSENDHEX fw.upd *HX\n");
+  Write("fw.upd", kUpdate);
+  Choose("upd.pro");
+  dlg->show();
+  bool inside = false, helpOn = false;
+  int presses = 0;
+  const QMetaObject::Connection logged = QObject::connect(host.memo, &QPlainTextEdit::textChanged, [&] {
+    if (!inside) return;
+    ++presses;
+    helpOn = helpOn || dlg->HelpBtn->isEnabled();
+    cvtest::QueueClick(dlg->HelpBtn);
+  });
+  inside = true;
+  dlg->StartBtn->click();
+  inside = false;
+  QObject::disconnect(logged);
+  cvtest::DrainEvents();
+  ASSERT_GT(presses, 0);
+  EXPECT_FALSE(helpOn) << "Help was on during the run";
+  EXPECT_TRUE(prompter.shown.empty()) << "a box opened";
+  EXPECT_TRUE(opener.urls.empty()) << "a help page opened";
+  EXPECT_EQ(Sent("*HX"), (std::vector<std::string>{"*HX:0400000001020304F2", "*HX:0400040005060708DE", "*HX:00000001FF"}));
+  EXPECT_TRUE(dlg->HelpBtn->isEnabled());
 }
 
 // The script picked in the tools' open dialog, its update file beside it in a folder that is not

@@ -28,6 +28,13 @@ inline QString AccessKey(const QString& text) {
   return {};
 }
 
+// The key Alt goes with to reach the control captioned `text` (none: Qt::Key_unknown).
+inline Qt::Key AccessKeyCode(const QString& text) {
+  const QString key = AccessKey(text);
+  if (key.size() != 1 || key[0] < u'A' || key[0] > u'Z') return Qt::Key_unknown;
+  return Qt::Key(Qt::Key_A + (key[0].unicode() - u'A'));
+}
+
 inline QString TextOf(QWidget* w) {
   if (auto* l = qobject_cast<QLabel*>(w)) return l->textFormat() == Qt::RichText ? QString() : l->text();
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();

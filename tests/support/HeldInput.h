@@ -22,14 +22,17 @@ inline QWindow* WindowOf(QWidget* w) {
 }
 
 // A left press and release at the middle of `w`, sent to its window as a click of the mouse.
-inline void QueueClick(QWidget* w, QPoint at = {}) {
+// `stamp` is the time the window system gives the click (cv::InputClockNow()'s clock); 0 is none.
+inline void QueueClick(QWidget* w, QPoint at = {}, quint64 stamp = 0) {
   if (at.isNull()) at = w->rect().center();
   QWindow* window = WindowOf(w);
   const QPointF local = w->mapTo(w->window(), at);
   const QPointF global = w->mapToGlobal(at);
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    QCoreApplication::postEvent(window, new QMouseEvent(type, local, local, global, Qt::LeftButton, held, {}));
+    auto* event = new QMouseEvent(type, local, local, global, Qt::LeftButton, held, {});
+    event->setTimestamp(stamp);
+    QCoreApplication::postEvent(window, event);
   }
 }
 
@@ -55,11 +58,16 @@ inline void QueueDoubleClick(QWidget* w, QPoint at) {
   }
 }
 
-// A key press and release to the window of `w` (it reaches the window's focused control).
-inline void QueueKey(QWidget* w, Qt::Key key) {
+// A key press and release to the window of `w` (it reaches the window's focused control), with
+// the modifiers held (Alt and a letter, Shift+Tab as Qt::Key_Backtab) and the window system's time
+// stamp (0: none).
+inline void QueueKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, quint64 stamp = 0) {
   QWindow* window = WindowOf(w);
-  QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
-  QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    auto* event = new QKeyEvent(type, key, modifiers);
+    event->setTimestamp(stamp);
+    QCoreApplication::postEvent(window, event);
+  }
 }
 
 // Characters typed to the window of `w` (they reach the window's focused control), a key press

@@ -102,6 +102,8 @@ void TDataLoggerDlg::BuildForm() {
   named(Label1, "Label1");
   FilesCheckList = new QListWidget(this);
   named(FilesCheckList, "FilesCheckList", m::FilesHint);
+  // Several rows are chosen with Shift or Ctrl as in any list, or by their check boxes.
+  FilesCheckList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   connect(FilesCheckList, &QListWidget::itemChanged, this, [this](QListWidgetItem* i) { FilesCheckListClickCheck(i); });
 
   auto button = [&](QPushButton*& b, const char* name, int captionId, int hintId, void (TDataLoggerDlg::*handler)()) {
@@ -235,6 +237,9 @@ void TDataLoggerDlg::ReceiveFileBtnClick() {
   EnableControls(false);
   ctl_.saveReceived = SaveReceivedCheckBox->isChecked();
   ctl_.folder = NameFolderEdit->text().toLocal8Bit().toStdString();
+  // A row selected the usual way (a click, the arrow keys) is chosen as a ticked one is; its box
+  // shows it.
+  for (QListWidgetItem* item : FilesCheckList->selectedItems()) item->setCheckState(Qt::Checked);
   ctl_.ReceiveTicked();
   EnableControls(true);
 }

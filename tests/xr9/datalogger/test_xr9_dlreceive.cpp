@@ -12,7 +12,17 @@
 #include <fstream>
 #include <functional>
 
+#include <QListWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "AppServices.h"
 #include "DataLoggerCtl.h"
+#include "DataLoggerDlg.h"
+#include "HeldInput.h"
+#include "IniFile.h"
+#include "Registry.h"
 #include "FileSizeLimit.h"
 #include "Xr9DlFixture.h"
 #include "Xr9Sim.h"
@@ -193,6 +203,49 @@ TEST_F(DlReceive, ReceivesTickedFilesAndStoresThemInTheFolder) {
   ctl->ReceiveTicked();
   EXPECT_TRUE(prompter.shown.empty());
   for (const auto& line : sim->Lines()) EXPECT_NE(line.rfind("*?FL", 0), 0u) << line;
+}
+
+// Keyboard only: a row of the list selected with the arrow keys is chosen for Receive as a ticked
+// one is (its box is ticked for it); the rows not selected stay on the analyser.
+TEST_F(DlReceive, ARowSelectedTheUsualWayIsReceived) {
+  Analyser([](cvsim::Xr9Profile& p) {
+    p.PutFile(10, "FIRST", kGood);
+    p.PutFile(10, "SECOND", kOther);
+  });
+  QFile ini(folder.filePath("CvTools.INI"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.close();
+  cv::SetHostIniPath(ini.fileName().toStdString());
+  cv::SetRegistryFile(folder.filePath("registry.ini").toStdString());
+  {
+    TDataLoggerDlg d(&host.form, *equip);
+    ASSERT_TRUE(d.LoadSettings());
+    auto* list = d.findChild<QListWidget*>("FilesCheckList");
+    auto* receive = d.findChild<QPushButton*>("ReceiveFileBtn");
+    ASSERT_TRUE(list && receive);
+    d.findChild<QLineEdit*>("NameFolderEdit")->setText(folder.path());
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.findChild<QPushButton*>("ListAllBtn")->click();
+    ASSERT_EQ(list->count(), 2);
+    const int second = d.Ctl().Entry(0).name == "SECOND" ? 0 : 1;
+    list->setFocus(Qt::TabFocusReason);
+    cvtest::QueueKey(&d, Qt::Key_Home);
+    for (int i = 0; i < second; ++i) cvtest::QueueKey(&d, Qt::Key_Down);
+    cvtest::DrainEvents();
+    ASSERT_EQ(list->currentRow(), second);
+    prompter.shown.clear();
+    cvtest::QueueClick(receive);
+    cvtest::DrainEvents();
+    EXPECT_EQ(Boxes(), QStringList()) << "no file counted as chosen";
+    EXPECT_EQ(d.Ctl().Entry(second).state, TDataLogListEntry::Received);
+    EXPECT_EQ(d.Ctl().Entry(1 - second).state, TDataLogListEntry::ListedOnly);
+    EXPECT_EQ(list->item(second)->checkState(), Qt::Checked);
+    EXPECT_EQ(Stored("SECOND.DL"), kOther);
+  }
+  cv::SetRegistryFile("");
+  cv::SetHostIniPath("");
 }
 
 // A file that is no data-logger file, received or loaded from disk, is refused in one box that
