@@ -1,6 +1,7 @@
 #include "LoggerRecords.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "Format.h"
@@ -140,6 +141,21 @@ const char* MeasureName(int measure, const TLoggerFamily& family) {
   return type ? type->name : "???";
 }
 
+std::string MeasureText(int measure, const TLoggerFamily& family) {
+  static constexpr struct {
+    const char* name;
+    int id;
+  } kWords[] = {{"LEVEL", msg::DlMeasLevel}, {"POWER", msg::DlMeasPower}};
+  const char* name = MeasureName(measure, family);
+  for (const auto& w : kWords)
+    if (std::strcmp(w.name, name) == 0) return cv::Msg(w.id);
+  return name;
+}
+
+std::string MeasureHeading(int measure, int units, const TLoggerFamily& family) {
+  return MeasureText(measure, family) + UnitName(units, measure, family);
+}
+
 bool IsRatioMeasure(int measure, const TLoggerFamily& family) {
   const TMeasureType* type = family.Measure(measure);
   return type && type->relative;
@@ -153,6 +169,35 @@ const char* UnitName(int units, int measure, const TLoggerFamily& family) {
   }
   if (units == 5) return "";
   return "(\?\?\?)";
+}
+
+namespace {
+bool Begins(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+}  // namespace
+
+std::string SerialFromRegisterReply(const std::string& reply, size_t replyLength) {
+  const std::string read = reply.substr(0, replyLength);
+  if (!Begins(read, "*I2")) return {};
+  // The number's bytes end at the first 00 or FF byte; an "FF" that straddles two bytes
+  // ("4F F0") is no end.
+  return cv::DecodeHexText(std::string_view(read).substr(3));
+}
+
+std::string AskNamedIdentification(LoggerMeter& meter, const std::string& serialQuery, size_t serialReplyLength) {
+  std::string text;
+  std::string answer;
+  if (meter.Query("*?NA", answer)) {
+    std::string upper = answer;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (Begins(upper, "*NA")) text = answer.size() > 4 ? answer.substr(4) : std::string();
+  }
+  if (meter.Query("*?VE", answer)) {
+    if (Begins(answer, "*VE")) text += " v" + (answer.size() > 4 ? answer.substr(4) : std::string());
+  }
+  std::string serial;
+  if (meter.SendCommand("*7205&") && meter.Query(serialQuery, answer))
+    serial = SerialFromRegisterReply(answer, serialReplyLength);
+  return text + cv::Msg(msg::DlSerial) + serial;
 }
 
 void SplitTimeStamp(const std::string& stamp, std::string& time, std::string& day) {

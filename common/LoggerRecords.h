@@ -65,6 +65,12 @@ float TenthsInUnits(unsigned tenths, int units, bool relative);
 
 const char* BandName(char band);
 const char* MeasureName(int measure, const TLoggerFamily& family = Corvane3LoggerFamily());
+// The name as the result sheet shows and prints it, in the program's language (Windows-1252): the
+// names that are words ("LEVEL", "POWER") have texts of the message table; the others are the
+// trade's abbreviations (C/N, BER, MER, V/A) and read alike everywhere.
+std::string MeasureText(int measure, const TLoggerFamily& family = Corvane3LoggerFamily());
+// MeasureText directly followed by UnitName: the sheet's heading of a memory ("NIVEL(dBuV)").
+std::string MeasureHeading(int measure, int units, const TLoggerFamily& family = Corvane3LoggerFamily());
 bool IsRatioMeasure(int measure, const TLoggerFamily& family = Corvane3LoggerFamily());
 const char* UnitName(int units, int measure, const TLoggerFamily& family = Corvane3LoggerFamily());
 
@@ -84,6 +90,14 @@ struct TLoggerDownload {
   int MemoryCount() const { return static_cast<int>(wantedMemories.size()); }
   int TPCount() const { return static_cast<int>(wantedTPs.size()); }
 };
+
+// The result sheet's identification of a meter that names itself: the model ("*?NA"), " v" and
+// the version ("*?VE", after its blank), ". Serial: " and the serial number that `serialQuery`
+// reads after the access code. A part the meter does not give stays empty.
+std::string AskNamedIdentification(LoggerMeter& meter, const std::string& serialQuery, size_t serialReplyLength);
+// The serial number in a register reply: the characters read are the first `replyLength`; the
+// number ends at a 00 or FF byte. Empty unless the reply begins "*I2".
+std::string SerialFromRegisterReply(const std::string& reply, size_t replyLength);
 
 // The two pieces of a time stamp cut at its first comma ("10:21:05,03/04/05"): time and day,
 // each empty when missing.

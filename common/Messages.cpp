@@ -104,10 +104,6 @@ bool LoadLanguageTable(const std::string& path) {
 
 void ResetLanguageTable() { T().language.clear(); }
 
-namespace {
-const char* const kLanguageProperty = "cvLanguage";
-}
-
 std::string LanguageInForce() {
   QCoreApplication* app = QCoreApplication::instance();
   QString code = app ? app->property(kLanguageProperty).toString() : QString();

@@ -187,6 +187,23 @@ constexpr int WaitingForMeter = 31253;
 constexpr int WaitingCloseGivesUp = 31254;
 constexpr int WaitGivenUp = 31255;         // %s: what was awaited
 constexpr int CauseGivenUp = 31256;
+// Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
+constexpr int ReasonNoSpace = 31350;
+constexpr int ReasonFileTooLarge = 31351;
+constexpr int ReasonPermission = 31352;
+constexpr int ReasonNotPermitted = 31353;
+constexpr int ReasonReadOnly = 31354;
+constexpr int ReasonNotDirectory = 31355;
+constexpr int ReasonNoSuchFile = 31356;
+constexpr int ReasonIsDirectory = 31357;
+constexpr int ReasonIo = 31358;
+constexpr int ReasonTooManyFiles = 31359;
+constexpr int ReasonQuota = 31360;
+constexpr int ReasonNameTooLong = 31361;
+constexpr int ReasonExists = 31362;
+constexpr int ReasonBusy = 31363;
+constexpr int ReasonNoMemory = 31364;
+constexpr int ReasonLinks = 31365;
 
 // Printing (31100-31199).
 constexpr int PrintFileNotSavedEarlierKept = 31100;  // %s: the file the printer writes, %s: why
@@ -379,6 +396,20 @@ constexpr int PlanNoCommand = 35392;    // " -none-"
 constexpr int ScriptLogFile = 34000;          // "LOG file generated: %s"
 constexpr int ScriptProFile = 34001;          // "PRO file to execute: %s"
 constexpr int ScriptWaiting = 34002;          // "Waiting %d seconds..."
+constexpr int ScriptWaitingOne = 36110;       // "Waiting 1 second...": WAIT 1
+// The plan command rows' labels in the program's language (framework/plans/CommandTable.h).
+constexpr int CmdUnitsDbuv = 36111;
+constexpr int CmdUnitsDbmv = 36112;
+constexpr int CmdUnitsDbm = 36113;
+constexpr int CmdMeasLevel = 36114;
+constexpr int CmdMeasVa = 36115;
+constexpr int CmdMeasPower = 36116;
+constexpr int CmdMeasCnAuto = 36117;
+constexpr int CmdMeasBerQpsk = 36118;
+constexpr int CmdMeasBerQam = 36119;
+constexpr int CmdMeasBerCofdm = 36120;
+constexpr int CmdMeasCnReferenced = 36121;
+constexpr int CmdMeasDab = 36122;
 constexpr int ScriptPressOk = 34003;          // "Press OK to continue..."
 constexpr int ScriptKeyCaption = 34004;       // "CvTools"
 constexpr int ScriptFileMissing = 34005;      // "Error: couldn't find file "
@@ -1015,6 +1046,10 @@ constexpr int DlDataNotCome = 38084;
 // languages give the gender of "memories".
 constexpr int DlMemOnlySelected = 38095;
 constexpr int DlMemAll = 38096;
+// The measurement names the result sheet shows and prints where they are words (the CSV file keeps
+// the instrument's English names).
+constexpr int DlMeasLevel = 38120;
+constexpr int DlMeasPower = 38121;
 
 }  // namespace cv::msg::logger
 // TV MIRELTO binary plans, attribute table, data-logger files and measurement texts (40500-40699).

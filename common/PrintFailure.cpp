@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "Text1252.h"
+#include "SystemReason.h"
 
 namespace cv {
 
@@ -21,7 +22,7 @@ std::string PrintFailureText(const PrintOutput& job, PrintResult result) {
       reason = Msg(msg::PrintDocumentNotFinished);
       break;
     case PrintResult::FileNotSaved:
-      reason = To1252(job.WriteError());
+      reason = SystemReason(To1252(job.WriteError()));
       break;
   }
   return Format(Msg(job.HadEarlierFile() ? msg::PrintFileNotSavedEarlierKept : msg::PrintFileNotSaved),

@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "NumFormat.h"
+#include "SystemReason.h"
 
 namespace cv::script {
 namespace {
@@ -147,7 +148,7 @@ bool TranscriptFile::Open(const std::string& path) {
 }
 
 void TranscriptFile::Fail(int error) {
-  if (error_.empty()) error_ = std::strerror(error ? error : EIO);
+  if (error_.empty()) error_ = SystemReason(error ? error : EIO);
 }
 
 void TranscriptFile::Write(const std::string& text) {

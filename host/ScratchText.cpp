@@ -1,6 +1,8 @@
 #include "ScratchText.h"
 
 #include "AtomicFile.h"
+#include "SystemReason.h"
+#include "Text1252.h"
 
 #include <QFile>
 #include <algorithm>
@@ -58,7 +60,7 @@ bool SaveEditorFile(const QString& path, const EditorText& text, QString* error)
   std::string why;
   if (WriteFileAtomically(QFile::encodeName(path).toStdString(), JoinLineBreaks(text), &why) == SaveResult::Saved)
     return true;
-  if (error) *error = QString::fromLocal8Bit(why.c_str());
+  if (error) *error = From1252(SystemReason(why));
   return false;
 }
 

@@ -16,6 +16,11 @@ std::string LocaleAbbreviation(int localeId);
 // the abbreviation's first two letters. Empty when no such file exists.
 std::string FindLanguageModule(const std::string& binaryPath, const std::string& abbreviation);
 
+// The application object's property that holds the module code of the language in force
+// ("esp"; unset for English): the host and every plug-in, each with its own copy of the static
+// libraries, read the same value (cv::LanguageInForce, the separators).
+constexpr const char* kLanguageProperty = "cvLanguage";
+
 // The running program's file, its real path (links resolved), or the path set for tests.
 std::string ProgramPath();
 void SetProgramPath(const std::string& path);  // empty restores the real one

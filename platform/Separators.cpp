@@ -1,16 +1,31 @@
 #include "Separators.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QVariant>
 #include <optional>
 
 #include "IniFile.h"
+#include "LanguageModule.h"
 
 namespace cv {
 namespace {
 
-std::optional<Separators>& Cache() {
-  static std::optional<Separators> cache;
+struct Cached {
+  QString language;
+  Separators separators;
+};
+
+std::optional<Cached>& Cache() {
+  static std::optional<Cached> cache;
   return cache;
+}
+
+// The module code of the program's language; empty for English.
+QString ProgramLanguage() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  const QString code = app ? app->property(kLanguageProperty).toString().toLower() : QString();
+  return code == QLatin1String("eng") ? QString() : code;
 }
 
 // The first byte of a non-empty setting.
@@ -20,7 +35,7 @@ bool Pick(const std::string& value, char& out) {
   return true;
 }
 
-Separators LookUp() {
+Separators LookUp(const QString& language) {
   Separators s;
   bool haveDecimal = false, haveList = false;
   IniFile ini = HostIni();
@@ -28,6 +43,11 @@ Separators LookUp() {
   haveList = Pick(ini.ReadString("Intl", "sList", ""), s.list);
   if (!haveDecimal) haveDecimal = Pick(qEnvironmentVariable("CV_SDECIMAL").toStdString(), s.decimal);
   if (!haveList) haveList = Pick(qEnvironmentVariable("CV_SLIST").toStdString(), s.list);
+  if (!haveDecimal && !language.isEmpty()) {
+    // Every language of the program but English writes the decimal comma.
+    s.decimal = ',';
+    haveDecimal = true;
+  }
   QLocale locale = QLocale::system();
   bool known = locale.language() != QLocale::C;
   if (!haveDecimal && known) {
@@ -37,6 +57,7 @@ Separators LookUp() {
       haveDecimal = true;
     }
   }
+  s.shown = haveDecimal ? s.decimal : '.';
   if (!haveList && haveDecimal)
     s.list = s.decimal == ',' ? ';' : ',';
   return s;
@@ -45,12 +66,14 @@ Separators LookUp() {
 }  // namespace
 
 Separators LocaleSeparators() {
-  if (!Cache()) Cache() = LookUp();
-  return *Cache();
+  const QString language = ProgramLanguage();
+  if (!Cache() || Cache()->language != language) Cache() = Cached{language, LookUp(language)};
+  return Cache()->separators;
 }
 
 char DecimalSeparator() { return LocaleSeparators().decimal; }
 char ListSeparator() { return LocaleSeparators().list; }
+char ShownDecimalSeparator() { return LocaleSeparators().shown; }
 void ReloadSeparators() { Cache().reset(); }
 
 }  // namespace cv

@@ -1,19 +1,28 @@
 #pragma once
-// The user's decimal and list separators, the "Intl" sDecimal and sList of the tools.
-// Taken, first found wins, from the host INI file's [Intl] sDecimal= / sList=, then the
-// environment variables CV_SDECIMAL / CV_SLIST, then the user's locale (a list separator of ';'
-// where the decimal separator is ',', else ','). Without any of them (the "C" locale) the
-// separators are ',' and ';', which is what the plug-ins' files were made with.
+// The decimal and list separators of every number the tools show and every list-separated file
+// they write, the "Intl" sDecimal and sList of the tools. Taken, first found wins, from the host
+// INI file's [Intl] sDecimal= / sList=, then the environment variables CV_SDECIMAL / CV_SLIST,
+// then the program's language: Spanish, Catalan, German and French write the decimal comma (and
+// ';' between fields) whatever the system's locale, so a session never mixes the two marks.
+// English keeps the user's locale (a list separator of ';' where the decimal separator is ',',
+// else ','); without one (the "C" locale) the separators are ',' and ';', which is what the
+// plug-ins' files were made with.
 namespace cv {
 
 struct Separators {
   char decimal = ',';
   char list = ';';
+  // The mark of a number a tool shows: the decimal separator, except that English without any
+  // setting or locale shows the point (its files keep the comma they were made with).
+  char shown = '.';
 };
 
 Separators LocaleSeparators();  // looked up at the first call, then kept
 char DecimalSeparator();
 char ListSeparator();
-void ReloadSeparators();  // looks them up again at the next call (after a settings change)
+char ShownDecimalSeparator();
+// Looks them up again at the next call (after a settings change); a change of the program's
+// language is seen without it.
+void ReloadSeparators();
 
 }  // namespace cv

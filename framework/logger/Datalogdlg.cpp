@@ -402,6 +402,8 @@ bool TDataLoggerDlg::WriteCsvFile(const QString& path, const cv::logger::TLogger
                                 cv::FileSystemTo1252(fullPath));
   equipment->Log(text);
   if (!error.empty()) equipment->Log(error);
+  // The box says why too: a full disk or a write-protected stick is what the person can mend.
+  if (!error.empty()) text += "\n" + error;
   if (result == cv::logger::CsvSave::NotOpened) text += cv::Msg(msg::DlFileInUse);
   cv::ShowWarning(cv::MsgQ(cv::msg::cv3::CvToolsErrorCaption), cv::From1252(text));
   return false;

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "PrintOutput.h"
 #include "Prompt.h"
 #include "Registry.h"
+#include "Separators.h"
 #include "Serial.h"
 #include "Text1252.h"
 
@@ -41,6 +43,10 @@ using cv::logger::TLoggerPrintMetrics;
 namespace {
 
 QString M(int id) { return cv::MsgQ(id); }
+
+// The job's title as the print dialog offers it for the file name: the message table's title
+// ends in a line break, which a file name must not carry.
+QString DocumentTitle() { return M(msg::DlDocumentTitle).trimmed(); }
 
 constexpr int kColumns = 11, kRows = 23, kFixedColumns = 2, kFixedRows = 5;
 
@@ -84,7 +90,7 @@ TDataLoggerSheetDlg::TDataLoggerSheetDlg(TDataLoggerDlg* owner, TCv3Equip* equip
   download = owner->Logger().download;
   testPoints = &owner->Logger().testPoints;
   printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  printer->setDocName(M(msg::DlDocumentTitle));
+  printer->setDocName(DocumentTitle());
   // 2. the grid
   BuildForm();
   // 3. the layouts and the printer font
@@ -247,7 +253,7 @@ void TDataLoggerSheetDlg::ClearCells() {
 }
 
 std::string TDataLoggerSheetDlg::FrequencyText(const TLoggerMemory& m) const {
-  return cv::Format(m.band == 'T' ? "%6.2f" : "%6.1f", m.frequency);
+  return cv::PrintfFixed(m.frequency, 6, m.band == 'T' ? 2 : 1, cv::ShownDecimalSeparator());
 }
 
 void TDataLoggerSheetDlg::FillHeader(int tp0) {
@@ -265,9 +271,8 @@ void TDataLoggerSheetDlg::ShowMemoryHeading(int k, int column) {
   SetCell(0, column, QString::number(m.number));
   SetCell(1, column, cv::From1252(m.name));
   SetCell(2, column, QString::fromLatin1(cv::logger::BandName(m.band)));
-  SetCell(3, column, QString::fromLatin1(cv::Format("%6.2f", m.frequency).c_str()));
-  SetCell(4, column, QString::fromLatin1(cv::logger::MeasureName(m.measure, *download->family)) +
-                         QString::fromLatin1(cv::logger::UnitName(m.units, m.measure, *download->family)));
+  SetCell(3, column, QString::fromLatin1(cv::PrintfFixed(m.frequency, 6, 2, cv::ShownDecimalSeparator()).c_str()));
+  SetCell(4, column, cv::From1252(cv::logger::MeasureHeading(m.measure, m.units, *download->family)));
 }
 
 const cv::logger::TLoggerFamily& TDataLoggerSheetDlg::Family() const { return owner->Logger().Family(); }
@@ -308,6 +313,22 @@ void TDataLoggerSheetDlg::ShowPage(int tp0, int memory0) {
     ShowMemoryHeading(k, column);
     for (int j = tp0; j < tp0 + std::min(tpCount, kPageTPs) && j <= tpCount; ++j)
       SetCell(j - tp0 + kFixedRows, column, cv::From1252(download->cells[k - 1][j - 1]));
+  }
+  FitColumns();
+}
+
+// A column is widened to its widest text on the page, so a translated heading or a long value
+// ("POTENCIA(dBuV)", "- 8,8E-05") is never cut; it keeps 3 % of the text (at least 2 pixels)
+// spare, so that another machine's fonts keep it whole too.
+void TDataLoggerSheetDlg::FitColumns() {
+  const QFontMetrics fm(StringGrid->font());
+  const int margins = 2 * (StringGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StringGrid) + 1) +
+                      (StringGrid->showGrid() ? 1 : 0);
+  for (int c = 0; c < kColumns; ++c) {
+    int widest = 0;
+    for (int r = 0; r < kRows; ++r) widest = std::max(widest, fm.horizontalAdvance(StringGrid->item(r, c)->text()));
+    const int need = widest + std::max(2, (widest * 3 + 99) / 100) + margins;
+    StringGrid->setColumnWidth(c, std::max(c == 1 ? 100 : 50, need));
   }
 }
 
@@ -379,7 +400,7 @@ void TDataLoggerSheetDlg::InsertLogoClick() {
   if (path.isEmpty()) return;
   if (!LogoImage->LoadPicture(path)) {
     cv::ShowError(cv::MsgQ(cv::msg::cv3::CvToolsErrorCaption),
-                  QString::fromStdString(cv::Format(cv::Msg(msg::DlBadPicture), path.toStdString())));
+                  cv::From1252(cv::Format(cv::Msg(msg::DlBadPicture), cv::To1252(path))));
     return;
   }
   WriteLogoPath(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toLocal8Bit().toStdString());
@@ -510,7 +531,7 @@ void TDataLoggerSheetDlg::SetTextFont(QPainter& p) const { SetArial(p, 10, false
 
 void TDataLoggerSheetDlg::PrintPages(bool tpInRows) {
   if (!download) return;
-  printer->setDocName(M(msg::DlDocumentTitle));
+  printer->setDocName(DocumentTitle());
   PrintJob job(Metrics());
   const cv::logger::TPrinterInfo info = PrinterInfo();
   job.pageWidth = info.pageWidth;
@@ -622,8 +643,7 @@ int TDataLoggerSheetDlg::PrintMemoryHeadings(PrintJob& job, int x, int y, int me
   row(y + lh, M(msg::DlFreq), [this](const TLoggerMemory& m) { return FrequencyText(m); });
   y += 2 * lh;
   row(y, M(msg::DlLevel), [this](const TLoggerMemory& m) {
-    return std::string(cv::logger::MeasureName(m.measure, *download->family)) +
-           cv::logger::UnitName(m.units, m.measure, *download->family);
+    return cv::logger::MeasureHeading(m.measure, m.units, *download->family);
   });
   return y + lh;
 }
@@ -655,8 +675,7 @@ int TDataLoggerSheetDlg::PrintMemoryRow(PrintJob& job, int x, int y, int width, 
   const TLoggerMemory& m = download->memories[memory];
   const int step = width / 6;
   const std::string texts[] = {std::to_string(m.number), m.name, cv::logger::BandName(m.band), FrequencyText(m),
-                               std::string(cv::logger::MeasureName(m.measure, *download->family)) +
-                                   cv::logger::UnitName(m.units, m.measure, *download->family)};
+                               cv::logger::MeasureHeading(m.measure, m.units, *download->family)};
   for (int k = 0; k < 5; ++k) job.Text(x + k * step, y, texts[k]);
   return x + width;
 }
@@ -666,6 +685,6 @@ void TDataLoggerSheetDlg::PrintPageFooter(PrintJob& job, int page) {
   const int y0 = job.pageHeight + job.topOffset - 3 * lh;
   job.p.setPen(Qt::black);
   job.p.drawText(QRect(0, y0, job.pageWidth, lh), Qt::AlignHCenter | Qt::AlignVCenter,
-                 QString::fromStdString(cv::Format(cv::Msg(msg::DlPageFooter), page, job.pageCount)));
+                 cv::From1252(cv::Format(cv::Msg(msg::DlPageFooter), page, job.pageCount)));
   job.p.drawLine(0, y0 - 2, job.pageWidth, y0 - 2);
 }

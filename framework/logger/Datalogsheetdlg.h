@@ -84,6 +84,7 @@ class TDataLoggerSheetDlg : public QDialog {
   void Identify();
   void ShowPage(int tp0, int memory0);
   void ClearCells();
+  void FitColumns();
   void FillHeader(int tp0);
   // Memory k's (1-based, of the download) five heading cells in grid column `column`.
   void ShowMemoryHeading(int k, int column);

@@ -7,6 +7,7 @@
 #include "NumFormat.h"
 #include "PlanFormat.h"
 #include "Pll.h"
+#include "Separators.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ double ReadNumber(std::string_view text) {
   return cv::AtoF(t);
 }
 
-std::string Mhz(float value) { return cv::Format("%4.2f", value); }
+std::string Mhz(float value) { return cv::PrintfFixed(value, 4, 2, cv::ShownDecimalSeparator()); }
 
 }  // namespace
 
@@ -67,7 +68,7 @@ float ChannelListEditor::ShownFrequency(int index) const {
 }
 
 std::string ChannelListEditor::ListLine(int index) const {
-  return cv::Format("%4s (%4.2f)", Channels()[index].name, ShownFrequency(index));
+  return cv::Format("%4s (%s)", Channels()[index].name, Mhz(ShownFrequency(index)));
 }
 
 std::string ChannelListEditor::NameText() const { return selected < 0 ? "" : cv::plan::ShownName(Current().name); }
@@ -85,7 +86,7 @@ int ChannelListEditor::BandwidthChars() const { return family.bandwidthUnitsPerM
 std::string ChannelListEditor::BandwidthText() const {
   if (selected < 0) return "";
   if (family.bandwidthUnitsPerMHz > 1)
-    return cv::Format("%2.2f", Current().bandwidth / static_cast<double>(family.bandwidthUnitsPerMHz));
+    return cv::PrintfFixed(Current().bandwidth / static_cast<double>(family.bandwidthUnitsPerMHz), 2, 2, cv::ShownDecimalSeparator());
   return std::to_string(Current().bandwidth);
 }
 

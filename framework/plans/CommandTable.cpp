@@ -1,5 +1,11 @@
 #include "CommandTable.h"
 
+#include <cstring>
+#include <iterator>
+
+#include "Messages.h"
+#include "MsgIds.h"
+
 namespace {
 constexpr int32_t kNone = 0xFFFF;
 }
@@ -139,6 +145,23 @@ int CommandIndexOfMnemonic(std::string_view mnemonic) { return kCv3CommandTable.
 int16_t PlanOffsetOfMnemonic(std::string_view mnemonic) { return kCv3CommandTable.PlanOffsetOfMnemonic(mnemonic); }
 
 bool CommandHasParameter(int row) { return kCv3CommandTable.Row(row).hasParameter; }
+std::string CommandLabelText(const CommandRow& row) {
+  namespace m = cv::msg;
+  static constexpr struct {
+    const char* label;
+    int id;
+  } kTranslated[] = {
+      {"Units dBuV", m::CmdUnitsDbuv},     {"Units dBmV", m::CmdUnitsDbmv},   {"Units dBm", m::CmdUnitsDbm},
+      {"Meas LEVEL", m::CmdMeasLevel},     {"Meas V/A", m::CmdMeasVa},        {"Meas Power", m::CmdMeasPower},
+      {"Meas C/N auto", m::CmdMeasCnAuto}, {"Meas BER (QPSK)", m::CmdMeasBerQpsk}, {"Meas BER (QAM)", m::CmdMeasBerQam},
+      {"Meas BER (COFDM)", m::CmdMeasBerCofdm}, {"Meas C/N referenced", m::CmdMeasCnReferenced},
+      {"Meas DAB", m::CmdMeasDab},
+  };
+  for (const auto& t : kTranslated)
+    if (std::strcmp(t.label, row.label) == 0) return cv::Msg(t.id);
+  return row.label;
+}
+
 const char* CommandLabel(int row) { return kCv3CommandTable.Row(row).label; }
 const char* CommandMnemonic(int row) { return kCv3CommandTable.Row(row).mnemonic; }
 int32_t CommandCode(int row) { return kCv3CommandTable.Row(row).code; }

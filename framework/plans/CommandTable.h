@@ -4,6 +4,7 @@
 // combos show the labels; generated scripts name a command by its plan offset, its byte position
 // in the COMMAND3 list (2 bytes a row, 2 more after each row that takes a parameter).
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct CommandRow {
@@ -59,6 +60,11 @@ int CommandIndexOfMnemonic(std::string_view mnemonic);
 // Plan offset of the mnemonic's row as a signed 16-bit value; -1 when none has it (the empty
 // mnemonic's row has offset 0xFFFF, so it gives -1 as well).
 int16_t PlanOffsetOfMnemonic(std::string_view mnemonic);
+
+// A row's label as the person reads it, Windows-1252 bytes: the units and measurement rows every
+// family shares have texts of the message table (their labels are English words); the others
+// (standards, LNB supplies, carriers) read alike in every language and stay as the table has them.
+std::string CommandLabelText(const CommandRow& row);
 
 // Columns of a row; a row outside 0..55 reads as row 55.
 bool CommandHasParameter(int row);

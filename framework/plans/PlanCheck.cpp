@@ -64,7 +64,7 @@ class PlanChecker {
   bool Lacks(const char* mnemonic, const CheckedMeasure& measure) const {
     return table.commands->CodeOfMnemonic(mnemonic) == measure.code && !Has(measure.flag);
   }
-  const char* Label(const CheckedMeasure& measure) const { return table.commands->RowOfCode(measure.code).label; }
+  std::string Label(const CheckedMeasure& measure) const { return CommandLabelText(table.commands->RowOfCode(measure.code)); }
   void PlanLine(const PlanSlot& plan, const CheckedMeasure& measure) {
     report.Log(cv::Format(cv::Msg(m::PlanNotSupported), ShownName(plan.name).c_str(), Label(measure)));
     ok = false;

@@ -272,7 +272,8 @@ bool TScriptEngine::DoWait() {
   if (!ifLevels.Running()) return resultText = "FALSE", true;
   int seconds = 0;
   ReadInt(Tok(1), seconds);
-  AddZone(Subst(cv::Msg(cv::msg::ScriptWaiting), {std::to_string(seconds)}));
+  AddZone(seconds == 1 ? cv::Msg(cv::msg::ScriptWaitingOne)
+                       : Subst(cv::Msg(cv::msg::ScriptWaiting), {std::to_string(seconds)}));
   // The wait itself caps at 15 s; capping here too keeps the product inside an int.
   const int ms = seconds <= 0 ? 0 : (seconds > 15 ? 15000 : seconds * 1000);
   if (host) host->Wait(ms);

@@ -7,6 +7,7 @@
 #include "MsgIds.h"
 #include "NumFormat.h"
 #include "Pll.h"
+#include "Separators.h"
 
 namespace m = cv::msg::settings;
 
@@ -45,7 +46,7 @@ std::vector<std::string> Split(const std::string& text) {
 std::string LevelText(const std::string& reply) {
   if (At(reply, 3) == '!') return Msg(m::MonNoValue);
   const char qualifier = At(reply, 3) == '=' ? ' ' : At(reply, 3);
-  return std::string{qualifier, At(reply, 4)} + PrintfFixed(HexAt(reply, 5, 3) * 0.1, 7, 2);
+  return std::string{qualifier, At(reply, 4)} + PrintfFixed(HexAt(reply, 5, 3) * 0.1, 7, 2, cv::ShownDecimalSeparator());
 }
 
 std::string BerText(const std::string& reply) {

@@ -4,6 +4,7 @@
 
 #include "MemoryTables.h"
 #include "Format.h"
+#include "Separators.h"
 
 namespace cv::settings {
 
@@ -26,7 +27,8 @@ int MonitorProfile::StdIndex(const std::string& code) const {
 }
 
 std::string MonitorProfile::FrequencyText(float mhz) const {
-  return static_cast<double>(mhz) < formatSwitch ? PrintfFixed(mhz, 6, 2) : PrintfFixed(mhz, 6, 1);
+  const char decimal = cv::ShownDecimalSeparator();
+  return static_cast<double>(mhz) < formatSwitch ? PrintfFixed(mhz, 6, 2, decimal) : PrintfFixed(mhz, 6, 1, decimal);
 }
 
 bool MonitorProfile::FrequencyAllowed(double mhz, int modelVariant) const {

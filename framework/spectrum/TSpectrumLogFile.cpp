@@ -5,6 +5,7 @@
 
 #include "Format.h"
 #include "TSpectrumSweep.h"
+#include "SystemReason.h"
 
 namespace {
 const std::string kOpenRule(45, '#');
@@ -63,7 +64,9 @@ std::string TSpectrumLogFile::WriteSpectrumFooter() const {
 }
 
 TSpectrumLogFile::Result TSpectrumLogFile::Save(const std::string& path, std::string& error) const {
-  switch (cv::WriteFileAtomically(path, Text(), &error)) {
+  const cv::SaveResult saved = cv::WriteFileAtomically(path, Text(), &error);
+  error = cv::SystemReason(error);
+  switch (saved) {
     case cv::SaveResult::Saved: return Result::Saved;
     case cv::SaveResult::NotCreated: return Result::NotCreated;
     case cv::SaveResult::NotWritten: break;

@@ -31,6 +31,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -164,6 +166,21 @@ void FillStatusLines(QWidget* form) {
 // sibling made after it (a caption sized to its text can grow over the field beside it; such a
 // caption counts with its slack, in every language alike; a layout moves the field instead).
 void Measure(QWidget* form, const QString& formKey, Fits& out) {
+  // A grid's cells (the data-logger sheet's headings and values) show their whole text in every
+  // language, English included: the item's margins on both sides, the text with its slack.
+  for (QTableWidget* grid : form->findChildren<QTableWidget*>()) {
+    if (!grid->isVisibleTo(form)) continue;
+    const QFontMetrics fm(grid->font());
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    for (int r = 0; r < grid->rowCount(); ++r)
+      for (int c = 0; c < grid->columnCount(); ++c) {
+        const QTableWidgetItem* item = grid->item(r, c);
+        if (!item || item->text().isEmpty()) continue;
+        Fit f{item->text(), fm.horizontalAdvance(item->text()) + margins, grid->columnWidth(c), true};
+        f.always = true;
+        out[QString("%1/%2/%3,%4").arg(formKey, PathOf(grid, form)).arg(r).arg(c)] = f;
+      }
+  }
   for (QWidget* w : form->findChildren<QWidget*>()) {
     Fit f;
     if (!w->isVisibleTo(form) || !Measured(w, f)) continue;

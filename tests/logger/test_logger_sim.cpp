@@ -4,12 +4,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "HeldInput.h"
 #include "LoggerFixture.h"
+#include "SystemReason.h"
+#include "Text1252.h"
 
 namespace {
 
@@ -291,7 +294,8 @@ TEST_F(LoggerSim, FileThatCannotBeCreatedIsToldInABox) {
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].icon, cv::MsgIcon::Warning);
   EXPECT_EQ(prompter.shown[0].caption, "CvTools Error");
-  EXPECT_EQ(prompter.shown[0].text, "Couldn't open or create file " + path +
+  EXPECT_EQ(prompter.shown[0].text, "Couldn't open or create file " + path + "\n" +
+                                        cv::From1252(cv::SystemReason(ENOENT)) +
                                         "\nBe sure this file is not in use by another program.");
   EXPECT_EQ(Log().first(), "Couldn't open or create file " + path);
   EXPECT_FALSE(Log().join('\n').contains("DataLogger file: "));

@@ -28,6 +28,7 @@
 #include "Messages.h"
 #include "RefusingWorkDir.h"
 #include "StartDir.h"
+#include "CommandTable.h"
 
 namespace {
 
@@ -139,6 +140,35 @@ TEST_F(PlanForm, AnEmptySlotKeepsItsAccentInTheList) {
   ASSERT_EQ(list->count(), 32);
   EXPECT_EQ(list->item(1)->text(), QString::fromUtf8(" -vacío-"));
   EXPECT_EQ(list->item(31)->text(), QString::fromUtf8(" -vacío-"));
+}
+
+// The plan commands' units and measurement rows read in the program's language; names of
+// standards and supplies read alike everywhere.
+TEST_F(PlanForm, CommandCombosSayUnitsAndMeasurementsInTheLanguage) {
+  const struct Row {
+    const char* code;
+    const char* mnemonic;
+    const char* shown;  // UTF-8
+  } rows[] = {
+      {"esp", "UN0", "Unidades dBuV"},  {"esp", "ME3", "Medida C/N auto"}, {"esp", "ME2", "Medida potencia"},
+      {"esp", "ME7", "Medida C/N referenciada"}, {"esp", "SY00", "PAL B/G"},
+      {"cat", "UN2", "Unitats dBm"},    {"cat", "ME3", "Mesura C/N auto"}, {"cat", "ME0", "Mesura NIVELL"},
+      {"cat", "ME2", "Mesura potència"}, {"cat", "LB1", "LNB 13V"},
+  };
+  for (const char* code : {"esp", "cat"}) {
+    cv::ResetLanguageTable();
+    ASSERT_TRUE(cv::LoadLanguageTable(std::string(CV_BIN_DIR "/Cv3Tools.") + code));
+    dlg = std::make_unique<TChannelsPlanDlg>(&host.form, equip.get());
+    auto* combo = Find<QComboBox>("Comm1Combo");
+    for (int i = 0; i < combo->count(); ++i)
+      EXPECT_FALSE(combo->itemText(i).startsWith("Units ") || combo->itemText(i).startsWith("Meas "))
+          << code << ": " << combo->itemText(i).toStdString();
+    for (const Row& r : rows) {
+      if (std::string(r.code) != code) continue;
+      EXPECT_EQ(combo->itemText(CommandIndexOfMnemonic(r.mnemonic)), QString::fromUtf8(r.shown)) << code << " " << r.mnemonic;
+    }
+  }
+  cv::ResetLanguageTable();
 }
 
 TEST_F(PlanForm, HeaderFieldsStoreNothingWhenAnotherWindowTakesTheFocus) {

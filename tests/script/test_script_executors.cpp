@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Messages.h"
 #include "ScriptFakes.h"
 
 namespace {
@@ -71,6 +72,29 @@ TEST_F(Engine, WaitIsCappedAndPumps) {
   EXPECT_EQ(host.waits, (std::vector<int>{15000, 0}));
   EXPECT_TRUE(Run("WAIT 2147483647"));
   EXPECT_EQ(host.waits.back(), 15000);
+}
+
+// "1 second" reads in the singular in every language; other counts take the plural text.
+TEST_F(Engine, WaitSaysOneSecondInTheSingular) {
+  const struct Row {
+    const char* module;  // nullptr: English
+    const char* line;
+    const char* said;    // Windows-1252
+  } rows[] = {
+      {nullptr, "WAIT 1", "Waiting 1 second..."},      {nullptr, "WAIT 2", "Waiting 2 seconds..."},
+      {nullptr, "WAIT 0", "Waiting 0 seconds..."},     {"esp", "WAIT 1", "Esperando 1 segundo..."},
+      {"esp", "WAIT 3", "Esperando 3 segundos..."},    {"cat", "WAIT 1", "S'est\xE0 esperant 1 segon..."},
+      {"cat", "WAIT 2", "S'estan esperant 2 segons..."},
+  };
+  for (const Row& r : rows) {
+    cv::ResetLanguageTable();
+    if (r.module) {
+      ASSERT_TRUE(cv::LoadLanguageTable(std::string(CV_BIN_DIR "/Cv3Tools.") + r.module));
+    }
+    EXPECT_TRUE(Run(r.line));
+    EXPECT_EQ(view.zone.back(), r.said) << (r.module ? r.module : "eng") << " " << r.line;
+  }
+  cv::ResetLanguageTable();
 }
 
 TEST_F(Engine, MiscStatements) {

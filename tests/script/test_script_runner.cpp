@@ -10,6 +10,7 @@
 
 #include "FileSizeLimit.h"
 #include "ScriptFakes.h"
+#include "SystemReason.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ TEST_F(Runner, ATranscriptLineRefusedStopsTheTranscriptThoughTheDiskTakesTheRest
   EXPECT_EQ(freeing.sent.size(), 10u);
   EXPECT_EQ(TempDir::Read(dir.path / "gap.LOG"), whole.substr(0, limit));
   const std::string cutLine = "The transcript " + (dir.path / "gap.LOG").string() +
-                              " is incomplete: writing it failed (" + std::strerror(EFBIG) + ").";
+                              " is incomplete: writing it failed (" + cv::SystemReason(EFBIG) + ").";
   ASSERT_FALSE(view.zone.empty());
   EXPECT_EQ(view.zone.back(), cutLine);
   ASSERT_FALSE(host.log.empty());
@@ -204,7 +205,7 @@ TEST_F(Runner, TranscriptCutByTheDiskIsToldAndTheRunGoesOn) {
   ASSERT_TRUE(engine.RunScript(script, &view));
   const std::string whole = TempDir::Read(dir.path / "cut.LOG");
   const std::string cutLine = "The transcript " + (dir.path / "cut.LOG").string() + " is incomplete: writing it failed (" +
-                              std::strerror(EFBIG) + ").";
+                              cv::SystemReason(EFBIG) + ").";
   // At the header, among the statements, in the footer's last line, and the whole file exactly.
   for (const size_t limit : {size_t{1}, whole.size() / 2, whole.size() - 1, whole.size()}) {
     SCOPED_TRACE("limit " + std::to_string(limit) + " of " + std::to_string(whole.size()));

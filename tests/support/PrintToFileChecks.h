@@ -4,7 +4,7 @@
 // takes no file (a target whose folder is a plain file, which refuses root as well as anyone) and,
 // for an ordinary user, in a read-only folder over an earlier file. Each time an earlier file stays
 // byte for byte, nothing is left beside it, and exactly one box names the file and the system's
-// reason; it says an earlier file is left only when there was one.
+// reason in the program's language; it says an earlier file is left only when there was one.
 // `print` runs the tool's own print path onto the file; `takeBoxes` gives the texts of the boxes
 // shown since it was last asked.
 #include <gtest/gtest.h>
@@ -19,6 +19,8 @@
 
 #include "FileSizeLimit.h"
 #include "SaveLimits.h"
+#include "SystemReason.h"
+#include "Text1252.h"
 
 namespace cvtest {
 
@@ -36,7 +38,7 @@ inline void ExpectFailedPrintsToFileKeepTheOldFile(const QString& folder, const 
   const std::string whole = FileBytes(earlier.toStdString());
   ASSERT_EQ(whole.substr(0, 5), "%PDF-");
   ASSERT_EQ(takeBoxes(), QStringList()) << "printing without a limit failed";
-  const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+  const QString tooLarge = cv::From1252(cv::SystemReason(EFBIG));
   {
     SCOPED_TRACE("file-size limit below the file, over an earlier file");
     {
@@ -67,7 +69,7 @@ inline void ExpectFailedPrintsToFileKeepTheOldFile(const QString& folder, const 
     }
     const QString target = notAFolder + "/out.pdf";
     print(target);
-    EXPECT_EQ(takeBoxes(), FailedPrintBox(target, QString::fromLocal8Bit(std::strerror(ENOTDIR)), false));
+    EXPECT_EQ(takeBoxes(), FailedPrintBox(target, cv::From1252(cv::SystemReason(ENOTDIR)), false));
     EXPECT_EQ(FileBytes(notAFolder.toStdString()), "notes\n");
     QFile::remove(notAFolder);
   }
@@ -79,7 +81,7 @@ inline void ExpectFailedPrintsToFileKeepTheOldFile(const QString& folder, const 
     print(earlier);
     ::chmod(path.constData(), 0755);
     EXPECT_EQ(FileBytes(earlier.toStdString()), whole) << "the earlier PDF was replaced";
-    EXPECT_EQ(takeBoxes(), FailedPrintBox(earlier, QString::fromLocal8Bit(std::strerror(EACCES)), true));
+    EXPECT_EQ(takeBoxes(), FailedPrintBox(earlier, cv::From1252(cv::SystemReason(EACCES)), true));
   }
 }
 

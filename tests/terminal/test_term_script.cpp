@@ -8,6 +8,7 @@
 #include "TermFixture.h"
 #include "TermOutput.h"
 #include "Text1252.h"
+#include "SystemReason.h"
 
 struct TermScript : TermTest {
   // Runs a script on a terminal whose port is open on a silent instrument, on the fake clock.
@@ -247,7 +248,7 @@ TEST_F(TermScript, TranscriptCutByTheDiskIsToldAndTheRunGoesOn) {
   const std::string script = Script("cut.pro", text);
   ASSERT_TRUE(term->RunProFile(script));
   const std::string whole = ReadFile(home.Path("cut.LOG"));
-  const std::string tail = " is incomplete: writing it failed (" + std::string(std::strerror(EFBIG)) + ").";
+  const std::string tail = " is incomplete: writing it failed (" + cv::SystemReason(EFBIG) + ").";
   // At the header, among the statements, in the footer's last line, and the whole file exactly.
   for (const size_t limit : {size_t{1}, whole.size() / 2, whole.size() - 1, whole.size()}) {
     SCOPED_TRACE("limit " + std::to_string(limit) + " of " + std::to_string(whole.size()));

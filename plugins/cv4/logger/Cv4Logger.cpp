@@ -1,20 +1,14 @@
 #include "Cv4Logger.h"
 
-#include <cctype>
-
 #include "Cv3Equip.h"
 #include "Datalogdlg.h"
-#include "Messages.h"
-#include "MsgIds.h"
-#include "NumFormat.h"
+#include "LoggerRecords.h"
 
 namespace cv::cv4 {
 
 namespace {
 
 constexpr size_t kSerialReplyLength = 35;  // "*I2" and 16 bytes
-
-bool Begins(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 }  // namespace
 
@@ -32,28 +26,10 @@ const cv::logger::TLoggerFamily& Cv4LoggerFamily() {
   return family;
 }
 
-std::string SerialFromReply(const std::string& reply) {
-  const std::string read = reply.substr(0, kSerialReplyLength);
-  if (!Begins(read, "*I2")) return {};
-  // The number's bytes end at the first 00 or FF byte; an "FF" that straddles two bytes
-  // ("4F F0") is no end.
-  return cv::DecodeHexText(std::string_view(read).substr(3));
-}
+std::string SerialFromReply(const std::string& reply) { return cv::logger::SerialFromRegisterReply(reply, kSerialReplyLength); }
 
 std::string AskIdentification(cv::logger::LoggerMeter& meter) {
-  std::string text;
-  std::string answer;
-  if (meter.Query("*?NA", answer)) {
-    std::string upper = answer;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (Begins(upper, "*NA")) text = answer.size() > 4 ? answer.substr(4) : std::string();
-  }
-  if (meter.Query("*?VE", answer)) {
-    if (Begins(answer, "*VE")) text += " v" + (answer.size() > 4 ? answer.substr(4) : std::string());
-  }
-  std::string serial;
-  if (meter.SendCommand("*7205&") && meter.Query("*?I20A01F00010", answer)) serial = SerialFromReply(answer);
-  return text + cv::Msg(cv::msg::logger::DlSerial) + serial;
+  return cv::logger::AskNamedIdentification(meter, "*?I20A01F00010", kSerialReplyLength);
 }
 
 std::unique_ptr<QDialog> MakeDataLoggerDlg4(QWidget* owner, TCv3Equip* equipment) {

@@ -1,6 +1,7 @@
 #include "Dv8Logger.h"
 
 #include "Datalogdlg.h"
+#include "LoggerRecords.h"
 
 namespace cv::dv8 {
 
@@ -9,6 +10,11 @@ const cv::logger::TLoggerFamily& Dv8LoggerFamily() {
     cv::logger::TLoggerFamily f = cv::logger::Corvane3LoggerFamily();
     // The meter's sign character means nothing for a bit error ratio.
     f.berSignShown = false;
+    // The sheet names the meter as the CORVANE-4's does; its serial number lies where the
+    // CORVANE-3's does (9 bytes at 0x1000).
+    f.identify = [](cv::logger::LoggerMeter& meter) {
+      return cv::logger::AskNamedIdentification(meter, "*?I20A01000009", 21);
+    };
     return f;
   }();
   return family;

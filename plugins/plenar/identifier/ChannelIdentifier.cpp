@@ -10,6 +10,7 @@
 #include "PlenEquip.h"
 #include "Pll.h"
 #include "ScriptCore.h"
+#include "Separators.h"
 
 namespace cv::plenar {
 
@@ -89,7 +90,7 @@ void ChannelIdentifier::Send(const std::string& command) {
 }
 
 void ChannelIdentifier::Tune(float mhz) {
-  if (link.tune && !link.tune(mhz) && busy) throw NoAnswer{cv::Format("%.2f", mhz) + M(m::MHz)};
+  if (link.tune && !link.tune(mhz) && busy) throw NoAnswer{cv::PrintfFixed(mhz, 0, 2, cv::ShownDecimalSeparator()) + M(m::MHz)};
 }
 
 void ChannelIdentifier::Restore() {
@@ -341,7 +342,7 @@ bool ChannelIdentifier::ReadLevel(int& level, std::string& text) {
     return false;
   }
   level = value;
-  text = std::string(1, reply[4] == '=' ? ' ' : reply[4]) + reply[5] + cv::Format("%7.1f", value * 0.1);
+  text = std::string(1, reply[4] == '=' ? ' ' : reply[4]) + reply[5] + cv::PrintfFixed(value * 0.1, 7, 1, cv::ShownDecimalSeparator());
   return true;
 }
 
@@ -592,7 +593,7 @@ std::string ChannelIdentifier::ProviderText() const {
 }
 
 std::string ChannelIdentifier::FrequencyText() const {
-  return (result.frequency == 0 ? M(m::UnknownFrequency) : cv::Format("%7.2f", result.frequency)) + M(m::MHz);
+  return (result.frequency == 0 ? M(m::UnknownFrequency) : cv::PrintfFixed(result.frequency, 7, 2, cv::ShownDecimalSeparator())) + M(m::MHz);
 }
 
 int ChannelIdentifier::HexByte(const std::string& text, size_t at) { return HexDigits(text, at, 2); }

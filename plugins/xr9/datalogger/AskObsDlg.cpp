@@ -14,6 +14,7 @@
 #include "Prompt.h"
 #include "Text1252.h"
 #include "Xr9Equip.h"
+#include "SystemReason.h"
 
 namespace cv::xr9 {
 
@@ -42,7 +43,7 @@ bool DataLoggerObservations::Done(const std::vector<std::string>& lines) {
     // The failed save left the file as it was: an earlier answer's observations, which must not
     // stand in this section's place whatever the person answers or however the question closes.
     NoObservations();
-    const std::string told = Format(Msg(m::ObsNotSaved), Path()) + (why.empty() ? "" : "\n" + why);
+    const std::string told = Format(Msg(m::ObsNotSaved), Path()) + (why.empty() ? "" : "\n" + SystemReason(why));
     return AskBoxYesNo(PrompterInForce(), told + "\n" + Msg(m::ObsGoOnWithout), Msg(m::ErrorCaption), MsgIcon::Error);
   }
   hasObservations_ = true;

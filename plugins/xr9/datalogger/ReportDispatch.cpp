@@ -11,6 +11,7 @@
 #include "HtmlPdf.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "SystemReason.h"
 
 namespace cv::xr9 {
 namespace {
@@ -131,7 +132,7 @@ ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, 
   ctl.generatingKind = -1;
   auto couldntWrite = [&out](const std::string& path, const std::string& why) {
     const std::string name = QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName().toLocal8Bit().toStdString();
-    out.errors.push_back(Format(Msg(m::CouldntWrite), name) + (why.empty() ? "" : ": " + why));
+    out.errors.push_back(Format(Msg(m::CouldntWrite), name) + (why.empty() ? "" : ": " + SystemReason(why)));
   };
   // The report's files are replaced together or not at all: the HTML and XML texts wait beside
   // their targets until the PDF is made, so a report that fails leaves the earlier one whole.

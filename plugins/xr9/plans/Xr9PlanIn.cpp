@@ -415,7 +415,7 @@ void TPlanIn::ReadBtnClick(QWidget* parent) {
   editor.ClearModifiedMarks();
   editor.EnableTransferButtons(false);
   cv::FileDialogRequest request;
-  request.filter = QString::fromStdString(cv::Msg(m::ProFilter));
+  request.filter = cv::MsgQ(m::ProFilter);
   request.initialDir = QDir::currentPath();
   const QString chosen = cv::OpenFileDialog(parent, request);
   if (chosen.isEmpty()) {
@@ -452,7 +452,7 @@ void TPlanIn::ReadBtnClick(QWidget* parent) {
 
 void TPlanIn::AddChannelSetBtnClick(QWidget* parent) {
   cv::FileDialogRequest request;
-  request.filter = QString::fromStdString(cv::Msg(m::CanFilter) + "|" + cv::Msg(m::CsvFilter));
+  request.filter = cv::From1252(cv::Msg(m::CanFilter) + "|" + cv::Msg(m::CsvFilter));
   request.initialDir = QDir::currentPath();
   request.multiSelect = true;
   QStringList files = cv::OpenFilesDialog(parent, request);

@@ -272,7 +272,7 @@ bool TPlanOut::SaveSelectedPlan(int slot, bool withDialog) {
   std::string target;
   if (withDialog) {
     cv::FileDialogRequest request;
-    request.filter = QString::fromStdString(cv::Msg(m::CanFilter));
+    request.filter = cv::MsgQ(m::CanFilter);
     request.defaultExt = "can";
     request.initialDir = QDir::currentPath();
     request.fileName = cv::From1252(PlanFileNames(editor.plans)[slot]);
@@ -302,7 +302,7 @@ bool TPlanOut::SaveSelectedPlan(int slot, bool withDialog) {
 }
 
 void TPlanOut::SaveAllSelectedPlans() {
-  if (cv::FolderDialog(view.DialogParent(), QString::fromStdString(cv::Msg(m::FolderCaption)), QDir::currentPath())
+  if (cv::FolderDialog(view.DialogParent(), cv::MsgQ(m::FolderCaption), QDir::currentPath())
           .isEmpty())
     return;
   bool yesToAll = false;
@@ -314,7 +314,7 @@ void TPlanOut::SaveAllSelectedPlans() {
     const std::string file = FileSystemName(files[slot]);
     if (!yesToAll && QFile::exists(FromPath(file))) {
       const cv::MsgAnswer answer =
-          editor.Ask().Message(cv::MsgIcon::Warning, QString::fromStdString(cv::Msg(m::WarningCaption)),
+          editor.Ask().Message(cv::MsgIcon::Warning, cv::MsgQ(m::WarningCaption),
                                cv::From1252(cv::Format(cv::Msg(m::FileExists), plan.Name)),
                                cv::MsgYes | cv::MsgNo | cv::MsgYesToAll);
       if (answer == cv::MsgAnswer::YesToAll)
@@ -346,7 +346,7 @@ void TPlanOut::SavePROFileBtnClick() {
     return;
   }
   cv::FileDialogRequest request;
-  request.filter = QString::fromStdString(cv::Msg(m::ProFilter));
+  request.filter = cv::MsgQ(m::ProFilter);
   request.defaultExt = "PRO";
   request.initialDir = QDir::currentPath();
   request.overwritePrompt = true;

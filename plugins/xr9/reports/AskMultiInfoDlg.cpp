@@ -15,6 +15,7 @@
 #include "MsgIds.h"
 #include "Prompt.h"
 #include "SkySheetQuery.h"
+#include "SystemReason.h"
 
 namespace cv::xr9 {
 
@@ -192,7 +193,7 @@ void TDataLogAskMultiInfoDlg::SaveInfoFile(const std::string& signature, const s
   CommitEdit();
   std::string why;
   if (model_.Rows().Save(LocalPath(path), signature, notice, &why) != SaveResult::Saved)
-    ErrorBox(Format(Msg(m::NotSaved), LocalPath(path)) + (why.empty() ? "" : "\n" + why));
+    ErrorBox(Format(Msg(m::NotSaved), LocalPath(path)) + (why.empty() ? "" : "\n" + SystemReason(why)));
 }
 
 // ---- The generic report's three texts ----

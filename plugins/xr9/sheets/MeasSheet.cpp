@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "Prompt.h"
+#include "SystemReason.h"
 
 namespace cv::xr9 {
 
@@ -269,7 +270,7 @@ bool SaveSheetCsv(DataLoggerCtl& owner, int slot, bool allMeasurements, std::fun
   switch (WriteFileAtomically(path, text, &error)) {
     case SaveResult::Saved: break;
     case SaveResult::NotCreated: return fail(Format(Msg(m::CouldntCreateFile).c_str(), shortName.c_str()));
-    case SaveResult::NotWritten: return fail(Format(Msg(m::CsvNotSaved).c_str(), shortName.c_str(), error.c_str()));
+    case SaveResult::NotWritten: return fail(Format(Msg(m::CsvNotSaved).c_str(), shortName.c_str(), SystemReason(error).c_str()));
   }
   if (!complete) return false;
   owner.LogLine(Msg(m::CsvSaved));

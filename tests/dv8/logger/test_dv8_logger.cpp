@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "Registry.h"
 #include "SaveLimits.h"
 #include "ToolButtonChecks.h"
+#include "Separators.h"
 
 namespace {
 
@@ -159,6 +161,9 @@ TEST_F(Dv8Logger, HostButtonVersionTimeStampsCsvAndPrintedSheet) {
             printer.setOutputFileName(pdf);
             return printer.outputFormat() == QPrinter::PdfFormat;
           };
+          // The sheet names the meter as the CORVANE-4's does: model, version and serial number.
+          EXPECT_EQ(sheet.findChild<QLabel*>("InfoEquipLabel")->text(),
+                    QString("DV-800 v%1. Serial: DV8-0311").arg(c.version));
           sheet.PrintAllBtnClick();
           Click(d, "CloseDataLogBtn");
           return true;
@@ -174,6 +179,7 @@ TEST_F(Dv8Logger, HostButtonVersionTimeStampsCsvAndPrintedSheet) {
     const auto rows = cvtest::PythonCsvRows(path, c.list);
     ASSERT_EQ(rows.size(), 9u);
     auto bare = [](QString text) { return text.remove(QRegularExpression("\\s")); };
+    EXPECT_TRUE(outside::PdfText(pdf).contains(QString("DV-800 v%1. Serial: DV8-0311").arg(c.version)));
     QStringList printed = outside::PdfText(pdf).split('\n');
     for (QString& line : printed) line = bare(line);
     const size_t label = c.timeStampQueries ? 2 : 0;  // the time and day columns come first
@@ -181,8 +187,8 @@ TEST_F(Dv8Logger, HostButtonVersionTimeStampsCsvAndPrintedSheet) {
     for (size_t i = 1; i < rows.size(); ++i) {
       QString values;
       for (size_t k = label + 1; k < rows[i].size(); ++k) values += bare(QString::fromStdString(rows[i][k]));
-      // The sheet prints the frequencies with a point whatever the file's separator.
-      if (i == 4) values.replace(',', '.');
+      // The sheet prints the frequencies with the mark numbers are shown with.
+      if (i == 4) values.replace(QChar(c.decimal), QChar(cv::ShownDecimalSeparator()));
       SCOPED_TRACE(values.toStdString());
       while (at < printed.size() && !printed[at].endsWith(values)) ++at;
       ASSERT_LT(at, printed.size()) << outside::PdfText(pdf).toStdString();
