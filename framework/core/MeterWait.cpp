@@ -156,17 +156,18 @@ class MeterWait : public QObject, public TSerialWaitHook {
       notice->setForegroundRole(QPalette::ToolTipText);
       notice->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    const QString text = From1252(awaitedNow) + "\n" + MsgQ(msg::WaitingCloseGivesUp);
-    if (notice->text() != text) notice->setText(text);
     // Over the bottom of the dialog, where its buttons are (none of them acts meanwhile), short of
     // the Close that gives the wait up.
     const QRect closeArea = CloseArea();
     int width = dialog->width() - 8;
-    int height = notice->heightForWidth(width);
-    if (closeArea.isValid() && closeArea.bottom() >= dialog->height() - height - 4 && closeArea.left() > dialog->width() / 3) {
+    if (closeArea.isValid() && closeArea.top() > dialog->height() / 2 && closeArea.left() > dialog->width() / 3)
       width = closeArea.left() - 8;
-      height = notice->heightForWidth(width);
-    }
+    // A memory's line is longer than the room: its end goes, the command's start stays.
+    const int room = width - 2 * (notice->margin() + notice->frameWidth()) - 2;
+    const QString text = notice->fontMetrics().elidedText(From1252(awaitedNow), Qt::ElideRight, room) + "\n" +
+                         MsgQ(msg::WaitingCloseGivesUp);
+    if (notice->text() != text) notice->setText(text);
+    const int height = notice->heightForWidth(width);
     notice->setGeometry(4, dialog->height() - height - 4, width, height);
     notice->raise();
     notice->show();

@@ -181,7 +181,9 @@ TEST_F(MemoryLockout, SendAllOnASilentMeterEndsOnCloseAndLogsWhereItStopped) {
     for (const std::string& l : sim->Lines())
       if (l.rfind("*SR", 0) == 0) records.push_back(l);
     ASSERT_EQ(records.size(), 5u) << "nothing goes out after the memory the meter did not take";
-    EXPECT_EQ(wait.text.toStdString(), "Waiting for the meter to take " + records.back() + "\nClose or Esc gives it up.");
+    // The memory's line is longer than the editor is wide: the notice keeps its start.
+    EXPECT_TRUE(wait.text.startsWith("Waiting for the meter to take *SR")) << wait.text.toStdString();
+    EXPECT_TRUE(wait.text.endsWith("\nClose or Esc gives it up.")) << wait.text.toStdString();
     EXPECT_FALSE(d.isVisible());
     EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "Send All waited for the meter's time-out";
     EXPECT_TRUE(rig->prompter.shown.empty()) << "a box held the editor";
