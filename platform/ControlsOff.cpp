@@ -1,9 +1,9 @@
 #include "ControlsOff.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QInputEvent>
 #include <QPointer>
-#include <QTimer>
+#include <QTimerEvent>
 #include <QWidget>
 #include <cstdint>
 #include <ctime>
@@ -67,10 +67,17 @@ class LateInputSink : public QObject {
  public:
   LateInputSink(QObject* parent, std::uint64_t lockedAt, std::uint64_t unlockedAt)
       : QObject(parent), lockedAt(lockedAt), unlockedAt(unlockedAt) {
-    QTimer::singleShot(kLateInputMs, this, [this] { deleteLater(); });
+    // A timer of the object's own, which goes with it: the code may be a plug-in's, unloaded
+    // once its window has gone, and a timer left behind would call into it.
+    startTimer(kLateInputMs);
   }
 
  protected:
+  // Its time is up: it takes nothing more, and goes with its window.
+  void timerEvent(QTimerEvent* event) override {
+    killTimer(event->timerId());
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+  }
   bool eventFilter(QObject*, QEvent* event) override {
     if (!IsInput(event->type())) return false;
     const auto* input = static_cast<const QInputEvent*>(event);
@@ -134,8 +141,6 @@ ControlsOff::~ControlsOff() {
       app->installEventFilter(new LateInputSink(window, lockedAt, unlockedAt));
 }
 
-HeldInputIgnored::HeldInputIgnored() : startedAt(InputClockNow()) {}
-
 HeldInputIgnored::~HeldInputIgnored() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return;
@@ -143,9 +148,6 @@ HeldInputIgnored::~HeldInputIgnored() {
   app->installEventFilter(&sink);
   DeliverHeldInput();
   app->removeEventFilter(&sink);
-  const std::uint64_t endedAt = InputClockNow();
-  if (QWidget* window = QApplication::activeWindow(); window && std::uncaught_exceptions() == 0)
-    app->installEventFilter(new LateInputSink(window, startedAt, endedAt));
 }
 
 }  // namespace cv

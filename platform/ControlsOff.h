@@ -43,13 +43,10 @@ class ControlsOff {
 // the run acts once it has ended.
 class HeldInputIgnored {
  public:
-  HeldInputIgnored();
+  HeldInputIgnored() = default;
   ~HeldInputIgnored();
   HeldInputIgnored(const HeldInputIgnored&) = delete;
   HeldInputIgnored& operator=(const HeldInputIgnored&) = delete;
-
- private:
-  std::uint64_t startedAt;
 };
 
 }  // namespace cv

@@ -109,7 +109,6 @@ void TDataLoggerDlg::BuildForm() {
   auto button = [&](QPushButton*& b, const char* name, int captionId, int hintId, void (TDataLoggerDlg::*handler)()) {
     b = new QPushButton(MsgQ(captionId), this);
     named(b, name, hintId);
-    b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
   };
   button(ListAllBtn, "ListAllBtn", m::ListAllCaption, m::ListAllHint, &TDataLoggerDlg::ListAllBtnClick);
@@ -337,8 +336,12 @@ void TDataLoggerDlg::HelpBtnClick() { ShowPluginHelp(equipment_.GetStartDir(), Q
 void TDataLoggerDlg::CloseBtnClick() { accept(); }
 
 bool TDataLoggerDlg::eventFilter(QObject* watched, QEvent* event) {
-  // The folder field only shows the folder: keys (the Delete key too) are swallowed.
-  if (watched == NameFolderEdit && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) return true;
+  // The folder field only shows the folder: keys (the Delete key too) are swallowed, but for
+  // those that leave it (Tab, Shift+Tab) or the dialog (Esc), else the keyboard is caught there.
+  if (watched == NameFolderEdit && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape;
+  }
   return QDialog::eventFilter(watched, event);
 }
 

@@ -19,6 +19,7 @@
 #include "AppServices.h"
 #include "DataLoggerDlg.h"
 #include "FileDialogs.h"
+#include "HeldInput.h"
 #include "HostForm.h"
 #include "IniFile.h"
 #include "LogoImage.h"
@@ -264,6 +265,16 @@ TEST_F(DlForm, FolderFieldAndItsChooser) {
   QTest::keyClicks(edit, "abc");
   QTest::keyClick(edit, Qt::Key_Delete);
   EXPECT_EQ(edit->text(), before);
+  // Tab and Shift+Tab still leave the field: the keyboard is not caught there.
+  d->show();
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    edit->setFocus(Qt::TabFocusReason);
+    cvtest::QueueKey(edit, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    cvtest::DrainEvents();
+    EXPECT_NE(QApplication::focusWidget(), edit) << (key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+  }
   cv::RecordingFileChooser chooser;
   chooser.folderAnswers = {dir.path()};
   d->SelectFolderBtnClick();

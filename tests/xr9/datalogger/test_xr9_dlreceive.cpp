@@ -205,8 +205,8 @@ TEST_F(DlReceive, ReceivesTickedFilesAndStoresThemInTheFolder) {
   for (const auto& line : sim->Lines()) EXPECT_NE(line.rfind("*?FL", 0), 0u) << line;
 }
 
-// Keyboard only: a row of the list selected with the arrow keys is chosen for Receive as a ticked
-// one is (its box is ticked for it); the rows not selected stay on the analyser.
+// Keyboard only: a row of the list selected with the arrow keys is chosen for Receive (pressed by
+// Enter) as a ticked one is (its box is ticked for it); the rows not selected stay on the analyser.
 TEST_F(DlReceive, ARowSelectedTheUsualWayIsReceived) {
   Analyser([](cvsim::Xr9Profile& p) {
     p.PutFile(10, "FIRST", kGood);
@@ -236,7 +236,8 @@ TEST_F(DlReceive, ARowSelectedTheUsualWayIsReceived) {
     cvtest::DrainEvents();
     ASSERT_EQ(list->currentRow(), second);
     prompter.shown.clear();
-    cvtest::QueueClick(receive);
+    receive->setFocus(Qt::TabFocusReason);
+    cvtest::QueueKey(&d, Qt::Key_Return);  // Enter on the focused button presses it
     cvtest::DrainEvents();
     EXPECT_EQ(Boxes(), QStringList()) << "no file counted as chosen";
     EXPECT_EQ(d.Ctl().Entry(second).state, TDataLogListEntry::Received);
