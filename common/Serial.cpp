@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "PortProblem.h"
 
 namespace {
 
@@ -47,22 +49,24 @@ void TSerial::SetPort(int index) {
   name[sizeof name - 1] = '\0';
 }
 
-bool TSerial::IsOpen() const { return handle != cv::kInvalidSerialHandle; }
+bool TSerial::IsOpen() const { return handle != cv::kInvalidSerialHandle || lost_; }
 
 bool TSerial::Open() {
   if (IsOpen()) Close();
+  setUp_ = false;
+  return OpenDevice();
+}
+
+bool TSerial::OpenDevice() {
   openProblem_.clear();
-  cv::SerialOpenError error = cv::SerialOpenError::None;
-  std::string path;
-  handle = cv::SerialOpen(name, &error, &path);
-  if (!IsOpen()) {
+  openPath_.clear();
+  openError_ = cv::SerialOpenError::None;
+  handle = cv::SerialOpen(name, &openError_, &openPath_);
+  if (handle == cv::kInvalidSerialHandle) {
     int id = 0;
-    if (error == cv::SerialOpenError::Busy) id = cv::msg::SerialPortBusy;
-    if (error == cv::SerialOpenError::Permission) id = cv::msg::SerialPortPermission;
-    if (id) {
-      openProblem_ = cv::Msg(id);
-      if (size_t at = openProblem_.find("%s"); at != std::string::npos) openProblem_.replace(at, 2, path);
-    }
+    if (openError_ == cv::SerialOpenError::Busy) id = cv::msg::SerialPortBusy;
+    if (openError_ == cv::SerialOpenError::Permission) id = cv::msg::SerialPortPermission;
+    if (id) openProblem_ = cv::Format(cv::Msg(id), openPath_.c_str());
     return false;
   }
   // Until Setup chooses a mode the reads are bounded like the tools' mode.
@@ -74,7 +78,24 @@ bool TSerial::Open() {
 
 const char* TSerial::OpenProblem() const { return openProblem_.c_str(); }
 
+std::string TSerial::OpenReason() const {
+  if (!openProblem_.empty()) return openProblem_;
+  if (openError_ == cv::SerialOpenError::NotFound) return cv::Format(cv::Msg(cv::msg::SerialPortMissing), openPath_.c_str());
+  if (openError_ == cv::SerialOpenError::Other) return cv::Format(cv::Msg(cv::msg::SerialPortRefused), openPath_.c_str());
+  return {};
+}
+
 bool TSerial::Setup(int newMode, int baud, int byteSize, int parity, int stopBits) {
+  setUp_ = true;
+  setupMode_ = newMode;
+  setupBaud_ = baud;
+  setupByteSize_ = byteSize;
+  setupParity_ = parity;
+  setupStopBits_ = stopBits;
+  return ApplySetup(newMode, baud, byteSize, parity, stopBits);
+}
+
+bool TSerial::ApplySetup(int newMode, int baud, int byteSize, int parity, int stopBits) {
   bool result = false;
   if (cv::SerialGetLineState(handle, lineState)) {
     lineState.baud = static_cast<uint32_t>(baud);
@@ -97,7 +118,7 @@ bool TSerial::Setup(int newMode, int baud, int byteSize, int parity, int stopBit
   // The wake line goes out in every case: an instrument that dozed needs it before the first
   // handshake.
   char wake[] = "*";
-  WriteLine(wake);
+  PutLine(wake);
   return result;
 }
 
@@ -106,8 +127,8 @@ bool TSerial::OpenConfigured(int baud, int byteSize, int parity, int stopBits) {
   return Setup(0, baud, byteSize, parity, stopBits);
 }
 
-bool TSerial::Close() {
-  if (!IsOpen()) return true;
+bool TSerial::DropHandle() {
+  if (handle == cv::kInvalidSerialHandle) return true;
   cv::SerialSetRts(handle, false);
   cv::SerialSetDtr(handle, false);
   const bool ok = cv::SerialClose(handle);
@@ -115,7 +136,39 @@ bool TSerial::Close() {
   return ok;
 }
 
-bool TSerial::WriteLine(char* text) {
+bool TSerial::Close() {
+  lost_ = false;
+  told_ = false;
+  return DropHandle();
+}
+
+bool TSerial::Revive() {
+  if (!IsOpen()) return false;
+  if (!lost_ && !cv::SerialGone(handle)) return true;
+  // The descriptor leads nowhere: a re-plugged adapter, or a new instrument behind the same
+  // mapping, is reached only through a new open of the mapped path.
+  DropHandle();
+  refused_ = false;
+  if (OpenDevice()) {
+    lost_ = false;
+    told_ = false;
+    if (setUp_) ApplySetup(setupMode_, setupBaud_, setupByteSize_, setupParity_, setupStopBits_);
+    return true;
+  }
+  lost_ = true;
+  // A tool that polls must not open a box at every poll: the person is told once, until the
+  // port is back or the reason changes.
+  const std::string reason = OpenReason();
+  if (told_ && reason == toldReason_) return false;
+  told_ = true;
+  toldReason_ = reason;
+  cv::TellPortProblem(*this, cv::PortProblemAt::Reopen);
+  return false;
+}
+
+bool TSerial::WriteLine(char* text) { return Revive() && PutLine(text); }
+
+bool TSerial::PutLine(char* text) {
   size_t len = std::strlen(text);
   if (len > static_cast<size_t>(kMaxCommandLength)) {
     text[kMaxCommandLength] = '\0';
@@ -187,7 +240,7 @@ bool TSerial::ReadLine(char* buffer) {
 
 bool TSerial::SendCommand(char* text) {
   refused_ = false;
-  return WaitChar(XON) && WriteLine(text) && WaitChar(XOFF) && WaitChar(ACK);
+  return Revive() && WaitChar(XON) && PutLine(text) && WaitChar(XOFF) && WaitChar(ACK);
 }
 
 bool TSerial::Transact(char* buffer) { return SendCommand(buffer) && ReadLine(buffer); }
@@ -205,7 +258,7 @@ int TSerial::ReadRaw(char* buffer, int n, const std::function<void()>& progress)
 }
 
 bool TSerial::SendBlock(const char* buffer, int n) {
-  if (!WaitChar(XON)) return false;
+  if (!Revive() || !WaitChar(XON)) return false;
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, buffer, static_cast<size_t>(n > 0 ? n : 0), &written);
   bytesWritten = written;
@@ -213,7 +266,7 @@ bool TSerial::SendBlock(const char* buffer, int n) {
 }
 
 bool TSerial::WriteRaw(const char* buffer, int n) {
-  if (!IsOpen()) return false;
+  if (!Revive()) return false;
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, buffer, static_cast<size_t>(n > 0 ? n : 0), &written);
   bytesWritten = written;

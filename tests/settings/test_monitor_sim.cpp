@@ -201,6 +201,11 @@ TEST_F(MonitorSim, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) {
   EXPECT_EQ(cvtest::MonitorDisplay(*dlg).value(0), "Bad answer from the equipment");
 }
 
+TEST_F(MonitorSim, TheReadoutReachesTheMeterThatCameBack) {
+  Open();
+  ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutReachesTheMeterThatCameBack(*this, *dlg, prompter));
+}
+
 TEST_F(MonitorSim, TheArrowsHaveNames) {
   Open();
   cvtest::ExpectMonitorArrowsNamed(*dlg);
