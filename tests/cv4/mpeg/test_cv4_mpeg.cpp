@@ -573,12 +573,13 @@ TEST_F(MpegButtonSim, AnalyzerFromTheUpdateDialog) {
 TEST_F(MpegButtonSim, StartAfterTheAnalyzerSaysWhyThePortIsLost) {
   std::unique_ptr<QDialog> made = cv::cv4::MakeUpdateFirmDlg4(*equip);
   auto* dlg = static_cast<cv::cv4::TUpdateFirmDlg4*>(made.get());
-  const QString lost =
-      "Port COM1 could not be opened again: the update cannot reach the equipment\nThe port "
-      "/nonexistent/cvtools-no-port is not there: the device is unplugged, or no device has this path.";
+  // The reason, in the words detection logs, on a line of its own.
+  const QString head = "Port COM1 could not be opened again: the update cannot reach the equipment";
+  const QString why = "The port /nonexistent/cvtools-no-port is not there: the device is unplugged, or no device has this path.";
+  const QString lost = head + "\n" + why;
   RunAnalyzer(*dlg, [] { cv::SetPortPaths({{1, "/nonexistent/cvtools-no-port"}}); });
   EXPECT_FALSE(port.IsOpen());
-  EXPECT_EQ(Log(), (QStringList{"Executing Mpeg2 Analyzer", "Mpeg2 Analyzer closed. Ready", lost}));
+  EXPECT_EQ(Log(), (QStringList{"Executing Mpeg2 Analyzer", "Mpeg2 Analyzer closed. Ready", head, why}));
 
   Script(*dlg);
   int chosen = 0;
