@@ -178,6 +178,13 @@ namespace cv::msg {
 
 constexpr int SerialPortBusy = 31000;        // %s: device path
 constexpr int SerialPortPermission = 31001;  // %s: device path
+// The box of a tool whose port cannot be opened, at the tool's start or after the line went down
+// (31200-31249).
+constexpr int PortProblemCaption = 31200;
+constexpr int PortCannotOpen = 31201;     // %s: port name
+constexpr int PortCannotReopen = 31202;   // %s: port name
+constexpr int SerialPortMissing = 31203;  // %s: device path
+constexpr int SerialPortRefused = 31204;  // %s: device path
 
 // A wait on the meter, as the tool's window tells it (31250-31299).
 constexpr int WaitingMeterReady = 31250;   // %s: the command line

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "PortProblem.h"
 
 namespace {
 
@@ -65,22 +67,24 @@ void TSerial::SetPort(int index) {
   name[sizeof name - 1] = '\0';
 }
 
-bool TSerial::IsOpen() const { return handle != cv::kInvalidSerialHandle; }
+bool TSerial::IsOpen() const { return handle != cv::kInvalidSerialHandle || lost_; }
 
 bool TSerial::Open() {
   if (IsOpen()) Close();
+  setUp_ = false;
+  return OpenDevice();
+}
+
+bool TSerial::OpenDevice() {
   openProblem_.clear();
-  cv::SerialOpenError error = cv::SerialOpenError::None;
-  std::string path;
-  handle = cv::SerialOpen(name, &error, &path);
-  if (!IsOpen()) {
+  openPath_.clear();
+  openError_ = cv::SerialOpenError::None;
+  handle = cv::SerialOpen(name, &openError_, &openPath_);
+  if (handle == cv::kInvalidSerialHandle) {
     int id = 0;
-    if (error == cv::SerialOpenError::Busy) id = cv::msg::SerialPortBusy;
-    if (error == cv::SerialOpenError::Permission) id = cv::msg::SerialPortPermission;
-    if (id) {
-      openProblem_ = cv::Msg(id);
-      if (size_t at = openProblem_.find("%s"); at != std::string::npos) openProblem_.replace(at, 2, path);
-    }
+    if (openError_ == cv::SerialOpenError::Busy) id = cv::msg::SerialPortBusy;
+    if (openError_ == cv::SerialOpenError::Permission) id = cv::msg::SerialPortPermission;
+    if (id) openProblem_ = cv::Format(cv::Msg(id), openPath_.c_str());
     return false;
   }
   // Until Setup chooses a mode the reads are bounded like the tools' mode.
@@ -92,7 +96,24 @@ bool TSerial::Open() {
 
 const char* TSerial::OpenProblem() const { return openProblem_.c_str(); }
 
+std::string TSerial::OpenReason() const {
+  if (!openProblem_.empty()) return openProblem_;
+  if (openError_ == cv::SerialOpenError::NotFound) return cv::Format(cv::Msg(cv::msg::SerialPortMissing), openPath_.c_str());
+  if (openError_ == cv::SerialOpenError::Other) return cv::Format(cv::Msg(cv::msg::SerialPortRefused), openPath_.c_str());
+  return {};
+}
+
 bool TSerial::Setup(int newMode, int baud, int byteSize, int parity, int stopBits) {
+  setUp_ = true;
+  setupMode_ = newMode;
+  setupBaud_ = baud;
+  setupByteSize_ = byteSize;
+  setupParity_ = parity;
+  setupStopBits_ = stopBits;
+  return ApplySetup(newMode, baud, byteSize, parity, stopBits);
+}
+
+bool TSerial::ApplySetup(int newMode, int baud, int byteSize, int parity, int stopBits) {
   bool result = false;
   if (cv::SerialGetLineState(handle, lineState)) {
     lineState.baud = static_cast<uint32_t>(baud);
@@ -115,7 +136,7 @@ bool TSerial::Setup(int newMode, int baud, int byteSize, int parity, int stopBit
   // The wake line goes out in every case: an instrument that dozed needs it before the first
   // handshake.
   char wake[] = "*";
-  WriteLine(wake);
+  PutLine(wake);
   return result;
 }
 
@@ -124,8 +145,8 @@ bool TSerial::OpenConfigured(int baud, int byteSize, int parity, int stopBits) {
   return Setup(0, baud, byteSize, parity, stopBits);
 }
 
-bool TSerial::Close() {
-  if (!IsOpen()) return true;
+bool TSerial::DropHandle() {
+  if (handle == cv::kInvalidSerialHandle) return true;
   cv::SerialSetRts(handle, false);
   cv::SerialSetDtr(handle, false);
   const bool ok = cv::SerialClose(handle);
@@ -133,7 +154,39 @@ bool TSerial::Close() {
   return ok;
 }
 
-bool TSerial::WriteLine(char* text) {
+bool TSerial::Close() {
+  lost_ = false;
+  told_ = false;
+  return DropHandle();
+}
+
+bool TSerial::Revive() {
+  if (!IsOpen()) return false;
+  if (!lost_ && !cv::SerialGone(handle)) return true;
+  // The descriptor leads nowhere: a re-plugged adapter, or a new instrument behind the same
+  // mapping, is reached only through a new open of the mapped path.
+  DropHandle();
+  refused_ = false;
+  if (OpenDevice()) {
+    lost_ = false;
+    told_ = false;
+    if (setUp_) ApplySetup(setupMode_, setupBaud_, setupByteSize_, setupParity_, setupStopBits_);
+    return true;
+  }
+  lost_ = true;
+  // A tool that polls must not open a box at every poll: the person is told once, until the
+  // port is back or the reason changes.
+  const std::string reason = OpenReason();
+  if (told_ && reason == toldReason_) return false;
+  told_ = true;
+  toldReason_ = reason;
+  cv::TellPortProblem(*this, cv::PortProblemAt::Reopen);
+  return false;
+}
+
+bool TSerial::WriteLine(char* text) { return Revive() && PutLine(text); }
+
+bool TSerial::PutLine(char* text) {
   size_t len = std::strlen(text);
   if (len > static_cast<size_t>(kMaxCommandLength)) {
     text[kMaxCommandLength] = '\0';
@@ -244,7 +297,7 @@ bool TSerial::ReadLine(char* buffer) {
 bool TSerial::SendCommand(char* text) {
   refused_ = false;
   command_.assign(text, std::min(std::strlen(text), static_cast<size_t>(kMaxCommandLength)));
-  return WaitChar(XON) && WriteLine(text) && WaitChar(XOFF) && WaitChar(ACK);
+  return Revive() && WaitChar(XON) && PutLine(text) && WaitChar(XOFF) && WaitChar(ACK);
 }
 
 bool TSerial::Transact(char* buffer) { return SendCommand(buffer) && ReadLine(buffer); }
@@ -266,7 +319,7 @@ int TSerial::ReadRaw(char* buffer, int n, const std::function<void()>& progress)
 
 bool TSerial::SendBlock(const char* buffer, int n) {
   command_.clear();  // bytes, not a line the person could read
-  if (!WaitChar(XON)) return false;
+  if (!Revive() || !WaitChar(XON)) return false;
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, buffer, static_cast<size_t>(n > 0 ? n : 0), &written);
   bytesWritten = written;
@@ -274,7 +327,7 @@ bool TSerial::SendBlock(const char* buffer, int n) {
 }
 
 bool TSerial::WriteRaw(const char* buffer, int n) {
-  if (!IsOpen() || GivenUp()) return false;
+  if (GivenUp() || !Revive()) return false;
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, buffer, static_cast<size_t>(n > 0 ? n : 0), &written);
   bytesWritten = written;

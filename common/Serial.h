@@ -53,10 +53,15 @@ class TSerial {
   bool Setup(int mode, int baud, int byteSize, int parity, int stopBits);
   bool OpenConfigured(int baud, int byteSize, int parity, int stopBits);
   bool Close();
+  // Open from a successful Open until Close or SetPort, also while a port that went away waits
+  // to be opened again (see Revive).
   bool IsOpen() const;
   // Why the last Open failed, when the reason is worth a log line of its own (the port is busy,
   // or the user may not use it); an empty text otherwise.
   const char* OpenProblem() const;
+  // Why the last Open failed, in words for a box: OpenProblem's reasons, and the port missing or
+  // refused by the system for another reason. Empty after a successful Open.
+  std::string OpenReason() const;
 
   // The caller's text is cut to 252 characters in place when longer.
   bool WriteLine(char* text);
@@ -82,6 +87,14 @@ class TSerial {
   bool WriteRaw(const char* buffer, int n);
   // SendCommand, then ReadRaw of n bytes; 0 when the command failed.
   int AskRaw(char* command, char* buffer, int n, const std::function<void()>& progress = {});
+
+  // A port is a device that can go away. Every exchange starts here (SendCommand, and so Transact
+  // and AskRaw; SendBlock, WriteLine, WriteRaw): when the handle is dead (hang-up, I/O error,
+  // device gone), the mapped path is opened again with the mode and line settings of the last
+  // Open and Setup. A port that cannot be had is told in a box once (cv::TellPortProblem), and
+  // again only when the reason changes or after it was back; the exchange then fails at once.
+  // The reads that go on with an exchange (WaitChar, ReadLine, ReadRaw) never open again.
+  bool Revive();
 
   // Fields, in the system's order.
   int32_t portIndex = 0;
@@ -109,13 +122,27 @@ class TSerial {
   bool ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited,
                    const std::function<void()>& progress = {});
   std::string AwaitedText(Awaited awaited) const;
+  bool OpenDevice();
+  bool ApplySetup(int newMode, int baud, int byteSize, int parity, int stopBits);
+  bool DropHandle();
+  bool PutLine(char* text);
 
   std::string openProblem_;
+  cv::SerialOpenError openError_ = cv::SerialOpenError::None;
+  std::string openPath_;
   bool refused_ = false;
   std::string command_;  // the last line written, which the next waits are for
   // The wait under way: when it began, and whether the hook has run during it.
   std::chrono::steady_clock::time_point waitBegan_{};
   bool hookRan_ = false;
+  // The handle died and the port could not be opened again: the next exchange tries once more.
+  bool lost_ = false;
+  // The settings of the last Setup since Open, which a reopened port gets again.
+  bool setUp_ = false;
+  int setupMode_ = 0, setupBaud_ = 0, setupByteSize_ = 8, setupParity_ = 0, setupStopBits_ = 0;
+  // A box told the reason below while the port stayed away.
+  bool told_ = false;
+  std::string toldReason_;
 };
 
 // The time-outs of a mode (1 detection, 2, anything else the tools' mode).

@@ -173,10 +173,14 @@ MsgAnswer AskYesNoCancel(const QString& caption, const QString& text) {
 }
 void Beep() { CurrentPrompter().Beep(); }
 
-RecordingPrompter::RecordingPrompter() { SetPrompter(this); }
+RecordingPrompter::RecordingPrompter() {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    previous_ = reinterpret_cast<Prompter*>(app->property(kPrompterProperty).value<quintptr>());
+  SetPrompter(this);
+}
 
 RecordingPrompter::~RecordingPrompter() {
-  if (&CurrentPrompter() == this) SetPrompter(nullptr);
+  if (&CurrentPrompter() == this) SetPrompter(previous_);
 }
 
 bool RecordingPrompter::Showed(const QString& part) const {

@@ -60,7 +60,8 @@ MsgAnswer AskYesNoCancel(const QString& caption, const QString& text);
 void Beep();
 
 // Records every box and beep and answers from a queue (Ok, or Yes for a question, when empty).
-// Installs itself while it lives; the real message boxes come back when it goes.
+// Installs itself while it lives; the prompter in force before it (the real message boxes, or
+// an enclosing recording one) comes back when it goes.
 class RecordingPrompter : public Prompter {
  public:
   struct Shown {
@@ -80,6 +81,9 @@ class RecordingPrompter : public Prompter {
   std::vector<Shown> shown;
   std::deque<MsgAnswer> answers;
   int beeps = 0;
+
+ private:
+  Prompter* previous_ = nullptr;
 };
 
 }  // namespace cv

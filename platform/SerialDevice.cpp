@@ -39,6 +39,8 @@ struct SerialPort {
   // The last read() of the device came back short: it held nothing more then, so the next wait
   // may start with ppoll() rather than with a read() that would find nothing.
   bool drained = false;
+  // A read or write failed in a way no later call mends (see DeviceLost).
+  bool gone = false;
 };
 
 namespace {
@@ -84,6 +86,9 @@ SerialOpenError ErrorOf(int e) {
 
 bool Valid(SerialHandle h) { return h && h->fd >= 0; }
 
+// errno values after which the descriptor leads nowhere: a hung-up terminal, a vanished device.
+bool DeviceLost(int e) { return e == EIO || e == ENXIO || e == ENODEV || e == EPIPE || e == EBADF; }
+
 size_t Ahead(const SerialPort& port) { return port.aheadEnd - port.aheadAt; }
 
 // read() of the device as the callers see it: the bytes taken ahead first, then the device's.
@@ -95,11 +100,13 @@ ssize_t ReadSome(SerialPort& port, char* dest, size_t count) {
   if (took == count) return static_cast<ssize_t>(took);
   if (count - took >= kReadAhead) {
     const ssize_t n = ::read(port.fd, dest + took, count - took);
+    if (n < 0 && DeviceLost(errno)) port.gone = true;
     port.drained = n < static_cast<ssize_t>(count - took);
     if (n > 0) return static_cast<ssize_t>(took) + n;
     return took > 0 ? static_cast<ssize_t>(took) : n;
   }
   const ssize_t n = ::read(port.fd, port.ahead, kReadAhead);
+  if (n < 0 && DeviceLost(errno)) port.gone = true;
   port.drained = n < static_cast<ssize_t>(kReadAhead);
   if (n <= 0) return took > 0 ? static_cast<ssize_t>(took) : n;
   port.aheadAt = 0;
@@ -277,10 +284,14 @@ bool SerialWrite(SerialHandle h, const void* data, size_t count, uint32_t* writt
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) return false;
+    if (n < 0 && errno != EAGAIN) {
+      if (DeviceLost(errno)) h->gone = true;
+      return false;
+    }
     // The driver's buffer is full: wait for room, but a line that takes nothing for this long
     // is treated as gone rather than hanging the caller.
     const short r = WaitReady(h->fd, POLLOUT, SteadyClock::now() + std::chrono::milliseconds(kWriteStallMs));
+    if (r & (POLLHUP | POLLERR | POLLNVAL)) h->gone = true;
     if (!(r & POLLOUT)) return false;
   }
   return true;
@@ -386,6 +397,15 @@ bool SerialWaitReadable(SerialHandle h, int ms) {
   // The caller reads next: bytes are there, so that read need not look with ppoll() first.
   if (ready) h->drained = false;
   return ready;
+}
+
+bool SerialGone(SerialHandle h) {
+  if (!Valid(h)) return true;
+  if (h->gone || !h->isTty) return h->gone;
+  pollfd p{h->fd, POLLIN | POLLOUT, 0};
+  timespec zero{0, 0};
+  if (ppoll(&p, 1, &zero, nullptr) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) h->gone = true;
+  return h->gone;
 }
 
 const std::string& SerialPath(SerialHandle h) {

@@ -96,6 +96,11 @@ bool SerialRead(SerialHandle h, void* data, size_t count, uint32_t* read,
 // on time-out or for a closed handle. Nothing is read.
 bool SerialWaitReadable(SerialHandle h, int ms);
 
+// The device behind the handle is gone for good: it hung up (the far end of a pseudo-terminal
+// closed, an adapter was unplugged), or a read or write failed with an I/O error. A read that
+// only timed out never makes a handle gone. Looks without waiting; true for a closed handle.
+bool SerialGone(SerialHandle h);
+
 const std::string& SerialPath(SerialHandle h);
 
 }  // namespace cv

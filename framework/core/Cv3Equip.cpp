@@ -19,6 +19,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "Pll.h"
+#include "PortProblem.h"
 #include "ScriptDialect.h"
 #include "PluginHelp.h"
 #include "Serial.h"
@@ -116,6 +117,7 @@ bool TCv3Equip::RunEditorTool(int startId, int closedId, int portErrorId, int of
   }
   if (!port->OpenConfigured(kToolBaud, 8, 0, 0)) {
     Log(cv::Msg(portErrorId));
+    cv::TellPortProblem(*port, cv::PortProblemAt::Start);
     return false;
   }
   Log(cv::Msg(startId));
@@ -133,6 +135,7 @@ bool TCv3Equip::RunPortTool(int startId, int closedId, int portErrorId, int refu
   }
   if (!port->OpenConfigured(kToolBaud, 8, 0, 0)) {
     Log(cv::Msg(portErrorId));
+    cv::TellPortProblem(*port, cv::PortProblemAt::Start);
     return false;
   }
   if (Family().startLineAfterDialog)

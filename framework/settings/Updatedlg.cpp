@@ -20,6 +20,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "PluginHelp.h"
+#include "PortProblem.h"
 #include "Prompt.h"
 #include "ScriptEngine.h"
 #include "Serial.h"
@@ -199,6 +200,7 @@ void TUpdateFirmDlg::Mpeg2BtnClick() {
   if (!makeAnalyzer) return;
   if (!port->OpenConfigured(19200, 8, 0, 0)) {
     equipment->Log(cv::Msg(mp::PortError));
+    cv::TellPortProblem(*port, cv::PortProblemAt::Start);
     return;
   }
   std::unique_ptr<QDialog> analyzer = makeAnalyzer(this, *equipment);
@@ -214,6 +216,6 @@ void TUpdateFirmDlg::Mpeg2BtnClick() {
 
 std::string TUpdateFirmDlg::PortLostText() const {
   std::string text = cv::Format(cv::Msg(m::UpdPortLost), equipment->port ? equipment->port->name : "");
-  const char* problem = equipment->port ? equipment->port->OpenProblem() : "";
-  return *problem ? text + "\n" + problem : text;
+  const std::string reason = equipment->port ? equipment->port->OpenReason() : std::string();
+  return reason.empty() ? text : text + "\n" + reason;
 }

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <thread>
 
+#include "AppServices.h"
 #include "Clock.h"
 #include "Cv3Equip.h"
 #include "HostForm.h"
+#include "PortBoxes.h"
 #include "SimOnCom1.h"
 
 namespace {
@@ -233,9 +235,13 @@ TEST_F(Cv3Sim, LaunchersLogTheirLinesWithAndWithoutAPort) {
     cv::SetPortPaths({{1, dir.filePath("absent").toStdString()}});
     host.Clear();
     online->shown.clear();
+    cv::RecordingPrompter prompter;
     EXPECT_FALSE((online.get()->*r.run)()) << r.name;
     EXPECT_EQ(host.Lines(), QStringList{r.portError}) << r.name;
     EXPECT_TRUE(online->shown.empty()) << r.name;
+    ASSERT_EQ(prompter.shown.size(), 1u) << r.name;
+    EXPECT_EQ(prompter.shown[0].text.toStdString(), cvtest::PortMissingBox("COM1", dir.filePath("absent").toStdString()))
+        << r.name;
   }
 }
 

@@ -309,4 +309,18 @@ TEST_F(MemorySim, WidenedOrRefusedRecordsStopTheSend) {
   EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Error: memory not accepted by equipment: ", stored[2]}));
 }
 
+// The meter goes away while the editor is open and a new one comes on the same path: Send All
+// opens the port again and the new meter gets every memory.
+TEST_F(MemorySim, SendAllReachesTheMeterThatCameBack) {
+  LoadDefaults();
+  ASSERT_NO_FATAL_FAILURE(ReplaceSim());
+  rig->editor.SendBtnClick();
+  EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Sending memories to equipment...", "Sending memories complete"}));
+  EXPECT_EQ(RecordsSent().size(), 99u);
+  std::vector<std::string> expected;
+  for (int n = 1; n <= 99; ++n) expected.push_back(Corvane3Profile::DefaultMemory(n));
+  EXPECT_EQ(Stored(), expected);
+  EXPECT_TRUE(rig->prompter.shown.empty());
+}
+
 }  // namespace

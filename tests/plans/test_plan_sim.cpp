@@ -598,4 +598,18 @@ TEST_F(PlanSend, AFailedRunIsNotReportedAsASend) {
   EXPECT_TRUE(Button("SendBtn")->isEnabled());
 }
 
+// The meter goes away while the editor is open and a new one comes on the same path: Send opens
+// the port again and the new meter gets the plans.
+TEST_F(PlanSend, SendReachesTheMeterThatCameBack) {
+  LoadCanalization();
+  auto meter = std::make_unique<Corvane3Profile>();
+  meter->flash.commandName = [](uint16_t o) { return MnemonicOfPlanOffset(o); };
+  ASSERT_NO_FATAL_FAILURE(ReplaceSim(std::move(meter)));
+  Button("SendBtn")->click();
+  EXPECT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
+  EXPECT_FALSE(dlg->LogZone->toPlainText().contains("Equipment not detected")) << dlg->LogZone->toPlainText().toStdString();
+  Profile([](Corvane3Profile& p) { EXPECT_EQ(p.flash.PlanCount(), 3); });
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
 }  // namespace

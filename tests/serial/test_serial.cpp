@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <thread>
 
+#include "AppServices.h"
 #include "PortMap.h"
 #include "Serial.h"
 #include "Simulator.h"
@@ -61,6 +63,26 @@ class SerialSim : public ::testing::Test {
   }
   void TearDown() override { cv::SetPortPaths({}); }
 
+  // The instrument goes away (its pseudo-terminal closes) and, when `comesBack`, a new one comes
+  // on the same path, answering `handlers` beside its profile's.
+  void ReplaceSim(bool comesBack = true, std::map<std::string, cvsim::Profile::Handler> handlers = {}) {
+    cvsim::SimOptions options;
+    options.linkPath = sim->Path();
+    std::string folder = sim->ReleaseLinkFolder();
+    sim->Stop();
+    if (!comesBack) {
+      lostFolder = folder;
+      return;
+    }
+    sim = std::make_unique<cvsim::Simulator>(nullptr, options);
+    sim->AdoptLinkFolder(folder);
+    std::string error;
+    ASSERT_TRUE(sim->Start(&error)) << error;
+    sim->WithProfile([&](cvsim::Profile& p) {
+      for (auto& [prefix, handler] : handlers) p.On(prefix, handler);
+    });
+  }
+
   // Opens and sets the port up, and leaves both sides quiet: the answer to the wake line is read
   // out, so each case starts from an empty line.
   void OpenQuiet(int mode, double scale) {
@@ -77,6 +99,7 @@ class SerialSim : public ::testing::Test {
 
   std::unique_ptr<cvsim::Simulator> sim;
   TSerial port{2};
+  std::string lostFolder;  // the link's folder of an instrument that did not come back
 };
 
 TEST(SerialNames, ByIndex) {
@@ -572,6 +595,173 @@ TEST(SerialDevice, ClosedPortFails) {
   EXPECT_FALSE(port.OpenConfigured(19200, 8, 0, 0));
   EXPECT_STREQ(port.OpenProblem(), "");
   cv::SetPortPaths({});
+}
+
+// The instrument goes away and a new one comes on the same path: the next exchange of every kind
+// opens the path again, with the mode, rate and time-outs the port had, wakes the instrument
+// and reaches it. Reads that go on with an exchange never open again.
+TEST_F(SerialSim, AnExchangeReachesTheInstrumentThatCameBack) {
+  struct Case {
+    const char* name;
+    int mode;
+    int baud;
+    std::function<bool(TSerial&, std::string& got)> act;
+    std::string got;
+    std::vector<std::string> lines;  // the new instrument's, after the wake line
+  };
+  const Case cases[] = {
+      {"Transact", 0, 19200, [](TSerial& p, std::string& got) { return TransactText(p, "*?VE", got); }, "*VE V2.10",
+       {"*?VE"}},
+      {"SendCommand", 0, 19200, [](TSerial& p, std::string&) { char b[256] = "*XX"; return p.SendCommand(b); }, "",
+       {"*XX"}},
+      {"WriteLine", 1, 19200, [](TSerial& p, std::string&) { char b[256] = "*XX"; return p.WriteLine(b); }, "",
+       {"*XX"}},
+      {"WriteRaw", 0, 9600, [](TSerial& p, std::string&) { return p.WriteRaw("*XX\r", 4); }, "", {"*XX"}},
+      {"AskRaw in the link's mode", 2, 115200,
+       [](TSerial& p, std::string& got) {
+         char command[256] = "*RAW";
+         char buf[8] = {};
+         const int n = p.AskRaw(command, buf, 4);
+         got.assign(buf, static_cast<size_t>(n));
+         return n == 4;
+       },
+       "\x01\x02\x03\x04", {"*RAW"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(StartSim());
+    port.timeScale = 0.1;
+    ASSERT_TRUE(port.Open());
+    ASSERT_TRUE(port.Setup(c.mode, c.baud, 8, 0, 0));
+    ASSERT_TRUE(WaitFor([&] { return !sim->Lines().empty(); }));
+    ASSERT_NO_FATAL_FAILURE(ReplaceSim(true, {{"*XX", [](const std::string&) { return cvsim::Answer::Ok(); }},
+                                              {"*RAW", [](const std::string&) { return cvsim::Answer::Raw("\x01\x02\x03\x04"); }}}));
+    cv::RecordingPrompter prompter;
+    std::string got;
+    EXPECT_TRUE(c.act(port, got));
+    EXPECT_EQ(got, c.got);
+    std::vector<std::string> lines = {"*"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    EXPECT_TRUE(WaitFor([&] { return sim->Lines().size() >= lines.size(); }));
+    EXPECT_EQ(sim->Lines(), lines);
+    EXPECT_EQ(sim->LineBaud(), static_cast<uint32_t>(c.baud));
+    EXPECT_EQ(port.mode, c.mode);
+    EXPECT_TRUE(prompter.shown.empty());
+    // The line that died part way through a reply: the read fails at once and opens nothing.
+    sim->UpdateFaults([](cvsim::Faults& f) { f.cutAfterReplyBytes = 2; });
+    EXPECT_FALSE(TransactText(port, "*?VE", got));
+    const cv::SerialHandle dead = port.handle;
+    char reply[256] = {};
+    EXPECT_FALSE(port.ReadLine(reply));
+    EXPECT_FALSE(port.WaitChar(XON));
+    EXPECT_EQ(port.handle, dead);
+    port.Close();
+  }
+}
+
+// A silent instrument is no dead line: its time-out keeps the handle, and nothing is told.
+TEST_F(SerialSim, ASilentInstrumentKeepsItsHandle) {
+  OpenQuiet(0, 0.02);
+  const cv::SerialHandle before = port.handle;
+  sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+  cv::RecordingPrompter prompter;
+  std::string got;
+  EXPECT_FALSE(TransactText(port, "*?VE", got));
+  EXPECT_EQ(port.handle, before);
+  EXPECT_FALSE(cv::SerialGone(port.handle));
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+// The port does not come back: every exchange fails at once, the person is told the reason once
+// (in Detect's words) until the reason changes or the port was back, and the instrument that comes
+// later is reached.
+TEST_F(SerialSim, APortThatStaysAwayIsToldOnce) {
+  OpenQuiet(0, 0.1);
+  ReplaceSim(false);
+  cv::RecordingPrompter prompter;
+  std::string got;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(TransactText(port, "*?VE", got));
+  char line[256] = "*XX";
+  EXPECT_FALSE(port.WriteLine(line));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "no wait on a port that is not there";
+  EXPECT_TRUE(port.IsOpen());
+  const std::string path = std::string(lostFolder) + "/port";
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].caption, "Port not available");
+  EXPECT_EQ(prompter.shown[0].icon, cv::MsgIcon::Error);
+  EXPECT_EQ(prompter.shown[0].text.toStdString(),
+            "The line to the meter on COM3 went down, and the port cannot be opened again. Connect the meter: the tool "
+            "opens the port again at its next exchange.\n\nThe port " + path +
+                " is not there: the device is unplugged, or no device has this path.");
+
+  // Now another program holds the port that came back: a new reason, told once more.
+  cvsim::SimOptions options;
+  options.linkPath = path;
+  sim = std::make_unique<cvsim::Simulator>(nullptr, options);
+  sim->AdoptLinkFolder(lostFolder);
+  ASSERT_TRUE(sim->Start());
+  TSerial other(2);
+  ASSERT_TRUE(other.Open());
+  EXPECT_FALSE(TransactText(port, "*?VE", got));
+  EXPECT_FALSE(TransactText(port, "*?VE", got));
+  ASSERT_EQ(prompter.shown.size(), 2u);
+  EXPECT_NE(prompter.shown[1].text.toStdString().find("The port " + path + " is in use by another program"), std::string::npos)
+      << prompter.shown[1].text.toStdString();
+  other.Close();
+  EXPECT_TRUE(TransactText(port, "*?VE", got));
+  EXPECT_EQ(got, "*VE V2.10");
+  // Back, then gone again: told again.
+  ReplaceSim(false);
+  EXPECT_FALSE(TransactText(port, "*?VE", got));
+  EXPECT_EQ(prompter.shown.size(), 3u);
+  // Close ends it all: a closed port opens nothing and tells nothing.
+  port.Close();
+  EXPECT_FALSE(TransactText(port, "*?VE", got));
+  EXPECT_EQ(prompter.shown.size(), 3u);
+  ::rmdir(lostFolder.c_str());
+}
+
+// The user may not open the device that came back (root opens anything, so the holder of the port
+// is a child that opens it and then drops to an unprivileged user).
+TEST_F(SerialSim, APortThatCameBackForbiddenIsExplained) {
+  const passwd* nobody = getpwnam("nobody");
+  if (geteuid() == 0) {
+    ASSERT_NE(nobody, nullptr);
+  }
+  int toChild[2], toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // 1: could not open or drop; 2: the exchange went through; 3: no box with the reason; 0: as
+    // expected. The simulator's own descriptors of the line go first: held here, the line would
+    // never hang up.
+    for (int fd = 3; fd < 1024; ++fd)
+      if (fd != toChild[0] && fd != toParent[1]) ::close(fd);
+    TSerial mine(2);
+    mine.timeScale = 0.1;
+    if (!mine.OpenConfigured(19200, 8, 0, 0)) _exit(1);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0))
+      _exit(1);
+    char go = 0;
+    if (write(toParent[1], &go, 1) != 1 || read(toChild[0], &go, 1) != 1) _exit(1);
+    cv::RecordingPrompter prompter;
+    std::string got;
+    if (TransactText(mine, "*?VE", got)) _exit(2);
+    _exit(prompter.shown.size() == 1 && prompter.Showed("dialout") ? 0 : 3);
+  }
+  char go = 0;
+  ASSERT_EQ(read(toParent[0], &go, 1), 1);
+  ASSERT_NO_FATAL_FAILURE(ReplaceSim());
+  if (geteuid() != 0) chmod(sim->SlavePath().c_str(), 0);
+  ASSERT_EQ(write(toChild[1], &go, 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
 }
 
 }  // namespace

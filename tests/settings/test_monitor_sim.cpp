@@ -249,6 +249,11 @@ TEST_F(MonitorSim, AMeterGoneIsLoggedOnceWhenItStopsAndOnceWhenItComesBack) {
   EXPECT_EQ(cvtest::MonitorDisplay(*dlg).value(0), "");
 }
 
+TEST_F(MonitorSim, TheReadoutReachesTheMeterThatCameBack) {
+  Open();
+  ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutReachesTheMeterThatCameBack(*this, *dlg, prompter));
+}
+
 TEST_F(MonitorSim, TheArrowsHaveNames) {
   Open();
   cvtest::ExpectMonitorArrowsNamed(*dlg);

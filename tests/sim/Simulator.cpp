@@ -7,6 +7,7 @@
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -56,7 +57,11 @@ Simulator::Simulator(std::unique_ptr<Profile> profile, SimOptions options)
   if (options_.baud > 0) byteTime_ = std::chrono::nanoseconds(10'000'000'000LL / options_.baud);
 }
 
-Simulator::~Simulator() { Stop(); }
+Simulator::~Simulator() {
+  Stop();
+  // The folder outlives Stop, so that a simulator started after this one stopped may take it over.
+  if (!ownLinkDir_.empty()) ::rmdir(ownLinkDir_.c_str());
+}
 
 bool Simulator::Start(std::string* error) {
   auto fail = [&](const char* what) {
@@ -92,10 +97,20 @@ bool Simulator::Start(std::string* error) {
   holders_ = 0;
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (wakeFd_ < 0) return fail("eventfd");
-  if (!options_.linkPath.empty()) {
-    ::unlink(options_.linkPath.c_str());
-    if (::symlink(name, options_.linkPath.c_str()) != 0) return fail("symlink");
+  linkPath_ = options_.linkPath;
+  if (linkPath_.empty()) {
+    if (ownLinkDir_.empty()) {
+      char dir[] = "/tmp/cvsim-XXXXXX";
+      if (!mkdtemp(dir)) return fail("mkdtemp");
+      ownLinkDir_ = dir;
+      // Tests open the port as an unprivileged user too.
+      ::chmod(dir, 0755);
+    }
+    linkPath_ = ownLinkDir_ + "/port";
   }
+  ::unlink(linkPath_.c_str());
+  if (::symlink(name, linkPath_.c_str()) != 0) return fail("symlink");
+  linkMade_ = true;
   if (!options_.logPath.empty()) log_ = std::fopen(options_.logPath.c_str(), "w");
   start_ = Clock::now();
   rxWireFree_ = txWireFree_ = start_;
@@ -121,7 +136,7 @@ void Simulator::Stop() {
   CloseLineLocked();
   if (wakeFd_ >= 0) ::close(wakeFd_);
   wakeFd_ = -1;
-  if (!options_.linkPath.empty()) ::unlink(options_.linkPath.c_str());
+  RemoveLinkLocked();
   if (log_) std::fclose(log_);
   log_ = nullptr;
 }
@@ -483,7 +498,18 @@ void Simulator::FlushTxLocked(Clock::time_point now) {
   if (tx_.empty()) txIdle_.notify_all();
 }
 
+// The device is gone with its line: the path leads nowhere, unless another simulator has made
+// it lead to its own line since.
+void Simulator::RemoveLinkLocked() {
+  if (!linkMade_) return;
+  linkMade_ = false;
+  char target[256];
+  const ssize_t n = ::readlink(linkPath_.c_str(), target, sizeof target - 1);
+  if (n > 0 && std::string(target, static_cast<size_t>(n)) == slavePath_) ::unlink(linkPath_.c_str());
+}
+
 void Simulator::CloseLineLocked() {
+  RemoveLinkLocked();
   if (watchFd_ >= 0) ::close(watchFd_);
   watchFd_ = -1;
   holders_ = 0;

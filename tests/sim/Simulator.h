@@ -42,6 +42,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "FlashImage.h"
@@ -346,7 +347,12 @@ struct SimOptions {
   // to another rate reach the instrument as noise: they are logged and not taken.
   uint32_t instrumentBaud = 0;
   std::string logPath;        // traffic log file (both directions, time stamped)
-  std::string linkPath;       // a symbolic link made to the slave path (removed on Stop)
+  // A symbolic link made to the slave path, the port's path as the program maps it: removed when
+  // the line is cut and on Stop (unless another simulator took it over meanwhile), so a program
+  // that opens it again finds no device, or the new simulator started on the same path. Without
+  // one the simulator makes its own in a folder of its own, since a pseudo-terminal's number goes
+  // to the next one opened anywhere once its line is closed.
+  std::string linkPath;
 };
 
 class Simulator {
@@ -359,7 +365,13 @@ class Simulator {
   // Opens the pseudo-terminal, sends the first XON and starts serving. False with a reason on failure.
   bool Start(std::string* error = nullptr);
   void Stop();
-  const std::string& Path() const { return slavePath_; }
+  // The path to open: the link (SimOptions::linkPath, or the simulator's own).
+  const std::string& Path() const { return linkPath_; }
+  const std::string& SlavePath() const { return slavePath_; }
+  // A simulator that takes over this one's path (its SimOptions::linkPath) takes the folder of
+  // this one's own link too, and removes it when it goes.
+  std::string ReleaseLinkFolder() { return std::exchange(ownLinkDir_, std::string()); }
+  void AdoptLinkFolder(std::string folder) { ownLinkDir_ = std::move(folder); }
   // The rate the program set on its side of the line (termios2: cfgetospeed answers BOTHER for a
   // rate outside the fixed set); 0 when not running.
   uint32_t LineBaud() const;
@@ -413,6 +425,7 @@ class Simulator {
   void SendXonNowLocked();
   void FlushTxLocked(Clock::time_point now);
   void CloseLineLocked();
+  void RemoveLinkLocked();
   void LogLocked(bool fromHost, const char* data, size_t n, bool lost = false);  // lost: log file only
   void TakeOpenEventsLocked();
   void DropPendingLocked();
@@ -432,6 +445,9 @@ class Simulator {
   int watchFd_ = -1;
   int holders_ = 0;  // descriptors of the slave path open outside the simulator
   std::string slavePath_;
+  std::string linkPath_;
+  std::string ownLinkDir_;
+  bool linkMade_ = false;   // the link is ours until the line closes  // the folder of the simulator's own link, removed with the simulator
   std::thread thread_;
   bool stop_ = false;
   bool cut_ = false;

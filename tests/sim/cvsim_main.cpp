@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cvsim: %s\n", error.c_str());
     return 1;
   }
-  std::printf("%s\n", sim.Path().c_str());
+  std::printf("%s\n", sim.SlavePath().c_str());
   if (!options.linkPath.empty()) std::printf("link: %s\n", options.linkPath.c_str());
   std::printf("profile %s, model \"%s\", version \"%s\", %s\n", profileName.c_str(), model.c_str(), version.c_str(),
               options.baud > 0 ? (std::to_string(options.baud) + " baud").c_str() : "no pacing");

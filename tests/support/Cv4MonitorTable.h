@@ -98,6 +98,9 @@ class Cv4MonitorSim : public Base {
     cvtest::ExpectReadoutFollowsTheMeter(*this, *dlg);
     cvtest::ExpectMonitorArrowsNamed(*dlg);
   }
+  void ExpectReadoutReachesTheMeterThatCameBack() {
+    cvtest::ExpectReadoutReachesTheMeterThatCameBack(*this, *dlg, this->prompter);
+  }
 
   std::unique_ptr<TMonitorDlg> dlg;
 };

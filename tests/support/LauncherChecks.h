@@ -11,10 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "AppServices.h"
 #include "Clock.h"
 #include "HostForm.h"
 #include "PortMap.h"
 #include "Serial.h"
+#include "PortBoxes.h"
 
 // Records, when a tool's dialog is made, what the log holds and whether the port is open; makes
 // no dialog, so the launchers' lines are checked apart from the tools' own dialogs.
@@ -95,9 +97,14 @@ void ExpectFrameworkLaunchers(const std::function<std::unique_ptr<RecordingEquip
     {
       host.Clear();
       auto equip = make(&deadPort);
+      cv::RecordingPrompter prompter;
       EXPECT_FALSE((equip.get()->*r.run)());
       EXPECT_EQ(host.Lines(), QStringList{r.portError});
       EXPECT_TRUE(equip->made.empty());
+      // The person is told why in a box, in the words detection logs.
+      ASSERT_EQ(prompter.shown.size(), 1u);
+      EXPECT_EQ(prompter.shown[0].text.toStdString(), cvtest::PortMissingBox(deadPort.name, cv::PortPath(deadPort.name)));
+      EXPECT_EQ(prompter.shown[0].caption, "Port not available");
     }
     {
       host.Clear();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "AppServices.h"
 #include "Monidlg.h"
 #include "Simulator.h"
 
@@ -103,6 +104,34 @@ void ExpectReadoutFollowsTheMeter(Fixture& f, TMonitorDlg& dlg) {
     cycle();
     EXPECT_EQ(MonitorDisplay(dlg), live) << "the live reading is back by itself";
   }
+}
+
+// The meter goes away while the monitor polls (its pseudo-terminal closes, and nothing is on its
+// path): the display says so at every cycle and one box tells why, however many cycles fail.
+// A new meter on the same path is read at the next cycle, with no further box.
+template <class Fixture>
+void ExpectReadoutReachesTheMeterThatCameBack(Fixture& f, TMonitorDlg& dlg, const cv::RecordingPrompter& prompter) {
+  const auto cycle = [&] {
+    dlg.ReceiveAll();
+    EXPECT_TRUE(dlg.TimerToReceiveAll->isActive()) << "polling goes on";
+    dlg.TimerToReceiveAll->stop();
+  };
+  cycle();
+  ASSERT_TRUE(MonitorDisplay(dlg).value(0).isEmpty()) << MonitorDisplay(dlg).join('\n').toStdString();
+  const size_t boxes = prompter.shown.size();
+  f.sim->Stop();
+  for (int i = 0; i < 3; ++i) {
+    cycle();
+    EXPECT_EQ(MonitorDisplay(dlg).value(0), "No answer from the equipment") << "cycle " << i;
+  }
+  ASSERT_EQ(prompter.shown.size(), boxes + 1);
+  EXPECT_TRUE(prompter.shown.back().text.contains("is not there")) << prompter.shown.back().text.toStdString();
+  ASSERT_NO_FATAL_FAILURE(f.ReplaceSim());
+  cycle();
+  const QStringList live = MonitorDisplay(dlg);
+  EXPECT_TRUE(live.value(0).isEmpty()) << live.join('\n').toStdString();
+  EXPECT_GE(live.size(), 3);
+  EXPECT_EQ(prompter.shown.size(), boxes + 1);
 }
 
 // Every arrow button of the dialog has a name of its own for assistive tools.

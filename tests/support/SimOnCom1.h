@@ -21,12 +21,14 @@ struct SimOn {
   TSerial port{0};
   int baud = Baud;
   size_t wakeLinesBeforeOpen = 0;  // the instrument's count when SettleAndOpen last opened
+  cvsim::SimOptions simOptions;    // StartSim's, which ReplaceSim's instrument gets too
 
   ~SimOn() { cv::SetPortPaths({}); }
 
   // Call under ASSERT_NO_FATAL_FAILURE: a simulator that cannot start fails the test. A test
   // may hand in a profile of its own making (of type P) and simulator options.
   void StartSim(std::unique_ptr<P> profile = nullptr, cvsim::SimOptions options = {}) {
+    simOptions = options;
     sim = std::make_unique<cvsim::Simulator>(profile ? std::move(profile) : std::make_unique<P>(), options);
     std::string error;
     ASSERT_TRUE(sim->Start(&error)) << error;
@@ -35,6 +37,21 @@ struct SimOn {
     cv::SetPortPaths({{1, sim->Path()}});
     // A silent instrument costs 12 empty reads; a short time scale keeps such cases quick.
     port.timeScale = 0.02;
+  }
+  // The instrument goes away (its process ends, so its pseudo-terminal closes and its path leads
+  // nowhere) and a new one comes on the same path, as a re-plugged adapter gets the same device
+  // path. Nothing tells the program: its handle of the old line is simply dead. Call under
+  // ASSERT_NO_FATAL_FAILURE.
+  void ReplaceSim(std::unique_ptr<P> profile = nullptr) {
+    cvsim::SimOptions options = simOptions;
+    options.linkPath = sim->Path();
+    std::string folder = sim->ReleaseLinkFolder();
+    sim->Stop();
+    sim = std::make_unique<cvsim::Simulator>(profile ? std::move(profile) : std::make_unique<P>(), options);
+    sim->AdoptLinkFolder(std::move(folder));
+    std::string error;
+    ASSERT_TRUE(sim->Start(&error)) << error;
+    wakeLinesBeforeOpen = 0;
   }
   // Lets every byte the instrument sent reach the port, so the next open discards it: the
   // instrument announces XON after each line, and one left in the line would pair with the next

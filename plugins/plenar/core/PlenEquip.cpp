@@ -13,6 +13,7 @@
 #include "PlenDialect.h"
 #include "PlenLogger.h"
 #include "PlenOptions.h"
+#include "PortProblem.h"
 #include "Prompt.h"
 #include "Serial.h"
 #include "Specdlgplen.h"
@@ -70,6 +71,7 @@ bool TCvPlenEquip::RunChannelIdentifier() {
   }
   if (!port->OpenConfigured(kToolBaud, 8, 0, 0)) {
     Log("Channel Identifier Error:Unable to open port");
+    cv::TellPortProblem(*port, cv::PortProblemAt::Start);
     return false;
   }
   std::unique_ptr<QDialog> form = MakeIdentifierDialog();

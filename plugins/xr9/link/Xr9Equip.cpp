@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "NumFormat.h"
+#include "PortProblem.h"
 #include "Prompt.h"
 #include "Serial.h"
 #include "Text1252.h"
@@ -97,6 +98,7 @@ bool TXR9Equip::OpenPort(int portErrorId) {
   if (port->OpenLink(kBaud, 8, 0, 0)) return true;
   port->Close();
   Log(cv::Msg(portErrorId));
+  cv::TellPortProblem(*port, cv::PortProblemAt::Start);
   return false;
 }
 

@@ -193,6 +193,10 @@ TEST_F(Cv2Monitor, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) {
   cvtest::ExpectMonitorArrowsNamed(*dlg);
 }
 
+TEST_F(Cv2Monitor, TheReadoutReachesTheMeterThatCameBack) {
+  ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutReachesTheMeterThatCameBack(*this, *dlg, prompter));
+}
+
 TEST_F(Cv2Monitor, TheStepIsJudgedOnTheFrequencyBeforeIt) {
   const cv::cv2::Cv2MonitorProfile& p = cv::cv2::Cv2MonitorValues();
   EXPECT_DOUBLE_EQ(p.SteppedFrequency(862.0, true), 862.05);

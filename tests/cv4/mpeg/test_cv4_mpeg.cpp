@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "PortBoxes.h"
 #include "Cv4Equip.h"
 #include "Cv4Sim.h"
 #include "FamilySettingsSim.h"
@@ -572,10 +573,13 @@ TEST_F(MpegButtonSim, AnalyzerFromTheUpdateDialog) {
 TEST_F(MpegButtonSim, StartAfterTheAnalyzerSaysWhyThePortIsLost) {
   std::unique_ptr<QDialog> made = cv::cv4::MakeUpdateFirmDlg4(*equip);
   auto* dlg = static_cast<cv::cv4::TUpdateFirmDlg4*>(made.get());
-  const QString lost = "Port COM1 could not be opened again: the update cannot reach the equipment";
+  // The reason, in the words detection logs, on a line of its own.
+  const QString head = "Port COM1 could not be opened again: the update cannot reach the equipment";
+  const QString why = "The port /nonexistent/cvtools-no-port is not there: the device is unplugged, or no device has this path.";
+  const QString lost = head + "\n" + why;
   RunAnalyzer(*dlg, [] { cv::SetPortPaths({{1, "/nonexistent/cvtools-no-port"}}); });
   EXPECT_FALSE(port.IsOpen());
-  EXPECT_EQ(Log(), (QStringList{"Executing Mpeg2 Analyzer", "Mpeg2 Analyzer closed. Ready", lost}));
+  EXPECT_EQ(Log(), (QStringList{"Executing Mpeg2 Analyzer", "Mpeg2 Analyzer closed. Ready", head, why}));
 
   Script(*dlg);
   int chosen = 0;
@@ -609,6 +613,9 @@ TEST_F(MpegButtonSim, NoEquipmentAndNoPort) {
   dlg->Mpeg2BtnClick();
   EXPECT_EQ(Log(), QStringList{"Mpeg2 analyzer Error:Unable to open port"});
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text.toStdString(), cvtest::PortMissingBox("COM1", "/nonexistent/cvtools-no-port"));
+  prompter.shown.clear();
   cv::SetPortPaths({{1, sim->Path()}});
 
   host.Clear();

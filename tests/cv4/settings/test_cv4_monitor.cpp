@@ -72,6 +72,7 @@ class Monitor4Sim : public Cv4MonitorSim<Cv4SettingsSim> {};
 TEST_F(Monitor4Sim, TypedArrowedReadAndShown) { ExpectTypedArrowedReadAndShown(); }
 
 TEST_F(Monitor4Sim, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) { ExpectReadoutFollowsTheMeter(); }
+TEST_F(Monitor4Sim, TheReadoutReachesTheMeterThatCameBack) { ExpectReadoutReachesTheMeterThatCameBack(); }
 
 // DIGITAL is sent as "36", whichever digital code the meter reported.
 TEST_F(Monitor4Sim, DigitalIsSentAs36) {

@@ -113,6 +113,27 @@ TEST_F(Update4Sim, CorruptedFileFailsInBothLogsAndKeepsTheOldVersion) {
   EXPECT_EQ(MeterVersion(), "2.00");
 }
 
+// The meter falls silent at record 2 (its process stopped) and a new one comes on the same path:
+// Start again in the same dialog opens the port again and updates the new meter whole.
+TEST_F(Update4Sim, TheRetryReachesTheMeterThatCameBack) {
+  Script("SENDHEX fw.upd *HX\n", kUpdate);
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.failPrefix = "*HX";
+    f.failAtLine = 2;
+  });
+  dlg->StartBtn->click();
+  ASSERT_EQ(Log().back(), "Updating failed");
+  ASSERT_NO_FATAL_FAILURE(ReplaceSim());
+  prompter.shown.clear();
+  host.Clear();
+  dlg->StartBtn->click();
+  EXPECT_EQ(Sent("*HX"), (std::vector<std::string>{"*HX:0400000001020304F2", "*HX:0400040005060708DE", "*HX:00000001FF"}));
+  EXPECT_EQ(Log().mid(Log().size() - 2), (QStringList{"Updating successful", "New version:  2.10"}))
+      << Log().join('\n').toStdString();
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_EQ(MeterVersion(), "2.10");
+}
+
 // An update that stops part way says so in the status line, in one box naming the record of the
 // file and in the log; a record too long to send keeps its own words.
 class Update4Stops : public Update4Sim, public ::testing::WithParamInterface<cvtest::UpdateStopRow> {};

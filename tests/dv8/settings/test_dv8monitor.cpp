@@ -246,6 +246,11 @@ TEST_F(Dv8Monitor, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) {
   cvtest::ExpectMonitorArrowsNamed(*dlg);
 }
 
+TEST_F(Dv8Monitor, TheReadoutReachesTheMeterThatCameBack) {
+  Open();
+  ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutReachesTheMeterThatCameBack(*this, *dlg, prompter));
+}
+
 TEST_F(Dv8Monitor, ChannelStepsWrapAndAnEmptyPlanSendsNothing) {
   struct Case {
     int count, active;

@@ -5,6 +5,7 @@
 
 #include <QPushButton>
 
+#include "PortBoxes.h"
 #include "AppServices.h"
 #include "Chan3.h"
 #include "Identifierplen.h"
@@ -44,11 +45,18 @@ TEST_F(PlenEquip, IdentifierLauncherLogsItsFixedLines) {
     SCOPED_TRACE(r.lines.first().toStdString());
     host.Clear();
     auto equip = Make(r.port);
+    cv::RecordingPrompter prompter;
     // The form opens only on the open port; Close ends it at once.
     if (r.ok) cvtest::WhenModal<cv::plenar::TIdentifierForm>([](auto* form) { form->CloseBtn->click(); });
     EXPECT_EQ(equip->RunChannelIdentifier(), r.ok);
     EXPECT_EQ(host.Lines(), r.lines);
     EXPECT_FALSE(port.IsOpen());
+    if (r.port == &deadPort) {
+      ASSERT_EQ(prompter.shown.size(), 1u);
+      EXPECT_EQ(prompter.shown[0].text.toStdString(), cvtest::PortMissingBox("COM6", "/nonexistent/tool-port"));
+    } else {
+      EXPECT_TRUE(prompter.shown.empty());
+    }
   }
 }
 

@@ -109,6 +109,26 @@ TEST_F(PlenEditorSim, ReceiveFillsSixtyFourLinesAndAsksNoSixtyFifth) {
   EXPECT_TRUE(prompter.shown.empty());
 }
 
+// A Receive stops at plan 24 (the meter's process stopped); a new meter comes on the same path,
+// and Receive again in the same editor reads it whole.
+TEST_F(PlenEditorSim, ReceiveAgainReachesTheMeterThatCameBack) {
+  ASSERT_NO_FATAL_FAILURE(Open([](cvsim::PlenarProfile& p) { p.StoreFullPlanSet(); }));
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.failPrefix = "*?JI";
+    f.failAtLine = 25;
+  });
+  dlg->ReceiveBtnClick();
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  prompter.shown.clear();
+  ASSERT_NO_FATAL_FAILURE(ReplaceSim());
+  Profile([](cvsim::PlenarProfile& p) { p.StoreFullPlanSet(); });
+  dlg->ReceiveBtnClick();
+  EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text.toStdString();
+  ASSERT_EQ(dlg->ChanPlanListBox->count(), 64);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(dlg->ChanPlanListBox->item(i)->text().trimmed(), QString("P%1").arg(i)) << i;
+  EXPECT_EQ(Count("*?JI"), 64);
+}
+
 TEST_F(PlenEditorSim, ReceiveOfAMeterWithoutPlans) {
   ASSERT_NO_FATAL_FAILURE(Open([](cvsim::PlenarProfile& p) { p.plansAbsent = true; }));
   dlg->ReceiveBtnClick();

@@ -123,5 +123,6 @@ TEST_P(PlenUpdateStops, StopsPartWay) { ExpectStopsPartWay(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Rows, PlenUpdateStops, ::testing::ValuesIn(cvtest::UpdateStopRows()), cvtest::UpdateStopRowName);
 
 TEST_F(PlenMonitor, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) { ExpectReadoutFollowsTheMeter(); }
+TEST_F(PlenMonitor, TheReadoutReachesTheMeterThatCameBack) { ExpectReadoutReachesTheMeterThatCameBack(); }
 
 }  // namespace

@@ -249,6 +249,23 @@ TEST_F(DlReceive, ARowSelectedTheUsualWayIsReceived) {
   cv::SetHostIniPath("");
 }
 
+// The analyser goes away while the data logger is open and a new one comes on the same path:
+// LIST ALL opens the link again at its rate and lists the new analyser's files, and receives one.
+TEST_F(DlReceive, ListAllReachesTheAnalyserThatCameBack) {
+  auto analyser = std::make_unique<cvsim::Xr9Profile>();
+  analyser->PutFile(10, "NEW", kGood);
+  ASSERT_NO_FATAL_FAILURE(ReplaceSim(std::move(analyser)));
+  ctl->ListAll();
+  EXPECT_TRUE(prompter.shown.empty()) << Boxes().join('|').toStdString();
+  EXPECT_EQ(memo, QStringList({"Receiving list of DataLogger files.", "List of DataLogger files received."}));
+  ASSERT_EQ(ctl->ItemCount(), 1);
+  EXPECT_EQ(ctl->Entry(0).name, "NEW");
+  EXPECT_EQ(sim->LineBaud(), 115200u);
+  ctl->SetTicked(0, true);
+  ctl->ReceiveTicked();
+  EXPECT_EQ(Stored("NEW.DL"), kGood);
+}
+
 // A file that is no data-logger file, received or loaded from disk, is refused in one box that
 // names it.
 TEST_F(DlReceive, ARefusedFileIsNamedInItsOneBox) {

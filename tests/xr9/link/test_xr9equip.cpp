@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "PortBoxes.h"
 #include "PortMap.h"
 #include "SerialDevice.h"
 #include "TempoMessageDlg.h"
@@ -212,6 +213,10 @@ TEST_F(Xr9Equip, APortThatWillNotOpenIsLogged) {
   EXPECT_FALSE(equip->RunChannelEditor());
   EXPECT_FALSE(equip->RunDataLogger());
   EXPECT_EQ(host.Lines(), QStringList({"Channel Editor Error:Unable to open port", "DataLogger Error:Unable to open port"}));
+  // Each start tells why in a box, in the words detection logs.
+  ASSERT_EQ(prompter.shown.size(), 2u);
+  for (const auto& box : prompter.shown)
+    EXPECT_EQ(box.text.toStdString(), cvtest::PortMissingBox("COM1", "/nonexistent/cvtools-no-port"));
 }
 
 TEST_F(Xr9Equip, IdentifyReadsTheRecordAndStillTheVersionOfAShortReply) {
