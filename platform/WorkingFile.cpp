@@ -34,6 +34,12 @@ MadeFolders& Made() {
 
 // The folder's name is known in advance, so another user could have put something there first:
 // only a folder of this user that no one else may enter is taken.
+bool OwnPrivateFolder(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & 077) == 0;
+}
+
 bool EnsurePrivateFolder(const std::string& path) {
   std::vector<std::string>& made = Made().paths;
   if (std::find(made.begin(), made.end(), path) != made.end()) {
@@ -41,12 +47,8 @@ bool EnsurePrivateFolder(const std::string& path) {
     if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
   }
   bool ok = ::mkdir(path.c_str(), 0700) == 0;
-  if (!ok && errno == EEXIST) {
-    // Left by an earlier process of the same number that did not end normally.
-    struct stat st {};
-    ok = ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-         (st.st_mode & 077) == 0;
-  }
+  // Left by an earlier process of the same number that did not end normally.
+  if (!ok && errno == EEXIST) ok = OwnPrivateFolder(path);
   if (ok && std::find(made.begin(), made.end(), path) == made.end()) made.push_back(path);
   return ok;
 }
@@ -68,6 +70,12 @@ SaveResult WriteWorkingFile(const std::string& name, const std::string& bytes, s
   // A failure names the file where the technician looks for it, not the private folder.
   if (there == SaveResult::Saved) path = inFolder;
   return there;
+}
+
+void RemoveWorkingFile(const std::string& name) {
+  ::unlink(name.c_str());
+  const std::string folder = PrivateFolderPath();
+  if (OwnPrivateFolder(folder)) ::unlink((folder + "/" + name).c_str());
 }
 
 void RemoveFolderSignalSafe(const char* path) {

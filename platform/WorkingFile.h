@@ -17,6 +17,10 @@ namespace cv {
 // neither place took it, `name` in the working directory, and the result is the last try's.
 SaveResult WriteWorkingFile(const std::string& name, const std::string& bytes, std::string& path);
 
+// Removes the working file `name` wherever WriteWorkingFile may have put it: an earlier run's
+// file that no longer holds what the tool has must not stay to be sent or copied by hand.
+void RemoveWorkingFile(const std::string& name);
+
 // The private folder of this process, the same path in the program and in every plug-in, so that
 // the program removes it at its end whichever copy of this code made it. It exists only once a
 // working file has needed it.

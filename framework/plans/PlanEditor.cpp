@@ -437,11 +437,10 @@ bool PlanEditor::WriteScript(const std::string& path, PlanScriptWriter::Variant 
 
 bool PlanEditor::WriteWorkingScript(const char* name, PlanScriptWriter::Variant variant, std::string& path) {
   path = name;
-  if (!SetComplete()) return false;
   std::string script;
-  if (!BuildScript(script, variant)) {
-    // An earlier run's script is no longer this canalization's.
-    QFile::remove(QString::fromLocal8Bit(name));
+  if (!SetComplete() || !BuildScript(script, variant)) {
+    // An earlier run's script is no longer this canalization's, wherever that run wrote it.
+    cv::RemoveWorkingFile(name);
     return false;
   }
   if (cv::WriteWorkingFile(name, script, path) != cv::SaveResult::Saved) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
+#include <optional>
 
 #include "FileSizeLimit.h"
 #include "SaveLimits.h"
@@ -349,6 +351,55 @@ TEST(PlanEditor, AnUnreadReceivedPlanIsToldAtEveryStopAndWholeOnceRebuilt) {
     ASSERT_EQ(r.equip.ranScripts.size(), 1u);
     EXPECT_TRUE(r.equip.Logged("Sending successful"));
   }
+}
+
+// A Save or Send whose script cannot be built (a plan without channels, a set a lost Receive left
+// incomplete) leaves no earlier run's working script behind, in the working folder or, when that
+// folder took no file, in the private one: nothing stands there to be sent or copied by hand that
+// is not the canalization the editor holds.
+TEST(PlanEditor, AScriptThatCannotBeBuiltLeavesNoEarlierWorkingScript) {
+  const QString oldTmp = qEnvironmentVariable("TMPDIR");
+  struct Cause {
+    const char* what;
+    std::function<void(PlanEditor&)> set;
+    std::string box;
+  } causes[] = {
+      {"a plan without channels", [](PlanEditor& e) { e.planSlots[1].Channels().clear(); },
+       "Plan SAT without channels. Error"},
+      {"an incomplete set", [](PlanEditor& e) { e.unreadPlan = 1; }, "The plans from plan 2 on did not come"},
+  };
+  for (const bool stick : {false, true}) {
+    for (const Cause& c : causes) {
+      for (const bool send : {false, true}) {
+        SCOPED_TRACE(std::string(stick ? "stick, " : "writable, ") + c.what + (send ? ", Send" : ", Save"));
+        EditorRig r;
+        qputenv("TMPDIR", r.dir.path().toLocal8Bit());
+        Fill(r, 2);
+        r.editor.planSlots[0] = MakePlan("TER", 'T', 3);
+        r.editor.planSlots[1] = MakePlan("SAT", 'S', 2, 0, 10600.0f);
+        r.equip.startDir = r.dir.path().toStdString();
+        QFile(QString::fromStdString(r.Path("update.hex"))).open(QIODevice::WriteOnly);
+        std::optional<cvtest::RefusingWorkDir> refusing;
+        if (stick) refusing.emplace(r.dir.path());
+        // The earlier run: its working script lies where the working folder let it.
+        r.editor.SendBtnClick();
+        ASSERT_EQ(r.equip.ranScripts.size(), 1u);
+        const std::string earlier = r.equip.ranScripts[0];
+        ASSERT_TRUE(QFile::exists(QString::fromStdString(earlier)));
+        EXPECT_EQ(earlier != kTempScript, stick) << earlier;
+
+        c.set(r.editor);
+        r.chooser.savePath = r.Path("P.PRO");
+        send ? r.editor.SendBtnClick() : void(r.editor.SaveBtnClick());
+        ASSERT_EQ(r.prompter.Boxes().size(), 1u);
+        EXPECT_NE(r.prompter.Boxes()[0].text.find(c.box), std::string::npos) << r.prompter.Boxes()[0].text;
+        EXPECT_EQ(r.equip.ranScripts.size(), 1u) << "nothing more sent";
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(r.Path("P.PRO"))));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(earlier))) << "the earlier run's script stays";
+      }
+    }
+  }
+  oldTmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTmp.toLocal8Bit());
 }
 
 TEST(PlanEditor, SendNeedsTheLoaderFileBeforeAnythingReachesTheInstrument) {

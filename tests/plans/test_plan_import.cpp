@@ -127,6 +127,13 @@ TEST(PlanImport, BadScriptsStopWithAMessageNamingTheProblem) {
       {"cut at a line's end", good.substr(0, good.find("CHAN3S (7")),
        "The file ends at line " + std::to_string(std::count(good.begin(), good.begin() + good.find("CHAN3S (7"), '\n')) +
            " inside plan 2 (ASTRA): 7 of its 80 channels were read."},
+      // Cut between two plans: the box names the first plan the file lacks.
+      {"cut before plan 2", good.substr(0, good.find("PLAN (2)")),
+       "The file ends at line " + std::to_string(std::count(good.begin(), good.begin() + good.find("PLAN (2)"), '\n')) +
+           " before plan 2 of 3."},
+      {"cut before plan 3", good.substr(0, good.find("PLAN (3)")),
+       "The file ends at line " + std::to_string(std::count(good.begin(), good.begin() + good.find("PLAN (3)"), '\n')) +
+           " before plan 3 of 3."},
       {"cut in the headers", good.substr(0, good.find("HEADER3 (ASTRA")),
        "The file ends at line " + std::to_string(std::count(good.begin(), good.begin() + good.find("HEADER3 (ASTRA"), '\n')) +
            " after 1 of its 3 plan headers."},

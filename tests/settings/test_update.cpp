@@ -183,6 +183,28 @@ TEST_F(UpdateSim, CorruptedUpdateFileFailsAndKeepsTheOldVersion) {
   EXPECT_EQ(Version(), "*VE V2.10");
 }
 
+// A second update after a failed one starts with the status line empty: the first one's failure
+// does not stand there while the second one's script runs up to its transfer.
+TEST_F(UpdateSim, ASecondUpdateDoesNotStartUnderTheFirstOnesFailure) {
+  Write("upd.pro", "SENDHEX fw.upd *HX\n");
+  Write("fw.upd", ":0400000001020304F2\n:0400040005060708DD\n:00000001FF\n");
+  Choose("upd.pro");
+  dlg->StartBtn->click();
+  ASSERT_EQ(dlg->RemoteLabel->text(), "Updating failed");
+  Settle();
+  Write("fw.upd", kUpdate);
+  std::vector<QString> statusAtStart;
+  const auto run = dlg->runScript;
+  dlg->runScript = [&, run](const std::string& path) {
+    statusAtStart.push_back(dlg->RemoteLabel->text());
+    return run(path);
+  };
+  dlg->StartBtn->click();
+  EXPECT_EQ(statusAtStart, std::vector<QString>{""});
+  EXPECT_EQ(Zone().mid(Zone().size() - 2), (QStringList{"Updating successful", "New version:  V2.20"}));
+  EXPECT_NE(dlg->RemoteLabel->text(), "Updating failed");
+}
+
 // The log names the update file as the script writes it, as the run's own line about the
 // missing file does: a person looks for the same name in both.
 TEST_F(UpdateSim, TheLogNamesTheUpdateFileAsTheScriptWritesIt) {

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "AppServices.h"
 #include "Monidlg.h"
@@ -62,7 +63,8 @@ void ExpectReadoutFollowsTheMeter(Fixture& f, TMonitorDlg& dlg) {
     const char* badQuery;  // answered "*XX" instead, or nullptr
     QString told;
     int cycles;            // failed cycles in a row
-  } rows[] = {
+  };
+  std::vector<Row> rows = {
       {"silent part way through a cycle",
        [](cvsim::Faults& x) {
          x.failPrefix = "*?LV";
@@ -86,6 +88,24 @@ void ExpectReadoutFollowsTheMeter(Fixture& f, TMonitorDlg& dlg) {
        nullptr, "Query refused by the equipment", 1},
       {"a garbled reading", nullptr, "*?LV", "Bad answer from the equipment", 2},
   };
+  // Tuned by channel, the plan and channel queries end the cycle: their silence or refusal is
+  // told as such, not as an answer the equipment gave.
+  if (live.size() > 3) {
+    rows.push_back({"silent at the active plan's query",
+                    [](cvsim::Faults& x) {
+                      x.failPrefix = "*?SC";
+                      x.failAtLine = 1;
+                      x.failRefuses = false;
+                    },
+                    nullptr, noAnswer, 1});
+    rows.push_back({"the channel's query refused",
+                    [](cvsim::Faults& x) {
+                      x.failPrefix = "*?CI";
+                      x.failAtLine = 1;
+                      x.failRefuses = true;
+                    },
+                    nullptr, "Query refused by the equipment", 1});
+  }
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     for (int i = 0; i < r.cycles; ++i) {
