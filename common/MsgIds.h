@@ -284,6 +284,10 @@ constexpr int PlanReceiveGarbled = 35400;
 constexpr int PlanSendStoppedChannel = 35401;
 constexpr int PlanSendStoppedPlan = 35402;
 constexpr int PlanSendStoppedLine = 35403;
+// A send's transcript written in the private folder: %s where it is kept now; or %s where it lies
+// until the program ends.
+constexpr int PlanTranscriptKept = 35470;
+constexpr int PlanTranscriptNotKept = 35471;
 constexpr int PlanBadBandwidth = 35050;
 constexpr int PlanBadLnb = 35051;
 constexpr int PlanBadCode = 35052;
@@ -605,7 +609,6 @@ constexpr int NotAcceptedNumber = 37073;
 constexpr int SendComplete = 37074;
 constexpr int NotAccepted = 37075;
 constexpr int MemorySent = 37076;
-constexpr int CannotCreate = 37080;
 constexpr int NotInUse = 37081;
 constexpr int Writing = 37082;
 constexpr int WriteComplete = 37083;
@@ -615,7 +618,6 @@ constexpr int ReadComplete = 37086;
 constexpr int ReadFailed = 37087;
 constexpr int ReplyOtherMemory = 37090;
 constexpr int RowOtherMemory = 37091;
-constexpr int CannotWrite = 37092;
 constexpr int PlanCodeTooLarge = 37093;
 constexpr int ReceiveMissing = 37094;
 constexpr int ReadFailedBox = 37095;
@@ -629,6 +631,12 @@ constexpr int CauseBadLength = 37105;
 constexpr int ReadWarnings = 37106;
 constexpr int ReadWarningsMore = 37107;
 constexpr int OtherFamilyFile = 37108;
+// A Save that failed (cv::SaveFailureText): %s the file, %s why; the Kept texts also say that the
+// earlier file of that name is left as it was.
+constexpr int SaveNotCreated = 37640;
+constexpr int SaveNotCreatedKept = 37641;
+constexpr int SaveNotWritten = 37642;
+constexpr int SaveNotWrittenKept = 37643;
 constexpr int Level = 1849;
 constexpr int Power = 1420;
 constexpr int TNarrow = 1110;
@@ -950,10 +958,8 @@ constexpr int DlReadingData = 38036;
 constexpr int DlFailed = 38037;
 constexpr int DlStopped = 38038;
 constexpr int DlDone = 38039;
-constexpr int DlCannotOpen = 38040;
 constexpr int DlFileInUse = 38041;
 constexpr int DlFileSaved = 38042;
-constexpr int DlCannotWrite = 38043;
 constexpr int DlTPCaption = 38044;
 constexpr int DlTPDlgLabel = 38045;
 constexpr int DlTestPoint = 38046;
@@ -1000,6 +1006,14 @@ constexpr int DlDataNotCome = 38084;
 // languages give the gender of "memories".
 constexpr int DlMemOnlySelected = 38095;
 constexpr int DlMemAll = 38096;
+// A CSV save that failed (cv::SaveFailureText): %s the file, %s why; the Kept texts also say that
+// the earlier file of that name is left as it was.
+constexpr int DlSaveNotCreated = 38150;
+constexpr int DlSaveNotCreatedKept = 38151;
+constexpr int DlSaveNotWritten = 38152;
+constexpr int DlSaveNotWrittenKept = 38153;
+// Print All when the printer's page takes no line of the sheet.
+constexpr int DlNoPageFits = 38154;
 
 }  // namespace cv::msg::logger
 // TV MIRELTO binary plans, attribute table, data-logger files and measurement texts (40500-40699).

@@ -159,6 +159,8 @@ class PlanEditor : public Report {
   std::string UnreadText(const PlanSlot& slot);
   // What a box says of a Send whose script stopped at piece `line` of `script`: the plan and the
   // channel the line writes, or the line alone outside them.
+  // After a send: a transcript the run wrote in the private folder is kept in the home folder.
+  void KeepTranscript(const std::string& script);
   std::string SendStoppedText(const std::string& script, int line);
   void TellUnread(const PlanSlot& slot);
   static std::vector<uint32_t> ChannelWords(const PlanSlot& slot);

@@ -22,6 +22,7 @@ Link EquipLink(TCv3Equip* equipment) {
   link.wait = [equipment](int ms) { equipment->Wait(ms); };
   link.reopen = [equipment] { return equipment->ReopenPort(); };
   link.modelVariant = equipment->GetModelVariant();
+  link.versionMark = equipment->Family().versionMark;
   link.txErrors = &equipment->monitorTxErrors;
   link.txWarnings = &equipment->monitorTxWarnings;
   return link;

@@ -20,6 +20,8 @@ struct Link {
   // The port opened again as the tools open it (TCv3Equip::ReopenPort).
   std::function<bool()> reopen;
   int modelVariant = 5;
+  // Where the version of the "*?VE" reply starts (TEquipFamily::versionMark).
+  char versionMark = 'V';
   // The monitor's failed-exchange count and warning number, kept by the equipment object.
   int* txErrors = nullptr;
   int* txWarnings = nullptr;

@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "AppServices.h"
+#include "HeldInput.h"
 #include "Datalogsheetdlg.h"
 #include "LoggerFixture.h"
 #include "LogoImage.h"
@@ -343,6 +344,30 @@ TEST_F(LoggerSheet, APrintToAFileThatCannotBeWrittenSaysSo) {
         prompter.shown.clear();
         return shown;
       });
+}
+
+// The print dialog may pick a page that takes no line of the sheet: Print All says nothing was
+// printed instead of returning without a word.
+TEST_F(LoggerSheet, PrintAllOnAPageThatTakesNoLineSaysNothingWasPrinted) {
+  Open(5, 3);
+  auto* print = sheet->findChild<QPushButton*>("PrintAllBtn");
+  ASSERT_TRUE(print->isEnabled());
+  const QString pdf = start.filePath("tiny.pdf");
+  sheet->confirmPrint = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QSizeF(60, 60), QPageSize::Millimeter));
+    return true;
+  };
+  sheet->show();
+  cvtest::QueueClick(print);
+  QDeadlineTimer deadline(10000);
+  while (prompter.shown.empty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text, "Nothing printed: the printer's page has no room for a line of the sheet");
+  EXPECT_EQ(prompter.shown[0].caption, "DataLogger Error");
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_EQ(print->text(), "Print All (?? pages)");
 }
 
 TEST_F(LoggerSheet, CancelledPrintPrintsNothingAndSaveAddsTheReport) {
