@@ -486,7 +486,8 @@ TEST(MemorySaveQuestion, SaveOverTheFileSizeLimitFailsWithoutEndingTheProgram) {
     rig.chooser.savePath = path.toStdString();
     if (rig.editor.SaveBtnClick()) return 3;
     if (rig.prompter.shown.size() != 1 ||
-        rig.prompter.shown[0].text != "Couldn't write file memories.csv: the old file is left as it was")
+        rig.prompter.shown[0].text != "Couldn't write file memories.csv: File too large. The earlier file of that name "
+                                            "is left as it was")
       return 4;
     return rig.editor.modified ? 0 : 5;
   });
@@ -514,9 +515,9 @@ TEST(MemorySaveQuestion, FailedWriteKeepsTheOldFileAndTheEdits) {
   EXPECT_EQ(memtest::ReadAll(path), old);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.csv"});
   ASSERT_EQ(rig.prompter.shown.size(), 2u);
-  EXPECT_EQ(rig.prompter.shown[1].text, "Couldn't write file old.csv: the old file is left as it was");
+  EXPECT_EQ(rig.prompter.shown[1].text, "Couldn't write file old.csv: File too large. The earlier file of that name is left as it was");
   EXPECT_EQ(rig.prompter.shown[1].caption, "CvTools Error");
-  EXPECT_EQ(rig.Log(), (std::vector<std::string>{"Couldn't write file old.csv: the old file is left as it was"}));
+  EXPECT_EQ(rig.Log(), (std::vector<std::string>{"Couldn't write file old.csv: File too large. The earlier file of that name is left as it was"}));
 }
 
 TEST(MemoryEditorOffline, ButtonsFollowThePortAndTheLoadedSet) {
