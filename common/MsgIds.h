@@ -318,6 +318,10 @@ constexpr int PlanSendStoppedChannel = 35401;
 constexpr int PlanSendStoppedPlan = 35402;
 constexpr int PlanSendStoppedLine = 35403;
 constexpr int PlanSendStoppedSilent = 35420;  // "Sending Channels Error: the equipment stopped answering at ..."
+// A send's transcript written in the private folder: %s where it is kept now; or %s where it lies
+// until the program ends.
+constexpr int PlanTranscriptKept = 35470;
+constexpr int PlanTranscriptNotKept = 35471;
 constexpr int PlanBadBandwidth = 35050;
 constexpr int PlanBadLnb = 35051;
 constexpr int PlanBadCode = 35052;
@@ -658,7 +662,6 @@ constexpr int NotAccepted = 37075;
 constexpr int NotAnsweredNumber = 37600;  // "Error: the equipment did not answer memory number %d: "
 constexpr int NotAnswered = 37601;        // "Error: the equipment did not answer the memory: "
 constexpr int MemorySent = 37076;
-constexpr int CannotCreate = 37080;
 constexpr int NotInUse = 37081;
 constexpr int Writing = 37082;
 constexpr int WriteComplete = 37083;
@@ -668,7 +671,6 @@ constexpr int ReadComplete = 37086;
 constexpr int ReadFailed = 37087;
 constexpr int ReplyOtherMemory = 37090;
 constexpr int RowOtherMemory = 37091;
-constexpr int CannotWrite = 37092;
 constexpr int PlanCodeTooLarge = 37093;
 constexpr int ReceiveMissing = 37094;
 constexpr int ReadFailedBox = 37095;
@@ -682,6 +684,12 @@ constexpr int CauseBadLength = 37105;
 constexpr int ReadWarnings = 37106;
 constexpr int ReadWarningsMore = 37107;
 constexpr int OtherFamilyFile = 37108;
+// A Save that failed (cv::SaveFailureText): %s the file, %s why; the Kept texts also say that the
+// earlier file of that name is left as it was.
+constexpr int SaveNotCreated = 37640;
+constexpr int SaveNotCreatedKept = 37641;
+constexpr int SaveNotWritten = 37642;
+constexpr int SaveNotWrittenKept = 37643;
 constexpr int Level = 1849;
 constexpr int Power = 1420;
 constexpr int TNarrow = 1110;
@@ -1003,10 +1011,8 @@ constexpr int DlReadingData = 38036;
 constexpr int DlFailed = 38037;
 constexpr int DlStopped = 38038;
 constexpr int DlDone = 38039;
-constexpr int DlCannotOpen = 38040;
 constexpr int DlFileInUse = 38041;
 constexpr int DlFileSaved = 38042;
-constexpr int DlCannotWrite = 38043;
 constexpr int DlTPCaption = 38044;
 constexpr int DlTPDlgLabel = 38045;
 constexpr int DlTestPoint = 38046;
@@ -1057,6 +1063,14 @@ constexpr int DlMemAll = 38096;
 // the instrument's English names).
 constexpr int DlMeasLevel = 38120;
 constexpr int DlMeasPower = 38121;
+// A CSV save that failed (cv::SaveFailureText): %s the file, %s why; the Kept texts also say that
+// the earlier file of that name is left as it was.
+constexpr int DlSaveNotCreated = 38150;
+constexpr int DlSaveNotCreatedKept = 38151;
+constexpr int DlSaveNotWritten = 38152;
+constexpr int DlSaveNotWrittenKept = 38153;
+// Print All when the printer's page takes no line of the sheet.
+constexpr int DlNoPageFits = 38154;
 
 }  // namespace cv::msg::logger
 // TV MIRELTO binary plans, attribute table, data-logger files and measurement texts (40500-40699).

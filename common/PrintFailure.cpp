@@ -1,8 +1,8 @@
 #include "PrintFailure.h"
 
-#include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "SaveFailure.h"
 #include "Text1252.h"
 #include "SystemReason.h"
 
@@ -25,8 +25,8 @@ std::string PrintFailureText(const PrintOutput& job, PrintResult result) {
       reason = SystemReason(To1252(job.WriteError()));
       break;
   }
-  return Format(Msg(job.HadEarlierFile() ? msg::PrintFileNotSavedEarlierKept : msg::PrintFileNotSaved),
-                To1252(job.File()), reason);
+  return SaveFailureText(msg::PrintFileNotSaved, msg::PrintFileNotSavedEarlierKept, To1252(job.File()), reason,
+                         job.HadEarlierFile());
 }
 
 }  // namespace cv

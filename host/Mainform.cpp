@@ -128,7 +128,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   portPaths = cv::ReadPortPaths(cv::HostIni());
   cv::SetPortPaths(portPaths);
 
-  if (!logFile.Open(kLogFileName)) AddLog(cv::Msg(cv::msg::CannotSaveLogZone));
+  const bool logFileOpen = logFile.Open(kLogFileName);
+  if (!logFileOpen) AddLog(cv::Msg(cv::msg::CannotSaveLogZone));
 
   // Keeps the splash window up for about two ticks of TimerMain.
   while (ticks < 2 && !cv::AppTerminating())
@@ -139,7 +140,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   });
 
   AddLog(cv::Msg(cv::msg::WelcomeToCvTools) + kVersion);
-  AddLog(cv::Format(cv::Msg(cv::msg::LogFileGenerated), kLogFileName));
+  // Only a file that is being written may be announced.
+  if (logFileOpen) AddLog(cv::Format(cv::Msg(cv::msg::LogFileGenerated), kLogFileName));
   AddLog(cv::Msg(cv::msg::Ready));
 
   LoadCustomLogo(Image1);

@@ -26,6 +26,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "PluginHelp.h"
+#include "SaveFailure.h"
 #include "Printers.h"
 #include "Text1252.h"
 
@@ -398,13 +399,12 @@ bool TDataLoggerDlg::WriteCsvFile(const QString& path, const cv::logger::TLogger
     equipment->Log(cv::Msg(msg::DlFileSaved) + cv::LoggedFileName(fullPath));
     return true;
   }
-  std::string text = cv::Format(cv::Msg(result == cv::logger::CsvSave::NotOpened ? msg::DlCannotOpen : msg::DlCannotWrite),
-                                cv::FileSystemTo1252(fullPath));
+  const bool opened = result != cv::logger::CsvSave::NotOpened;
+  std::string text = cv::SaveFailureText(
+      {msg::DlSaveNotCreated, msg::DlSaveNotCreatedKept, msg::DlSaveNotWritten, msg::DlSaveNotWrittenKept},
+      opened ? cv::SaveResult::NotWritten : cv::SaveResult::NotCreated, fullPath, cv::FileSystemTo1252(fullPath), error);
   equipment->Log(text);
-  if (!error.empty()) equipment->Log(error);
-  // The box says why too: a full disk or a write-protected stick is what the person can mend.
-  if (!error.empty()) text += "\n" + error;
-  if (result == cv::logger::CsvSave::NotOpened) text += cv::Msg(msg::DlFileInUse);
+  if (!opened) text += cv::Msg(msg::DlFileInUse);
   cv::ShowWarning(cv::MsgQ(cv::msg::cv3::CvToolsErrorCaption), cv::From1252(text));
   return false;
 }

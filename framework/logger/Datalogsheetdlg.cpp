@@ -538,7 +538,11 @@ void TDataLoggerSheetDlg::PrintPages(bool tpInRows) {
   job.pageHeight = info.pageHeight;
   job.topOffset = info.topOffset;
   job.pageCount = job.m.PageCount();
-  if (job.pageCount < 1) return;
+  if (job.pageCount < 1) {
+    // The print dialog may have chosen a page (or margins) that takes no line of the sheet.
+    cv::ShowBox(cv::CurrentPrompter(), cv::Msg(msg::DlNoPageFits), cv::Msg(msg::DlErrorCaption), cv::MsgIcon::Error);
+    return;
+  }
   cv::PrintOutput output(*printer);
   if (output.Begin(job.p)) DrawPages(job, output, tpInRows);
   const std::string failed = cv::PrintFailureText(output, output.End(job.p));

@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "Pll.h"
+#include "SaveFailure.h"
 #include "Prompt.h"
 #include "Text1252.h"
 
@@ -530,25 +531,18 @@ bool MemoryEditor::WriteMemoryFile(const std::string& path) {
     LoadCurrentRecord(records[n - 1]);
     content += FormatFileRow() + "\n";
   }
-  switch (cv::WriteFileAtomically(path, content)) {
-    case cv::SaveResult::Saved:
-      equip.Log(cv::Format(Msg(m::Writing), name));
-      break;
-    case cv::SaveResult::NotCreated: {
-      std::string text = cv::Format(Msg(m::CannotCreate), name);
-      equip.Log(text);
-      Box(text + Msg(m::NotInUse), ErrorCaption(), cv::MsgIcon::Warning);
-      Gauge(0);
-      return false;
-    }
-    case cv::SaveResult::NotWritten: {
-      std::string text = cv::Format(Msg(m::CannotWrite), name);
-      equip.Log(text);
-      Box(text, ErrorCaption(), cv::MsgIcon::Warning);
-      Gauge(0);
-      return false;
-    }
+  std::string error;
+  const cv::SaveResult saved = cv::WriteFileAtomically(path, content, &error);
+  if (saved != cv::SaveResult::Saved) {
+    const std::string text =
+        cv::SaveFailureText({m::SaveNotCreated, m::SaveNotCreatedKept, m::SaveNotWritten, m::SaveNotWrittenKept},
+                            saved, path, name, error);
+    equip.Log(text);
+    Box(saved == cv::SaveResult::NotWritten ? text : text + Msg(m::NotInUse), ErrorCaption(), cv::MsgIcon::Warning);
+    Gauge(0);
+    return false;
   }
+  equip.Log(cv::Format(Msg(m::Writing), name));
   equip.Log(Msg(m::WriteComplete));
   Gauge(100);
   return true;

@@ -151,8 +151,9 @@ DecodedMemory DecodeMemoryRecord(const std::string& reply, MemoryRecord& r, cons
   // `o` after the command echo, `p` after the setting's field.
   const size_t o = rules.prefixShift, p = rules.settingShift;
   MemErrors& e = d.errors;
-  d.numberText = t.substr(3 + o, 2);
   long number = HexAt(t, 3 + o, 2);
+  // The reply carries the number in hexadecimal; the person reads memory numbers in decimal.
+  d.numberText = number < 0 ? t.substr(3 + o, 2) : std::to_string(number);
   d.index = number < 0 ? -1 : static_cast<int>(number) - 1;
   bool numberOk = d.index >= 0 && d.index < kMemoryCount;
   if (!numberOk) e.set(ErrNumber);

@@ -129,7 +129,7 @@ bool RecordFreqOk(char band, float mhz, const RecordRules& rules);
 struct DecodedMemory {
   bool complete = false;  // false: the reply is shorter than 38 characters; `record` unchanged
   int index = -1;         // memory number - 1 as the reply gives it (may lie outside 0..98)
-  std::string numberText; // the reply's two number digits
+  std::string numberText; // the reply's number in decimal, or its two characters when they are no hex number
   MemErrors errors;
 };
 DecodedMemory DecodeMemoryRecord(const std::string& reply, MemoryRecord& record, const RecordRules& rules = {});

@@ -545,7 +545,7 @@ void PlanEditor::SendBtnClick() {
   }
   if (sendCheck && !sendCheck()) return;
   std::string stopped;
-  bool failed = false;
+  bool sent = false, failed = false;
   {
     struct Busy {
       PlanView& v;
@@ -553,13 +553,8 @@ void PlanEditor::SendBtnClick() {
       ~Busy() { v.SetBusy(false); }
     } busy(view);
     try {
-      if (equip.RunScript(script)) {
-        equip.Log(Msg(msg::PlanSendOk));
-        view.AddLogZone(Msg(msg::PlanSendOk));
-        return;
-      }
-      equip.Log(Msg(msg::PlanSendFailed));
-      failed = true;
+      sent = equip.RunScript(script);
+      failed = !sent;
     } catch (const std::exception& e) {
       stopped = e.what();
       view.AddLogZone(stopped);
@@ -567,6 +562,14 @@ void PlanEditor::SendBtnClick() {
       stopped = "?";
     }
   }
+  if (sent) {
+    equip.Log(Msg(msg::PlanSendOk));
+    view.AddLogZone(Msg(msg::PlanSendOk));
+  } else if (failed) {
+    equip.Log(Msg(msg::PlanSendFailed));
+  }
+  KeepTranscript(script);
+  if (sent) return;
   // The host log is behind the modal editor: the box says where the send stopped, with the
   // hourglass gone first.
   if (failed) {
@@ -577,6 +580,30 @@ void PlanEditor::SendBtnClick() {
   equip.Log(Msg(msg::PlanSendFailed));
   view.AddLogZone(Msg(msg::PlanSendFailed));
   Error(Fill(Msg(msg::PlanSendStopped), {stopped}));
+}
+
+void PlanEditor::KeepTranscript(const std::string& script) {
+  // A script in the private folder (the working folder took no file) had its transcript written
+  // beside it, and that folder goes when the program ends: the technician's record of what was
+  // sent moves to the home folder, or the logs say where it lies meanwhile.
+  const std::string folder = cv::PrivateFolderPath() + "/";
+  if (script.compare(0, folder.size(), folder) != 0) return;
+  const std::string transcript = cv::script::TranscriptPath(script);
+  QFile file(QString::fromLocal8Bit(transcript.c_str()));
+  if (!file.open(QIODevice::ReadOnly)) return;  // the run wrote none
+  const QByteArray bytes = file.readAll();
+  file.close();
+  const std::string kept =
+      QFile::encodeName(QDir::homePath()).toStdString() + "/" + transcript.substr(transcript.rfind('/') + 1);
+  std::string line;
+  if (cv::WriteFileAtomically(kept, bytes.toStdString()) == cv::SaveResult::Saved) {
+    QFile::remove(file.fileName());
+    line = Fill(Msg(msg::PlanTranscriptKept), {cv::FileSystemTo1252(kept)});
+  } else {
+    line = Fill(Msg(msg::PlanTranscriptNotKept), {cv::FileSystemTo1252(transcript)});
+  }
+  equip.Log(line);
+  view.AddLogZone(line);
 }
 
 std::string PlanEditor::SendStoppedText(const std::string& script, int line, bool silent) {

@@ -163,6 +163,8 @@ class PlanEditor : public Report {
   // channel the line writes, or the line alone outside them; `silent`: the instrument stopped
   // answering there.
   std::string SendStoppedText(const std::string& script, int line, bool silent);
+  // After a send: a transcript the run wrote in the private folder is kept in the home folder.
+  void KeepTranscript(const std::string& script);
   void TellUnread(const PlanSlot& slot);
   static std::vector<uint32_t> ChannelWords(const PlanSlot& slot);
 

@@ -80,6 +80,29 @@ std::string Fill(const std::string& pattern, std::initializer_list<std::string> 
   return out;
 }
 
+bool TextByte(unsigned char c) {
+  if (c < 0x20) return c == '\t' || c == '\r' || c == '\n';
+  switch (c) {
+    case 0x7F:
+    case 0x81:
+    case 0x8D:
+    case 0x8F:
+    case 0x90:
+    case 0x9D:
+      return false;
+    default:
+      return true;
+  }
+}
+
+namespace {
+bool AllText(const std::string& bytes) {
+  for (const char c : bytes)
+    if (!TextByte(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+}  // namespace
+
 void SplitTextLines(const std::string& content, TextFileLines& out) {
   // The files were read 254 characters at a time: a longer line goes on as the next line, and a
   // line of exactly a multiple of 254 characters is followed by an empty one.
@@ -100,7 +123,7 @@ void SplitTextLines(const std::string& content, TextFileLines& out) {
       std::string piece = line.substr(at, kChunk);
       at += piece.size();
       ++number;
-      if (out.binaryLine == 0 && piece.find('\0') != std::string::npos) out.binaryLine = number;
+      if (out.binaryLine == 0 && !AllText(piece)) out.binaryLine = number;
       out.lines.push_back({number, std::move(piece)});
     } while (at < line.size());
     if (terminated && !line.empty() && line.size() % kChunk == 0) out.lines.push_back({++number, {}});
@@ -108,7 +131,7 @@ void SplitTextLines(const std::string& content, TextFileLines& out) {
 }
 
 int FirstBinaryLine(const std::string& content) {
-  if (content.find('\0') == std::string::npos) return 0;
+  if (AllText(content)) return 0;
   TextFileLines file;
   SplitTextLines(content, file);
   return file.binaryLine;

@@ -52,13 +52,19 @@ struct TextLine {
 };
 struct TextFileLines {
   std::vector<TextLine> lines;
-  int binaryLine = 0;  // first line holding a NUL byte (0: none): the file is not text
+  int binaryLine = 0;  // first line holding a byte that is no text (TextByte; 0: none)
 };
 // False when the file cannot be opened.
 bool ReadTextLines(const std::string& path, TextFileLines& out);
 void SplitTextLines(const std::string& content, TextFileLines& out);
-// A file holding a NUL byte is no text file, whichever editor reads it: the first line (as
-// SplitTextLines counts them) that holds one, 0 when none does; and the text that refuses it.
+// Whether a byte belongs in a Windows-1252 text file: any but the control characters (TAB, CR
+// and LF aside; DEL and the DOS end-of-file mark 0x1A included, which this program's files never
+// carry and no reader would skip) and the five bytes the code page leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D). Accented letters and the other printable bytes above 0x7F are text.
+bool TextByte(unsigned char c);
+// A file holding any other byte is no text file, whichever editor reads it (its bytes would
+// otherwise be shown as a line's fault): the first line (as SplitTextLines counts them) that
+// holds one, 0 when none does; and the text that refuses it.
 int FirstBinaryLine(const std::string& content);
 std::string NotTextFileText(const std::string& fileName, int line);
 

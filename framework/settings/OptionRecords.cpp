@@ -7,6 +7,7 @@
 #include "MsgIds.h"
 #include "NumFormat.h"
 #include "ScriptCore.h"
+#include "ScriptDialect.h"
 
 namespace m = cv::msg::settings;
 
@@ -120,13 +121,13 @@ void TOptionReader::AskVersion() {
     return;
   }
   reply = Upper(Cut(reply, 255));
-  const size_t v = reply.size() > 4 ? reply.find('V', 4) : std::string::npos;
+  const size_t v = cv::script::VersionAfterMark(reply, link.versionMark);
   if (reply.compare(0, 3, "*VE") != 0 || v == std::string::npos) {
     link.log(Msg(m::VersionBad));
     link.log(reply);
     return;
   }
-  versionText = " v" + reply.substr(v + 1);
+  versionText = " v" + reply.substr(v);
 }
 
 bool TOptionReader::AskRotary(int* ccw) {

@@ -23,6 +23,7 @@ Link EquipLink(TCv3Equip* equipment) {
   link.reopen = [equipment] { return equipment->ReopenPort(); };
   link.givenUp = [equipment] { return equipment->port && equipment->port->GivenUp(); };
   link.modelVariant = equipment->GetModelVariant();
+  link.versionMark = equipment->Family().versionMark;
   link.txErrors = &equipment->monitorTxErrors;
   link.txWarnings = &equipment->monitorTxWarnings;
   return link;

@@ -22,6 +22,8 @@ struct Link {
   // The person gave the exchange up (closed the tool while the meter kept it waiting).
   std::function<bool()> givenUp;
   int modelVariant = 5;
+  // Where the version of the "*?VE" reply starts (TEquipFamily::versionMark).
+  char versionMark = 'V';
   // The monitor's failed-exchange count and warning number, kept by the equipment object.
   int* txErrors = nullptr;
   int* txWarnings = nullptr;

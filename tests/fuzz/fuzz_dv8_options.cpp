@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Dv8Equip.h"
 #include "Dv8Options.h"
 #include "FuzzSupport.h"
 #include "OptionRecords.h"
@@ -16,7 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = cvfuzz::Text(data, size);
   cvfuzz::OptionReplyLink meter(input);
   const cv::settings::TOptionFamily& family = cv::dv8::Dv8OptionFamily();
-  cv::settings::TOptionReader reader(meter.Link(), family);
+  // The link as the meter's equipment object gives it: the version after the DV-800's mark.
+  cv::settings::Link link = meter.Link();
+  link.versionMark = cv::dv8::kDv800Family.versionMark;
+  cv::settings::TOptionReader reader(link, family);
   FUZZ_CHECK(reader.options.size() == 16);
   reader.AskVersion();
   FUZZ_CHECK(reader.versionText.empty() || reader.versionText.compare(0, 2, " v") == 0);

@@ -32,6 +32,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "Registry.h"
+#include "WorkingDirTraps.h"
 
 namespace {
 
@@ -122,13 +123,22 @@ TEST_F(MainFormTest, LogFileThatCannotBeCreatedLeavesOneMemoLine) {
   // A directory in its place stops root as well as anyone else.
   ASSERT_TRUE(QDir(dir.path()).mkdir("CvTools.log"));
   TMainForm w;
-  QStringList expected = kWelcome;
-  expected.prepend("Impossible to save this Log zone.");
-  EXPECT_EQ(MemoLines(w), expected);
+  // No line announces a log file that is not written.
+  EXPECT_EQ(MemoLines(w), (QStringList{"Impossible to save this Log zone.", "Welcome to CvTools 1.33", "Ready"}));
   EXPECT_FALSE(w.logFile.IsOpen());
   w.AddLog("later");
   w.close();
   EXPECT_EQ(MemoLines(w).back(), "CvTools session properly closed.");
+}
+
+// A program folder an ordinary user may not write in, as installed for all users.
+TEST_F(MainFormTest, AProgramFolderThatRefusesTheLogFileIsNotSaidToHoldIt) {
+  cvtest::ReadOnlyWorkDirWithLeftover folder(dir.path(), {});
+  if (!folder.skipReason.empty()) GTEST_SKIP() << folder.skipReason;
+  TMainForm w;
+  EXPECT_EQ(MemoLines(w), (QStringList{"Impossible to save this Log zone.", "Welcome to CvTools 1.33", "Ready"}));
+  EXPECT_FALSE(w.logFile.IsOpen());
+  EXPECT_FALSE(QFile::exists("CvTools.log"));
 }
 
 TEST_F(MainFormTest, ClosingLogsTheSessionEnd) {

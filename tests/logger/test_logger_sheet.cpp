@@ -417,6 +417,30 @@ TEST_F(LoggerSheet, TabLeavesTheGridAndTheButtonsHaveAccessKeys) {
   }
 }
 
+// The print dialog may pick a page that takes no line of the sheet: Print All says nothing was
+// printed instead of returning without a word.
+TEST_F(LoggerSheet, PrintAllOnAPageThatTakesNoLineSaysNothingWasPrinted) {
+  Open(5, 3);
+  auto* print = sheet->findChild<QPushButton*>("PrintAllBtn");
+  ASSERT_TRUE(print->isEnabled());
+  const QString pdf = start.filePath("tiny.pdf");
+  sheet->confirmPrint = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QSizeF(60, 60), QPageSize::Millimeter));
+    return true;
+  };
+  sheet->show();
+  cvtest::QueueClick(print);
+  QDeadlineTimer deadline(10000);
+  while (prompter.shown.empty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text, "Nothing printed: the printer's page has no room for a line of the sheet");
+  EXPECT_EQ(prompter.shown[0].caption, "DataLogger Error");
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_EQ(print->text(), "Print All (?? pages)");
+}
+
 TEST_F(LoggerSheet, CancelledPrintPrintsNothingAndSaveAddsTheReport) {
   Open(3, 2);
   sheet->confirmPrint = [](QPrinter&) { return false; };
@@ -625,7 +649,7 @@ TEST_F(LoggerSheet, AFailedSaveOrPrintSaysWhyInTheProgramsLanguage) {
     InLanguage language(code);
     ASSERT_TRUE(language.loaded);
     const std::string reason = cv::Msg(cv::msg::ReasonFileTooLarge);
-    ASSERT_NE(cv::From1252(reason), "The file is too large");
+    ASSERT_NE(cv::From1252(reason), "File too large");
     Open(20, 40);
     const QString csv = start.filePath(QString("%1.csv").arg(code));
     const QString pdf = start.filePath(QString("%1.pdf").arg(code));

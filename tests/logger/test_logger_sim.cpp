@@ -1,4 +1,5 @@
 // The data logger dialog downloading from the simulated instrument.
+#include <QDir>
 #include <QFile>
 #include <QProgressBar>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileSizeLimit.h"
 #include "HeldInput.h"
 #include "LoggerFixture.h"
 #include "SystemReason.h"
@@ -294,11 +296,47 @@ TEST_F(LoggerSim, FileThatCannotBeCreatedIsToldInABox) {
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].icon, cv::MsgIcon::Warning);
   EXPECT_EQ(prompter.shown[0].caption, "CvTools Error");
-  EXPECT_EQ(prompter.shown[0].text, "Couldn't open or create file " + path + "\n" +
-                                        cv::From1252(cv::SystemReason(ENOENT)) +
-                                        "\nBe sure this file is not in use by another program.");
-  EXPECT_EQ(Log().first(), "Couldn't open or create file " + path);
-  EXPECT_FALSE(Log().join('\n').contains("DataLogger file: "));
+  EXPECT_EQ(prompter.shown[0].text, "Couldn't open or create file " + path +
+                                        ": No such file or directory\nBe sure this file is not in use by another program.");
+  EXPECT_EQ(Log(), QStringList{"Couldn't open or create file " + path + ": No such file or directory"});
+}
+
+// Save All failing at the write, over a file of that name and where there was none: the box and
+// the log give the system's reason, and say an earlier file is left as it was only when there was
+// one.
+TEST_F(LoggerSim, ACsvSaveFailingAtWriteSaysWhyAndKeepsOnlyAnEarlierFile) {
+  Click("ReceiveDataBtn");
+  ASSERT_TRUE(Control("SaveAllBtn")->isEnabled());
+  QTemporaryDir dir;
+  const QString path = dir.filePath("run.csv");
+  dlg->chooseSaveFile = [&]() { return path; };
+  const struct Row {
+    const char* what;
+    const char* earlier;  // the file there before; null: none
+    QString text;
+  } rows[] = {
+      {"over an earlier file", "old contents\n",
+       "Couldn't write file " + path + ": File too large. The earlier file of that name is left as it was"},
+      {"no earlier file", nullptr, "Couldn't write file " + path + ": File too large"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    QFile::remove(path);
+    if (r.earlier) std::ofstream(path.toStdString()) << r.earlier;
+    host.Clear();
+    prompter.shown.clear();
+    {
+      cvtest::FileSizeLimit limit(60);  // the first line fits, the rest does not
+      Click("SaveAllBtn");
+    }
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, r.text);
+    EXPECT_EQ(Log(), QStringList{r.text});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), r.earlier ? QStringList{"run.csv"} : QStringList{});
+    if (r.earlier) {
+      EXPECT_EQ(ReadFile(path), r.earlier);
+    }
+  }
 }
 
 // Receive Names failing at any query keeps the lists, their ticks and a typed test-point name,

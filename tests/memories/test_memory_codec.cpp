@@ -363,14 +363,20 @@ TEST(MemoryCodec, ShortOrForeignRepliesChangeNothing) {
   EXPECT_EQ(rig.editor.records[0], before);
 
   // Number 00, above 0x63 or another memory than the one asked for: nothing is stored anywhere.
-  for (const char* number : {"00", "64", "ff", "02", "x1"}) {
+  // The line names the reply's number in decimal, as the memories are numbered, or its two
+  // characters when they are no number.
+  const struct {
+    const char* number;
+    const char* named;
+  } numbers[] = {{"00", "0"}, {"64", "100"}, {"ff", "255"}, {"02", "2"}, {"1f", "31"}, {"x1", "x1"}};
+  for (const auto& [number, named] : numbers) {
     rig.host.Clear();
     Parts p;
     p.number = number;
     p.label = "NEW1";
     EXPECT_FALSE(rig.editor.DecodeMemoryRecord(p.Text(), 1)) << number;
     EXPECT_EQ(rig.Log(), (std::vector<std::string>{"Error. The answer for memory number 1 names memory number " +
-                                                   std::string(number) + ": nothing stored"}));
+                                                   std::string(named) + ": nothing stored"}));
     EXPECT_EQ(rig.editor.records[0], before);
     EXPECT_EQ(rig.editor.records[1], before);
   }

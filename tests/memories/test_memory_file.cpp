@@ -295,6 +295,46 @@ TEST(MemoryFile, AFailedReadNamesItsOwnRowOnly) {
             "The memories in the editor are left as they were.");
 }
 
+// Save failing at the write, over a file of that name and where there was none: the box and the
+// log give the system's reason, and say an earlier file is left as it was only when there was one.
+TEST(MemoryFile, ASaveFailingAtWriteSaysWhyAndKeepsOnlyAnEarlierFile) {
+  const struct Row {
+    const char* what;
+    const char* earlier;  // the file there before; null: none
+    const char* text;
+  } rows[] = {
+      {"over an earlier file", "an old file\n",
+       "Couldn't write file m.csv: File too large. The earlier file of that name is left as it was"},
+      {"no earlier file", nullptr, "Couldn't write file m.csv: File too large"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("m.csv");
+    if (r.earlier) {
+      ASSERT_TRUE(memtest::WriteAll(path, r.earlier));
+    }
+    Rig rig;
+    rig.editor.records = memtest::DefaultRecords();
+    rig.editor.loaded = true;
+    rig.editor.FillMemoryList();
+    rig.chooser.savePath = path.toStdString();
+    bool saved;
+    {
+      cvtest::FileSizeLimit limit(4096);  // the file is larger, and larger than one write buffer
+      saved = rig.editor.SaveBtnClick();
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(rig.prompter.shown.size(), 1u);
+    EXPECT_EQ(cv::To1252(rig.prompter.shown[0].text), r.text);
+    EXPECT_EQ(rig.Log(), std::vector<std::string>{r.text});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), r.earlier ? QStringList{"m.csv"} : QStringList{});
+    if (r.earlier) {
+      EXPECT_EQ(memtest::ReadAll(path), r.earlier);
+    }
+  }
+}
+
 TEST(MemoryFile, UnreadableUnwritableAndUnfitFiles) {
   QTemporaryDir dir;
   const auto defaults = memtest::DefaultRecords();
@@ -328,10 +368,11 @@ TEST(MemoryFile, UnreadableUnwritableAndUnfitFiles) {
     EXPECT_FALSE(rig.editor.WriteMemoryFile(path));
     ASSERT_EQ(rig.prompter.shown.size(), 1u);
     EXPECT_EQ(rig.prompter.shown[0].text,
-              QString::fromUtf8("Couldn't create file m\u00e9m.csv\nBe sure this file is not in use by another program."));
+              QString::fromUtf8("Couldn't create file m\u00e9m.csv: No such file or directory\nBe sure this file is not "
+                                "in use by another program."));
     EXPECT_EQ(rig.prompter.shown[0].caption, "CvTools Error");
     EXPECT_EQ(rig.prompter.shown[0].icon, cv::MsgIcon::Warning);
-    EXPECT_EQ(rig.Log(), (std::vector<std::string>{"Couldn't create file m\xe9m.csv"}));
+    EXPECT_EQ(rig.Log(), (std::vector<std::string>{"Couldn't create file m\xe9m.csv: No such file or directory"}));
   }
   {
     // A plan code the two-digit column cannot hold refuses the save; 99 still fits.
@@ -445,7 +486,8 @@ TEST(MemorySaveQuestion, SaveOverTheFileSizeLimitFailsWithoutEndingTheProgram) {
     rig.chooser.savePath = path.toStdString();
     if (rig.editor.SaveBtnClick()) return 3;
     if (rig.prompter.shown.size() != 1 ||
-        rig.prompter.shown[0].text != "Couldn't write file memories.csv: the old file is left as it was")
+        rig.prompter.shown[0].text != "Couldn't write file memories.csv: File too large. The earlier file of that name "
+                                            "is left as it was")
       return 4;
     return rig.editor.modified ? 0 : 5;
   });
@@ -473,9 +515,9 @@ TEST(MemorySaveQuestion, FailedWriteKeepsTheOldFileAndTheEdits) {
   EXPECT_EQ(memtest::ReadAll(path), old);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.csv"});
   ASSERT_EQ(rig.prompter.shown.size(), 2u);
-  EXPECT_EQ(rig.prompter.shown[1].text, "Couldn't write file old.csv: the old file is left as it was");
+  EXPECT_EQ(rig.prompter.shown[1].text, "Couldn't write file old.csv: File too large. The earlier file of that name is left as it was");
   EXPECT_EQ(rig.prompter.shown[1].caption, "CvTools Error");
-  EXPECT_EQ(rig.Log(), (std::vector<std::string>{"Couldn't write file old.csv: the old file is left as it was"}));
+  EXPECT_EQ(rig.Log(), (std::vector<std::string>{"Couldn't write file old.csv: File too large. The earlier file of that name is left as it was"}));
 }
 
 TEST(MemoryEditorOffline, ButtonsFollowThePortAndTheLoadedSet) {

@@ -97,10 +97,11 @@ TEST_F(MemorySim, FailedMemoriesEndTheReceive) {
       {"satellite memory at 700 MHz", [](MemorySim& t) { t.SetMemory(5, 11, "24dc"); },
        {"Error(s) in memory number 5:", " Frequency: 700 (862.1-2150)", "Warning. Bad data in memory number 5"}, 4,
        "Error(s) in memory number 5:\n Frequency: 700 (862.1-2150)"},
-      {"reply naming another memory", [](MemorySim& t) { t.Profile([](Corvane3Profile& p) { p.wrongNumberFor = 7; }); },
-       {"Error. The answer for memory number 7 names memory number 08: nothing stored",
-        "Warning. Bad data in memory number 7"},
-       6, "Error. The answer for memory number 7 names memory number 08: nothing stored"},
+      // The reply for memory 30 carries 1f, the hexadecimal of 31: the box numbers both alike.
+      {"reply naming another memory", [](MemorySim& t) { t.Profile([](Corvane3Profile& p) { p.wrongNumberFor = 30; }); },
+       {"Error. The answer for memory number 30 names memory number 31: nothing stored",
+        "Warning. Bad data in memory number 30"},
+       29, "Error. The answer for memory number 30 names memory number 31: nothing stored"},
       {"short reply", [](MemorySim& t) { t.Profile([](Corvane3Profile& p) { p.shortReplyFor = 3; }); },
        {"Bad SR answer from equipment:", short3, "Warning. Bad data in memory number 3"}, 2,
        "Bad SR answer from equipment:\n" + short3},
@@ -156,7 +157,7 @@ TEST_F(MemorySim, AReceiveIsNotToldWithAnEarlierReceivesReasons) {
     const size_t before = rig->prompter.shown.size();
     rig->editor.ReceiveBtnClick();
     ASSERT_EQ(rig->prompter.shown.size(), before + 1);
-    EXPECT_NE(cv::To1252(rig->prompter.shown.back().text).find("names memory number 08"), std::string::npos);
+    EXPECT_NE(cv::To1252(rig->prompter.shown.back().text).find("names memory number 8"), std::string::npos);
   };
   ASSERT_NO_FATAL_FAILURE(refusedSeventh());
   Profile([](Corvane3Profile& p) {

@@ -111,6 +111,7 @@ TEST(PlanTextFile, BadFilesAreRefusedAndLeaveTheSlotEmpty) {
       {"bad lnb", "P;S;99999,0\nA;10500,00\n", "LNB oscillator out of range"},
       {"negative lnb", "P;S;-0,1\nA;10500,00\n", "LNB oscillator out of range (0 to 52428.7 MHz) in line:\n( 1) P;S;-0,1"},
       {"binary", std::string("P;T\nA;1\0\0;8\n", 12), "is not a text file (line 2"},
+      {"escape byte", "P;T\nA;100,00;8\x1b\n", "is not a text file (line 2"},
       {"empty line of fields", "P;T\n;;\n", "Bad data in line:\n( 2) ;;"},
   };
   for (const Case& c : cases) {
@@ -140,6 +141,19 @@ TEST(PlanTextLines, LongLinesEndingsAndBinary) {
   SplitTextLines(std::string(254, 'a') + "\nb\n", f);
   ASSERT_EQ(f.lines.size(), 3u);  // the line feed after 254 characters is read as an empty line
   EXPECT_EQ(f.lines[2].text, "b");
+}
+
+// Windows-1252 text: every byte but the control characters other than TAB, CR and LF, and the
+// five the code page leaves undefined.
+TEST(PlanTextLines, TextIsWindows1252WithoutControlOrUndefinedBytes) {
+  for (int c : {int('\t'), int('\r'), int('\n'), int(' '), int('~'), 0x80, 0x8A, 0x9F, 0xA0, 0xE9, 0xFF})
+    EXPECT_TRUE(TextByte(c)) << c;
+  for (int c : {0x00, 0x01, 0x08, 0x0B, 0x0C, 0x1A, 0x1B, 0x1F, 0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
+    EXPECT_FALSE(TextByte(c)) << c;
+  // The line named is the first that holds one, as the readers count lines (254 characters each).
+  EXPECT_EQ(FirstBinaryLine("a\r\n\xe9\x80\tb\rc\n"), 0);
+  EXPECT_EQ(FirstBinaryLine("a\nb\n\x90\n\x01"), 3);
+  EXPECT_EQ(FirstBinaryLine(std::string(300, 'a') + "\x1a"), 2);
 }
 
 TEST(PlanNumbers, ParseStrictlyAndFormatWithoutTheLocale) {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@
 #include "RefusingWorkDir.h"
 #include "SimOnCom1.h"
 #include "WorkingDirTraps.h"
+#include "WorkingFile.h"
+#include "ScriptCore.h"
 
 namespace {
 
@@ -86,6 +89,8 @@ struct Outcome {
   std::vector<std::string> boxes;     // caption: text
   std::vector<std::string> wire;      // what the meter received from the Send
   int recordsBeforeSecondChannel = -1;  // the meter's flash records when the log shows C21's line
+  std::vector<std::string> transcriptLines;  // the host log's lines on where the Send's transcript is
+  std::string privateFolder;                 // the private folder of this process, when Send used it
 };
 
 // Loads plan LOW (a terrestrial channel at 40 MHz without a command, then one at 471.25 MHz with
@@ -186,7 +191,9 @@ Outcome SendLowPlan(bool allOptions = false, WorkDir workDir = WorkDir::Writable
   for (const QString& line : parts.memo->toPlainText().split('\n')) {
     if (line.contains("not supported")) out.refusals.push_back(line.toStdString());
     if (line == "Sending successful") out.sentOk = true;
+    if (line.contains("transcript of this send")) out.transcriptLines.push_back(line.toStdString());
   }
+  out.privateFolder = cv::PrivateFolderPath();
   for (const auto& box : prompter.shown) out.boxes.push_back((box.caption + ": " + box.text).toStdString());
   out.wire = meter.sim->Lines();
   parts.dlg.reset();
@@ -286,6 +293,56 @@ TEST(PlanSendCheck, SaveAndSendGoOnWhenTheWorkingFolderRefusesTheWriteItself) {
       EXPECT_EQ(out.savedScript, writable.savedScript);
     }
   }
+}
+
+// A Send whose script went to the private folder (the working folder took no file) wrote its
+// transcript there, and that folder goes when the program ends: the transcript is kept in the
+// home folder, and the log says where; when the home folder takes no file either, the log says
+// where the transcript lies meanwhile.
+TEST(PlanSendCheck, TheTranscriptOfASendFromAFolderThatTakesNoFileIsKeptOrLocated) {
+  QTemporaryDir homes;
+  const QString home = homes.filePath("home");
+  ASSERT_TRUE(QDir().mkpath(home));
+  const QByteArray oldHome = qgetenv("HOME");
+  const std::string transcript = cv::script::TranscriptPath(Dv800::Family().sendScript);
+  const struct Row {
+    const char* what;
+    QString home;
+    bool kept;
+  } rows[] = {{"home folder takes it", home, true}, {"no home folder", homes.filePath("gone"), false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    qputenv("HOME", r.home.toLocal8Bit());
+    const Outcome out = SendLowPlan<Dv800>(true, WorkDir::Stick, 0);
+    qputenv("HOME", oldHome);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_TRUE(out.sentOk);
+    const std::string inPrivate = out.privateFolder + "/" + transcript;
+    const std::string inHome = r.home.toStdString() + "/" + transcript;
+    if (r.kept) {
+      EXPECT_EQ(out.transcriptLines,
+                std::vector<std::string>{"The working folder took no file: the transcript of this send is kept as " +
+                                         inHome});
+      QFile kept(QString::fromStdString(inHome));
+      ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+      const QByteArray text = kept.readAll();
+      EXPECT_TRUE(text.contains("# End: ")) << text.constData();
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(inPrivate)));
+    } else {
+      EXPECT_EQ(out.transcriptLines,
+                std::vector<std::string>{"The working folder took no file, nor did the home folder: the transcript of "
+                                         "this send is " + inPrivate + ", removed when CvTools ends"});
+      EXPECT_TRUE(QFile::exists(QString::fromStdString(inPrivate)));
+    }
+  }
+  // From a writable working folder the transcript stays beside the script, and nothing more is said.
+  qputenv("HOME", home.toLocal8Bit());
+  QFile::remove(home + "/" + QString::fromStdString(transcript));
+  const Outcome writable = SendLowPlan<Dv800>(true, WorkDir::Writable, 0);
+  qputenv("HOME", oldHome);
+  EXPECT_TRUE(writable.sentOk);
+  EXPECT_TRUE(writable.transcriptLines.empty()) << writable.transcriptLines[0];
+  EXPECT_FALSE(QFile::exists(home + "/" + QString::fromStdString(transcript)));
 }
 
 // A meter that falls silent once a plan's channels are written stops the Send with one box that

@@ -73,7 +73,7 @@ TEST_F(Cv2Codec, ReplyDecoderCases) {
        {"Error(s) in memory number 1:", " Number of Plan:32 (0-32)"},
        [](const MemoryRecord& r) { EXPECT_EQ(r.nPlan, 32); }},
       {"a reply numbered 00 changes no memory", 1, Reply(1, [](std::string& r) { r.replace(3, 2, "00"); }), false,
-       {"Error. The answer for memory number 1 names memory number 00: nothing stored"},
+       {"Error. The answer for memory number 1 names memory number 0: nothing stored"},
        [&](const MemoryRecord& r) { EXPECT_EQ(r, cleared); }},
       {"a garbled hex field reads as a short reply", 1, Reply(1, [](std::string& r) { r[30] = 'x'; }), false,
        {"Bad SR answer from equipment:", Reply(1, [](std::string& r) { r[30] = 'x'; })},

@@ -153,7 +153,7 @@ TEST_F(Cv2MemorySim, ReceiveFaults) {
       {"a reply of 37 characters", [](Corvane2Profile& p) { p.shortReplyFor = 4; }, false,
        {"Bad SR answer from equipment:", short4, "Warning. Bad data in memory number 4"}, 3},
       {"a reply numbered 00", [](Corvane2Profile& p) { p.zeroNumberFor = 6; }, false,
-       {"Error. The answer for memory number 6 names memory number 00: nothing stored",
+       {"Error. The answer for memory number 6 names memory number 0: nothing stored",
         "Warning. Bad data in memory number 6"},
        5},
   };

@@ -224,6 +224,6 @@ TEST(Cv4MemoryFile, ASaveFailingAtWriteKeepsTheOldFile) {
   EXPECT_EQ(memtest::ReadAll(path), old);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.csv"});
   ASSERT_EQ(rig.prompter.shown.size(), 1u);
-  EXPECT_EQ(rig.prompter.shown[0].text, "Couldn't write file old.csv: the old file is left as it was");
-  EXPECT_EQ(rig.Log(), (std::vector<std::string>{"Couldn't write file old.csv: the old file is left as it was"}));
+  EXPECT_EQ(rig.prompter.shown[0].text, "Couldn't write file old.csv: File too large. The earlier file of that name is left as it was");
+  EXPECT_EQ(rig.Log(), (std::vector<std::string>{"Couldn't write file old.csv: File too large. The earlier file of that name is left as it was"}));
 }

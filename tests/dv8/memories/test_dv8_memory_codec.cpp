@@ -186,7 +186,7 @@ TEST(Dv8MemoryCodec, ReceivedLinesAndTheirReports) {
       {"a garbled C/N word", with(41, "g"), false, false,
        {"Bad SR answer from equipment:", with(41, "g"), "Error(s) in memory number 1:"}},
       {"numbered 00", with(3, "00"), false, false,
-       {"Error. The answer for memory number 3 names memory number 00: nothing stored"}},
+       {"Error. The answer for memory number 3 names memory number 0: nothing stored"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -253,6 +253,6 @@ TEST(Dv8MemoryFile, ASaveFailingAtWriteKeepsTheOldFile) {
     EXPECT_TRUE(rig.editor.modified);
     EXPECT_EQ(memtest::ReadAll(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.csv"});
-    EXPECT_EQ(rig.Log(), (std::vector<std::string>{"Couldn't write file old.csv: the old file is left as it was"}));
+    EXPECT_EQ(rig.Log(), (std::vector<std::string>{"Couldn't write file old.csv: File too large. The earlier file of that name is left as it was"}));
   }
 }

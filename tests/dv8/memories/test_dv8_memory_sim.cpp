@@ -110,7 +110,7 @@ TEST_F(Dv8MemorySim, ReceiveFaults) {
         "Warning. Bad data in memory number 5"},
        4},
       {"an answer numbered 00 stores nothing", [](Dv8Profile& p) { p.zeroNumberFor = 6; }, false,
-       {"Error. The answer for memory number 6 names memory number 00: nothing stored",
+       {"Error. The answer for memory number 6 names memory number 0: nothing stored",
         "Warning. Bad data in memory number 6"},
        5},
       {"a memory that does not answer", [](Dv8Profile& p) { p.unansweredFor = 7; }, false,

@@ -1,6 +1,6 @@
 // The DV-800 configuration dialog against the simulated meter: the CORVANE-3's sixteen records on
-// the DV-800's map, the version after its 'V', the rotary round trip with a read-back that
-// confirms nothing unless the meter answers it, and the saved report.
+// the DV-800's map, the version after the blank of its "*VE" answer, the rotary round trip with a
+// read-back that confirms nothing unless the meter answers it, and the saved report.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -47,7 +47,7 @@ class Dv8Options : public ConfigDlgOnSim<Dv8Sim, TDV8Equip> {
 TEST_F(Dv8Options, IdentityAndFittedBoardsInTableOrder) {
   Ask();
   EXPECT_EQ(dlg->windowTitle(), "Equipment configuration");
-  EXPECT_EQ(dlg->MakeLabel->text(), "DV-800") << "\"*VE 2.50\" holds no 'V' after its prefix";
+  EXPECT_EQ(dlg->MakeLabel->text(), "DV-800 v2.50") << "the meter answers \"*VE 2.50\"";
   EXPECT_EQ(dlg->EquipLabel->text(), "TESSARY INSTRUMENTS");
   EXPECT_EQ(dlg->SerialLabel->text(), "DV8-0311");
   // The QAM board is fitted but its identifier ends in FF: left out.
@@ -60,7 +60,7 @@ TEST_F(Dv8Options, IdentityAndFittedBoardsInTableOrder) {
   EXPECT_EQ(Count("*?I20A0114A002"), 1u) << "QAM's identifier is asked";
   EXPECT_EQ(Count("*?I20A01130011"), 0u) << "an absent board's name is not read";
   EXPECT_EQ(Count("*?I20A011BA002"), 1u) << "the sixteenth record is asked";
-  EXPECT_EQ(host.Lines(), (QStringList{"Bad answer when asking for Version: ", "*VE 2.50"}));
+  EXPECT_EQ(host.Lines(), QStringList{});
   EXPECT_TRUE(dlg->CWRadioButton->isChecked());
   EXPECT_FALSE(dlg->ApplyBtn->isEnabled());
 }
@@ -68,22 +68,23 @@ TEST_F(Dv8Options, IdentityAndFittedBoardsInTableOrder) {
 TEST_F(Dv8Options, IdentityOnlyMeterShowsNoOptionsDetected) {
   ClearBoards();
   Ask();
-  EXPECT_EQ(dlg->MakeLabel->text(), "DV-800");
+  EXPECT_EQ(dlg->MakeLabel->text(), "DV-800 v2.50");
   EXPECT_EQ(dlg->EquipLabel->text(), "TESSARY INSTRUMENTS");
   EXPECT_EQ(dlg->SerialLabel->text(), "DV8-0311");
   EXPECT_EQ(ListItems(dlg->OptionsListBox), QStringList{"No options detected"});
 }
 
-TEST_F(Dv8Options, VersionAfterTheFirstVOfTheReply) {
+// The DV-800 answers "*VE", a blank and the version: the version is what follows the blank.
+TEST_F(Dv8Options, VersionAfterTheFirstBlankOfTheReply) {
   struct Case {
     const char* reply;
     QString model;
     QStringList log;
   } cases[] = {
-      {"*VE V2.50", "DV-800 v2.50", {}},
-      {"*ve v2.61b", "DV-800 v2.61B", {}},
-      {"*VE 2.50", "DV-800", {"Bad answer when asking for Version: ", "*VE 2.50"}},
-      {"*XE V2.50", "DV-800", {"Bad answer when asking for Version: ", "*XE V2.50"}},
+      {"*VE 2.50", "DV-800 v2.50", {}},
+      {"*ve 2.61b", "DV-800 v2.61B", {}},
+      {"*VE2.50", "DV-800", {"Bad answer when asking for Version: ", "*VE2.50"}},
+      {"*XE 2.50", "DV-800", {"Bad answer when asking for Version: ", "*XE 2.50"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -103,7 +104,8 @@ TEST_F(Dv8Options, VersionAfterTheFirstVOfTheReply) {
 }
 
 TEST_F(Dv8Options, RadioClickWhileReadingSendsNothing) {
-  // The bad version reply logs a line while the options are being read; the click comes then.
+  // A bad version reply logs a line while the options are being read; the click comes then.
+  Profile([](Dv8Profile& p) { p.fixedReplies["*?VE"] = "*VE2.50"; });
   Open();
   ExpectRotaryClickWhileReadingIgnored(*dlg, host, [this] { return Exchanged(); });
   Profile([](Dv8Profile& p) { EXPECT_EQ(p.registers[Dv8Profile::kRotaryAddress], 0x00); });
