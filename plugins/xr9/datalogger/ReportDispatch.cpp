@@ -11,6 +11,7 @@
 #include "HtmlPdf.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "Text1252.h"
 
 namespace cv::xr9 {
 namespace {
@@ -93,6 +94,9 @@ std::vector<std::string> ConvertHtmlToPdf(const TReportFiles& files, PdfDocument
   conv.ConvertAll();
   conv.DisconnectFromPDFLibrary();
   doc.EndDoc();
+  // A file the system refused is told by the system's reason, as a print to a file is; the
+  // document's own words would only name the file again.
+  if (!doc.WriteError().isEmpty()) return {To1252(doc.WriteError())};
   std::vector<std::string> errors;
   for (const QString& e : doc.Errors()) errors.push_back(e.toLocal8Bit().toStdString());
   return errors;
@@ -104,6 +108,8 @@ ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, 
   files.landscape = 0;
   const QDateTime now = QDateTime::currentDateTime();
   ctl.generatingKind = kind;
+  ctl.observationsSaved = false;
+  ctl.reportNotices.clear();
   switch (WriterOfKind(kind)) {
     case ReportWriter::Generic:
       WriteMeasurementReport(ctl, slot, files, DateText(now), TimeText(now));
@@ -129,6 +135,9 @@ ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, 
     }
   }
   ctl.generatingKind = -1;
+  ctl.observationsSaved = false;
+  out.notices = std::move(ctl.reportNotices);
+  ctl.reportNotices.clear();
   auto couldntWrite = [&out](const std::string& path, const std::string& why) {
     const std::string name = QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName().toLocal8Bit().toStdString();
     out.errors.push_back(Format(Msg(m::CouldntWrite), name) + (why.empty() ? "" : ": " + why));
