@@ -1383,6 +1383,8 @@ constexpr int DoneCaption = 41014;          // "DONE"
 constexpr int DoneHint = 41015;             // "Click here to continue"
 constexpr int ObsNotSaved = 41016;          // "The observations could not be saved in %s"
 constexpr int ObsGoOnWithout = 41017;       // "Generate the report without these observations?\n..."
+constexpr int ObsNotRemoved = 41234;        // "The observations file %s could not be removed: %s\n..."
+constexpr int ObsKeepTyped = 41235;         // "The observations typed are not saved yet. Save them ..."
 
 // The headings the reports and the CSV export write around the analyser's data (41300-41329).
 // The report information file's keys (41031-41033) read the same words but stay English; these
@@ -1478,6 +1480,11 @@ constexpr int MissingBest = 41056;          // "Missing best measure in branch "
 constexpr int OneBestOnly = 41057;          // "Only one best point is allowed at branch "
 constexpr int MissingWorst = 41058;         // "Missing worst measure in branch "
 constexpr int OneWorstOnly = 41059;         // "Only one worst point is allowed at branch "
+// The SKY certificate's checks.
+constexpr int SkyMissingOffAir = 41230;     // "Missing measure:  \"Off Air\""
+constexpr int SkyOneOffAirOnly = 41231;     // "Only one measure \"Off Air\" is allowed"
+constexpr int SkyOneLaunchOnly = 41232;     // "Only one measure \"Launch\" is allowed"
+constexpr int SkyMissingFlat = 41233;       // "Missing measure: at least one \"FLAT\" is needed"
 
 }  // namespace cv::msg::xr9cert
 

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -91,6 +95,15 @@ SaveResult WriteFileAtomically(const std::string& path, const std::string& bytes
   const SaveResult result = staged.Stage(path, bytes, error);
   if (result != SaveResult::Saved) return result;
   return staged.Commit(error) ? SaveResult::Saved : SaveResult::NotWritten;
+}
+
+SaveResult WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+  const QByteArray name = QFile::encodeName(path);
+  std::string why;
+  const SaveResult result = WriteFileAtomically(std::string(name.constData(), size_t(name.size())),
+                                                std::string(bytes.constData(), size_t(bytes.size())), &why);
+  if (error) *error = result == SaveResult::Saved ? QString() : QString::fromLocal8Bit(why.c_str());
+  return result;
 }
 
 }  // namespace cv

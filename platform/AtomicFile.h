@@ -5,6 +5,9 @@
 // save; the buffered writers of the toolkit report some of those as success.
 #include <string>
 
+class QByteArray;
+class QString;
+
 namespace cv {
 
 enum class SaveResult { Saved, NotCreated, NotWritten };
@@ -14,6 +17,9 @@ enum class SaveResult { Saved, NotCreated, NotWritten };
 // Either way the target is untouched, no temporary file is left, and *error (when given) says
 // why. A link is followed: the file it leads to is replaced and keeps its permissions.
 SaveResult WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+// The same for a file named as the toolkit names it (spelt as the file system spells it), with
+// the system's reason in *error, as the tools' boxes give it.
+SaveResult WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
 
 // The same save in two steps, for files that must be replaced together or not at all: Stage
 // writes the new file beside the target as WriteFileAtomically does and keeps it there (under

@@ -38,7 +38,10 @@ PdfDocument::~PdfDocument() {
   if (painter_ && painter_->isActive()) painter_->end();
 }
 
-void PdfDocument::StartEngine() { errors_.clear(); }
+void PdfDocument::StartEngine() {
+  errors_.clear();
+  writeError_.clear();
+}
 void PdfDocument::set_FileName(const QString& path) { fileName_ = path; }
 void PdfDocument::set_AutoLaunch(int on) { autoLaunch_ = on != 0; }
 
@@ -102,11 +105,7 @@ void PdfDocument::EndDoc() {
 }
 
 void PdfDocument::SaveFile(const QByteArray& bytes) {
-  // The name as the file system spells it, the same as the toolkit opens it by.
-  const QByteArray name = QFile::encodeName(fileName_);
-  if (bytes.isEmpty() || WriteFileAtomically(std::string(name.constData(), size_t(name.size())),
-                                             std::string(bytes.constData(), size_t(bytes.size()))) !=
-                             SaveResult::Saved)
+  if (bytes.isEmpty() || WriteFileAtomically(fileName_, bytes, &writeError_) != SaveResult::Saved)
     AddError(QStringLiteral("Couldn't write %1").arg(fileName_));
   if (!Failed() && autoLaunch_) OpenUrlExternally(QUrl::fromLocalFile(fileName_));
 }

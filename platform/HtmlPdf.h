@@ -35,6 +35,9 @@ class PdfDocument {
   bool Failed() const { return !errors_.isEmpty(); }
   const QStringList& Errors() const { return errors_; }
   void AddError(const QString& text) { errors_ << text; }
+  // Why the finished document's file could not be saved, as the system gives it (a full disk, a
+  // file-size limit, a folder in its place); empty when it was saved or never got that far.
+  const QString& WriteError() const { return writeError_; }
 
   // Used by the converter while connected.
   QPdfWriter* Writer() { return writer_.get(); }
@@ -60,6 +63,7 @@ class PdfDocument {
   std::unique_ptr<QPainter> painter_;
   QByteArray finished_;
   QStringList errors_;
+  QString writeError_;
 };
 
 // The operations are virtual so that a test can watch the order in which they are called.

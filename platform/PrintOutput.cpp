@@ -7,8 +7,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
-#include <string>
-
 #include "AtomicFile.h"
 
 namespace cv {
@@ -51,13 +49,7 @@ PrintResult PrintOutput::End(QPainter& painter) {
   const QByteArray bytes = buffer_->data();
   buffer_.reset();
   if (!ended || bytes.isEmpty()) return PrintResult::DocumentNotFinished;
-  const QByteArray name = QFile::encodeName(file_);
-  std::string error;
-  if (WriteFileAtomically(std::string(name.constData(), size_t(name.size())),
-                          std::string(bytes.constData(), size_t(bytes.size())), &error) != SaveResult::Saved) {
-    writeError_ = QString::fromLocal8Bit(error.c_str());
-    return PrintResult::FileNotSaved;
-  }
+  if (WriteFileAtomically(file_, bytes, &writeError_) != SaveResult::Saved) return PrintResult::FileNotSaved;
   return PrintResult::Printed;
 }
 

@@ -1,13 +1,17 @@
 #include "AskObsDlg.h"
 
-#include <QFile>
+#include <unistd.h>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstring>
 
 #include "AtomicFile.h"
+#include "DialogExit.h"
 #include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
@@ -26,9 +30,16 @@ std::string DataLoggerObservations::Path() const {
   return startDir_ + (last == '/' || last == '\\' ? "" : "/") + kObservationsFile;
 }
 
+bool DataLoggerObservations::RemoveFile(const std::string& path, std::string* why) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  if (why) *why = std::strerror(errno);
+  return false;
+}
+
 void DataLoggerObservations::NoObservations() {
   hasObservations_ = false;
-  QFile::remove(QString::fromLocal8Bit(Path().c_str()));
+  // A file that stays is no answer of this question: the report prints only what a question saved.
+  RemoveFile(Path());
 }
 
 bool DataLoggerObservations::Done(const std::vector<std::string>& lines) {
@@ -92,6 +103,7 @@ TDataLoggerAskObsDlg::TDataLoggerAskObsDlg(QWidget* owner, TXR9Equip& equipment)
   layout->addWidget(ObsMemo);
   layout->addLayout(buttons);
   resize(420, 260);
+  ExitThrough(*this, *NoObsBtn, [this] { LeaveAsking(); });
 }
 
 void TDataLoggerAskObsDlg::SetPrompt(const QString& text) { LabelObs->setText(text); }
@@ -103,6 +115,20 @@ void TDataLoggerAskObsDlg::NoObsBtnClick() {
 
 void TDataLoggerAskObsDlg::DoneBtnClick() {
   if (rules_.Done(DataLoggerObservations::MemoLines(To1252(ObsMemo->toPlainText())))) accept();
+}
+
+void TDataLoggerAskObsDlg::LeaveAsking() {
+  const std::vector<std::string> lines = DataLoggerObservations::MemoLines(To1252(ObsMemo->toPlainText()));
+  if (lines.empty()) {
+    NoObsBtnClick();
+    return;
+  }
+  bool closes = false;
+  const bool leave = AskToSaveChanges(PrompterInForce(), Msg(m::ObsKeepTyped), Msg(m::ObsCaption),
+                                      [&] { return closes = rules_.Done(lines); });
+  if (!leave) return;
+  if (!closes) rules_.NoObservations();  // No: without them
+  accept();
 }
 
 }  // namespace cv::xr9

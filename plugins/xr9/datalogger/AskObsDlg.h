@@ -20,6 +20,9 @@ class DataLoggerObservations {
  public:
   explicit DataLoggerObservations(std::string startDir) : startDir_(std::move(startDir)) {}
   std::string Path() const;
+  // Removes the observations file at `path`: true when none is left, otherwise false with the
+  // system's reason in *why.
+  static bool RemoveFile(const std::string& path, std::string* why = nullptr);
   // No observations: the file is deleted.
   void NoObservations();
   // Lines of the memo (as Windows-1252): saved with CR LF endings when there is at least one;
@@ -48,6 +51,10 @@ class TDataLoggerAskObsDlg : public QDialog {
   void DoneBtnClick();
 
  private:
+  // Esc and the close box: with typed text, the question whether to save it first (Yes as DONE,
+  // No as NO OBSERVATIONS, Cancel back to the text); without, as NO OBSERVATIONS.
+  void LeaveAsking();
+
   DataLoggerObservations rules_;
   QLabel* LabelObs = nullptr;
   QPlainTextEdit* ObsMemo = nullptr;

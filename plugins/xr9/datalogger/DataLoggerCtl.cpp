@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "AtomicFile.h"
 #include "Format.h"
@@ -35,6 +36,10 @@ void DataLoggerCtl::Box(int textId, int captionId) const { Box(Msg(textId), capt
 void DataLoggerCtl::Box(const std::string& text, int captionId) const {
   const MsgIcon icon = captionId == m::WarningCaption ? MsgIcon::Warning : MsgIcon::Error;
   ShowBox(PrompterInForce(), text, Msg(captionId), icon);
+}
+
+void DataLoggerCtl::AddReportNotice(const std::string& text) {
+  if (std::find(reportNotices.begin(), reportNotices.end(), text) == reportNotices.end()) reportNotices.push_back(text);
 }
 
 void DataLoggerCtl::LogLine(const std::string& line) const {

@@ -114,6 +114,13 @@ class DataLoggerCtl {
   // The observations question of a report section: the form shows its dialog, which leaves the
   // observations file behind or none; true when observations were given. None: no observations.
   std::function<bool(const std::string& prompt)> observationsQuestion;
+  // Whether the last observations question of the report being written saved its observations:
+  // a section prints the observations file only then, never a file this run did not write (an
+  // earlier run's that could not be removed, one left by an answer that saved nothing).
+  bool observationsSaved = false;
+  // What the report being written has to tell beside its result, each text once.
+  std::vector<std::string> reportNotices;
+  void AddReportNotice(const std::string& text);
   // The report information questions, asked once before a report is written: the CvTools one
   // stores its three texts in `reportInfo`, the SKY one in the open SKY sheet.
   std::function<void()> cvtoolsInformationQuestion;

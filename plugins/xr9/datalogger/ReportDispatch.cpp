@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "SystemReason.h"
+#include "Text1252.h"
 
 namespace cv::xr9 {
 namespace {
@@ -94,6 +95,9 @@ std::vector<std::string> ConvertHtmlToPdf(const TReportFiles& files, PdfDocument
   conv.ConvertAll();
   conv.DisconnectFromPDFLibrary();
   doc.EndDoc();
+  // A file the system refused is told by the system's reason, as a print to a file is; the
+  // document's own words would only name the file again.
+  if (!doc.WriteError().isEmpty()) return {To1252(doc.WriteError())};
   std::vector<std::string> errors;
   for (const QString& e : doc.Errors()) errors.push_back(e.toLocal8Bit().toStdString());
   return errors;
@@ -105,6 +109,8 @@ ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, 
   files.landscape = 0;
   const QDateTime now = QDateTime::currentDateTime();
   ctl.generatingKind = kind;
+  ctl.observationsSaved = false;
+  ctl.reportNotices.clear();
   switch (WriterOfKind(kind)) {
     case ReportWriter::Generic:
       WriteMeasurementReport(ctl, slot, files, DateText(now), TimeText(now));
@@ -130,6 +136,9 @@ ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, 
     }
   }
   ctl.generatingKind = -1;
+  ctl.observationsSaved = false;
+  out.notices = std::move(ctl.reportNotices);
+  ctl.reportNotices.clear();
   auto couldntWrite = [&out](const std::string& path, const std::string& why) {
     const std::string name = QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName().toLocal8Bit().toStdString();
     out.errors.push_back(Format(Msg(m::CouldntWrite), name) + (why.empty() ? "" : ": " + SystemReason(why)));

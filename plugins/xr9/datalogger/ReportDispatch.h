@@ -40,6 +40,7 @@ TReportFiles ReportFileNames(const std::string& chosen);
 
 struct ReportOutcome {
   std::vector<std::string> errors;  // empty when every file was written whole and the PDF exists
+  std::vector<std::string> notices;  // told beside the result: an observations file that stayed
   bool Ok() const { return errors.empty(); }
 };
 
@@ -61,7 +62,8 @@ using AroundConversion = std::function<void(const std::function<void()>& convert
 // worked puts the HTML and XML files in place: a report that fails leaves the earlier files.
 ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, int kind,
                              const AroundConversion& around = nullptr);
-// Turns htmlPath into pdfPath at the orientation of `landscape`; the failures, none when it worked.
+// Turns htmlPath into pdfPath at the orientation of `landscape`; the failures, none when it worked
+// (a PDF file that could not be saved, by the system's reason).
 std::vector<std::string> ConvertHtmlToPdf(const TReportFiles& files);
 // The same through a given document and converter (a test passes recording ones).
 std::vector<std::string> ConvertHtmlToPdf(const TReportFiles& files, cv::PdfDocument& doc, cv::HtmlToPdf& conv);

@@ -5,6 +5,7 @@
 
 #include "AskObsDlg.h"
 #include "DataLoggerCtl.h"
+#include "Format.h"
 #include "GenericReport.h"
 #include "MeasValue.h"
 #include "Messages.h"
@@ -205,14 +206,21 @@ std::string ObservationsPath(const DataLoggerCtl& ctl) {
 }
 
 bool AskObservations(DataLoggerCtl& ctl, const std::string& prompt) {
-  QFile::remove(QString::fromLocal8Bit(ObservationsPath(ctl).c_str()));
-  return ctl.observationsQuestion ? ctl.observationsQuestion(prompt) : false;
+  ctl.observationsSaved = false;
+  const std::string path = ObservationsPath(ctl);
+  std::string why;
+  if (!DataLoggerObservations::RemoveFile(path, &why))
+    ctl.AddReportNotice(Format(Msg(cv::msg::xr9rep::ObsNotRemoved), path, why));
+  ctl.observationsSaved = ctl.observationsQuestion ? ctl.observationsQuestion(prompt) : false;
+  return ctl.observationsSaved;
 }
 
 namespace {
 
-// The observations file's lines (CR LF or LF); false when there is no file.
+// The observations file's lines (CR LF or LF); false when the question saved none or there is no
+// file.
 bool ObservationLines(const DataLoggerCtl& ctl, std::vector<std::string>& lines) {
+  if (!ctl.observationsSaved) return false;
   QFile f(QString::fromLocal8Bit(ObservationsPath(ctl).c_str()));
   if (!f.open(QIODevice::ReadOnly)) return false;
   const QByteArray all = f.readAll();

@@ -80,13 +80,16 @@ void ForEachSectionPage(std::string& html, int channelCount, int pageSize, int g
                         const std::function<void(int c, int g)>& page,
                         const std::function<void()>& observations);
 
-// Observations: the question deletes the observations file first.
+// Observations: the question deletes the observations file first (a file that stays is told
+// among the report's notices) and then asks; true when it saved observations, which the
+// section's writers then print.
 std::string ObservationsPath(const DataLoggerCtl& ctl);
 bool AskObservations(DataLoggerCtl& ctl, const std::string& prompt);
-// The element with a CDATA body of every line (UTF-8), also for an empty file; nothing without a
-// file or without `xml`.
+// The element with a CDATA body of every line (UTF-8), also for an empty file; nothing when the
+// last question saved none, without a file or without `xml`.
 void WriteObservationsXml(const DataLoggerCtl& ctl, const std::string& element, std::string* xml);
-// "<br>heading\n" and "<br>line\n" for every line (escaped); nothing for an empty or missing file.
+// "<br>heading\n" and "<br>line\n" for every line (escaped); nothing when the last question saved
+// none, or for an empty or missing file.
 void WriteObservationsHtml(const DataLoggerCtl& ctl, const std::string& heading, std::string* html);
 
 }  // namespace cv::xr9

@@ -91,13 +91,13 @@ bool CheckSkyMeasures(DataLoggerCtl& ctl) {
   // Off Air (type 1) is needed; Launch (type 2) is not; one of each at most in each file.
   const int o1 = FindTestPointByType(store, ter, 1, 0), o2 = FindTestPointByType(store, sat, 1, 0);
   if (o1 < 0 && o2 < 0)
-    p.Add("Missing measure:  \"Off Air\"");
+    p.Add(Msg(m::SkyMissingOffAir));
   else if (Duplicated(store, ter, o1, 1) || Duplicated(store, sat, o2, 1))
-    p.Add("Only one measure \"Off Air\" is allowed");
+    p.Add(Msg(m::SkyOneOffAirOnly));
   const int l1 = FindTestPointByType(store, ter, 2, 0), l2 = FindTestPointByType(store, sat, 2, 0);
-  if (Duplicated(store, ter, l1, 2) || Duplicated(store, sat, l2, 2)) p.Add("Only one measure \"Launch\" is allowed");
+  if (Duplicated(store, ter, l1, 2) || Duplicated(store, sat, l2, 2)) p.Add(Msg(m::SkyOneLaunchOnly));
   if (FindTestPointByType(store, ter, 0, 0) < 0 && FindTestPointByType(store, sat, 0, 0) < 0)
-    p.Add("Missing measure: at least one \"FLAT\" is needed");
+    p.Add(Msg(m::SkyMissingFlat));
   return p.Result();
 }
 

@@ -72,6 +72,12 @@ bool RunSheetReport(QWidget* parent, DataLoggerCtl& owner, int slot, int kind, b
     convert();
     tempo.hide();
   });
+  // What the run has to tell beside its result, in the memo and after the result in its box.
+  std::string notices;
+  for (const std::string& n : outcome.notices) {
+    owner.LogLine(n);
+    notices += "\n\n" + n;
+  }
   if (!outcome.Ok()) {
     removeMade();
     std::string text = Msg(r::ReportFailed);
@@ -79,11 +85,12 @@ bool RunSheetReport(QWidget* parent, DataLoggerCtl& owner, int slot, int kind, b
       owner.LogLine(e);
       text += "\n" + e;
     }
-    ShowBox(prompter, text, Msg(r::ErrorCaption), MsgIcon::Error);
+    ShowBox(prompter, text + notices, Msg(r::ErrorCaption), MsgIcon::Error);
     return false;
   }
   owner.LogLine(Msg(r::FilesSaved));
-  ShowBox(prompter, Msg(r::GeneratedOk) + " :\n" + files.pdfPath, Msg(cv::msg::xr9::TempoCaption), MsgIcon::Information);
+  ShowBox(prompter, Msg(r::GeneratedOk) + " :\n" + files.pdfPath + notices, Msg(cv::msg::xr9::TempoCaption),
+          notices.empty() ? MsgIcon::Information : MsgIcon::Warning);
   return true;
 }
 

@@ -6,7 +6,9 @@
 #include "AppServices.h"
 #include "DataLoggerCtl.h"
 #include "HostForm.h"
+#include "Messages.h"
 #include "ReportChecks.h"
+#include "Text1252.h"
 #include "Xr9DlFixture.h"
 #include "Xr9Equip.h"
 #include "Xr9SheetFakes.h"
@@ -168,4 +170,33 @@ TEST(Xr9ReportChecks, SkyRulesOverBothFiles) {
   c.ctl.skySheet = nullptr;
   EXPECT_FALSE(CheckSkyMeasures(c.ctl));
   EXPECT_TRUE(c.prompter.shown.empty());
+}
+
+// The SKY rules speak the program's language as the certificate's rules do: in German every line
+// of the box is German, the measure types named as the SKY sheet names them.
+TEST(Xr9ReportChecks, SkyLinesInTheProgramLanguage) {
+  constexpr int Flat = 0, OffAir = 1, Launch = 2;
+  struct Row {
+    Roles ter;
+    const char* box;  // Windows-1252, as the table holds it
+  } rows[] = {
+      {{{Launch, -1}, {Launch, -1}},
+       "Einige Daten sind f\xFCr die Erstellung der Berichte fehlerhaft:\n"
+       "Messung fehlt: \"Off Air\"\nNur eine Messung \"Einspeisung\" ist zul\xE4ssig\n"
+       "Messung fehlt: mindestens eine \"Wohnung\" ist n\xF6tig\n"},
+      {{{OffAir, -1}, {OffAir, -1}, {Flat, -1}},
+       "Einige Daten sind f\xFCr die Erstellung der Berichte fehlerhaft:\nNur eine Messung \"Off Air\" ist zul\xE4ssig\n"},
+  };
+  for (const Row& row : rows) {
+    Checks c;
+    FakeSkySheet sky;
+    c.ctl.skySheet = &sky;
+    sky.ter = c.Load(row.ter);
+    ASSERT_TRUE(cv::LoadLanguageTable(CV_BIN_DIR "/XR9Tools.deu"));
+    const bool passed = CheckReportData(c.ctl, 0, 3);
+    cv::ResetLanguageTable();
+    EXPECT_FALSE(passed);
+    ASSERT_EQ(c.prompter.shown.size(), 1u);
+    EXPECT_EQ(c.prompter.shown[0].text, cv::From1252(row.box));
+  }
 }

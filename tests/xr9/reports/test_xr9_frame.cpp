@@ -123,18 +123,24 @@ TEST(Xr9ReportFrame, TextsByKindAndObservations) {
   x.write(QByteArray::fromStdString(XmlDeclaration() + "<R>" + xml + "</R>\n"));
   x.close();
   EXPECT_TRUE(outside::XmlWellFormed(x.fileName()));
-  // An empty file: the element alone in the XML, nothing in the HTML; no file: nothing.
-  r.ctl.observationsQuestion = [&](const std::string&) {
-    QFile f(QString::fromStdString(ObservationsPath(r.ctl)));
-    return f.open(QIODevice::WriteOnly) && false;
-  };
-  EXPECT_FALSE(AskObservations(r.ctl, "Obs?"));
-  xml.clear();
-  html.clear();
-  WriteObservationsXml(r.ctl, "OBSERVACIONES", &xml);
-  WriteObservationsHtml(r.ctl, "H", &html);
-  EXPECT_EQ(xml, "<OBSERVACIONES>\n<![CDATA[]]>\n</OBSERVACIONES>\n");
-  EXPECT_EQ(html, "");
+  // An empty file saved: the element alone in the XML, nothing in the HTML; a file the question
+  // did not save (it says none were given): nothing; no file: nothing.
+  for (bool saved : {true, false}) {
+    SCOPED_TRACE(saved);
+    r.ctl.observationsQuestion = [&](const std::string&) {
+      QFile f(QString::fromStdString(ObservationsPath(r.ctl)));
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+      if (!saved) f.write("not this run's\r\n");
+      return saved;
+    };
+    EXPECT_EQ(AskObservations(r.ctl, "Obs?"), saved);
+    xml.clear();
+    html.clear();
+    WriteObservationsXml(r.ctl, "OBSERVACIONES", &xml);
+    WriteObservationsHtml(r.ctl, "H", &html);
+    EXPECT_EQ(xml, saved ? "<OBSERVACIONES>\n<![CDATA[]]>\n</OBSERVACIONES>\n" : "");
+    EXPECT_EQ(html, "");
+  }
   r.ctl.observationsQuestion = nullptr;
   AskObservations(r.ctl, "Obs?");
   xml.clear();

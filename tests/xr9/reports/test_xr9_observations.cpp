@@ -119,8 +119,8 @@ TEST(Xr9Observations, TheForm) {
 
 // An earlier answer's observations stay in the file when a later save fails (the save is whole or
 // none): they must not count for the later question, whether the person goes on without (Yes),
-// goes back to the text (No) and then leaves the question by its close box, or the same question
-// object answered both.
+// goes back to the text (No) and then leaves the question by its close box without it, or the same
+// question object answered both.
 TEST(Xr9Observations, AFailedSaveNeverCountsAnEarlierAnswer) {
   cv::RecordingPrompter prompter;
   StartDir dir;
@@ -167,7 +167,9 @@ TEST(Xr9Observations, AFailedSaveNeverCountsAnEarlierAnswer) {
     dlg.findChild<QPushButton*>("DoneBtn")->click();
   }
   EXPECT_TRUE(dlg.isVisible());
+  prompter.answers = {cv::MsgAnswer::No};  // the close box asks first: without the typed text
   dlg.close();
+  EXPECT_FALSE(dlg.isVisible());
   EXPECT_FALSE(dlg.HasObservations());
   EXPECT_EQ(Read(file), QByteArray("<none>"));
 }

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "AskMultiInfoDlg.h"
@@ -137,9 +139,9 @@ TEST_F(ReportEndToEnd, AnUnwritablePdfEndsInTheErrorBox) {
   });
   ASSERT_EQ(prompter.shown.size(), 1u) << Boxes().join('|').toStdString();
   EXPECT_EQ(prompter.shown[0].caption, "Error");
-  EXPECT_TRUE(prompter.shown[0].text.startsWith("The report was not generated:")) << prompter.shown[0].text.toStdString();
-  EXPECT_TRUE(prompter.shown[0].text.contains(pdf)) << prompter.shown[0].text.toStdString();
-  EXPECT_FALSE(prompter.shown[0].text.contains("successfully"));
+  // It says why, as a print to a file does.
+  EXPECT_EQ(prompter.shown[0].text, "The report was not generated:\nThe PDF document " + pdf +
+                                        " could not be made: " + QString::fromLocal8Bit(std::strerror(EISDIR)));
   EXPECT_TRUE(opener.urls.empty());
   // A report that failed as a whole leaves no HTML file of its own either.
   EXPECT_FALSE(QFile::exists(dir.filePath("late.htm")));

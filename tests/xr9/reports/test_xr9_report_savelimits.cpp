@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "AppServices.h"
@@ -73,13 +75,14 @@ TEST(Xr9ReportSaveLimits, AFailedReportLeavesNoFileItMadeAndKeepsEarlierOnes) {
   for (const QString& n : names) whole.push_back(cvtest::FileBytes(path(n)).size());
   ASSERT_GT(whole[1], std::max(whole[0], whole[2])) << "the PDF is the largest file";
   const std::string old = "an earlier report, which a failed one must leave alone\n";
+  const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
   struct Limit {
     const char* name;
     rlim_t bytes;
-    const char* told;  // what the box says failed
-  } limits[] = {{"every file too large", 64, "Couldn't write file cert.htm"},
+    QString told;  // what the box says failed, and why
+  } limits[] = {{"every file too large", 64, "Couldn't write file cert.htm: " + tooLarge},
                 {"only the PDF too large", rlim_t(std::max(whole[0], whole[2]) + 1),
-                 "The PDF document "}};
+                 "The PDF document " + run.dir.filePath("cert.pdf") + " could not be made: " + tooLarge + "\n"}};
   for (const Limit& limit : limits) {
     for (bool earlier : {false, true}) {
       SCOPED_TRACE(std::string(limit.name) + (earlier ? ", earlier files" : ", no earlier file"));
@@ -96,7 +99,7 @@ TEST(Xr9ReportSaveLimits, AFailedReportLeavesNoFileItMadeAndKeepsEarlierOnes) {
       ASSERT_FALSE(prompter.shown.empty());
       EXPECT_EQ(prompter.shown.back().caption, "Error");
       const QString box = prompter.shown.back().text;
-      EXPECT_TRUE(box.startsWith("The report was not generated:\n" + QString(limit.told))) << box.toStdString();
+      EXPECT_TRUE((box + "\n").startsWith("The report was not generated:\n" + limit.told)) << box.toStdString();
       for (const QString& n : names) {
         SCOPED_TRACE(n.toStdString());
         if (earlier)
