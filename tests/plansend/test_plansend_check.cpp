@@ -348,7 +348,7 @@ TEST(PlanSendCheck, TheTranscriptOfASendFromAFolderThatTakesNoFileIsKeptOrLocate
 // A meter that falls silent once a plan's channels are written stops the Send with one box that
 // names where the script stopped, in every family whose editor sends through the shared one. These
 // families write the plans as one image after the channel statements, so the stop is at an image
-// record the box quotes.
+// record the box quotes, and it says the meter stopped answering there.
 TEST(PlanSendCheck, ASendThatStopsIsToldInOneBoxNamingWhereItStopped) {
   for (const SendingFamily& r : kSendingFamilies) {
     SCOPED_TRACE(r.family);
@@ -359,8 +359,12 @@ TEST(PlanSendCheck, ASendThatStopsIsToldInOneBoxNamingWhereItStopped) {
     const Outcome cut = r.send(true, WorkDir::Writable, whole.recordsBeforeSecondChannel + 1);
     EXPECT_FALSE(cut.sentOk);
     ASSERT_EQ(cut.boxes.size(), 1u);
-    EXPECT_EQ(cut.boxes[0].rfind("CvTools Error: Sending Channels Error: the script stopped at its line ", 0), 0u)
+    EXPECT_EQ(cut.boxes[0].rfind("CvTools Error: Sending Channels Error: the equipment stopped answering at the script's line ",
+                                 0),
+              0u)
         << cut.boxes[0];
+    EXPECT_EQ(cut.boxes[0].substr(cut.boxes[0].rfind('\n') + 1),
+              "The equipment's channel plans are now incomplete: send them again before using the equipment.");
     EXPECT_NE(cut.boxes[0].find(": SEND *FL:"), std::string::npos) << cut.boxes[0];
   }
 }
