@@ -3,7 +3,6 @@
 #include "AtomicFile.h"
 #include "CsvCell.h"
 #include "Format.h"
-#include "SystemReason.h"
 
 namespace cv::logger {
 
@@ -73,7 +72,6 @@ std::string CsvFileText(const TLoggerDownload& d, const TPTable& testPoints, con
 
 CsvSave SaveCsvText(const std::string& path, const std::string& text, std::string& error) {
   const cv::SaveResult saved = cv::WriteFileAtomically(path, text, &error);
-  error = cv::SystemReason(error);
   switch (saved) {
     case cv::SaveResult::Saved: return CsvSave::Saved;
     case cv::SaveResult::NotCreated: return CsvSave::NotOpened;

@@ -438,7 +438,7 @@ TEST_F(LoggerSheet, PrintAllOnAPageThatTakesNoLineSaysNothingWasPrinted) {
   EXPECT_EQ(prompter.shown[0].text, "Nothing printed: the printer's page has no room for a line of the sheet");
   EXPECT_EQ(prompter.shown[0].caption, "DataLogger Error");
   EXPECT_FALSE(QFile::exists(pdf));
-  EXPECT_EQ(print->text(), "Print All (?? pages)");
+  EXPECT_EQ(print->text().remove('&'), "Print All (?? pages)");
 }
 
 TEST_F(LoggerSheet, CancelledPrintPrintsNothingAndSaveAddsTheReport) {
