@@ -194,6 +194,13 @@ constexpr int WaitingForMeter = 31253;
 constexpr int WaitingCloseGivesUp = 31254;
 constexpr int WaitGivenUp = 31255;         // %s: what was awaited
 constexpr int CauseGivenUp = 31256;
+// The channel-plan editors' transfers given up so.
+constexpr int PlanReceiveGivenUp = 31260;      // %s: the first plan not received
+constexpr int PlanSendGivenUp = 31261;         // %s: the script's line number, %s: that line
+constexpr int PlanSendGivenUpErased = 31262;
+constexpr int PlanSendGivenUpBootMonitor = 31263;
+constexpr int PlanSendGivenUpUnchanged = 31264;
+constexpr int PlanSendGivenUpPlansKept = 31265;
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;

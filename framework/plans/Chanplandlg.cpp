@@ -25,10 +25,12 @@
 #include "FocusMoves.h"
 #include "PluginHelp.h"
 #include "Messages.h"
+#include "MeterWait.h"
 #include "MsgIds.h"
 #include "Format.h"
 #include "PlanFormat.h"
 #include "ScriptEngine.h"
+#include "Serial.h"
 #include "Text1252.h"
 
 using namespace cv::plan;
@@ -52,6 +54,9 @@ class TChannelsPlanDlg::Adapter : public PlanEquipment, public DialogFileChooser
   }
   int StoppedLine() const override { return e.Script().lineNumber; }
   bool StoppedSilent() const override { return e.Script().stoppedSilent; }
+  bool StoppedAfterErase() const override { return e.Script().plansErased; }
+  bool StoppedInBootMonitor() const override { return e.Script().inBootMonitor; }
+  bool GivenUp() const override { return e.port && e.port->GivenUp(); }
   int ParseLine(const std::string& l, int& k, std::vector<std::string>& a) override {
     return ParseDialectLine(e.Dialect(), l, k, a);
   }
@@ -192,6 +197,9 @@ TChannelsPlanDlg::TChannelsPlanDlg(QWidget* owner, TCv3Equip* equipment, const c
   // Esc and the close box ask about unsaved plans as Close does, and do nothing while a
   // transfer holds Close off.
   cv::ExitThrough(*this, *CloseBtn);
+  // While Send or Receive waits on a meter that does not answer, Close, Esc and the close box
+  // give the transfer up and end the editor.
+  cv::WaitOnMeter(*this, *CloseBtn, *equip);
   // The log zone comes first in the form's order, but the work starts by bringing plans in:
   // from the meter when it is there, else from a file.
   for (QWidget* first : {static_cast<QWidget*>(ReceiveBtn), static_cast<QWidget*>(ReadBtn)})

@@ -36,6 +36,7 @@ PlanEditor::PlanEditor(PlanEquipment& equip, cv::Prompter& prompter, FileChooser
 }
 
 void PlanEditor::Error(const std::string& text, cv::MsgIcon icon) {
+  if (ToldGivenUp(text)) return;
   cv::ShowBox(prompter, text, Msg(msg::PlanCaptionError), icon);
   equip.Log(text);
 }
@@ -174,6 +175,8 @@ int PlanEditor::EditBtnClick() {
   const bool readNow = slot->ChannelsUnread();
   // A plan whose channels did not all come says so before the list opens short or empty.
   if (LoadPlanChannelsIfNeeded() && !readNow && slot->Incomplete()) TellUnread(*slot);
+  // The person left while the meter kept the read waiting: no channel list opens on the way out.
+  if (equip.GivenUp()) return -1;
   editedSlot = listIndex;
   wordsBeforeEdit = ChannelWords(*slot);
   return listIndex;
@@ -203,11 +206,12 @@ bool PlanEditor::LoadPlanChannelsIfNeeded() {
   PlanSlot* slot = GetSelectedPlan();
   if (!planSelected || !slot || !slot->ChannelsUnread()) return true;
   if (!equip.CheckVersion()) {
-    Error(Msg(msg::PlanReceivePlanNoEquip), cv::MsgIcon::Warning);
+    // Given up, the meter was not found missing: the person left before it answered.
+    if (!ToldGivenUp()) Error(Msg(msg::PlanReceivePlanNoEquip), cv::MsgIcon::Warning);
     return false;
   }
   ReadPlanChannels(*slot);
-  return true;
+  return !equip.GivenUp();
 }
 
 std::string PlanEditor::UnreadText(const PlanSlot& slot) {
@@ -216,6 +220,7 @@ std::string PlanEditor::UnreadText(const PlanSlot& slot) {
 }
 
 void PlanEditor::TellUnread(const PlanSlot& slot) {
+  if (ToldGivenUp(UnreadText(slot))) return;
   std::string box = UnreadText(slot);
   if (family.readPlanFailedLogMsg) {
     equip.Log(Msg(family.readPlanFailedLogMsg) + ShownName(slot.name));
@@ -261,7 +266,7 @@ bool PlanEditor::AskToSave() {
 
 void PlanEditor::ReceiveBtnClick() {
   if (!equip.CheckVersion()) {
-    equip.Log(Msg(msg::PlanReceiveNoEquip));
+    if (!ToldGivenUp()) equip.Log(Msg(msg::PlanReceiveNoEquip));
     return;
   }
   if (modified && !AskToSave()) return;
@@ -297,7 +302,9 @@ void PlanEditor::ReceiveBtnClick() {
   }
   listFilled = true;
   view.SetGauge(0);
-  if (unreadPlan >= 0) {
+  if (unreadPlan >= 0 && ToldGivenUp(Fill(Msg(msg::PlanReceiveGivenUp), {Dec(unreadPlan + 1)}))) {
+    // The editor is closing: the plans that came go with it.
+  } else if (unreadPlan >= 0) {
     const std::string text =
         Fill(Msg(garbled ? msg::PlanReceiveGarbled : msg::PlanReceiveStopped), {Dec(unreadPlan + 1)});
     equip.Log(text);
@@ -461,7 +468,7 @@ bool PlanEditor::BuildScript(std::string& script, PlanScriptWriter::Variant vari
     // a run, and the host log is behind the modal editor.
     if (slot.ChannelsUnread()) {
       if (!checked && !equip.CheckVersion()) {
-        Error(Msg(msg::PlanReceivePlansNoEquip), cv::MsgIcon::Warning);
+        if (!ToldGivenUp()) Error(Msg(msg::PlanReceivePlansNoEquip), cv::MsgIcon::Warning);
         return false;
       }
       checked = true;
@@ -525,9 +532,13 @@ void PlanEditor::SendBtnClick() {
   if (!planSelected || !equip.HasPort() || AllPlansEmpty()) return;
   const char* scriptName = family.sendScript ? family.sendScript : family.tempScript;
   std::string script = scriptName;
+  // Given up before the script runs, the meter was not found missing and nothing of it changed.
+  const auto notSent = [this] {
+    if (!ToldGivenUp(Msg(cv::msg::PlanSendGivenUpUnchanged))) equip.Log(Msg(msg::PlanSendNoEquip));
+  };
   if (family.sendAsksFirst) {
     if (!equip.CheckVersion()) {
-      equip.Log(Msg(msg::PlanSendNoEquip));
+      notSent();
       return;
     }
     if (!WriteWorkingScript(scriptName, PlanScriptWriter::Sent, script)) return;
@@ -539,11 +550,14 @@ void PlanEditor::SendBtnClick() {
     if (!LoaderPresent()) return;
     if (!WriteWorkingScript(scriptName, PlanScriptWriter::Sent, script)) return;
     if (!equip.CheckVersion()) {
-      equip.Log(Msg(msg::PlanSendNoEquip));
+      notSent();
       return;
     }
   }
-  if (sendCheck && !sendCheck()) return;
+  if (sendCheck && !sendCheck()) {
+    ToldGivenUp(Msg(cv::msg::PlanSendGivenUpUnchanged));
+    return;
+  }
   std::string stopped;
   bool sent = false, failed = false;
   {
@@ -565,11 +579,15 @@ void PlanEditor::SendBtnClick() {
   if (sent) {
     equip.Log(Msg(msg::PlanSendOk));
     view.AddLogZone(Msg(msg::PlanSendOk));
-  } else if (failed) {
+  } else if (failed && !equip.GivenUp()) {
     equip.Log(Msg(msg::PlanSendFailed));
   }
   KeepTranscript(script);
   if (sent) return;
+  if (failed && equip.GivenUp()) {
+    TellSendGivenUp(script, equip.StoppedLine());
+    return;
+  }
   // The host log is behind the modal editor: the box says where the send stopped, with the
   // hourglass gone first.
   if (failed) {
@@ -648,6 +666,35 @@ std::string PlanEditor::SendStoppedText(const std::string& script, int line, boo
     std::fclose(file);
   }
   return text.empty() ? Msg(msg::PlanSendFailed) : text;
+}
+
+bool PlanEditor::ToldGivenUp(const std::string& what, const std::string& after) {
+  if (!equip.GivenUp()) return false;
+  std::string text = what.empty() ? Msg(cv::msg::CauseGivenUp) : what + "\n" + Msg(cv::msg::CauseGivenUp);
+  if (!after.empty()) text += "\n" + after;
+  // One log line a line of the text, as the log shows them.
+  for (size_t from = 0;;) {
+    const size_t end = text.find('\n', from);
+    equip.Log(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  return true;
+}
+
+void PlanEditor::TellSendGivenUp(const std::string& script, int line) {
+  std::string piece;
+  if (FILE* file = line > 0 ? std::fopen(script.c_str(), "rb") : nullptr) {
+    for (int n = 1; n <= line && cv::script::ReadScriptPiece(file, piece); ++n) {
+    }
+    std::fclose(file);
+  }
+  // What the meter holds now: its plans half written once their erase went out; before that, a
+  // meter the run put into its boot monitor waits there.
+  const int left = equip.StoppedAfterErase()      ? cv::msg::PlanSendGivenUpErased
+                   : equip.StoppedInBootMonitor() ? cv::msg::PlanSendGivenUpBootMonitor
+                                                  : cv::msg::PlanSendGivenUpPlansKept;
+  ToldGivenUp(Fill(Msg(cv::msg::PlanSendGivenUp), {Dec(line), piece}), Msg(left));
 }
 
 bool PlanEditor::CloseBtnClick() { return !modified || AskToSave(); }

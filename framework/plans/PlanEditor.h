@@ -34,6 +34,13 @@ class PlanEquipment {
   virtual int StoppedLine() const { return 0; }
   // The last failed run stopped because the instrument no longer answered.
   virtual bool StoppedSilent() const { return false; }
+  // The last failed run had begun a command that erases the instrument's plan memory; it had put
+  // the instrument into its boot monitor and left it there.
+  virtual bool StoppedAfterErase() const { return false; }
+  virtual bool StoppedInBootMonitor() const { return false; }
+  // The person gave the exchanges up (closed the editor while the instrument kept one waiting):
+  // every exchange fails at once from then on.
+  virtual bool GivenUp() const { return false; }
   virtual int ParseLine(const std::string& line, int& keyword, std::vector<std::string>& args) = 0;
   virtual bool SplitFields(const std::string& line, std::vector<std::string>& fields) = 0;
   virtual void Log(const std::string& line) = 0;  // the host's LogMemo
@@ -163,6 +170,11 @@ class PlanEditor : public Report {
   // channel the line writes, or the line alone outside them; `silent`: the instrument stopped
   // answering there.
   std::string SendStoppedText(const std::string& script, int line, bool silent);
+  // Given up, a failure goes to the host log with no box (the editor is closing): `what` failed,
+  // the cause, then `after` (what it left); true when it was given up.
+  bool ToldGivenUp(const std::string& what = {}, const std::string& after = {});
+  // A Send whose run the person gave up at piece `line` of `script`: where, and what it left.
+  void TellSendGivenUp(const std::string& script, int line);
   // After a send: a transcript the run wrote in the private folder is kept in the home folder.
   void KeepTranscript(const std::string& script);
   void TellUnread(const PlanSlot& slot);

@@ -9,6 +9,12 @@ namespace {
 
 }  // namespace
 
+bool ScriptDialect::ErasesPlans(std::string_view command) const {
+  for (const std::string& start : eraseCommands)
+    if (command.substr(0, start.size()) == start) return true;
+  return false;
+}
+
 int ScriptDialect::IndexOf(const std::string& keyword) const {
   for (size_t i = 0; i < keywords.size(); ++i)
     if (keywords[i].keyword == keyword) return static_cast<int>(i);

@@ -37,7 +37,10 @@ struct ScriptDialect {
   // CHAN3S's intermediate frequency: the downlink minus the oscillator whatever the oscillator,
   // or (false) the C-band rule of cv::FreqToIF. The plan import and writers follow the same rule.
   bool plainIntermediate = false;
+  // The starts of the commands that erase the instrument's plan memory.
+  std::vector<std::string> eraseCommands{"*FE"};
 
+  bool ErasesPlans(std::string_view command) const;
   // Table position of a keyword (upper case), or -1.
   int IndexOf(const std::string& keyword) const;
   // Code (position + 1) of the first keyword that runs `execute`, or 0.

@@ -72,6 +72,7 @@ void TScriptEngine::BeginRun() {
   version = 0;
   hexStop = {};
   stoppedSilent = false;
+  plansErased = false;
   inBootMonitor = false;
 }
 
@@ -196,7 +197,9 @@ bool TScriptEngine::RunScript(const std::string& path, ScriptView* dialog) {
       break;
     }
     stoppedSilent = false;
-    const bool ok = ExecuteAction();
+    // Given up, nothing more runs: a statement that goes on after a failed exchange (TEST, WAIT)
+    // would lead to a beep, a key prompt or the next line of a run the person has left.
+    const bool ok = ExecuteAction() && !(link && link->GivenUp());
     last = ok ? 1 : 0;
     AddZone(outputLine + resultText);
     if (logFlag == 1) transcript.Write(line + " -> " + resultText + "\n");
@@ -219,6 +222,7 @@ bool TScriptEngine::RunScript(const std::string& path, ScriptView* dialog) {
 // Line statements
 
 bool TScriptEngine::Send(const std::string& command) {
+  if (dialect->ErasesPlans(command)) plansErased = true;
   const bool ok = Answered(link && link->SendCommand(command));
   if (ok && command == "*BO") inBootMonitor = true;
   if (ok && command.rfind("*GO", 0) == 0) inBootMonitor = false;

@@ -23,6 +23,9 @@ class ScriptLink {
   // The last SendCommand or Transact failed because the instrument refused the line, not
   // because it stayed silent.
   virtual bool LastRefused() const { return false; }
+  // The person gave the exchanges up (closed the tool while the instrument kept one waiting):
+  // the run ends at the statement under way, whatever it is.
+  virtual bool GivenUp() const { return false; }
 };
 
 // The calling dialog: its log zone, gauge, status label and one-second tick counter.
@@ -102,6 +105,9 @@ class TScriptEngine {
   // After a failed run: the statement it stopped at got no answer from the instrument (silent or
   // gone), as against a refusal, a bad reply or a fault of the script.
   bool stoppedSilent = false;
+  // A command of the dialect's that erases the instrument's plan memory went out in this run (its
+  // exchange begun: the instrument may have taken it).
+  bool plansErased = false;
 
   // Where a SENDHEX of the run stopped part way, and why: the records before it are in the
   // instrument, so a caller tells the person what was left half done. Cleared by each run.

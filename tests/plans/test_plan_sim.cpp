@@ -26,6 +26,7 @@
 #include "Text1252.h"
 #include "Cv3Equip.h"
 #include "HeldInput.h"
+#include "MeterWaitChecks.h"
 #include "PlanSlot.h"
 #include "PlanScript.h"
 #include "SimOnCom1.h"
@@ -610,6 +611,85 @@ TEST_F(PlanSend, SendReachesTheMeterThatCameBack) {
   EXPECT_FALSE(dlg->LogZone->toPlainText().contains("Equipment not detected")) << dlg->LogZone->toPlainText().toStdString();
   Profile([](Corvane3Profile& p) { EXPECT_EQ(p.flash.PlanCount(), 3); });
   EXPECT_TRUE(prompter.shown.empty());
+}
+
+
+// Send and Receive on a meter that falls silent part way: once the editor says what it waits for,
+// a person clicks Receive, Save and a plan of the list, then leaves each way. The editor ends long
+// before the port's time-out, with no box; nothing follows the line the meter left waiting; the log
+// tells what was given up, where the transfer stopped, the cause, and what the meter holds now.
+TEST_F(PlanSend, ATransferOnASilentMeterEndsOnCloseAndTellsWhatItLeft) {
+  using namespace cvtest;
+  using Stored = Corvane3Profile::StoredPlan;
+  constexpr double kScale = 0.25;  // a silent wait of 6 s
+  const std::string cause = "The tool was closed while the meter kept it waiting.";
+  struct Row {
+    const char* what;
+    const char* button;
+    const char* silentAt;  // the first line of this start the meter leaves untaken
+    int silentAtLine;
+    std::string awaited;
+    std::vector<std::string> told;  // the log's last lines, after "Given up ..."
+  } rows[] = {
+      {"Send, before the erase", "SendBtn", "*BO", 1, "Waiting for the meter to take *BO",
+       {"Sending Channels Error: the send stopped at the script's line 11: SEND *BO", cause,
+        "The equipment's channel plans are as they were."}},
+      {"Send, after the erase", "SendBtn", "*FL:", 1, "Waiting for the meter to take *FL:0200000280007C",
+       {"Sending Channels Error: the send stopped at the script's line 29: DIRECTORY3 (3)\t\t#number of channel plans",
+        cause, "The equipment's channel plans are now incomplete: send them again before using the equipment."}},
+      {"Receive", "ReceiveBtn", "*?JI", 3, "Waiting for the meter to take *?JI02",
+       {"Receiving plans stopped at plan 3: it and the plans after it were not received.", cause}},
+  };
+  for (const Row& r : rows)
+    for (const Leave way : kLeaves) {
+      SCOPED_TRACE(std::string(r.what) + ", " + LeaveName(way));
+      // A meter fresh from its box each time: a given-up Send leaves it in its boot monitor.
+      ASSERT_NO_FATAL_FAILURE(ReplaceSim());
+      Profile([](Corvane3Profile& p) {
+        p.flash.commandName = [](uint16_t o) { return MnemonicOfPlanOffset(o); };
+        p.plans[0] = Stored{"TDT     ", 'T', 0, 1, {}, {{"  21", 10203, 10258, {}}}};
+        p.plans[1] = Stored{"ASTRA   ", 'S', 97500, 2, {}, {{" RTL", 13436, 13436, {}}}};
+        p.plans[3] = Stored{"C-BAND  ", 'S', 51500, 3, {}, {{"  CB", 13441, 13441, {}}}};
+      });
+      port.Close();
+      ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kScale));
+      dlg = std::make_unique<TChannelsPlanDlg>(&host, equip.get());
+      LoadCanalization();
+      dlg->show();
+      cv::RecordingFileChooser chooser;
+      memo->clear();
+      prompter.shown.clear();
+      sim->UpdateFaults([&](cvsim::Faults& f) {
+        f.failPrefix = r.silentAt;
+        f.failAtLine = r.silentAtLine;
+      });
+      const LeftAtWait seen = LeaveAtWait(*dlg, *dlg->CloseBtn, *Button(r.button), way, kScale,
+                                          QString::fromStdString(r.awaited), [&] {
+        QueueClick(Button("ReceiveBtn"));
+        QueueClick(Button("SaveBtn"));
+        QListWidget* list = dlg->ChanPlanListBox;
+        QueueClick(list->viewport(), list->visualItemRect(list->item(2)).center());
+      });
+      ASSERT_TRUE(seen.shown) << "the editor never said it waits for the untaken line";
+      EXPECT_EQ(seen.howToLeave, "Close or Esc gives it up.");
+      EXPECT_TRUE(seen.ended) << "the editor stayed";
+      EXPECT_TRUE(seen.inTime) << "the editor waited for the meter's time-out";
+      EXPECT_TRUE(prompter.shown.empty()) << "a box held the closing editor: " << prompter.shown[0].text.toStdString();
+      EXPECT_TRUE(chooser.saves.isEmpty());
+      const std::vector<std::string> lines = sim->Lines();
+      ASSERT_FALSE(lines.empty());
+      EXPECT_TRUE(r.awaited.ends_with(" " + lines.back())) << "after the untaken line: " << lines.back();
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), lines.back()), 1);
+      std::vector<std::string> told{"Given up when the tool was closed: " + r.awaited};
+      told.insert(told.end(), r.told.begin(), r.told.end());
+      const QStringList log = Memo();
+      std::vector<std::string> tail;
+      for (qsizetype i = std::max<qsizetype>(0, log.size() - static_cast<qsizetype>(told.size())); i < log.size(); ++i)
+        tail.push_back(cv::To1252(log[i]));
+      EXPECT_EQ(tail, told) << memo->toPlainText().toStdString();
+      EXPECT_FALSE(log.contains("Sending successful"));
+      dlg.reset();
+    }
 }
 
 }  // namespace

@@ -50,12 +50,17 @@ class AtWaitNotice : public QObject {
   QString text;
   std::chrono::steady_clock::time_point at;
   QLabel* notice = nullptr;
+  // When set, only a notice whose text it takes counts (a run that waits on the meter in several
+  // places, each with its notice).
+  std::function<bool(const QString&)> when;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!shown && event->type() == QEvent::Show && watched->objectName() == cv::kMeterWaitNoticeName) {
+      auto* label = qobject_cast<QLabel*>(watched);
+      if (when && !when(label ? label->text() : QString())) return false;
       shown = true;
-      notice = qobject_cast<QLabel*>(watched);
+      notice = label;
       text = notice ? notice->text() : QString();
       at = std::chrono::steady_clock::now();
       act();
@@ -116,6 +121,38 @@ void AnsweringAt(S& on, double scale) {
 // A wait on a silent meter at the port's time scale `scale`: 12 empty reads of 2 s.
 inline std::chrono::milliseconds SilentWait(double scale) {
   return std::chrono::milliseconds(static_cast<int64_t>(12 * 2000 * scale));
+}
+
+// What a person met at a tool left while the meter kept it waiting (LeaveAtWait).
+struct LeftAtWait {
+  bool shown = false;   // the dialog said what it waits for
+  QString awaited;      // what: the notice's first line
+  QString howToLeave;   // its second line
+  bool ended = false;   // the dialog went
+  bool inTime = false;  // long before the wait's time-out
+};
+
+// Clicks `start` of `dialog` (shown), whose exchange the meter then keeps waiting; once the
+// dialog says it waits for `awaited` (the notice's first line), `meanwhile` queues the person's
+// other input and the dialog is left `way` through `close`. Runs until the dialog is gone or three
+// silent waits at `scale` have passed.
+inline LeftAtWait LeaveAtWait(QDialog& dialog, QAbstractButton& close, QAbstractButton& start, Leave way,
+                              double scale, const QString& awaited, const std::function<void()>& meanwhile = {}) {
+  AtWaitNotice wait([&] {
+    if (meanwhile) meanwhile();
+    QueueLeave(dialog, close, way);
+  });
+  wait.when = [&awaited](const QString& text) { return text.section('\n', 0, 0) == awaited; };
+  QueueClick(&start);
+  std::chrono::steady_clock::time_point ended;
+  RunUntilHidden(dialog, 3.0 * static_cast<double>(SilentWait(scale).count()) / 1000.0, ended);
+  LeftAtWait seen;
+  seen.shown = wait.shown;
+  seen.awaited = wait.text.section('\n', 0, 0);
+  seen.howToLeave = wait.text.section('\n', 1);
+  seen.ended = !dialog.isVisible();
+  seen.inTime = seen.shown && seen.ended && ended - wait.at < SilentWait(scale) / 4;
+  return seen;
 }
 
 // The monitor polling a meter that falls silent: once the dialog says what it waits for, a

@@ -16,6 +16,7 @@
 #include "MsgIds.h"
 #include "OptionWord.h"
 #include "Prompt.h"
+#include "Serial.h"
 
 namespace cv::cv2 {
 
@@ -75,8 +76,10 @@ bool TCv2Equip::ReadInstalledOptions(InstalledOptions& options) {
   SendCommand("*7205&");  // the access code; the query tells whether the meter listens
   char reply[256] = {};
   if (!Query("*?ID", reply)) {
-    cv::ShowBox(cv::CurrentPrompter(), cv::Msg(cv::msg::cv3::EquipmentNotDetected), cv::Msg(cv::msg::cv3::ErrorCaption),
-                cv::MsgIcon::Warning);
+    // Given up, the meter was not found missing, and the tool is closing: no box holds it.
+    if (!port->GivenUp())
+      cv::ShowBox(cv::CurrentPrompter(), cv::Msg(cv::msg::cv3::EquipmentNotDetected), cv::Msg(cv::msg::cv3::ErrorCaption),
+                  cv::MsgIcon::Warning);
     return false;
   }
   ParseInstalledOptions(reply, options);

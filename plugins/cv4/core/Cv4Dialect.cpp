@@ -12,6 +12,8 @@ const ScriptDialect& Dialect() {
     d.planCap = 32;
     d.hexTriesStartDir = false;
     d.updSeconds = cv::script::UpdSecondsPerLine45;
+    // A meter whose firmware takes the quick transfer clears its channels itself.
+    d.eraseCommands.push_back("*CC");
     return d;
   }();
   return dialect;

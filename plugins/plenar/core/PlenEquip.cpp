@@ -88,8 +88,10 @@ bool TCvPlenEquip::ReadInstalledOptions(TInstalledOptions& options) {
   SendCommand("*7205&");  // the access code; the query tells whether the meter listens
   char reply[256] = {};
   if (!Query("*?ID", reply)) {
-    cv::ShowBox(cv::CurrentPrompter(), cv::Msg(cv::msg::cv3::EquipmentNotDetected),
-                cv::Msg(msg::plenar::CommunicationError), cv::MsgIcon::Error);
+    // Given up, the meter was not found missing, and the tool is closing: no box holds it.
+    if (!port->GivenUp())
+      cv::ShowBox(cv::CurrentPrompter(), cv::Msg(cv::msg::cv3::EquipmentNotDetected),
+                  cv::Msg(msg::plenar::CommunicationError), cv::MsgIcon::Error);
     return false;
   }
   ParseOptionsReply(reply, options);

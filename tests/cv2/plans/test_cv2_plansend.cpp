@@ -18,6 +18,7 @@
 #include "Cv2PlanFamily.h"
 #include "Cv2PlanRig.h"
 #include "Cv2Sim.h"
+#include "MeterWaitChecks.h"
 #include "PacedPlanSend.h"
 #include "PlanTextFile.h"
 
@@ -220,6 +221,46 @@ TEST_F(Cv2PlanSend, AStoredChannelBelow45MHzEndsTheFetch) {
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].caption, "PLANS ERROR");
   EXPECT_TRUE(prompter.shown[0].text.startsWith("Error reading plan LOW\n"));
+}
+
+
+// Send to a meter that keeps the options query waiting ("*?ID" unanswered), left each way once the
+// editor says so: it ends long before the port's time-out with no box (none saying the meter is
+// missing either); no script runs; the log tells that the options were not read, that the meter's
+// plans are as they were and the cause.
+TEST_F(Cv2PlanSend, ASendLeftWhileTheOptionsQueryWaitsRunsNoScript) {
+  using namespace cvtest;
+  constexpr double kScale = 0.25;  // a silent wait of 6 s
+  for (const Leave way : kLeaves) {
+    SCOPED_TRACE(LeaveName(way));
+    ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kScale));
+    dlg = cv::cv2::MakeChannelsPlanDlg2(&host, equip.get());
+    Load({Plan("TDT     ", 'T', 0, 1, {Channel("  21", 471.25f, 8, 'T')})});
+    dlg->show();
+    Profile([](Corvane2Profile& p) { p.idSilent = true; });
+    memo->clear();
+    cv::RecordingPrompter prompter;
+    const LeftAtWait seen = LeaveAtWait(*dlg, *dlg->CloseBtn, *Button("SendBtn"), way, kScale,
+                                        "Waiting for the meter to take *?ID",
+                                        [&] { QueueClick(Button("ReceiveBtn")); });
+    Profile([](Corvane2Profile& p) { p.idSilent = false; });
+    ASSERT_TRUE(seen.shown) << "the editor never said it waits for the options";
+    EXPECT_TRUE(seen.ended) << "the editor stayed";
+    EXPECT_TRUE(seen.inTime) << "the editor waited for the meter's time-out";
+    EXPECT_TRUE(prompter.shown.empty()) << "a box held the closing editor: " << prompter.shown[0].text.toStdString();
+    const std::vector<std::string> lines = sim->Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "*?ID");
+    EXPECT_FALSE(SentScript());
+    const QStringList log = Memo();
+    const QStringList told{"Given up when the tool was closed: Waiting for the meter to take *?ID",
+                           "The installed options could not be read: the canalization is not sent.",
+                           "Sending Channels stopped before the script ran: the equipment's channel plans are as "
+                           "they were.",
+                           "The tool was closed while the meter kept it waiting."};
+    EXPECT_EQ(log.mid(log.size() - told.size()), told) << log.join('\n').toStdString();
+    dlg.reset();
+  }
 }
 
 }  // namespace
