@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "PlanFormat.h"
+#include "PlanGivenUp.h"
 #include "ScriptCore.h"
 #include "ScriptEngine.h"
 #include "PlanScript.h"
@@ -670,16 +671,19 @@ std::string PlanEditor::SendStoppedText(const std::string& script, int line, boo
 
 bool PlanEditor::ToldGivenUp(const std::string& what, const std::string& after) {
   if (!equip.GivenUp()) return false;
+  LogGivenUp(*this, what, after);
+  return true;
+}
+
+void LogGivenUp(Report& report, const std::string& what, const std::string& after) {
   std::string text = what.empty() ? Msg(cv::msg::CauseGivenUp) : what + "\n" + Msg(cv::msg::CauseGivenUp);
   if (!after.empty()) text += "\n" + after;
-  // One log line a line of the text, as the log shows them.
   for (size_t from = 0;;) {
     const size_t end = text.find('\n', from);
-    equip.Log(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    report.Log(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
     if (end == std::string::npos) break;
     from = end + 1;
   }
-  return true;
 }
 
 void PlanEditor::TellSendGivenUp(const std::string& script, int line) {

@@ -218,8 +218,10 @@ bool TXR9Equip::Identify(TEquipIdent& ident) {
   SendCommand("*7205&");
   char reply[kReplyBufferSize];
   if (!Query("*?ID", reply)) {
-    cv::ShowBox(cv::CurrentPrompter(), cv::Msg(cv3::EquipmentNotDetected), cv::Msg(cv3::ErrorCaption),
-                cv::MsgIcon::Warning);
+    // Given up, the analyser was not found missing, and the tool is closing: no box holds it.
+    if (!port->GivenUp())
+      cv::ShowBox(cv::CurrentPrompter(), cv::Msg(cv3::EquipmentNotDetected), cv::Msg(cv3::ErrorCaption),
+                  cv::MsgIcon::Warning);
     return false;
   }
   ParseIdReply(reply, ident);

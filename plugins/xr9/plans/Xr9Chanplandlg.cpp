@@ -17,10 +17,12 @@
 #include "AppServices.h"
 #include "AttributeCombos.h"
 #include "BusyCursor.h"
+#include "ControlsOff.h"
 #include "DialogExit.h"
 #include "FixedFont.h"
 #include "LogoImage.h"
 #include "Messages.h"
+#include "MeterWait.h"
 #include "MsgIds.h"
 #include "PluginHelp.h"
 #include "Prompt.h"
@@ -210,6 +212,9 @@ TChannelsPlanDlg::TChannelsPlanDlg(QWidget* owner, TXR9Equip* equipment) : QDial
   button(CloseBtn, "CloseBtn", m::ExitBtn, 0, QRect(696, 446, 88, 24), &TChannelsPlanDlg::CloseBtnClick);
   // The close box and Escape ask the unsaved-changes question as EXIT does.
   cv::ExitThrough(*this, *CloseBtn);
+  // While a transfer waits on an analyser that does not answer, EXIT, Esc and the close box give
+  // it up and end the editor.
+  cv::WaitOnMeter(*this, *CloseBtn, *equip);
   auto* logo = new TLogoImage(this);
   logo->SetStretch(true);
   logo->SetProportional(true);
@@ -520,7 +525,12 @@ void TChannelsPlanDlg::MoveDownPlanBtnClick() {
   PlanListBox->setFocus();
 }
 
-void TChannelsPlanDlg::ReceiveBtnClick() { editor->ReceiveBtnClick(); }
+// EXIT stays off while a transfer runs: left while the analyser keeps it waiting, the editor goes
+// once the transfer has unwound and told what was given up.
+void TChannelsPlanDlg::ReceiveBtnClick() {
+  const cv::ControlsOff transfer{CloseBtn};
+  editor->ReceiveBtnClick();
+}
 
 void TChannelsPlanDlg::CloseBtnClick() {
   ReadFieldBeingTyped();
@@ -531,8 +541,14 @@ void TChannelsPlanDlg::SaveBtnClick() { out->SaveBtnClick(); }
 void TChannelsPlanDlg::ReadBtnClick() { in->ReadBtnClick(this); }
 void TChannelsPlanDlg::AddChannelSetBtnClick() { in->AddChannelSetBtnClick(this); }
 void TChannelsPlanDlg::SavePROFileBtnClick() { out->SavePROFileBtnClick(); }
-void TChannelsPlanDlg::SendBtnClick() { out->SendBtnClick(); }
-void TChannelsPlanDlg::SendAllBtnClick() { out->SendAllBtnClick(); }
+void TChannelsPlanDlg::SendBtnClick() {
+  const cv::ControlsOff transfer{CloseBtn};
+  out->SendBtnClick();
+}
+void TChannelsPlanDlg::SendAllBtnClick() {
+  const cv::ControlsOff transfer{CloseBtn};
+  out->SendAllBtnClick();
+}
 
 std::vector<int> TChannelsPlanDlg::SelectedPlanLines() const {
   std::vector<int> rows;

@@ -7,8 +7,10 @@
 #include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "PlanGivenUp.h"
 #include "PlanSlot.h"
 #include "Prompt.h"
+#include "Serial.h"
 #include "Xr9Equip.h"
 #include "Xr9Transfer.h"
 
@@ -72,6 +74,14 @@ void TPlanEditor::ErrorBox(int textId, int captionId) {
 }
 
 bool TPlanEditor::HasPort() const { return equip.port != nullptr; }
+
+bool TPlanEditor::GivenUp() const { return equip.port && equip.port->GivenUp(); }
+
+bool TPlanEditor::ToldGivenUp(const std::string& what) {
+  if (!GivenUp()) return false;
+  cv::plan::LogGivenUp(*this, what);
+  return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // What the lists show
@@ -468,6 +478,8 @@ void TPlanEditor::ReceiveBtnClick() {
     return;
   }
   auto notDetected = [this] {
+    // Given up, the analyser was not found missing: the person left before it answered.
+    if (ToldGivenUp()) return;
     cv::ShowBox(prompter, cv::Msg(cv::msg::cv3::EquipmentNotDetected), cv::Msg(fmt::ErrorCaption), cv::MsgIcon::Error);
     LogZone(cv::Msg(cv::msg::cv3::EquipmentNotDetected));
   };
@@ -498,6 +510,8 @@ void TPlanEditor::ReceiveBtnClick() {
     const cv::BusyCursor cursor;
     listed = ListInstrumentPlans(lines);
   }
+  // Left part way, the listing is no directory to choose from: the editor goes as it was.
+  if (ToldGivenUp()) return;
   if (!listed) {
     ErrorBox(m::NotDetectedPlain, fmt::ErrorCaption);
     return;
@@ -547,6 +561,9 @@ void TPlanEditor::ReceiveSelected() {
       std::string names;
       for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
       notReceived = cv::Format(cv::Msg(m::PlansNotReceived), names);
+      // Left while the analyser kept a download waiting (every later one failed at once): the
+      // store stays as it was, and the editor goes.
+      if (ToldGivenUp(notReceived)) return;
       LogZone(notReceived);
     }
     Log(cv::Msg(m::ReceptionFinished));
@@ -571,6 +588,7 @@ void TPlanEditor::EraseSelected() {
     entries.push_back(entry);
   }
   TFileTransfer(equip, [this](const std::string& line) { LogZone(line); }).EraseSelected(entries);
+  ToldGivenUp();
 }
 
 }  // namespace cv::xr9

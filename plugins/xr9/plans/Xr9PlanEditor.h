@@ -178,6 +178,11 @@ class TPlanEditor : public cv::plan::Report {
   TChanXR9* FocusedChannel();
 
   bool HasPort() const;
+  // The person gave the transfers up (closed the editor while the analyser kept one waiting).
+  bool GivenUp() const;
+  // Given up, `what` failed, with the cause, in the host log and no box (cv::plan::LogGivenUp):
+  // true when it was.
+  bool ToldGivenUp(const std::string& what = {});
   TXR9Equip& Equip() { return equip; }
   EditorView& View() { return view; }
 

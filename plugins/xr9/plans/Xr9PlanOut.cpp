@@ -198,7 +198,7 @@ void TPlanOut::SendBtnClick() {
   }
   if (ok)
     Box(cv::Msg(m::SentOkBox), m::CvToolsCaption, cv::MsgIcon::Information);
-  else
+  else if (!editor.ToldGivenUp(cv::Msg(m::SendFailedBox)))
     Box(cv::Msg(m::SendFailedBox), cv::msg::cv3::CvToolsErrorCaption, cv::MsgIcon::Error);
 }
 
@@ -222,7 +222,8 @@ void TPlanOut::SendAllBtnClick() {
   bool stopped = false;
   for (int s = 0; s < PlanSlots && !stopped && HasChannels(editor.plans[s]); ++s) {
     bool sent = false;
-    for (int attempt = 0; attempt < kSendAttempts && !sent; ++attempt) {
+    // Given up, no attempt is made again: the person is leaving.
+    for (int attempt = 0; attempt < kSendAttempts && !sent && !editor.GivenUp(); ++attempt) {
       std::string image;
       if (WriteWorkingBinaryPlan(kPlanTemp, editor.plans[s], s, editor.Sinks(), image)) {
         editor.LogZone(cv::Msg(m::Sending) + editor.plans[s].Name);
@@ -233,6 +234,7 @@ void TPlanOut::SendAllBtnClick() {
     }
     stopped = !sent;
   }
+  if (stopped && editor.ToldGivenUp(cv::Msg(m::SendFailedBox))) return;
   if (stopped)
     Box(cv::Msg(m::CommErrors), cv::msg::cv3::CvToolsErrorCaption, cv::MsgIcon::Error);
   else

@@ -17,6 +17,7 @@
 
 #include "FileDialogs.h"
 #include "HeldInput.h"
+#include "MeterWaitChecks.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "HostForm.h"
@@ -824,6 +825,70 @@ TEST(Xr9PlanOutForm, TheButtonsSaveAndSend) {
   EXPECT_FALSE(dlg.SendBtn->isEnabled());
   EXPECT_FALSE(dlg.SendAllBtn->isEnabled());
   QDir::setCurrent(old);
+}
+
+
+// A plan sent to an analyser that falls silent after its first block: once the editor says it waits
+// on the analyser, a person clicks Send All and Receive, then leaves each way. The editor ends long
+// before the port's time-out with no box; nothing follows the untaken block; the host log tells that
+// the send failed and why.
+TEST_F(Xr9PlanOut, ASendLeftWhileTheAnalyserKeepsABlockWaitingEndsTheEditor) {
+  using namespace cvtest;
+  constexpr double kScale = 0.5;  // a silent wait of 12 reads of 1005 ms x 0.5, about 6 s
+  // The same wait as LeaveAtWait counts it, in reads of 2000 ms.
+  constexpr double kWaitScale = kScale * 1005.0 / 2000.0;
+  port.timeScale = kScale;
+  ASSERT_NO_FATAL_FAILURE(OpenLink());
+  const QString awaited = "Waiting for the meter";
+  for (const Leave way : kLeaves) {
+    SCOPED_TRACE(LeaveName(way));
+    cv::xr9::TChannelsPlanDlg dlg(&host.form, equip.get());
+    TPlanXR9 plan = Plan("ASTRA", 20, {}, Attrs({{2, 2}, {4, 8000}, {5, 27500}, {6, 0}, {7, 0}, {9, 0}, {10, 0}}), 5);
+    plan.Modified = 0;  // saved: leaving asks nothing
+    dlg.Editor().plans[0] = plan;
+    dlg.RefreshAll();
+    dlg.PlanListBox->setCurrentRow(0);
+    dlg.PlanListBoxClick();
+    dlg.Editor().EnableTransferButtons(true);
+    dlg.show();
+    DrainEvents();
+    Analyser([](cvsim::Xr9Profile& p) {
+      p.blocksTaken = 0;
+      p.silentAfterBlock = 1;
+    });
+    Settle();
+    sim->ClearTraffic();
+    prompter.shown.clear();
+    host.Clear();
+    const LeftAtWait seen = LeaveAtWait(dlg, *dlg.CloseBtn, *dlg.SendBtn, way, kWaitScale, awaited, [&] {
+                                          QueueClick(dlg.SendAllBtn);
+                                          QueueClick(dlg.ReceiveBtn);
+                                        });
+    int blocks = 0;
+    Analyser([&](cvsim::Xr9Profile& p) {
+      blocks = p.blocksTaken;
+      p.silentAfterBlock = 0;
+    });
+    // The analyser ready again for the next row, as after it is switched off and on.
+    sim->SendXon();
+    Settle();
+    ASSERT_TRUE(seen.shown) << "the editor never said it waits on the analyser";
+    EXPECT_TRUE(seen.ended) << "the editor stayed";
+    EXPECT_TRUE(seen.inTime) << "the editor waited for the port's time-out";
+    EXPECT_TRUE(prompter.shown.empty()) << "a box held the closing editor: " << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(blocks, 2) << "a block went after the untaken one";
+    const std::string received = sim->Received();
+    size_t uploads = 0;
+    for (size_t at = received.find("*FL"); at != std::string::npos; at = received.find("*FL", at + 1)) ++uploads;
+    EXPECT_EQ(uploads, 1u);
+    size_t identities = 0;
+    for (size_t at = received.find("*?ID"); at != std::string::npos; at = received.find("*?ID", at + 1)) ++identities;
+    EXPECT_EQ(identities, 1u) << "Receive or Send All asked the analyser";
+    const QStringList log = host.Lines();
+    const QStringList told{"Given up when the tool was closed: Waiting for the meter", "Sending of files has failed",
+                           "The tool was closed while the meter kept it waiting."};
+    EXPECT_EQ(log.mid(log.size() - told.size()), told) << log.join('\n').toStdString();
+  }
 }
 
 }  // namespace
