@@ -194,6 +194,10 @@ constexpr int WaitingForMeter = 31253;
 constexpr int WaitingCloseGivesUp = 31254;
 constexpr int WaitGivenUp = 31255;         // %s: what was awaited
 constexpr int CauseGivenUp = 31256;
+// Stop pressed while the meter kept a run waiting (the spectrum's sweep).
+constexpr int WaitingStopGivesUp = 31280;
+constexpr int WaitGivenUpByStop = 31281;  // %s: what was awaited
+constexpr int SpecStoppedUnanswered = 31282;
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;
