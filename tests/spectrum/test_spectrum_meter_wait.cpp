@@ -14,6 +14,8 @@ class Spectrum3Wait : public SpectrumWaitOnSim<SimOnCom1, TCv3Equip> {
 
 TEST_F(Spectrum3Wait, LeavingASilentMeterEndsTheToolAtOnce) { ExpectLeavingASilentMeterEndsTheTool(); }
 
+TEST_F(Spectrum3Wait, LeavingASilentMeasurementEndsTheToolAtOnce) { ExpectLeavingASilentMeasurementEndsTheTool(); }
+
 TEST_F(Spectrum3Wait, StopOnASilentMeterStopsTheSweepAndKeepsTheTool) { ExpectStopOnASilentMeterStopsTheSweep(); }
 
 }  // namespace

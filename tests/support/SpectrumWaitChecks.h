@@ -108,6 +108,38 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
     }
   }
 
+  // Ask Measurement after a sweep, on a meter that falls silent at the measurement's command: the
+  // dialog names it, Start (no run to stop) does nothing, and each way of leaving ends the dialog
+  // at once with the cause logged, not a refusal by the meter.
+  void ExpectLeavingASilentMeasurementEndsTheTool() {
+    for (const cvtest::Leave way : cvtest::kLeaves) {
+      SCOPED_TRACE(cvtest::LeaveName(way));
+      ASSERT_NO_FATAL_FAILURE(Fresh());
+      ASSERT_NO_FATAL_FAILURE(SweepOnce());
+      this->sim->ClearTraffic();
+      this->sim->UpdateFaults([](cvsim::Faults& f) {
+        f.failPrefix = "*ME";
+        f.failAtLine = 1;
+      });
+      cvtest::AtWaitNotice wait([&] {
+        cvtest::QueueClick(Button("StartBtn"));
+        cvtest::QueueLeave(*this->dlg, *Button("CloseBtn"), way);
+      });
+      cvtest::QueueClick(Button("MeasBtn"));
+      std::chrono::steady_clock::time_point ended;
+      cvtest::RunUntilHidden(*this->dlg, 3.0 * static_cast<double>(cvtest::SilentWait(kScale).count()) / 1000.0,
+                             ended);
+      ASSERT_TRUE(wait.shown) << "the measurement never said what it waits for";
+      EXPECT_EQ(wait.text, "Waiting for the meter to take *ME0\nClose or Esc gives it up.");
+      EXPECT_FALSE(this->dlg->isVisible());
+      EXPECT_LT(ended - wait.at, cvtest::SilentWait(kScale) / 4) << "the measurement waited for the meter's time-out";
+      ASSERT_NO_FATAL_FAILURE(ExpectNothingAfter("*ME", 1));
+      EXPECT_TRUE(this->boxes.empty()) << this->boxes.front();
+      ExpectLog({"Asking level...", "Given up when the tool was closed: Waiting for the meter to take *ME0",
+                 "The tool was closed while the meter kept it waiting."});
+    }
+  }
+
   // Stop while the meter keeps a sweep waiting, by a click or by Space on the focused button: the
   // exchange is given up and the run ends at once, the dialog stays and says why, and nothing else
   // clicked meanwhile acts. A meter silent at the run's first command leaves the last good sweep
