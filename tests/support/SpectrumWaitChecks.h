@@ -70,74 +70,69 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
     EXPECT_EQ(lines.back(), matching.back()) << "nothing goes out after the line the meter did not answer";
   }
 
-  // A sweep whose meter falls silent at its fifth tuning: once the dialog names the tuning it
-  // waits for, a person clicks Save (off during a sweep) and Printer Setup, then leaves each way.
-  // The dialog ends long before the time-out, with no box; nothing follows the tuning on the wire;
-  // the log says the person left, not that the meter failed the sweep; Printer Setup never came.
-  void ExpectLeavingASilentMeterEndsTheTool() {
+  // A person leaves each way while the meter keeps a run waiting. `press` starts the run (after a
+  // whole sweep when `afterSweep`); the meter falls silent at the `atLine`th line starting with
+  // `silentAt`. Once the dialog names the line it waits for, the person clicks each of `clicks`,
+  // then leaves. The dialog ends long before the time-out, with no box; nothing follows that line
+  // on the wire; the log, after `logHead`, says the person left, not that the meter failed or
+  // refused; Printer Setup never came and no run goes on.
+  struct LeaveCase {
+    const char* press;
+    bool afterSweep;
+    const char* silentAt;
+    int atLine;
+    std::vector<const char*> clicks;
+    QString secondLine;  // the notice's
+    QStringList logHead;
+  };
+  void ExpectLeavingEndsTheTool(const LeaveCase& c) {
     for (const cvtest::Leave way : cvtest::kLeaves) {
       SCOPED_TRACE(cvtest::LeaveName(way));
       ASSERT_NO_FATAL_FAILURE(Fresh());
+      if (c.afterSweep) {
+        ASSERT_NO_FATAL_FAILURE(SweepOnce());
+      }
       this->sim->ClearTraffic();
-      this->sim->UpdateFaults([](cvsim::Faults& f) {
-        f.failPrefix = "*FR";
-        f.failAtLine = 5;
+      this->sim->UpdateFaults([&](cvsim::Faults& f) {
+        f.failPrefix = c.silentAt;
+        f.failAtLine = c.atLine;
       });
       cvtest::AtWaitNotice wait([&] {
-        cvtest::QueueClick(Button("SaveBtn"));
-        cvtest::QueueClick(Button("SpecPrintSetupBtn"));
+        for (const char* name : c.clicks) cvtest::QueueClick(Button(name));
         cvtest::QueueLeave(*this->dlg, *Button("CloseBtn"), way);
       });
-      cvtest::QueueClick(Button("StartBtn"));
+      cvtest::QueueClick(Button(c.press));
       std::chrono::steady_clock::time_point ended;
       cvtest::RunUntilHidden(*this->dlg, 3.0 * static_cast<double>(cvtest::SilentWait(kScale).count()) / 1000.0,
                              ended);
-      ASSERT_TRUE(wait.shown) << "the sweep never said what it waits for";
+      ASSERT_TRUE(wait.shown) << "the dialog never said what it waits for";
       const QString awaited = wait.text.section('\n', 0, 0);
-      EXPECT_TRUE(awaited.startsWith("Waiting for the meter to take *FR")) << awaited.toStdString();
-      EXPECT_EQ(wait.text.section('\n', 1), "Stop gives it up; Close or Esc closes the tool.");
+      EXPECT_TRUE(awaited.startsWith(QString("Waiting for the meter to take ") + c.silentAt)) << awaited.toStdString();
+      EXPECT_EQ(wait.text.section('\n', 1), c.secondLine);
       EXPECT_FALSE(this->dlg->isVisible()) << "the spectrum stayed";
       EXPECT_LT(ended - wait.at, cvtest::SilentWait(kScale) / 4) << "the spectrum waited for the meter's time-out";
-      ASSERT_NO_FATAL_FAILURE(ExpectNothingAfter("*FR", 5));
+      ASSERT_NO_FATAL_FAILURE(ExpectNothingAfter(c.silentAt, static_cast<size_t>(c.atLine)));
       EXPECT_TRUE(awaited.endsWith(QString::fromStdString(this->sim->Lines().back())));
       EXPECT_TRUE(this->boxes.empty()) << "a box held the closing tool: " << this->boxes.front();
       EXPECT_EQ(printerSetups, 0);
-      ExpectLog({"Taking snap 1/1", "Given up when the tool was closed: " + awaited,
-                 "The tool was closed while the meter kept it waiting."});
+      ExpectLog(c.logHead + QStringList{"Given up when the tool was closed: " + awaited,
+                                        "The tool was closed while the meter kept it waiting."});
       EXPECT_FALSE(this->dlg->Sweep().running);
     }
   }
 
-  // Ask Measurement after a sweep, on a meter that falls silent at the measurement's command: the
-  // dialog names it, Start (no run to stop) does nothing, and each way of leaving ends the dialog
-  // at once with the cause logged, not a refusal by the meter.
+  // A sweep whose meter falls silent at its fifth tuning; Save (off during a sweep) and Printer
+  // Setup clicked meanwhile.
+  void ExpectLeavingASilentMeterEndsTheTool() {
+    ExpectLeavingEndsTheTool({"StartBtn", false, "*FR", 5, {"SaveBtn", "SpecPrintSetupBtn"},
+                              "Stop gives it up; Close or Esc closes the tool.", {"Taking snap 1/1"}});
+  }
+
+  // Ask Measurement after a sweep, on a meter that falls silent at the measurement's command;
+  // Start (no run to stop) and Printer Setup clicked meanwhile.
   void ExpectLeavingASilentMeasurementEndsTheTool() {
-    for (const cvtest::Leave way : cvtest::kLeaves) {
-      SCOPED_TRACE(cvtest::LeaveName(way));
-      ASSERT_NO_FATAL_FAILURE(Fresh());
-      ASSERT_NO_FATAL_FAILURE(SweepOnce());
-      this->sim->ClearTraffic();
-      this->sim->UpdateFaults([](cvsim::Faults& f) {
-        f.failPrefix = "*ME";
-        f.failAtLine = 1;
-      });
-      cvtest::AtWaitNotice wait([&] {
-        cvtest::QueueClick(Button("StartBtn"));
-        cvtest::QueueLeave(*this->dlg, *Button("CloseBtn"), way);
-      });
-      cvtest::QueueClick(Button("MeasBtn"));
-      std::chrono::steady_clock::time_point ended;
-      cvtest::RunUntilHidden(*this->dlg, 3.0 * static_cast<double>(cvtest::SilentWait(kScale).count()) / 1000.0,
-                             ended);
-      ASSERT_TRUE(wait.shown) << "the measurement never said what it waits for";
-      EXPECT_EQ(wait.text, "Waiting for the meter to take *ME0\nClose or Esc gives it up.");
-      EXPECT_FALSE(this->dlg->isVisible());
-      EXPECT_LT(ended - wait.at, cvtest::SilentWait(kScale) / 4) << "the measurement waited for the meter's time-out";
-      ASSERT_NO_FATAL_FAILURE(ExpectNothingAfter("*ME", 1));
-      EXPECT_TRUE(this->boxes.empty()) << this->boxes.front();
-      ExpectLog({"Asking level...", "Given up when the tool was closed: Waiting for the meter to take *ME0",
-                 "The tool was closed while the meter kept it waiting."});
-    }
+    ExpectLeavingEndsTheTool({"MeasBtn", true, "*ME", 1, {"StartBtn", "SpecPrintSetupBtn"},
+                              "Close or Esc gives it up.", {"Asking level..."}});
   }
 
   // Stop while the meter keeps a sweep waiting, by a click or by Space on the focused button: the
