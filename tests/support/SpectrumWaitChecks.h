@@ -140,21 +140,25 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
   // clicked meanwhile acts. A meter silent at the run's first command leaves the last good sweep
   // as it was (its trace, its Save and Print); one silent at the fifth tuning leaves the points it
   // gave, as Stop leaves them. Once the meter answers again, Start sweeps as ever.
-  void ExpectStopOnASilentMeterStopsTheSweep() {
-    struct Case {
-      const char* silentAt;
-      int atLine;
-      bool byKey;
-      QStringList logHead;
-    };
-    const Case cases[] = {
-        {"*SP0", 1, false, {}},
-        {"*FR", 5, false, {"Taking snap 1/1"}},
-        {"*FR", 5, true, {"Taking snap 1/1"}},
-    };
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.silentAt) + (c.byKey ? ", Space" : ", click"));
+  // The meter falls silent at the `atLine`th line starting with `silentAt`; the run had taken
+  // `pointsTaken` points by then (-1: it had not begun, so the last sweep stays).
+  struct StopCase {
+    const char* silentAt;
+    int atLine;
+    bool byKey;
+    QStringList logHead;
+    int pointsTaken;
+  };
+  void ExpectStopOnASilentMeterStopsTheSweep(const std::vector<StopCase>& cases = {
+                                                 {"*SP0", 1, false, {}, -1},
+                                                 {"*FR", 5, false, {"Taking snap 1/1"}, 4},
+                                                 {"*FR", 5, true, {"Taking snap 1/1"}, 4},
+                                             },
+                                             const std::function<void()>& prepare = {}) {
+    for (const StopCase& c : cases) {
+      SCOPED_TRACE(std::string(c.silentAt) + " " + std::to_string(c.atLine) + (c.byKey ? ", Space" : ", click"));
       ASSERT_NO_FATAL_FAILURE(Fresh());
+      if (prepare) prepare();
       ASSERT_NO_FATAL_FAILURE(SweepOnce());
       TSpectrumSweep& sweep = this->dlg->Sweep();
       const QImage lastTrace = this->dlg->TraceBitmap();
@@ -199,14 +203,14 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
                                                          "Snap stopped by user",
                                                          "The sweep was stopped: the meter did not answer."};
       ExpectLog(logged);
-      const bool kept = c.logHead.isEmpty();
+      const bool kept = c.pointsTaken < 0;
       EXPECT_EQ(Button("SaveBtn")->isEnabled(), kept);
       EXPECT_EQ(Button("PrintBtn")->isEnabled(), kept);
       if (kept) {
         EXPECT_TRUE(this->dlg->TraceBitmap() == lastTrace) << "the last good trace was kept";
         EXPECT_EQ(sweep.levels, lastLevels);
       } else {
-        EXPECT_EQ(sweep.pointIndex, 4);
+        EXPECT_EQ(sweep.pointIndex, c.pointsTaken);
       }
 
       // The given-up exchange ends with the stopped run: the meter, answering again, sweeps.
