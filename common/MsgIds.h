@@ -201,6 +201,10 @@ constexpr int PlanSendGivenUpErased = 31262;
 constexpr int PlanSendGivenUpBootMonitor = 31263;
 constexpr int PlanSendGivenUpUnchanged = 31264;
 constexpr int PlanSendGivenUpPlansKept = 31265;
+// Stop pressed while the meter kept a run waiting (the spectrum's sweep).
+constexpr int WaitingStopGivesUp = 31280;
+constexpr int WaitGivenUpByStop = 31281;  // %s: what was awaited
+constexpr int SpecStoppedUnanswered = 31282;
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;

@@ -39,6 +39,9 @@ class TSerialWaitHook {
   virtual void WaitEnded() = 0;
   // The person gave an exchange up: every exchange fails at once until the hook says otherwise.
   virtual bool GivenUp() const = 0;
+  // Whether the tool's own pauses (TEquip::Wait) are served like the port's waits; a tool whose
+  // controls act during its pauses says no.
+  virtual bool ServesPauses() const { return true; }
 };
 
 class TSerial {

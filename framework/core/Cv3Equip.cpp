@@ -265,7 +265,8 @@ std::string TCv3Equip::TuneCommand(float mhz) { return cv::PllTuneCommand(mhz); 
 
 bool TCv3Equip::TuneFrequency(float mhz, int milliseconds) {
   bool ok = SendCommand(cv::PllTuneCommand(mhz, Ranges()).c_str());
-  if (!ok) Log(cv::Msg(msg::FrequencySendError));
+  // Given up, the frequency was not refused: the person left the meter's wait.
+  if (!ok && !(port && port->GivenUp())) Log(cv::Msg(msg::FrequencySendError));
   Wait(milliseconds);
   return ok;
 }

@@ -100,6 +100,7 @@ void TEquip::Wait(int milliseconds) const {
   // the meter's (it settles, it restarts), and the person may give it up like any other wait.
   TSerialWaitHook* hook = port ? port->waitHook : nullptr;
   if (hook && hook->GivenUp()) return;
+  if (hook && !hook->ServesPauses()) hook = nullptr;
   const int64_t start = clock->NowMs();
   int64_t elapsed = 0;
   std::string awaited;

@@ -43,8 +43,15 @@ bool EditsText(const QKeyEvent& key) {
 
 class MeterWait : public QObject, public TSerialWaitHook {
  public:
-  MeterWait(QDialog& dialog, QAbstractButton& close, TEquip& equipment)
-      : QObject(&dialog), dialog(&dialog), close(&close), equipment(equipment), port(equipment.port) {
+  MeterWait(QDialog& dialog, QAbstractButton& close, TEquip& equipment, const MeterWaitOptions& options = {})
+      : QObject(&dialog),
+        dialog(&dialog),
+        close(&close),
+        stop(options.stop),
+        stops(options.stops),
+        servesPauses(options.servesPauses),
+        equipment(equipment),
+        port(equipment.port) {
     previous = port->waitHook;
     port->waitHook = this;
     // Gone or ended, the tool leaves the port to whatever comes next.
@@ -81,6 +88,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
   }
 
   bool GivenUp() const override { return givenUp; }
+  bool ServesPauses() const override { return servesPauses; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -98,6 +106,11 @@ class MeterWait : public QObject, public TSerialWaitHook {
           if (event->type() == QEvent::KeyPress && InDialog(watched)) GiveUp();
           return true;
         }
+        // Space on the focused Stop presses it, as the button itself would on the key's release.
+        if (key->key() == Qt::Key_Space && StopActs() && QApplication::focusWidget() == stop) {
+          if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) StopRun();
+          return true;
+        }
         return !(EditsText(*key) && TypingField(QApplication::focusWidget()));
       }
       case QEvent::InputMethod:
@@ -113,6 +126,10 @@ class MeterWait : public QObject, public TSerialWaitHook {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         if (CloseArea().contains(at)) {
           if (event->type() == QEvent::MouseButtonRelease) GiveUp();
+          return true;
+        }
+        if (StopActs() && AreaOf(stop).contains(at)) {
+          if (event->type() == QEvent::MouseButtonRelease) StopRun();
           return true;
         }
         return !TypingField(dialog->childAt(at));
@@ -134,10 +151,13 @@ class MeterWait : public QObject, public TSerialWaitHook {
     return w && (w == dialog || dialog->isAncestorOf(w));
   }
   // Where the tool's Close is in the dialog (nothing when it is not shown).
-  QRect CloseArea() const {
-    if (!dialog || !close || !close->isVisible()) return {};
-    return {close->mapTo(dialog.data(), QPoint(0, 0)), close->size()};
+  QRect CloseArea() const { return AreaOf(close); }
+  QRect AreaOf(const QPointer<QAbstractButton>& button) const {
+    if (!dialog || !button || !button->isVisible()) return {};
+    return {button->mapTo(dialog.data(), QPoint(0, 0)), button->size()};
   }
+  // The tool has a run its Stop would end now.
+  bool StopActs() const { return stop && stop->isEnabled() && stop->isVisible() && stops && stops(); }
   // A field of the dialog that takes typing.
   bool TypingField(QWidget* w) const {
     auto* field = qobject_cast<QLineEdit*>(w);
@@ -165,7 +185,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
     // A memory's line is longer than the room: its end goes, the command's start stays.
     const int room = width - 2 * (notice->margin() + notice->frameWidth()) - 2;
     const QString text = notice->fontMetrics().elidedText(From1252(awaitedNow), Qt::ElideRight, room) + "\n" +
-                         MsgQ(msg::WaitingCloseGivesUp);
+                         MsgQ(StopActs() ? msg::WaitingStopGivesUp : msg::WaitingCloseGivesUp);
     if (notice->text() != text) notice->setText(text);
     const int height = notice->heightForWidth(width);
     notice->setGeometry(4, dialog->height() - height - 4, width, height);
@@ -179,6 +199,26 @@ class MeterWait : public QObject, public TSerialWaitHook {
     if (notice) notice->hide();
     equipment.Log(Format(Msg(msg::WaitGivenUp), awaitedNow));
     QTimer::singleShot(0, this, [this] { Finish(); });
+  }
+
+  // Stop gives the exchange up and is pressed while the wait still holds the run, so its handler
+  // ends the run as it does between two exchanges, knowing the meter left it waiting; the tool
+  // stays. The run unwinds with every exchange failing at once; the meter is asked again once the
+  // window's event loop is back.
+  void StopRun() {
+    if (givenUp) return;
+    givenUp = true;
+    if (notice) notice->hide();
+    equipment.Log(Format(Msg(msg::WaitGivenUpByStop), awaitedNow));
+    stop->click();
+    QTimer::singleShot(kRetryMs, this, [this] { Resume(); });
+  }
+  void Resume() {
+    if (inside) {
+      QTimer::singleShot(kRetryMs, this, [this] { Resume(); });
+      return;
+    }
+    givenUp = false;
   }
 
   // Presses the tool's Close once the given-up exchange has unwound and its lock is off.
@@ -199,6 +239,9 @@ class MeterWait : public QObject, public TSerialWaitHook {
 
   QPointer<QDialog> dialog;
   QPointer<QAbstractButton> close;
+  QPointer<QAbstractButton> stop;
+  std::function<bool()> stops;
+  bool servesPauses = true;
   TEquip& equipment;
   TSerial* port;
   TSerialWaitHook* previous = nullptr;
@@ -212,6 +255,10 @@ class MeterWait : public QObject, public TSerialWaitHook {
 
 void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment) {
   if (equipment.port) new MeterWait(dialog, close, equipment);
+}
+
+void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment, const MeterWaitOptions& options) {
+  if (equipment.port) new MeterWait(dialog, close, equipment, options);
 }
 
 }  // namespace cv

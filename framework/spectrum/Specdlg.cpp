@@ -27,6 +27,7 @@
 
 #include "FocusMoves.h"
 #include "Messages.h"
+#include "MeterWait.h"
 #include "PrintFailure.h"
 #include "PrintOutput.h"
 #include "MsgIds.h"
@@ -108,6 +109,13 @@ TSpectrumDlg::TSpectrumDlg(QWidget* owner, TCv3Equip* equipment, std::unique_ptr
     : TSpectrumDlg(owner, *familyLink, InfoOf(equipment), profile) {
   ownedLink = std::move(familyLink);
   equipment->LoadCustomLogo(Image1);
+  // The sweep's own pauses between points keep Stop, Esc and the close box acting as they always
+  // have; a wait on a meter that does not answer lets Stop end the run and Close end the tool.
+  cv::MeterWaitOptions waits;
+  waits.stop = StartBtn;
+  waits.stops = [this] { return sweep.running; };
+  waits.servesPauses = false;
+  cv::WaitOnMeter(*this, *CloseBtn, *equipment, waits);
 }
 
 TSpectrumDlg::TSpectrumDlg(QWidget* owner, TSpectrumLink& link, const TSpectrumHostInfo& info,
@@ -303,6 +311,17 @@ void TSpectrumDlg::BuildForm() {
   connect(SpecPrintSetupBtn, &QPushButton::clicked, this, &TSpectrumDlg::PrintSetupBtnClick);
   connect(HelpBtn, &QPushButton::clicked, this, &TSpectrumDlg::HelpBtnClick);
   connect(CloseBtn, &QPushButton::clicked, this, &TSpectrumDlg::reject);
+
+  StopReasonLabel = new QLabel(SpecImage);
+  StopReasonLabel->setObjectName("StopReasonLabel");
+  StopReasonLabel->setWordWrap(true);
+  StopReasonLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
+  StopReasonLabel->setMargin(3);
+  StopReasonLabel->setAutoFillBackground(true);
+  StopReasonLabel->setBackgroundRole(QPalette::ToolTipBase);
+  StopReasonLabel->setForegroundRole(QPalette::ToolTipText);
+  StopReasonLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  StopReasonLabel->hide();
 
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
@@ -587,7 +606,24 @@ void TSpectrumDlg::StartPen() { penPos = QPoint(0, traceBitmap.height()); }
 void TSpectrumDlg::SetUnits(const std::string& units) { UnitsLabel->setText(Q(units)); }
 
 void TSpectrumDlg::ErrorBox(const std::string& caption, const std::string& text) {
+  // The person left the meter's wait: no box holds the window; what it would say is logged.
+  if (link.GivenUp()) {
+    for (const QString& line : Q(text).split('\n')) link.Log(B(line));
+    return;
+  }
   showError(Q(caption), Q(text));
+}
+
+void TSpectrumDlg::SayWhyStopped(const std::string& text) {
+  if (text.empty()) {
+    StopReasonLabel->hide();
+    return;
+  }
+  StopReasonLabel->setText(Q(text));
+  const int width = SpecImage->width() - 8;
+  StopReasonLabel->setGeometry(4, 4, width, StopReasonLabel->heightForWidth(width));
+  StopReasonLabel->raise();
+  StopReasonLabel->show();
 }
 
 void TSpectrumDlg::PendingReady() {

@@ -133,6 +133,7 @@ class TSpectrumDlg : public QDialog, private TSpectrumView {
   bool QuickTicked() override;
   void ApplyQuickMode() override;
   void SetReferenceItem(int item) override;
+  void SayWhyStopped(const std::string& text) override;
 
   void BuildForm();
   void FillCombos();
@@ -182,6 +183,8 @@ class TSpectrumDlg : public QDialog, private TSpectrumView {
   QSlider* FreqTrackBar;
   QLineEdit *CurrentFreqEdit, *CurrentLevelEdit, *CurrentSnapEdit, *CurrentTimeStepEdit;
   QLabel *UnitsLabel, *FreqDivLabel, *LevelDivLabel, *Image1;
+  // Why the last run stopped, over the top of the trace it left.
+  QLabel* StopReasonLabel;
   QComboBox* MeasCombo;
   QTableWidget* DeltaStringGrid;
   QGroupBox* FrequencyGroup;

@@ -1,6 +1,7 @@
 #pragma once
 // The spectrum sweep's view of the CORVANE-3 equipment object: its command layer and its log.
 #include "Cv3Equip.h"
+#include "Serial.h"
 #include "TSpectrumSweep.h"
 
 class TCv3SpectrumLink : public TSpectrumLink {
@@ -13,6 +14,7 @@ class TCv3SpectrumLink : public TSpectrumLink {
   void Log(const std::string& line) override { equipment.Log(line); }
   int32_t GetModelVariant() const override { return equipment.GetModelVariant(); }
   void Wait(int milliseconds) override { equipment.Wait(milliseconds); }
+  bool GivenUp() const override { return equipment.port && equipment.port->GivenUp(); }
 
  private:
   TCv3Equip& equipment;

@@ -29,6 +29,10 @@ void TSpectrumSweep::Log(int id) {
   if (id) link.Log(cv::Msg(id));
 }
 
+void TSpectrumSweep::LogFailure(int id) {
+  if (!link.GivenUp()) Log(id);
+}
+
 void TSpectrumSweep::InitDefaults() {
   finalFreq = profile.defaultFinal;
   initialFreq = profile.defaultInitial;
@@ -150,7 +154,13 @@ bool TSpectrumSweep::TakeSnapshot() {
   if (!BeginSnapshot()) return true;
   bool result = true;
 
-  if (DisableDigitalFilter()) {
+  if (!DisableDigitalFilter()) {
+    // Given up, no snapshot was taken: the run does not go on as if it had been.
+    if (link.GivenUp()) {
+      result = false;
+      stopRequested = true;
+    }
+  } else {
     if (!CheckEquipmentMode()) {
       view.ErrorBox(cv::Msg(msg::SpecErrorCaption), cv::Msg(msg::SpecSwitchToAnalog));
     } else {
@@ -166,11 +176,11 @@ bool TSpectrumSweep::TakeSnapshot() {
       float lastPoint = currentFreq;
       while (currentFreq <= finalFreq && !stopRequested) {
         if (!link.TuneFrequency(currentFreq, 1000)) {
-          Log(msg::SpecFreqError);
+          LogFailure(msg::SpecFreqError);
           result = false;
           stopRequested = true;
         } else if (!ReadLevel(meas, 75)) {
-          Log(msg::SpecLevelError);
+          LogFailure(msg::SpecLevelError);
           result = false;
           stopRequested = true;
         } else if (!sweepBegun && !running) {
@@ -211,7 +221,7 @@ void TSpectrumSweep::EndOfWait() {
 TSpectrumSweep::LvReply TSpectrumSweep::AskLvReply(char* reply, TSpectrumMeas& record, int milliseconds,
                                                    int askErrorId, bool logBadFrame) {
   if (!link.AskLevel(reply, milliseconds)) {
-    Log(askErrorId);
+    LogFailure(askErrorId);
     record.level = 0;
     return LvReply::Failed;
   }
@@ -256,7 +266,7 @@ bool TSpectrumSweep::ReadLevel(TSpectrumMeas& record, int milliseconds) {
 
 bool TSpectrumSweep::MeasureLevel(const char* command, TSpectrumMeas& record, int milliseconds) {
   if (!link.SendCommand(command)) {
-    link.Log(std::string(command) + cv::Msg(msg::SpecRefusedByEquipment));
+    if (!link.GivenUp()) link.Log(std::string(command) + cv::Msg(msg::SpecRefusedByEquipment));
     record.level = 0;
     return false;
   }
@@ -265,7 +275,7 @@ bool TSpectrumSweep::MeasureLevel(const char* command, TSpectrumMeas& record, in
 
 bool TSpectrumSweep::MeasureBer(const char* command, TSpectrumMeas& record, int milliseconds) {
   if (!link.SendCommand(command)) {
-    link.Log(std::string(command) + cv::Msg(msg::SpecRefusedByCorvane));
+    if (!link.GivenUp()) link.Log(std::string(command) + cv::Msg(msg::SpecRefusedByCorvane));
     record.level = 0;
     return false;
   }
@@ -287,11 +297,11 @@ bool TSpectrumSweep::EnableDigitalFilter() {
 // The filter command is protected: the access code goes first.
 bool TSpectrumSweep::SwitchDigitalFilter(const char* command, int errorId) {
   if (!link.SendCommand(kAccessCode)) {
-    Log(msg::SpecProtectedError);
+    LogFailure(msg::SpecProtectedError);
     return false;
   }
   if (!link.SendCommand(command)) {
-    Log(errorId);
+    LogFailure(errorId);
     return false;
   }
   return true;
@@ -302,7 +312,7 @@ bool TSpectrumSweep::CheckEquipmentMode() {
   if (!link.Query("*?SY", reply)) {
     // Without an answer the mode is unknown; the sweep goes on and its own commands will say
     // whether the instrument is there at all.
-    Log(msg::SpecModeQueryError);
+    LogFailure(msg::SpecModeQueryError);
     return true;
   }
   reply[255] = 0;
@@ -316,8 +326,7 @@ bool TSpectrumSweep::CheckEquipmentMode() {
 
 void TSpectrumSweep::StartBtnClick() {
   if (running) {
-    stopRequested = true;
-    EndRun(msg::SpecSnapStopped);
+    StopRun();
     return;
   }
   if (DeferStart()) return;
@@ -333,7 +342,7 @@ void TSpectrumSweep::StartBtnClick() {
   BeginRun();
 
   if (!link.SendCommand("*SP0")) {
-    EndRun(msg::SpecSpModeError, true);
+    EndRunFailed(msg::SpecSpModeError);
     return;
   }
   if (profile.pauseAfterSpectrumOffMs > 0) {
@@ -348,7 +357,33 @@ void TSpectrumSweep::StartBtnClick() {
       return;
     }
   }
-  if (!TakeSnapshot()) EndRun(msg::SpecFirstSnapError, true);
+  if (!TakeSnapshot()) EndRunFailed(msg::SpecFirstSnapError);
+}
+
+void TSpectrumSweep::StopRun() {
+  stopRequested = true;
+  EndRun(msg::SpecSnapStopped);
+  // Pressed while the meter kept the sweep waiting: the exchange was given up, and the dialog
+  // says the meter did not answer, which a Stop alone would not.
+  if (link.GivenUp()) {
+    Log(msg::SpecStoppedUnanswered);
+    view.SayWhyStopped(cv::Msg(msg::SpecStoppedUnanswered));
+  }
+}
+
+void TSpectrumSweep::EndRunFailed(int lineId) {
+  if (link.GivenUp())
+    EndGivenUp();
+  else
+    EndRun(lineId, true);
+}
+
+// The tool is closing on a run the meter kept waiting: the run ends with its cause logged once,
+// and no box holds the closing window. A run Stop ended has said why already.
+void TSpectrumSweep::EndGivenUp() {
+  if (!running) return;
+  EndRun(0);
+  Log(msg::CauseGivenUp);
 }
 
 bool TSpectrumSweep::TakePendingStart() {
@@ -378,8 +413,8 @@ void TSpectrumSweep::LessToNextSnap() {
   if (countdown > 0) {
     --countdown;
     view.ShowCountdown(countdown);
-  } else {
-    TakeNextSnapshot();
+  } else if (!TakeNextSnapshot() && link.GivenUp()) {
+    EndGivenUp();
   }
 }
 
@@ -419,8 +454,7 @@ bool TSpectrumSweep::TakeNextSnapshot() {
 
 void TSpectrumSweep::StartQuickSweep() {
   if (running) {
-    stopRequested = true;
-    EndRun(msg::SpecSnapStopped);
+    StopRun();
     view.ApplyQuickMode();
     return;
   }
@@ -433,7 +467,7 @@ void TSpectrumSweep::StartQuickSweep() {
     pausing = false;
   } else {
     // The header and the block checks decide whether a trace can still be read.
-    Log(profile.quickRefusedLineId);
+    LogFailure(profile.quickRefusedLineId);
   }
   char reply[256] = {};
   if (link.Query("*?SPA", reply) && std::strlen(reply) >= 5 && (reply[4] == '9' || reply[4] == 'A'))
@@ -447,6 +481,12 @@ void TSpectrumSweep::StartQuickSweep() {
   }
   link.SendCommand("*SPY1");
   ReadQuickSweepHeader();
+  // Given up, the header was not read: no box about its values holds the closing window.
+  if (link.GivenUp()) {
+    RestoreLastSweep();
+    Log(msg::CauseGivenUp);
+    return;
+  }
   if (!CheckQuickSweep()) {
     RestoreLastSweep();
     return;
@@ -454,10 +494,11 @@ void TSpectrumSweep::StartQuickSweep() {
 
   BeginRun();
   view.DataToEdit();
-  if (!TakeNextSnapshot()) EndRun(msg::SpecFirstSnapError, true);
+  if (!TakeNextSnapshot()) EndRunFailed(msg::SpecFirstSnapError);
 }
 
 void TSpectrumSweep::KeepLastSweep(bool quick) {
+  view.SayWhyStopped({});
   kept = {initialFreq, finalFreq, stepFreq, points, quickPoints, quickFactor, quickOffset, allocatedSnapshots, state};
   quickStart = quick;
   sweepBegun = false;
@@ -584,7 +625,7 @@ bool TSpectrumSweep::TakeQuickSnapshot() {
     for (int32_t i = 0; whole && i < wanted; ++i) whole = HexField(reply, 5 + 2 * static_cast<size_t>(i), 2) >= 0;
     if (!whole) {
       // A block that is missing or short cannot be placed: the snapshot ends with what it has.
-      if (profile.quickBlockLineId)
+      if (profile.quickBlockLineId && !link.GivenUp())
         link.Log(cv::Format(cv::Msg(profile.quickBlockLineId), block, static_cast<int>(pointIndex)));
       result = false;
       stopRequested = true;
@@ -700,6 +741,8 @@ void TSpectrumSweep::MeasBtnClick(int item) {
     }
   }
   measuring = false;
+  // Only a closing tool gives a measurement up (its Stop has no run to stop).
+  if (link.GivenUp()) Log(msg::CauseGivenUp);
   EndOfWait();
 }
 

@@ -34,6 +34,9 @@ class TSpectrumLink {
   // Waits `milliseconds` letting the message loop run (the equipment's Wait). A link without
   // one waits nothing: only a family with a pause after "*SP0" calls it.
   virtual void Wait(int milliseconds) {}
+  // The person gave up an exchange the meter kept waiting (Stop, or the tool closing): it failed,
+  // and so does every exchange until the run has unwound.
+  virtual bool GivenUp() const { return false; }
 };
 
 // What the sweep asks of its dialog. Every call has a harmless default so a test overrides only
@@ -59,6 +62,8 @@ class TSpectrumView {
   virtual bool QuickTicked() { return false; }
   virtual void ApplyQuickMode() {}
   virtual void SetReferenceItem(int item) {}
+  // Why the last run stopped, when it was not the person's choice alone; empty: nothing to say.
+  virtual void SayWhyStopped(const std::string& text) {}
 };
 
 enum class TEditResult { Unchanged, Accepted, Refused };
@@ -180,6 +185,13 @@ class TSpectrumSweep {
 
  private:
   void Log(int id);
+  // A failure's line, unless the person gave the exchange up: then it failed for that alone.
+  void LogFailure(int id);
+  // Stop pressed during a run, and why when the meter was keeping it waiting.
+  void StopRun();
+  // The run's exchange failed: a box with `lineId`, or the given-up run's end.
+  void EndRunFailed(int lineId);
+  void EndGivenUp();
   bool CheckRangeAndPoints();
   // A snapshot's start: false while another is still busy.
   bool BeginSnapshot();

@@ -21,6 +21,7 @@
 #include "Specdlg.h"
 #include "Specdlg4.h"
 #include "SpectrumChecks.h"
+#include "SpectrumWaitChecks.h"
 #include "TCv3SpectrumLink.h"
 
 using cv::cv4::TCv4Equip;
@@ -305,6 +306,16 @@ TEST_F(Spectrum4, StopOrStartDuringThePauseAfterLeavingSpectrumMode) {
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_FALSE(dlg->Sweep().closePending);
 }
+
+// The same on the CORVANE-4, whose run pauses after leaving the meter's spectrum mode.
+class Spectrum4Wait : public SpectrumWaitOnSim<Cv4Sim, TCv4Equip> {
+ protected:
+  std::unique_ptr<QDialog> MakeDialog() override { return cv::cv4::MakeSpectrumDlg4(*equip); }
+};
+
+TEST_F(Spectrum4Wait, LeavingASilentMeterEndsTheToolAtOnce) { ExpectLeavingASilentMeterEndsTheTool(); }
+
+TEST_F(Spectrum4Wait, StopOnASilentMeterStopsTheSweepAndKeepsTheTool) { ExpectStopOnASilentMeterStopsTheSweep(); }
 
 TEST_F(Spectrum4, PrintsOnePageWithTheFamilysTexts) {
   Type("InitialFreqEdit", "850");

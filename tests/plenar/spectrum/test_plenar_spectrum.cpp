@@ -14,6 +14,7 @@
 #include "PythonCsv.h"
 #include "Specdlgplen.h"
 #include "SpectrumChecks.h"
+#include "SpectrumWaitChecks.h"
 
 using cv::plenar::TCvPlenEquip;
 using cvsim::PlenarProfile;
@@ -206,3 +207,26 @@ TEST_F(PlenarSpectrum, QuickSweepLoggerFile) {
   EXPECT_EQ(levels[8], " 110,0");
   EXPECT_EQ(freqs.back(), "");
 }
+
+namespace {
+
+// Quick mode on a meter that stops answering while its trace is read in blocks: Stop before the
+// first block leaves the last sweep as it was; Stop (by Space) before the second leaves the
+// first block's points, as Stop does.
+class PlenarSpectrumWait : public SpectrumWaitOnSim<PlenarSim, TCvPlenEquip> {
+ protected:
+  std::unique_ptr<QDialog> MakeDialog() override { return cv::plenar::MakeSpectrumDlgPlen(*equip); }
+};
+
+TEST_F(PlenarSpectrumWait, StopOnASilentMeterStopsTheQuickSweepAndKeepsTheTool) {
+  ExpectStopOnASilentMeterStopsTheSweep({{"*?SPS", 1, false, {"Taking snap 1/1"}, -1},
+                                         {"*?SPS", 2, true, {"Taking snap 1/1"}, 120}},
+                                        [this] {
+                                          Profile([](PlenarProfile& p) { p.quick.points = 250; });
+                                          cvtest::QueueClick(W<QCheckBox>("QuickCheckBox"), QPoint(6, 9));
+                                          QApplication::processEvents();
+                                          ASSERT_TRUE(W<QCheckBox>("QuickCheckBox")->isChecked());
+                                        });
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// The CORVANE-3 spectrum analyser while the meter keeps its sweep waiting: Close, Esc and the
+// close box end it, Stop ends the sweep and leaves the dialog open (tests/support/SpectrumWaitChecks.h).
+#include "Cv3Equip.h"
+#include "SimOnCom1.h"
+#include "Specdlg.h"
+#include "SpectrumWaitChecks.h"
+
+namespace {
+
+class Spectrum3Wait : public SpectrumWaitOnSim<SimOnCom1, TCv3Equip> {
+ protected:
+  std::unique_ptr<QDialog> MakeDialog() override { return std::make_unique<TSpectrumDlg>(&host.form, equip.get()); }
+};
+
+TEST_F(Spectrum3Wait, LeavingASilentMeterEndsTheToolAtOnce) { ExpectLeavingASilentMeterEndsTheTool(); }
+
+TEST_F(Spectrum3Wait, LeavingASilentMeasurementEndsTheToolAtOnce) { ExpectLeavingASilentMeasurementEndsTheTool(); }
+
+TEST_F(Spectrum3Wait, StopOnASilentMeterStopsTheSweepAndKeepsTheTool) { ExpectStopOnASilentMeterStopsTheSweep(); }
+
+}  // namespace

@@ -1,0 +1,229 @@
+#pragma once
+// A family's spectrum analyser on a meter that stops answering in the middle of a run (the line
+// stays, nothing comes back): once the dialog says what it waits for, a person leaves it each way
+// or presses Stop, as the window system gives the input (MeterWaitChecks.h). The sweep's pauses
+// between points are the equipment's and run on the fixture's fake clock; the waits on the port
+// are real, 6 s for a silent one at this time scale.
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <string>
+#include <vector>
+
+#include "MeterWaitChecks.h"
+#include "SpectrumChecks.h"
+
+template <class Sim, class Equip>
+class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
+ protected:
+  static constexpr double kScale = 0.25;
+
+  // An answering meter on a freshly opened port and a new dialog on screen, 1165 to 1175 MHz.
+  void Fresh() {
+    ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, kScale));
+    this->Make(',', ';');
+    this->dlg->showPrinterSetup = [this] { ++printerSetups; };
+    printerSetups = 0;
+    this->Type("FinalFreqEdit", "1175");
+    this->dlg->show();
+    this->dlg->activateWindow();
+    this->host.Clear();
+    this->boxes.clear();
+  }
+  QPushButton* Button(const char* name) { return this->template W<QPushButton>(name); }
+  // Runs the event loop until `done` or the silent wait's time three times over.
+  template <class F>
+  std::chrono::steady_clock::time_point RunUntil(F done) {
+    const auto end = std::chrono::steady_clock::now() + 3 * cvtest::SilentWait(kScale);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return std::chrono::steady_clock::now();
+  }
+  // A whole sweep of the range, started by a click.
+  void SweepOnce() {
+    this->host.Clear();
+    cvtest::QueueClick(Button("StartBtn"));
+    RunUntil([this] { return this->host.Lines().contains("Snaps finished"); });
+    ASSERT_NO_FATAL_FAILURE(ExpectLog({"Taking snap 1/1", "Snaps finished"}, true));
+    ASSERT_EQ(this->dlg->Sweep().state, 1);
+    this->host.Clear();
+  }
+  // The host's log, line by line as the person reads it.
+  void ExpectLog(const QStringList& lines, bool fatal = false) {
+    const std::string logged = this->host.Lines().join('\n').toStdString();
+    if (fatal)
+      ASSERT_EQ(logged, lines.join('\n').toStdString());
+    else
+      EXPECT_EQ(logged, lines.join('\n').toStdString());
+  }
+  // The instrument's lines since the traffic was cleared, and the one it left unanswered: the
+  // last, and nothing went out after it.
+  void ExpectNothingAfter(const std::string& prefix, size_t count) {
+    const std::vector<std::string> lines = this->sim->Lines();
+    std::vector<std::string> matching;
+    for (const std::string& l : lines)
+      if (l.rfind(prefix, 0) == 0) matching.push_back(l);
+    ASSERT_EQ(matching.size(), count) << "the line the meter did not answer, and no later one";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), matching.back()) << "nothing goes out after the line the meter did not answer";
+  }
+
+  // A person leaves each way while the meter keeps a run waiting. `press` starts the run (after a
+  // whole sweep when `afterSweep`); the meter falls silent at the `atLine`th line starting with
+  // `silentAt`. Once the dialog names the line it waits for, the person clicks each of `clicks`,
+  // then leaves. The dialog ends long before the time-out, with no box; nothing follows that line
+  // on the wire; the log, after `logHead`, says the person left, not that the meter failed or
+  // refused; Printer Setup never came and no run goes on.
+  struct LeaveCase {
+    const char* press;
+    bool afterSweep;
+    const char* silentAt;
+    int atLine;
+    std::vector<const char*> clicks;
+    QString secondLine;  // the notice's
+    QStringList logHead;
+  };
+  void ExpectLeavingEndsTheTool(const LeaveCase& c) {
+    for (const cvtest::Leave way : cvtest::kLeaves) {
+      SCOPED_TRACE(cvtest::LeaveName(way));
+      ASSERT_NO_FATAL_FAILURE(Fresh());
+      if (c.afterSweep) {
+        ASSERT_NO_FATAL_FAILURE(SweepOnce());
+      }
+      this->sim->ClearTraffic();
+      this->sim->UpdateFaults([&](cvsim::Faults& f) {
+        f.failPrefix = c.silentAt;
+        f.failAtLine = c.atLine;
+      });
+      cvtest::AtWaitNotice wait([&] {
+        for (const char* name : c.clicks) cvtest::QueueClick(Button(name));
+        cvtest::QueueLeave(*this->dlg, *Button("CloseBtn"), way);
+      });
+      cvtest::QueueClick(Button(c.press));
+      std::chrono::steady_clock::time_point ended;
+      cvtest::RunUntilHidden(*this->dlg, 3.0 * static_cast<double>(cvtest::SilentWait(kScale).count()) / 1000.0,
+                             ended);
+      ASSERT_TRUE(wait.shown) << "the dialog never said what it waits for";
+      const QString awaited = wait.text.section('\n', 0, 0);
+      EXPECT_TRUE(awaited.startsWith(QString("Waiting for the meter to take ") + c.silentAt)) << awaited.toStdString();
+      EXPECT_EQ(wait.text.section('\n', 1), c.secondLine);
+      EXPECT_FALSE(this->dlg->isVisible()) << "the spectrum stayed";
+      EXPECT_LT(ended - wait.at, cvtest::SilentWait(kScale) / 4) << "the spectrum waited for the meter's time-out";
+      ASSERT_NO_FATAL_FAILURE(ExpectNothingAfter(c.silentAt, static_cast<size_t>(c.atLine)));
+      EXPECT_TRUE(awaited.endsWith(QString::fromStdString(this->sim->Lines().back())));
+      EXPECT_TRUE(this->boxes.empty()) << "a box held the closing tool: " << this->boxes.front();
+      EXPECT_EQ(printerSetups, 0);
+      ExpectLog(c.logHead + QStringList{"Given up when the tool was closed: " + awaited,
+                                        "The tool was closed while the meter kept it waiting."});
+      EXPECT_FALSE(this->dlg->Sweep().running);
+    }
+  }
+
+  // A sweep whose meter falls silent at its fifth tuning; Save (off during a sweep) and Printer
+  // Setup clicked meanwhile.
+  void ExpectLeavingASilentMeterEndsTheTool() {
+    ExpectLeavingEndsTheTool({"StartBtn", false, "*FR", 5, {"SaveBtn", "SpecPrintSetupBtn"},
+                              "Stop gives it up; Close or Esc closes the tool.", {"Taking snap 1/1"}});
+  }
+
+  // Ask Measurement after a sweep, on a meter that falls silent at the measurement's command;
+  // Start (no run to stop) and Printer Setup clicked meanwhile.
+  void ExpectLeavingASilentMeasurementEndsTheTool() {
+    ExpectLeavingEndsTheTool({"MeasBtn", true, "*ME", 1, {"StartBtn", "SpecPrintSetupBtn"},
+                              "Close or Esc gives it up.", {"Asking level..."}});
+  }
+
+  // Stop while the meter keeps a sweep waiting, by a click or by Space on the focused button: the
+  // exchange is given up and the run ends at once, the dialog stays and says why, and nothing else
+  // clicked meanwhile acts. A meter silent at the run's first command leaves the last good sweep
+  // as it was (its trace, its Save and Print); one silent at the fifth tuning leaves the points it
+  // gave, as Stop leaves them. Once the meter answers again, Start sweeps as ever.
+  // The meter falls silent at the `atLine`th line starting with `silentAt`; the run had taken
+  // `pointsTaken` points by then (-1: it had not begun, so the last sweep stays).
+  struct StopCase {
+    const char* silentAt;
+    int atLine;
+    bool byKey;
+    QStringList logHead;
+    int pointsTaken;
+  };
+  void ExpectStopOnASilentMeterStopsTheSweep(const std::vector<StopCase>& cases = {
+                                                 {"*SP0", 1, false, {}, -1},
+                                                 {"*FR", 5, false, {"Taking snap 1/1"}, 4},
+                                                 {"*FR", 5, true, {"Taking snap 1/1"}, 4},
+                                             },
+                                             const std::function<void()>& prepare = {}) {
+    for (const StopCase& c : cases) {
+      SCOPED_TRACE(std::string(c.silentAt) + " " + std::to_string(c.atLine) + (c.byKey ? ", Space" : ", click"));
+      ASSERT_NO_FATAL_FAILURE(Fresh());
+      if (prepare) prepare();
+      ASSERT_NO_FATAL_FAILURE(SweepOnce());
+      TSpectrumSweep& sweep = this->dlg->Sweep();
+      const QImage lastTrace = this->dlg->TraceBitmap();
+      const std::vector<std::vector<float>> lastLevels = sweep.levels;
+      this->sim->ClearTraffic();
+      this->sim->UpdateFaults([&](cvsim::Faults& f) {
+        f.failPrefix = c.silentAt;
+        f.failAtLine = c.atLine;
+      });
+      QPushButton* start = Button("StartBtn");
+      cvtest::AtWaitNotice wait([&] {
+        cvtest::QueueClick(Button("SaveBtn"));
+        cvtest::QueueClick(Button("SpecPrintSetupBtn"));
+        if (c.byKey)
+          cvtest::QueueKey(start, Qt::Key_Space);
+        else
+          cvtest::QueueClick(start);
+      });
+      int saveAsked = 0;
+      this->dlg->chooseSaveFile = [&] {
+        ++saveAsked;
+        return QString();
+      };
+      cvtest::QueueClick(start);
+      const auto stopped = RunUntil([&] { return wait.shown && !sweep.running && !sweep.busy; });
+      ASSERT_TRUE(wait.shown) << "the sweep never said what it waits for";
+      EXPECT_LT(stopped - wait.at, cvtest::SilentWait(kScale) / 4) << "Stop waited for the meter's time-out";
+      EXPECT_TRUE(this->dlg->isVisible());
+      EXPECT_FALSE(sweep.running);
+      EXPECT_EQ(start->text(), "Start");
+      const QString awaited = wait.text.section('\n', 0, 0);
+      EXPECT_TRUE(awaited.startsWith(QString("Waiting for the meter to take ") + c.silentAt)) << awaited.toStdString();
+      ASSERT_NO_FATAL_FAILURE(ExpectNothingAfter(c.silentAt, static_cast<size_t>(c.atLine)));
+      EXPECT_TRUE(this->boxes.empty()) << this->boxes.front();
+      EXPECT_EQ(printerSetups, 0);
+      EXPECT_EQ(saveAsked, 0);
+      auto* why = this->dlg->template findChild<QLabel*>("StopReasonLabel");
+      ASSERT_NE(why, nullptr);
+      EXPECT_TRUE(why->isVisible());
+      EXPECT_EQ(why->text(), "The sweep was stopped: the meter did not answer.");
+      const QStringList logged = c.logHead + QStringList{"Given up when Stop was pressed: " + awaited,
+                                                         "Snap stopped by user",
+                                                         "The sweep was stopped: the meter did not answer."};
+      ExpectLog(logged);
+      const bool kept = c.pointsTaken < 0;
+      EXPECT_EQ(Button("SaveBtn")->isEnabled(), kept);
+      EXPECT_EQ(Button("PrintBtn")->isEnabled(), kept);
+      if (kept) {
+        EXPECT_TRUE(this->dlg->TraceBitmap() == lastTrace) << "the last good trace was kept";
+        EXPECT_EQ(sweep.levels, lastLevels);
+      } else {
+        EXPECT_EQ(sweep.pointIndex, c.pointsTaken);
+      }
+
+      // The given-up exchange ends with the stopped run: the meter, answering again, sweeps.
+      RunUntil([this] { return !this->port.GivenUp(); });
+      EXPECT_FALSE(this->port.GivenUp()) << "the given-up state outlived the stopped sweep";
+      this->sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+      this->sim->SendXon();
+      ASSERT_NO_FATAL_FAILURE(SweepOnce());
+      EXPECT_FALSE(why->isVisible());
+      EXPECT_TRUE(Button("SaveBtn")->isEnabled());
+      EXPECT_TRUE(this->boxes.empty());
+    }
+  }
+
+  int printerSetups = 0;
+};
