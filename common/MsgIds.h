@@ -194,6 +194,9 @@ constexpr int WaitingForMeter = 31253;
 constexpr int WaitingCloseGivesUp = 31254;
 constexpr int WaitGivenUp = 31255;         // %s: what was awaited
 constexpr int CauseGivenUp = 31256;
+// A firmware update given up that way (31270-31279).
+constexpr int UpdGivenUpAtRecord = 31270;  // %d of %d: the record of the file where it stopped
+constexpr int UpdWaitsInBootMonitor = 31271;
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;

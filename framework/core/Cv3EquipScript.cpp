@@ -44,6 +44,7 @@ class SerialLink : public ScriptLink {
   }
   bool WaitChar(char expected) override { return equip.port && equip.port->WaitChar(expected); }
   bool LastRefused() const override { return equip.port && equip.port->Refused(); }
+  bool GivenUp() const override { return equip.port && equip.port->GivenUp(); }
 
  private:
   static void Copy(const std::string& text, char* buffer) {
