@@ -43,8 +43,8 @@ bool EditsText(const QKeyEvent& key) {
 
 class MeterWait : public QObject, public TSerialWaitHook {
  public:
-  MeterWait(QDialog& dialog, QAbstractButton& close, TEquip& equipment)
-      : QObject(&dialog), dialog(&dialog), close(&close), equipment(equipment), port(equipment.port) {
+  MeterWait(QDialog& dialog, QAbstractButton* close, TEquip& equipment)
+      : QObject(&dialog), dialog(&dialog), close(close), equipment(equipment), port(equipment.port) {
     previous = port->waitHook;
     port->waitHook = this;
     // Gone or ended, the tool leaves the port to whatever comes next.
@@ -184,11 +184,15 @@ class MeterWait : public QObject, public TSerialWaitHook {
   // Presses the tool's Close once the given-up exchange has unwound and its lock is off.
   void Finish() {
     if (!dialog || !dialog->isVisible() || !givenUp) return;
-    if (inside || !close || !close->isEnabled()) {
+    if (inside || (close && !close->isEnabled())) {
       QTimer::singleShot(kRetryMs, this, [this] { Finish(); });
       return;
     }
-    close->click();
+    // A tool without a Close of its own ends as its close box ends it.
+    if (close)
+      close->click();
+    else
+      dialog->reject();
     // The tool asked and the person stays (unsaved edits): its exchanges go on as before.
     if (dialog && dialog->isVisible()) givenUp = false;
   }
@@ -211,7 +215,11 @@ class MeterWait : public QObject, public TSerialWaitHook {
 }  // namespace
 
 void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment) {
-  if (equipment.port) new MeterWait(dialog, close, equipment);
+  if (equipment.port) new MeterWait(dialog, &close, equipment);
+}
+
+void WaitOnMeter(QDialog& dialog, TEquip& equipment) {
+  if (equipment.port) new MeterWait(dialog, nullptr, equipment);
 }
 
 }  // namespace cv

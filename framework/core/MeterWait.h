@@ -14,6 +14,9 @@ namespace cv {
 // tool (its Close or Cancel), pressed once the given-up exchange has unwound and the button is
 // on again. Nothing without a port.
 void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment);
+// The same for a tool that has no Close, only its close box (and Esc): it ends rejected once the
+// given-up exchange has unwound.
+void WaitOnMeter(QDialog& dialog, TEquip& equipment);
 
 // How long a wait lasts, on the meter's time, before the dialog says what it waits for.
 constexpr int kShowWaitAfterMs = 2000;
