@@ -205,6 +205,9 @@ constexpr int PlanSendGivenUpPlansKept = 31265;
 constexpr int WaitingStopGivesUp = 31280;
 constexpr int WaitGivenUpByStop = 31281;  // %s: what was awaited
 constexpr int SpecStoppedUnanswered = 31282;
+// A firmware update given up that way (31270-31279).
+constexpr int UpdGivenUpAtRecord = 31270;  // %d of %d: the record of the file where it stopped
+constexpr int UpdWaitsInBootMonitor = 31271;
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;

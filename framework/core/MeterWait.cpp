@@ -43,10 +43,10 @@ bool EditsText(const QKeyEvent& key) {
 
 class MeterWait : public QObject, public TSerialWaitHook {
  public:
-  MeterWait(QDialog& dialog, QAbstractButton& close, TEquip& equipment, const MeterWaitOptions& options = {})
+  MeterWait(QDialog& dialog, QAbstractButton* close, TEquip& equipment, const MeterWaitOptions& options = {})
       : QObject(&dialog),
         dialog(&dialog),
-        close(&close),
+        close(close),
         stop(options.stop),
         stops(options.stops),
         servesPauses(options.servesPauses),
@@ -224,11 +224,15 @@ class MeterWait : public QObject, public TSerialWaitHook {
   // Presses the tool's Close once the given-up exchange has unwound and its lock is off.
   void Finish() {
     if (!dialog || !dialog->isVisible() || !givenUp) return;
-    if (inside || !close || !close->isEnabled()) {
+    if (inside || (close && !close->isEnabled())) {
       QTimer::singleShot(kRetryMs, this, [this] { Finish(); });
       return;
     }
-    close->click();
+    // A tool without a Close of its own ends as its close box ends it.
+    if (close)
+      close->click();
+    else
+      dialog->reject();
     // The tool asked and the person stays (unsaved edits): its exchanges go on as before.
     if (dialog && dialog->isVisible()) givenUp = false;
   }
@@ -254,11 +258,15 @@ class MeterWait : public QObject, public TSerialWaitHook {
 }  // namespace
 
 void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment) {
-  if (equipment.port) new MeterWait(dialog, close, equipment);
+  if (equipment.port) new MeterWait(dialog, &close, equipment);
+}
+
+void WaitOnMeter(QDialog& dialog, TEquip& equipment) {
+  if (equipment.port) new MeterWait(dialog, nullptr, equipment);
 }
 
 void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment, const MeterWaitOptions& options) {
-  if (equipment.port) new MeterWait(dialog, close, equipment, options);
+  if (equipment.port) new MeterWait(dialog, &close, equipment, options);
 }
 
 }  // namespace cv

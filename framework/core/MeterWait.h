@@ -16,6 +16,9 @@ namespace cv {
 // tool (its Close or Cancel), pressed once the given-up exchange has unwound and the button is
 // on again. Nothing without a port.
 void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment);
+// The same for a tool that has no Close, only its close box (and Esc): it ends rejected once the
+// given-up exchange has unwound.
+void WaitOnMeter(QDialog& dialog, TEquip& equipment);
 
 // What a tool whose run lets its own controls act between exchanges asks of the waits besides.
 struct MeterWaitOptions {

@@ -667,6 +667,9 @@ std::string HexStopText(const TScriptEngine::HexStop& stop) {
     case Cause::FileMissing:
       return Subst(cv::Msg(cv::msg::ScriptHexFileMissing), {stop.file}) +
              (stop.inBootMonitor ? "\n" + cv::Msg(cv::msg::ScriptInBootMonitor) : std::string());
+    case Cause::GivenUp:
+      return Subst(cv::Msg(cv::msg::UpdGivenUpAtRecord), where) + "\n" + cv::Msg(cv::msg::CauseGivenUp) +
+             (stop.inBootMonitor ? "\n" + cv::Msg(cv::msg::UpdWaitsInBootMonitor) : std::string());
     case Cause::None: break;
   }
   return {};
@@ -750,16 +753,22 @@ bool TScriptEngine::DoSendHex() {
     const bool tooLong = static_cast<int>(command.size()) > kCommandLimit;
     if (tooLong || !Send(command)) {
       using Cause = HexStop::Cause;
-      const Cause cause = tooLong ? Cause::TooLong : (link && link->LastRefused() ? Cause::Refused : Cause::Silent);
-      hexStop = {cause, record, records, number, static_cast<int>(command.size()), {}, false};
+      const bool givenUp = !tooLong && link && link->GivenUp();
+      const Cause cause = tooLong                       ? Cause::TooLong
+                          : givenUp                     ? Cause::GivenUp
+                          : link && link->LastRefused() ? Cause::Refused
+                                                        : Cause::Silent;
+      hexStop = {cause, record, records, number, static_cast<int>(command.size()), {}, givenUp && inBootMonitor};
       if (host) {
         host->Log(cv::Msg(cv::msg::ScriptLineError) + std::to_string(number) + ":");
         host->Log(command);
         // A line too long keeps its own words; a line that went out says what the instrument did.
+        // Given up, the instrument did nothing to tell: the caller, whose tool is closing, says
+        // where the run stopped and why.
         if (tooLong)
           host->Log(Subst(cv::Msg(cv::msg::ScriptHexLineTooLong),
                           {std::to_string(command.size()), std::to_string(kCommandLimit)}));
-        else
+        else if (!givenUp)
           host->Log(HexStopText(hexStop));
       }
       // The sending time no longer runs: the caller's status says how the run ended.

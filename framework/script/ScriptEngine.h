@@ -112,14 +112,15 @@ class TScriptEngine {
   // Where a SENDHEX of the run stopped part way, and why: the records before it are in the
   // instrument, so a caller tells the person what was left half done. Cleared by each run.
   struct HexStop {
-    enum class Cause { None, Silent, Refused, TooLong, FileMissing };
+    enum class Cause { None, Silent, Refused, TooLong, FileMissing, GivenUp };
     Cause cause = Cause::None;
     int record = 0;   // the record that did not go through, counted from 1
     int records = 0;  // the records (lines beginning ':') of the file
     int line = 0;     // that record's line in the file
     int length = 0;   // TooLong: the command's length with its prefix
     std::string file;  // FileMissing: the file as the statement names it
-    bool inBootMonitor = false;  // FileMissing: the run had put the instrument into its boot monitor
+    // FileMissing, GivenUp: the run had put the instrument into its boot monitor
+    bool inBootMonitor = false;
   };
   HexStop hexStop;
   // A "*BO" of this run was taken and no "*GO" has started a program since: the instrument waits in

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "FileDialogs.h"
 #include "Format.h"
 #include "Messages.h"
+#include "MeterWait.h"
 #include "MsgIds.h"
 #include "PluginHelp.h"
 #include "PortProblem.h"
@@ -62,8 +64,10 @@ TUpdateFirmDlg::TUpdateFirmDlg(QWidget* owner, TCv3Equip* equipment)
   connect(StartBtn, &QPushButton::clicked, this, &TUpdateFirmDlg::StartBtnClick);
   connect(HelpBtn, &QPushButton::clicked, this, &TUpdateFirmDlg::HelpBtnClick);
   connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
-  // Close is off while an update runs: Esc and the close box then leave the dialog open.
+  // Close is off while an update runs: Esc and the close box then leave the dialog open, unless
+  // the meter keeps the run waiting, when they give it up.
   cv::ExitThrough(*this, *CloseBtn);
+  cv::WaitOnMeter(*this, *CloseBtn, *equipment);
   ArrangeControls();
 }
 
@@ -134,11 +138,23 @@ bool TUpdateFirmDlg::FindUpdateFile(const std::string& path, std::string& update
   return true;
 }
 
+bool TUpdateFirmDlg::GivenUp() const { return equipment->port && equipment->port->GivenUp(); }
+
 void TUpdateFirmDlg::TellFailed(const std::string& why) {
   // The sending time the run showed would read as an update still going on.
   RemoteLabel->setText(M(m::UpdFailed));
   LogBoth(cv::Msg(m::UpdFailed));
-  if (!why.empty()) cv::ShowBox(cv::CurrentPrompter(), why, cv::Msg(m::UpdErrorCaption), cv::MsgIcon::Error);
+  if (why.empty()) return;
+  if (!GivenUp()) {
+    cv::ShowBox(cv::CurrentPrompter(), why, cv::Msg(m::UpdErrorCaption), cv::MsgIcon::Error);
+    return;
+  }
+  // The person is leaving the tool: what the box would tell goes to the logs, and the tool goes.
+  for (size_t from = 0; from <= why.size();) {
+    const size_t end = std::min(why.find('\n', from), why.size());
+    LogBoth(why.substr(from, end - from));
+    from = end + 1;
+  }
 }
 
 void TUpdateFirmDlg::RunUpdate(const std::string& path) {
@@ -153,9 +169,17 @@ void TUpdateFirmDlg::RunUpdate(const std::string& path) {
       // file was at fault. A run that stopped elsewhere (no update file, a statement before the
       // transfer) is told by its log lines alone; a missing update file wrote nothing, and says
       // where it left the meter.
-      const std::string why = HexStopText(engine.hexStop);
-      const bool written = engine.hexStop.cause != TScriptEngine::HexStop::Cause::FileMissing;
-      TellFailed(why.empty() || !written ? why : why + "\n" + cv::Msg(m::UpdAgain));
+      // Given up elsewhere in the script (a statement before the transfer), the stop still names
+      // the person's cause and where the meter was left.
+      std::string why = HexStopText(engine.hexStop);
+      if (why.empty() && GivenUp())
+        why = cv::Msg(cv::msg::CauseGivenUp) +
+              (engine.inBootMonitor ? "\n" + cv::Msg(cv::msg::UpdWaitsInBootMonitor) : std::string());
+      // A stop that says where the meter waits already says to update it again.
+      const bool written = engine.hexStop.cause != TScriptEngine::HexStop::Cause::FileMissing &&
+                           engine.hexStop.cause != TScriptEngine::HexStop::Cause::None &&
+                           !engine.hexStop.inBootMonitor;
+      TellFailed(!written ? why : why + "\n" + cv::Msg(m::UpdAgain));
       return;
     }
   } catch (const std::exception& e) {
@@ -172,6 +196,7 @@ void TUpdateFirmDlg::RunUpdate(const std::string& path) {
     LogBoth(cv::Msg(m::UpdNewVersion) + (reply + 3));
   else
     LogBoth(cv::Msg(m::UpdNoVersion));
+  if (GivenUp()) LogBoth(cv::Msg(cv::msg::CauseGivenUp));
 }
 
 void TUpdateFirmDlg::HelpBtnClick() { ShowPluginHelp(equipment, HelpTopic::Update); }

@@ -52,6 +52,9 @@ class TUpdateFirmDlg : public TLogForm {
   // A run that did not end well: the status line and both logs say so; `why`, when there is
   // one, goes in the run's one box.
   void TellFailed(const std::string& why);
+  // The person closed the tool while the meter kept the run waiting: every exchange fails, and
+  // no box holds the closing tool.
+  bool GivenUp() const;
 
   TCv3Equip* equipment;
   QPlainTextEdit* logMemo;

@@ -269,6 +269,15 @@ TEST_P(UpdateStopSim, StopsPartWay) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, UpdateStopSim, ::testing::ValuesIn(cvtest::UpdateStopRows()), cvtest::UpdateStopRowName);
 
+// The meter falls silent during the update and the person closes the dialog (UpdateStops.h).
+TEST_F(UpdateSim, AnUpdateOnASilentMeterEndsOnCloseAndNamesWhereItStopped) {
+  constexpr double kScale = 0.25;  // a silent wait of 6 s
+  const auto open = [this] { return std::make_unique<TUpdateFirmDlg>(&host.form, equip.get()); };
+  cvtest::ExpectUpdateLeavesASilentMeter({open, [this] { ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, kScale)); },
+                                          [this] { return Log(); }, [this] { host.Clear(); }, sim.get(), &prompter,
+                                          start.Path("."), kScale});
+}
+
 TEST_F(UpdateSim, UnreadableVersionAfterASuccessfulRun) {
   Write("upd.pro", "SENDHEX fw.upd *HX\n");
   Write("fw.upd", kUpdate);

@@ -7,12 +7,16 @@
 
 #include <QLabel>
 #include <QStringList>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "AppServices.h"
+#include "MeterWaitChecks.h"
+#include "RecordingOpener.h"
 #include "Simulator.h"
 #include "Updatedlg.h"
 
@@ -102,6 +106,130 @@ inline void CheckUpdateStop(const UpdateStopRow& row, const TUpdateFirmDlg& dlg,
   EXPECT_EQ(log.back(), "Updating failed");
   EXPECT_TRUE(dlg.StartBtn->isEnabled());
   EXPECT_TRUE(dlg.CloseBtn->isEnabled());
+}
+
+// A family's update dialog on a meter that falls silent during the run: what the check needs of
+// the test's fixture.
+struct SilentUpdateRig {
+  std::function<std::unique_ptr<TUpdateFirmDlg>()> open;
+  std::function<void()> fresh;  // an answering meter on a freshly opened port at `scale`
+  std::function<QStringList()> log;
+  std::function<void()> clearLog;
+  cvsim::Simulator* sim = nullptr;
+  cv::RecordingPrompter* prompter = nullptr;
+  std::string dir;  // where the script and its update file go
+  double scale = 1;
+};
+
+// An update script as a technician's: the boot monitor, its resynchronisation, then the file.
+inline const std::string kBootThenUpdate = "SEND *BO\nFORCE *?VE\nSENDHEX fw.upd *HX\n";
+
+// Where the meter falls silent, what the dialog then waits for, and what the log ends with.
+struct SilentUpdateStop {
+  const char* name;
+  std::function<void(cvsim::Faults&)> fault;
+  std::string awaitedEnd;             // the end of the wait's text: the line the meter kept
+  std::vector<std::string> sentAtMost;  // every line that may reach the meter, in order
+  std::vector<std::string> tail;      // the host log's last lines after the given-up line
+};
+
+inline std::vector<SilentUpdateStop> SilentUpdateStops() {
+  const std::string second = "*HX:0400040005060708DE";
+  return {
+      // In the boot monitor, record 2 left untaken: where the transfer stopped, the person's cause,
+      // and that the meter waits in its boot monitor.
+      {"AtRecord2InTheBootMonitor",
+       [](cvsim::Faults& f) {
+         f.failPrefix = "*HX";
+         f.failAtLine = 2;
+       },
+       second, {"*BO", "*?VE", "*HX:0400000001020304F2", second},
+       {"Error in line number 4:", second, "Updating failed",
+        "The update stopped at record 2 of 3 of the file: the records before it were sent, it and the ones after it "
+        "were not.",
+        "The tool was closed while the meter kept it waiting.",
+        "The equipment waits in its boot monitor with its firmware incomplete: update it again before using it."}},
+      // In the boot monitor, before the transfer: the person's cause, and where the meter waits.
+      {"AtTheBootMonitorsResynchronisation",
+       [](cvsim::Faults& f) {
+         f.failPrefix = "*?VE";
+         f.failAtLine = 1;
+       },
+       "*?VE", {"*BO", "*?VE"},
+       {"Updating failed", "The tool was closed while the meter kept it waiting.",
+        "The equipment waits in its boot monitor with its firmware incomplete: update it again before using it."}},
+      // Silent before the boot monitor: nothing was written, and the cause is the person's.
+      {"BeforeTheBootMonitor", [](cvsim::Faults& f) { f.silent = true; }, "*BO", {"*BO"},
+       {"Updating failed", "The tool was closed while the meter kept it waiting."}},
+  };
+}
+
+// Start with an update script on a meter that falls silent (each stop): once the dialog says
+// what it waits for, a person clicks Start and Help, then leaves each way. The dialog ends long
+// before the port's time-out with no box; nothing more goes out on the wire; neither click acts,
+// then or after; the log tells what was given up, where the update stopped and why.
+inline void ExpectUpdateLeavesASilentMeter(const SilentUpdateRig& rig) {
+  RecordingOpener opener;
+  for (const SilentUpdateStop& stop : SilentUpdateStops())
+    for (const Leave way : kLeaves) {
+      SCOPED_TRACE(std::string(stop.name) + ", " + LeaveName(way));
+      // The last row left the meter in its boot monitor: it starts each row in its program.
+      rig.sim->WithProfile([](cvsim::Profile& p) {
+        if (auto* meter = dynamic_cast<cvsim::Corvane3Profile*>(&p)) {
+          meter->loaderState = cvsim::Corvane3Profile::LoaderState::Main;
+          meter->acceptsLines = true;
+        }
+      });
+      rig.fresh();
+      if (::testing::Test::HasFatalFailure()) return;
+      std::ofstream(rig.dir + "/upd.pro", std::ios::binary) << kBootThenUpdate;
+      std::ofstream(rig.dir + "/fw.upd", std::ios::binary) << kGappedUpdate;
+      std::unique_ptr<TUpdateFirmDlg> dlg = rig.open();
+      int chosen = 0;
+      dlg->chooseScript = [&] {
+        ++chosen;
+        return QString::fromStdString(rig.dir + "/upd.pro");
+      };
+      dlg->show();
+      dlg->activateWindow();
+      rig.prompter->shown.clear();
+      rig.clearLog();
+      rig.sim->ClearTraffic();
+      rig.sim->UpdateFaults(stop.fault);
+      AtWaitNotice wait([&] {
+        QueueClick(dlg->StartBtn);
+        QueueClick(dlg->HelpBtn);
+        QueueLeave(*dlg, *dlg->CloseBtn, way);
+      });
+      QueueClick(dlg->StartBtn);
+      std::chrono::steady_clock::time_point ended;
+      RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(rig.scale).count()) / 1000.0, ended);
+      ASSERT_TRUE(wait.shown) << "the update never said what it waits for";
+      const QString awaited = wait.text.section('\n', 0, 0);
+      EXPECT_TRUE(awaited.startsWith("Waiting for the meter") && awaited.endsWith(QString::fromStdString(stop.awaitedEnd)))
+          << awaited.toStdString();
+      EXPECT_EQ(wait.text.section('\n', 1), "Close or Esc gives it up.");
+      EXPECT_FALSE(dlg->isVisible()) << "the update dialog stayed";
+      EXPECT_LT(ended - wait.at, SilentWait(rig.scale) / 4) << "the update waited for the meter's time-out";
+      EXPECT_TRUE(rig.prompter->shown.empty()) << "a box held the closing tool";
+      EXPECT_EQ(chosen, 1) << "Start acted again";
+      EXPECT_TRUE(opener.urls.empty()) << "Help acted";
+      std::vector<std::string> wire = rig.sim->Lines();
+      std::erase(wire, std::string("*"));
+      EXPECT_LE(wire.size(), stop.sentAtMost.size());
+      for (size_t i = 0; i < wire.size() && i < stop.sentAtMost.size(); ++i) EXPECT_EQ(wire[i], stop.sentAtMost[i]);
+      if (stop.sentAtMost.size() > 1) {
+        EXPECT_EQ(wire, stop.sentAtMost) << "the transfer stops at the record the meter kept";
+      }
+      const QStringList log = rig.log();
+      const std::string shown = log.join('\n').toStdString();
+      const qsizetype at = log.indexOf("Given up when the tool was closed: " + awaited);
+      ASSERT_GE(at, 0) << shown;
+      std::vector<std::string> after;
+      for (const QString& line : log.mid(at + 1)) after.push_back(line.toStdString());
+      EXPECT_EQ(after, stop.tail) << shown;
+      dlg.reset();
+    }
 }
 
 }  // namespace cvtest

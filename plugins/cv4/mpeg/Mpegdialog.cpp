@@ -18,6 +18,7 @@
 #include "Cv3Equip.h"
 #include "FixedFont.h"
 #include "Messages.h"
+#include "MeterWait.h"
 #include "MsgIds.h"
 #include "Prompt.h"
 #include "Serial.h"
@@ -183,9 +184,13 @@ TMpegDlg::TMpegDlg(QWidget* owner, TCv3Equip* equipment)
   CharMemo->installEventFilter(this);
   EnviarComboBox->installEventFilter(this);
   EnviarComboBox->lineEdit()->installEventFilter(this);
+  // The analyser has no Close: its close box and Esc give up what a silent meter keeps waiting.
+  cv::WaitOnMeter(*this, *equipment);
 }
 
 TMpegDlg::~TMpegDlg() = default;
+
+bool TMpegDlg::GivenUp() const { return equipment->port && equipment->port->GivenUp(); }
 
 bool TMpegDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == CharMemo->viewport() && event->type() == QEvent::MouseMove) CharMemoMouseMove();
@@ -202,6 +207,11 @@ bool TMpegDlg::EnviarComboBoxKeyDown(int key) {
 }
 
 void TMpegDlg::ErrorBox(int id) {
+  // The person is leaving the analyser: the meter was not found wanting, and no box holds it.
+  if (GivenUp()) {
+    equipment->Log(cv::Msg(cv::msg::CauseGivenUp));
+    return;
+  }
   cv::ShowBox(cv::CurrentPrompter(), cv::Msg(id), cv::Msg(m::ErrorCaption), cv::MsgIcon::Error);
 }
 
@@ -225,6 +235,7 @@ void TMpegDlg::GetPacketBtnClick() { ShowDump(analyzer.PacketDump(), kPacketChar
 void TMpegDlg::GetSectClick() { ShowDump(analyzer.SectionDump(), kSectionPositions); }
 
 int TMpegDlg::FailureText() const {
+  if (GivenUp()) return cv::msg::CauseGivenUp;
   return analyzer.LastFailure() == MpegAnalyzer::Failure::Refused ? m::Refused : m::NoAnswer;
 }
 

@@ -112,6 +112,8 @@ class TMpegDlg : public QDialog {
   static void SetTick(QCheckBox* box, bool on);
   // The text of the last failed exchange: no answer, or refused.
   int FailureText() const;
+  // The person closed the analyser while the meter kept an exchange waiting.
+  bool GivenUp() const;
   void ErrorBox(int id);
 };
 

@@ -10,6 +10,7 @@
 #include "PlenEquip.h"
 #include "Pll.h"
 #include "ScriptCore.h"
+#include "Serial.h"
 #include "Separators.h"
 
 namespace cv::plenar {
@@ -63,6 +64,7 @@ IdentLink EquipIdentLink(TCvPlenEquip* equipment) {
   };
   link.tune = [equipment](float mhz) { return equipment->TuneFrequency(mhz, 0); };
   link.wait = [equipment](int ms) { equipment->Wait(ms); };
+  link.givenUp = [equipment] { return equipment->port && equipment->port->GivenUp(); };
   return link;
 }
 
@@ -214,7 +216,8 @@ void ChannelIdentifier::IdentifySignal() {
       }
     } catch (const NoAnswer& silent) {
       // Nothing after the silence is judged: every verdict would stand on replies that never came.
-      Note(M(m::MeterSilent));
+      // The meter was silent, or the person left it waiting: the account says which.
+      Note(M(link.givenUp && link.givenUp() ? cv::msg::CauseGivenUp : m::MeterSilent));
       Note(" -> " + silent.command);
       // What the running test changed is put back while the meter takes it.
       try {

@@ -41,6 +41,9 @@ struct IdentLink {
   std::function<bool(const std::string& command, std::string& reply)> query;
   std::function<bool(float mhz)> tune;
   std::function<void(int milliseconds)> wait;
+  // The person closed the form while the meter kept an exchange waiting: it failed for that, and
+  // so does every one after it.
+  std::function<bool()> givenUp;
 };
 IdentLink EquipIdentLink(TCvPlenEquip* equipment);
 

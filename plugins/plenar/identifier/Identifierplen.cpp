@@ -11,6 +11,7 @@
 #include "DialogExit.h"
 #include "FileDialogs.h"
 #include "Messages.h"
+#include "MeterWait.h"
 #include "MsgIds.h"
 #include "PlenEquip.h"
 #include "PluginHelp.h"
@@ -101,6 +102,8 @@ TIdentifierForm::TIdentifierForm(QWidget* owner, TCvPlenEquip* equipment) : QDia
   connect(TimerToStart, &QTimer::timeout, this, &TIdentifierForm::StartIdentificationByTimer);
   // A pass under way winds down before the form ends.
   cv::ExitThrough(*this, *CloseBtn);
+  // A pass a silent meter keeps waiting is given up by Close, Esc or the close box.
+  cv::WaitOnMeter(*this, *CloseBtn, *equipment);
   TimerToStart->start();
 }
 

@@ -21,6 +21,7 @@
 #include "Cv4Equip.h"
 #include "Cv4Sim.h"
 #include "FamilySettingsSim.h"
+#include "MeterWaitChecks.h"
 #include "MpegFailureRows.h"
 #include "Mpegdialog.h"
 #include "PortMap.h"
@@ -439,6 +440,48 @@ TEST_F(MpegDlgSim, AnExchangeThatFailsShowsNoFigure) {
 
 using MpegFailures = MpegFailureRig<MpegSim, TMpegDlg>;
 TEST_F(MpegFailures, EachFailureIsToldAsRefusedOrUnanswered) { FailureRows(); }
+
+// Refresh on a meter that falls silent: once the analyser says what it waits for, a person clicks
+// Get Packet and a test flag, then leaves by Esc or the close box (it has no Close). The analyser
+// ends long before the port's time-out with no box; nothing follows the query on the wire; neither
+// click acts; the log tells what was given up.
+TEST_F(MpegDlgSim, ASilentMeterEndsTheAnalyserOnEscOrItsCloseBox) {
+  using namespace cvtest;
+  constexpr double kScale = 0.25;  // a silent wait of 6 s
+  for (const Leave way : {Leave::Esc, Leave::CloseBox}) {
+    SCOPED_TRACE(LeaveName(way));
+    ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kScale));
+    NewDialogOn({});
+    dlg->show();
+    dlg->activateWindow();
+    host.Clear();
+    prompter.shown.clear();
+    sim->ClearTraffic();
+    sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+    AtWaitNotice wait([&] {
+      QueueClick(dlg->GetPacketBtn);
+      QueueClick(dlg->syncbCheckBox, QPoint(6, dlg->syncbCheckBox->height() / 2));
+      if (way == Leave::Esc) QueueKey(dlg.get(), Qt::Key_Escape);
+      if (way == Leave::CloseBox) QueueCloseRequest(dlg.get());
+    });
+    QueueClick(dlg->RefreshBtn);
+    std::chrono::steady_clock::time_point ended;
+    RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
+    ASSERT_TRUE(wait.shown) << "the analyser never said what it waits for";
+    const QString awaited = wait.text.section('\n', 0, 0);
+    EXPECT_TRUE(awaited.endsWith("*?I2148001")) << awaited.toStdString();
+    EXPECT_FALSE(dlg->isVisible()) << "the analyser stayed";
+    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "the analyser waited for the meter's time-out";
+    EXPECT_TRUE(prompter.shown.empty()) << "a box held the closing analyser";
+    EXPECT_FALSE(dlg->syncbCheckBox->isChecked());
+    EXPECT_TRUE(dlg->CharMemo->toPlainText().isEmpty()) << "Get Packet acted";
+    std::vector<std::string> wire = sim->Lines();
+    std::erase(wire, std::string("*"));
+    EXPECT_LE(wire.size(), 1u) << "nothing goes out after the query the meter did not answer";
+    for (const std::string& l : wire) EXPECT_EQ(l, "*?I2148001");
+    EXPECT_TRUE(Log().contains("Given up when the tool was closed: " + awaited)) << Log().join('\n').toStdString();
+  }
+}
 
 TEST_F(MpegDlgSim, EnterInTheComboSendsOnceAndGoesNoFurther) {
   dlg->show();

@@ -150,6 +150,18 @@ TEST_P(Update4Stops, StopsPartWay) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Update4Stops, ::testing::ValuesIn(cvtest::UpdateStopRows()), cvtest::UpdateStopRowName);
 
+// The meter falls silent during the update and the person closes the dialog (UpdateStops.h).
+TEST_F(Update4Sim, AnUpdateOnASilentMeterEndsOnCloseAndNamesWhereItStopped) {
+  constexpr double kScale = 0.25;  // a silent wait of 6 s
+  const auto open = [this] {
+    std::unique_ptr<QDialog> made = cv::cv4::MakeUpdateFirmDlg4(*equip);
+    return std::unique_ptr<TUpdateFirmDlg>(static_cast<TUpdateFirmDlg*>(made.release()));
+  };
+  cvtest::ExpectUpdateLeavesASilentMeter({open, [this] { ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, kScale)); },
+                                          [this] { return Log(); }, [this] { host.Clear(); }, sim.get(), &prompter,
+                                          start.Path("."), kScale});
+}
+
 TEST_F(Update4Sim, TheFormAndItsAnalyserButton) {
   EXPECT_EQ(dlg->windowTitle(), "Update Firmware");
   EXPECT_EQ(dlg->StartBtn->text(), "Select PRO File...");

@@ -22,6 +22,7 @@
 #include "FileDialogs.h"
 #include "HostForm.h"
 #include "Identifierplen.h"
+#include "MeterWaitChecks.h"
 #include "PlenEquip.h"
 #include "PlenarSim.h"
 #include "RecordingOpener.h"
@@ -332,6 +333,50 @@ TEST_F(IdentifierSim, AMeterThatStopsAnsweringEndsThePassWithNoVerdict) {
       EXPECT_EQ(Lines(failed + 1, lines.end()), r.restored);
     }
     Profile([](cvsim::PlenarProfile& p) { p.refused.clear(); });
+    port.Close();
+  }
+}
+
+// Identify on a meter that is silent: once the form says what it waits for, a person ticks Loop
+// and clicks Identify, then leaves each way. The form ends long before the port's time-out; the
+// pass asks nothing more and judges nothing; neither click acts; the account names the person's
+// cause, not the meter's silence, and the log tells what was given up.
+TEST_F(IdentifierSim, ASilentMeterEndsTheFormOnCloseWithThePersonsCause) {
+  using namespace cvtest;
+  constexpr double kScale = 0.25;  // a silent wait of 6 s
+  for (const Leave way : kLeaves) {
+    SCOPED_TRACE(LeaveName(way));
+    ASSERT_NO_FATAL_FAILURE(Start("nothing"));
+    ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kScale));
+    cv::plenar::TIdentifierForm form(&host.form, equip.get());
+    form.show();
+    form.activateWindow();
+    host.Clear();
+    sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+    AtWaitNotice wait([&] {
+      QueueClick(form.LoopCheckBox, QPoint(6, form.LoopCheckBox->height() / 2));
+      QueueClick(form.IdentifyBtn);
+      QueueLeave(form, *form.CloseBtn, way);
+    });
+    QueueClick(form.IdentifyBtn);
+    std::chrono::steady_clock::time_point ended;
+    RunUntilHidden(form, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
+    ASSERT_TRUE(wait.shown) << "the form never said what it waits for";
+    const QString awaited = wait.text.section('\n', 0, 0);
+    EXPECT_TRUE(awaited.endsWith("*?FR")) << awaited.toStdString();
+    EXPECT_FALSE(form.isVisible()) << "the form stayed";
+    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "the pass waited for the meter's time-out";
+    EXPECT_FALSE(form.LoopCheckBox->isChecked());
+    EXPECT_EQ(form.Identifier().lines,
+              (Lines{"The identification has started.", "The tool was closed while the meter kept it waiting.", " -> *?FR",
+                     "This identification has finished."}));
+    Lines wire = sim->Lines();
+    std::erase(wire, std::string("*"));
+    EXPECT_LE(wire.size(), 1u) << "nothing goes out after the query the meter did not answer";
+    for (const std::string& l : wire) EXPECT_EQ(l, "*?FR");
+    EXPECT_TRUE(host.Lines().contains("Given up when the tool was closed: " + awaited))
+        << host.Lines().join('\n').toStdString();
+    sim->UpdateFaults([](cvsim::Faults& f) { f.silent = false; });
     port.Close();
   }
 }
