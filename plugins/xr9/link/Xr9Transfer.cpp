@@ -48,6 +48,8 @@ void TFileTransfer::Zone(const std::string& line) const {
   if (zone_) zone_(line);
 }
 
+bool TFileTransfer::GivenUp() const { return equip_.port && equip_.port->GivenUp(); }
+
 void TFileTransfer::Both(const std::string& line) const {
   Zone(line);
   equip_.Log(line);
@@ -140,19 +142,31 @@ bool TFileTransfer::ListPlans(std::vector<InstrumentFileEntry>& directory) {
 }
 
 bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) {
+  // Given up part way, the listing is no listing: nothing of it is handed on as if it were whole.
+  auto givenUp = [&] {
+    directory.clear();
+    Both(cv::Msg(cv::msg::GivenUpListNotCome));
+    Both(cv::Msg(cv::msg::CauseGivenUp));
+    return false;
+  };
   if (!equip_.CheckVersion()) {
+    if (GivenUp()) return givenUp();
     Both(cv::Msg(msg::DlNotDetected));
     return false;
   }
   Both(cv::Msg(msg::DlReceivingList));
   equip_.SendCommand(kAccessCode);
   int count = ReadCount(kDataLoggerType);
+  if (GivenUp()) return givenUp();
   if (count > kMaxDataLoggerEntries) count = kMaxDataLoggerEntries;
   directory.clear();
   bool ok = true;
   for (int index = 0; index < count; ++index) {
     InstrumentFileEntry entry;
-    if (!ReadEntry(kDataLoggerType, index, kDataLoggerNameLength, entry)) continue;
+    if (!ReadEntry(kDataLoggerType, index, kDataLoggerNameLength, entry)) {
+      if (GivenUp()) return givenUp();
+      continue;
+    }
     if (entry.size > kMaxDataLoggerSize) {
       ErrorBox(msg::DlFileTooBig, cv3::ErrorCaption);
       ok = false;
@@ -200,7 +214,8 @@ DownloadResult TFileTransfer::Download(const InstrumentFileEntry& entry) {
     const uint32_t got = equip_.port ? std::min<uint32_t>(equip_.port->bytesRead, static_cast<uint32_t>(n)) : 0;
     const bool ready = got > 0 && buffer[got - 1] == static_cast<uint8_t>(XON);
     const bool refused = equip_.port && equip_.port->Refused();
-    result.status = ready || refused ? DownloadStatus::Short : DownloadStatus::Lost;
+    // A wait given up ends the bytes wherever they were, the ready mark's value among them.
+    result.status = (ready || refused) && !GivenUp() ? DownloadStatus::Short : DownloadStatus::Lost;
     return result;
   }
   result.status = CheckDownload(buffer.data(), static_cast<size_t>(n), entry.size, result.data);
