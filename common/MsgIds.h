@@ -194,9 +194,10 @@ constexpr int WaitingForMeter = 31253;
 constexpr int WaitingCloseGivesUp = 31254;
 constexpr int WaitGivenUp = 31255;         // %s: what was awaited
 constexpr int CauseGivenUp = 31256;
-// A data-logger transfer given up: what did not come.
-constexpr int GivenUpListNotCome = 31290;
+// A data-logger transfer cut short: what did not come, and why when the analyser went silent.
+constexpr int DlListNotCome = 31290;
 constexpr int GivenUpFilesNotCome = 31291;  // %s: the files, comma-separated
+constexpr int AnalyserSilent = 31292;
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;

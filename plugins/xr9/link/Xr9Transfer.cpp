@@ -95,8 +95,14 @@ int TFileTransfer::ReadCount(int fileType) {
   std::snprintf(command, sizeof command, "*?FI%02X", fileType);
   char reply[kReplyBufferSize];
   int count = 0;
-  if (!equip_.Query(command, reply) || !ParseCount(reply, count)) return 0;
+  if (!Ask(command, reply) || !ParseCount(reply, count)) return 0;
   return count;
+}
+
+bool TFileTransfer::Ask(const char* command, char* reply) {
+  const bool ok = equip_.Query(command, reply);
+  unanswered_ = !ok && !(equip_.port && equip_.port->Refused());
+  return ok;
 }
 
 bool TFileTransfer::ReadEntry(int fileType, int index, int nameLength, InstrumentFileEntry& entry) {
@@ -105,7 +111,7 @@ bool TFileTransfer::ReadEntry(int fileType, int index, int nameLength, Instrumen
   char reply[kReplyBufferSize];
   uint32_t size = 0;
   std::string name;
-  if (!equip_.Query(command, reply) || !ParseEntry(reply, nameLength, size, name)) return false;
+  if (!Ask(command, reply) || !ParseEntry(reply, nameLength, size, name)) return false;
   entry = InstrumentFileEntry{};
   entry.fileType = static_cast<uint8_t>(fileType);
   // A size beyond the 31 bits of the field is beyond every limit: keep it so.
@@ -142,29 +148,32 @@ bool TFileTransfer::ListPlans(std::vector<InstrumentFileEntry>& directory) {
 }
 
 bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) {
-  // Given up part way, the listing is no listing: nothing of it is handed on as if it were whole.
-  auto givenUp = [&] {
+  // Cut short (given up, or the analyser silent part way), the listing is no listing: nothing of
+  // it is handed on as if it were whole, and the entries after the cut are not asked for.
+  listLost_ = false;
+  auto cut = [&] {
     directory.clear();
-    Both(cv::Msg(cv::msg::GivenUpListNotCome));
-    Both(cv::Msg(cv::msg::CauseGivenUp));
+    listLost_ = !GivenUp();
+    Both(cv::Msg(cv::msg::DlListNotCome));
+    Both(cv::Msg(listLost_ ? cv::msg::AnalyserSilent : cv::msg::CauseGivenUp));
     return false;
   };
   if (!equip_.CheckVersion()) {
-    if (GivenUp()) return givenUp();
+    if (GivenUp()) return cut();
     Both(cv::Msg(msg::DlNotDetected));
     return false;
   }
   Both(cv::Msg(msg::DlReceivingList));
   equip_.SendCommand(kAccessCode);
   int count = ReadCount(kDataLoggerType);
-  if (GivenUp()) return givenUp();
+  if (GivenUp() || unanswered_) return cut();
   if (count > kMaxDataLoggerEntries) count = kMaxDataLoggerEntries;
   directory.clear();
   bool ok = true;
   for (int index = 0; index < count; ++index) {
     InstrumentFileEntry entry;
     if (!ReadEntry(kDataLoggerType, index, kDataLoggerNameLength, entry)) {
-      if (GivenUp()) return givenUp();
+      if (GivenUp() || unanswered_) return cut();
       continue;
     }
     if (entry.size > kMaxDataLoggerSize) {

@@ -639,3 +639,46 @@ TEST_F(DlReceive, ATransferOnASilentAnalyserEndsOnCloseAndNamesWhatDidNotCome) {
   cv::SetRegistryFile("");
   cv::SetHostIniPath("");
 }
+
+// LIST ALL on an analyser that stops answering at the count or part way through the entries (no
+// one closes the tool: the line's time-outs run out): the listing stops at the unanswered query,
+// says in the memo, the host log and a box that the list did not come because the analyser stopped
+// answering, and leaves the list as it was rather than showing part of the files as the listing.
+TEST_F(DlReceive, AListingCutByASilentAnalyserIsNoListing) {
+  struct Row {
+    const char* name;
+    int failAt;  // the n-th "*?FI0A" line goes unanswered: 1 the count, 2 the first entry, ...
+  } rows[] = {{"at the count", 1}, {"at the second entry", 3}};
+  Analyser([](cvsim::Xr9Profile& p) {
+    p.PutFile(10, "FIRST", kGood);
+    p.PutFile(10, "SECOND", kOther);
+    p.PutFile(10, "THIRD", kGood);
+  });
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+    port.Close();
+    ASSERT_NO_FATAL_FAILURE(OpenLink());
+    ctl->ListAll();
+    ASSERT_EQ(ctl->ItemCount(), 3);
+    memo.clear();
+    host.Clear();
+    prompter.shown.clear();
+    sim->ClearTraffic();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.failPrefix = "*?FI0A";
+      f.failAtLine = r.failAt;
+    });
+    ctl->ListAll();
+    size_t listed = 0;
+    for (const std::string& l : sim->Lines()) listed += l.rfind("*?FI0A", 0) == 0;
+    EXPECT_EQ(listed, size_t(r.failAt)) << "nothing is asked after the unanswered query";
+    const QStringList lines{"Receiving list of DataLogger files.", "The list of DataLogger files did not come.",
+                            "The analyser stopped answering."};
+    EXPECT_EQ(memo.join('\n').toStdString(), lines.join('\n').toStdString());
+    EXPECT_EQ(host.Lines().join('\n').toStdString(), lines.join('\n').toStdString());
+    EXPECT_EQ(Boxes().join('|').toStdString(),
+              "Error: The list of DataLogger files did not come.\nThe analyser stopped answering.");
+    EXPECT_EQ(ctl->ItemCount(), 3) << "part of a listing replaced the list";
+  }
+}
