@@ -208,6 +208,10 @@ constexpr int SpecStoppedUnanswered = 31282;
 // A firmware update given up that way (31270-31279).
 constexpr int UpdGivenUpAtRecord = 31270;  // %d of %d: the record of the file where it stopped
 constexpr int UpdWaitsInBootMonitor = 31271;
+// A data-logger transfer cut short: what did not come, and why when the analyser went silent.
+constexpr int DlListNotCome = 31290;
+constexpr int GivenUpFilesNotCome = 31291;  // %s: the files, comma-separated
+constexpr int AnalyserSilent = 31292;
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;

@@ -24,9 +24,11 @@
 #include "Format.h"
 #include "LogoImage.h"
 #include "Messages.h"
+#include "MeterWait.h"
 #include "MsgIds.h"
 #include "PluginHelp.h"
 #include "SaveFailure.h"
+#include "Serial.h"
 #include "Printers.h"
 #include "Text1252.h"
 
@@ -81,6 +83,7 @@ TDataLoggerDlg::TDataLoggerDlg(QWidget* owner, TCv3Equip* equipment, const cv::l
   SaveAllBtn->setEnabled(false);
   equipment->LoadCustomLogo(Image1);
   cv::ExitThrough(*this, *CloseDataLogBtn);
+  cv::WaitOnMeter(*this, *CloseDataLogBtn, *equipment);
 }
 
 TDataLoggerDlg::~TDataLoggerDlg() { delete nameDialog; }
@@ -310,12 +313,16 @@ bool TDataLoggerDlg::ReceiveNames() {
     FillTPList();
     SaveAllBtn->setEnabled(false);
   } else {
-    const std::string text = cv::Msg(msg::DlCommError);
-    equipment->Log(text);
-    std::string box = text;
-    if (logger.failedMemory) box += "\n" + cv::Format(cv::Msg(msg::DlMemoryNotCome), logger.failedMemory);
-    if (logger.failedTP) box += "\n" + cv::Format(cv::Msg(msg::DlTPNotCome), logger.failedTP);
-    cv::ShowError(cv::MsgQ(cv::msg::cv3::CvToolsErrorCaption), cv::From1252(box));
+    std::vector<std::string> notCome;
+    if (logger.failedMemory) notCome.push_back(cv::Format(cv::Msg(msg::DlMemoryNotCome), logger.failedMemory));
+    if (logger.failedTP) notCome.push_back(cv::Format(cv::Msg(msg::DlTPNotCome), logger.failedTP));
+    if (!LogIfGivenUp(notCome)) {
+      const std::string text = cv::Msg(msg::DlCommError);
+      equipment->Log(text);
+      std::string box = text;
+      for (const std::string& line : notCome) box += "\n" + line;
+      cv::ShowError(cv::MsgQ(cv::msg::cv3::CvToolsErrorCaption), cv::From1252(box));
+    }
   }
   Gauge->setValue(0);
   return ok;
@@ -353,9 +360,18 @@ void TDataLoggerDlg::ReceiveDataBtnClick() {
     if (cv::InstalledPrinterCount() > 0) RunViewer();
     SaveAllBtn->setEnabled(true);
   } else if (result == cv::logger::TDataLogger::DataResult::Failed) {
-    cv::ShowError(M(msg::DlErrorCaption),
-                  cv::From1252(cv::Format(cv::Msg(msg::DlDataNotCome), logger.failedMemory, logger.failedTP)));
+    const std::string notCome = cv::Format(cv::Msg(msg::DlDataNotCome), logger.failedMemory, logger.failedTP);
+    if (!LogIfGivenUp({notCome})) cv::ShowError(M(msg::DlErrorCaption), cv::From1252(notCome));
   }
+}
+
+bool TDataLoggerDlg::LogIfGivenUp(const std::vector<std::string>& notCome) {
+  // The person closed the tool while the meter kept it waiting: the log tells what did not come
+  // and why, not a fault of the line, and no box holds the tool that is going.
+  if (!equipment->port || !equipment->port->GivenUp()) return false;
+  for (const std::string& line : notCome) equipment->Log(line);
+  equipment->Log(cv::Msg(cv::msg::CauseGivenUp));
+  return true;
 }
 
 void TDataLoggerDlg::RunViewer() {

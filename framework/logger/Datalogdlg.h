@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ControlsOff.h"
 #include "DataLogger.h"
@@ -87,6 +88,9 @@ class TDataLoggerDlg : public QDialog, private cv::logger::TDataLoggerView {
 
   void BuildForm();
   bool ReceiveNames();
+  // A failure the person gave up on (closed the tool during a wait): `notCome` and the cause go
+  // to the log, and true; false when nothing was given up.
+  bool LogIfGivenUp(const std::vector<std::string>& notCome);
   void FillMemoryList();
   void FillTPList();
   void ScrollRule(QListWidget* list, QListWidgetItem* item);

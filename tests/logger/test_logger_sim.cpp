@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "FileSizeLimit.h"
 #include "HeldInput.h"
 #include "LoggerFixture.h"
+#include "MeterWaitChecks.h"
 #include "SystemReason.h"
 #include "Text1252.h"
 
@@ -451,5 +453,82 @@ TEST_F(LoggerSim, NoControlActsWhileValuesAreRead) {
     EXPECT_TRUE(prompter.shown.empty());
     for (const char* name : locked) EXPECT_TRUE(Control(name)->isEnabled()) << name;
     EXPECT_FALSE(Control("CancelDataLogBtn")->isEnabled());
+  }
+}
+
+// Receive Names, or Receive Data after the names, on a meter that falls silent part way: once the
+// dialog says what it waits for, a person presses the other buttons and a radio, then leaves each
+// way. The dialog ends long before the port's time-out with no box; nothing follows the unanswered
+// line on the wire; no download is kept; the log names what did not come and that the person gave
+// it up, not a fault of the line.
+TEST_F(LoggerSim, AReadOnASilentMeterEndsOnCloseAndNamesWhatDidNotCome) {
+  using namespace cvtest;
+  constexpr double kScale = 0.25;  // a silent wait of 6 s
+  struct Row {
+    const char* name;
+    const char* failPrefix;
+    int failAt;
+    const char* press;  // the button that starts the read
+    std::function<std::vector<QString>(const std::string&)> notCome;  // from the unanswered line
+  } rows[] = {
+      {"names", "*?SR", 5, "ReceiveNamesBtn",
+       [](const std::string& line) {
+         return std::vector<QString>{QString("Memory %1 did not come.").arg(std::stoi(line.substr(4), nullptr, 16))};
+       }},
+      {"data", "*?DL", 40, "ReceiveDataBtn",
+       [](const std::string& line) {
+         return std::vector<QString>{"DataLogger failed", QString("The value of memory %1 at test point %2 did not "
+                                                                  "come: the download is not complete and was not kept.")
+                                                              .arg(std::stoi(line.substr(4, 2), nullptr, 16))
+                                                              .arg(std::stoi(line.substr(6, 2), nullptr, 16))};
+       }},
+  };
+  for (const Row& r : rows) {
+    for (const Leave way : kLeaves) {
+      SCOPED_TRACE(std::string(r.name) + ", " + LeaveName(way));
+      dlg.reset();
+      ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kScale));
+      dlg = std::make_unique<TDataLoggerDlg>(&host.form, equip.get());
+      dlg->runViewer = [this]() { ++viewerRuns; };
+      dlg->show();
+      if (std::string(r.press) == "ReceiveDataBtn") Click("ReceiveNamesBtn");
+      const bool allTPs = Control<TLoggerRadioGroup>("TPButtonRadio")->ItemIndex() == 1;
+      Settle();
+      host.Clear();
+      prompter.shown.clear();
+      sim->ClearTraffic();
+      sim->UpdateFaults([&](cvsim::Faults& f) {
+        f.failPrefix = r.failPrefix;
+        f.failAtLine = r.failAt;
+      });
+      AtWaitNotice wait([&] {
+        for (const char* name : {"ReceiveNamesBtn", "ReceiveDataBtn", "SaveAllBtn", "UnselectTPBtn", "HelpDataLogBtn"})
+          QueueClick(Control(name));
+        QueueClick(Control<TLoggerRadioGroup>("TPButtonRadio")->findChild<QRadioButton*>("Item1"));
+        QueueLeave(*dlg, *Control("CloseDataLogBtn"), way);
+      });
+      QueueClick(Control(r.press));
+      std::chrono::steady_clock::time_point ended;
+      RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
+      ASSERT_TRUE(wait.shown) << "the read never said what it waits for";
+      const std::vector<std::string> lines = sim->Lines();
+      ASSERT_FALSE(lines.empty());
+      const std::string unanswered = lines.back();
+      EXPECT_EQ(unanswered.rfind(r.failPrefix, 0), 0u) << "nothing goes out after the line the meter did not take";
+      EXPECT_EQ(Sent(r.failPrefix).size(), size_t(r.failAt));
+      EXPECT_EQ(wait.text.toStdString(), "Waiting for the meter to take " + unanswered + "\nClose or Esc gives it up.");
+      EXPECT_FALSE(dlg->isVisible());
+      EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "the read waited for the meter's time-out";
+      EXPECT_TRUE(prompter.shown.empty()) << "a box held the dialog";
+      EXPECT_EQ(viewerRuns, 0);
+      EXPECT_EQ(dlg->Logger().download, nullptr) << "a download with values that did not come was kept";
+      EXPECT_EQ(Control<TLoggerRadioGroup>("TPButtonRadio")->ItemIndex() == 1, allTPs);
+      QStringList tail{"Given up when the tool was closed: Waiting for the meter to take " + QString::fromStdString(unanswered)};
+      for (const QString& line : r.notCome(unanswered)) tail << line;
+      tail << "The tool was closed while the meter kept it waiting.";
+      const QStringList log = Log();
+      ASSERT_GE(log.size(), tail.size()) << log.join('\n').toStdString();
+      EXPECT_EQ(log.mid(log.size() - tail.size()).join('\n').toStdString(), tail.join('\n').toStdString());
+    }
   }
 }

@@ -118,9 +118,10 @@ void AnsweringAt(S& on, double scale) {
   on.sim->ClearTraffic();
 }
 
-// A wait on a silent meter at the port's time scale `scale`: 12 empty reads of 2 s.
-inline std::chrono::milliseconds SilentWait(double scale) {
-  return std::chrono::milliseconds(static_cast<int64_t>(12 * 2000 * scale));
+// A wait on a silent meter at the port's time scale `scale`: 12 empty reads of 2 s (the tools'
+// mode), or of `readMs` (the TV MIRELTO's link reads a byte in 1005 ms).
+inline std::chrono::milliseconds SilentWait(double scale, int readMs = 2000) {
+  return std::chrono::milliseconds(static_cast<int64_t>(12 * readMs * scale));
 }
 
 // What a person met at a tool left while the meter kept it waiting (LeaveAtWait).

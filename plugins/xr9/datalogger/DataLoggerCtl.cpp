@@ -11,6 +11,7 @@
 #include "MsgIds.h"
 #include "Prompt.h"
 #include "Registry.h"
+#include "Serial.h"
 #include "Text1252.h"
 #include "Xr9Equip.h"
 #include "Xr9Transfer.h"
@@ -129,7 +130,11 @@ void DataLoggerCtl::ListAll() {
   TFileTransfer transfer(equip, dlMemo_);
   std::vector<InstrumentFileEntry> directory;
   if (!transfer.ListDataLogger(directory) && directory.empty()) {
-    Box(msg::xr9::DlNotDetected, m::ErrorCaption);
+    // Given up, the transfer told why in the log: no box holds the tool that is closing.
+    if (transfer.ListLost())
+      Box(Msg(cv::msg::DlListNotCome) + "\n" + Msg(cv::msg::AnalyserSilent), m::ErrorCaption);
+    else if (!transfer.GivenUp())
+      Box(msg::xr9::DlNotDetected, m::ErrorCaption);
     return;
   }
   store.FreeAllDataLogFiles();
@@ -156,6 +161,14 @@ void DataLoggerCtl::ReceiveTicked() {
   }
   if (cut.empty()) {
     LogLine(Msg(m::ReceptionFinished));
+  } else if (equip.port && equip.port->GivenUp()) {
+    // The person closed the tool while the analyser kept it waiting: the analyser was not found
+    // silent, and no box holds the tool that is going.
+    for (const std::string& line : {Format(Msg(cv::msg::GivenUpFilesNotCome).c_str(), missing.c_str()),
+                                    Msg(cv::msg::CauseGivenUp)}) {
+      LogLine(line);
+      HostLog(line);
+    }
   } else {
     const std::string line = Format(Msg(m::LinkLostLine).c_str(), missing.c_str());
     LogLine(line);

@@ -22,6 +22,7 @@
 #include "FileDialogs.h"
 #include "LogoImage.h"
 #include "Messages.h"
+#include "MeterWait.h"
 #include "MsgIds.h"
 #include "PluginHelp.h"
 #include "Text1252.h"
@@ -37,6 +38,7 @@ constexpr const char* kHelpFile = "help\\XR9Tools.hlp";
 TDataLoggerDlg::TDataLoggerDlg(QWidget* owner, TXR9Equip& equipment)
     : QDialog(owner), ctl_(equipment, [this](const std::string& line) { LogLine(line); }), equipment_(equipment) {
   BuildForm();
+  WaitOnMeter(*this, *CloseBtn, equipment_);
   ctl_.listChanged = [this] { FillList(); };
   ctl_.observationsQuestion = [this](const std::string& prompt) {
     TDataLoggerAskObsDlg ask(this, equipment_);
@@ -202,6 +204,8 @@ void TDataLoggerDlg::EnableControls(bool enable) {
   ListAllBtn->setEnabled(port && enable);
   ReceiveFileBtn->setEnabled(port && enable);
   ViewBtn->setEnabled(enable && ctl_.CanView());
+  // A transfer given up ends the dialog only once it has unwound and told what did not come.
+  CloseBtn->setEnabled(enable);
 }
 
 void TDataLoggerDlg::FillList() {

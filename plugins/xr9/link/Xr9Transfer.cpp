@@ -48,6 +48,8 @@ void TFileTransfer::Zone(const std::string& line) const {
   if (zone_) zone_(line);
 }
 
+bool TFileTransfer::GivenUp() const { return equip_.port && equip_.port->GivenUp(); }
+
 void TFileTransfer::Both(const std::string& line) const {
   Zone(line);
   equip_.Log(line);
@@ -93,8 +95,14 @@ int TFileTransfer::ReadCount(int fileType) {
   std::snprintf(command, sizeof command, "*?FI%02X", fileType);
   char reply[kReplyBufferSize];
   int count = 0;
-  if (!equip_.Query(command, reply) || !ParseCount(reply, count)) return 0;
+  if (!Ask(command, reply) || !ParseCount(reply, count)) return 0;
   return count;
+}
+
+bool TFileTransfer::Ask(const char* command, char* reply) {
+  const bool ok = equip_.Query(command, reply);
+  unanswered_ = !ok && !(equip_.port && equip_.port->Refused());
+  return ok;
 }
 
 bool TFileTransfer::ReadEntry(int fileType, int index, int nameLength, InstrumentFileEntry& entry) {
@@ -103,7 +111,7 @@ bool TFileTransfer::ReadEntry(int fileType, int index, int nameLength, Instrumen
   char reply[kReplyBufferSize];
   uint32_t size = 0;
   std::string name;
-  if (!equip_.Query(command, reply) || !ParseEntry(reply, nameLength, size, name)) return false;
+  if (!Ask(command, reply) || !ParseEntry(reply, nameLength, size, name)) return false;
   entry = InstrumentFileEntry{};
   entry.fileType = static_cast<uint8_t>(fileType);
   // A size beyond the 31 bits of the field is beyond every limit: keep it so.
@@ -140,19 +148,34 @@ bool TFileTransfer::ListPlans(std::vector<InstrumentFileEntry>& directory) {
 }
 
 bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) {
+  // Cut short (given up, or the analyser silent part way), the listing is no listing: nothing of
+  // it is handed on as if it were whole, and the entries after the cut are not asked for.
+  listLost_ = false;
+  auto cut = [&] {
+    directory.clear();
+    listLost_ = !GivenUp();
+    Both(cv::Msg(cv::msg::DlListNotCome));
+    Both(cv::Msg(listLost_ ? cv::msg::AnalyserSilent : cv::msg::CauseGivenUp));
+    return false;
+  };
   if (!equip_.CheckVersion()) {
+    if (GivenUp()) return cut();
     Both(cv::Msg(msg::DlNotDetected));
     return false;
   }
   Both(cv::Msg(msg::DlReceivingList));
   equip_.SendCommand(kAccessCode);
   int count = ReadCount(kDataLoggerType);
+  if (GivenUp() || unanswered_) return cut();
   if (count > kMaxDataLoggerEntries) count = kMaxDataLoggerEntries;
   directory.clear();
   bool ok = true;
   for (int index = 0; index < count; ++index) {
     InstrumentFileEntry entry;
-    if (!ReadEntry(kDataLoggerType, index, kDataLoggerNameLength, entry)) continue;
+    if (!ReadEntry(kDataLoggerType, index, kDataLoggerNameLength, entry)) {
+      if (GivenUp() || unanswered_) return cut();
+      continue;
+    }
     if (entry.size > kMaxDataLoggerSize) {
       ErrorBox(msg::DlFileTooBig, cv3::ErrorCaption);
       ok = false;
@@ -200,7 +223,8 @@ DownloadResult TFileTransfer::Download(const InstrumentFileEntry& entry) {
     const uint32_t got = equip_.port ? std::min<uint32_t>(equip_.port->bytesRead, static_cast<uint32_t>(n)) : 0;
     const bool ready = got > 0 && buffer[got - 1] == static_cast<uint8_t>(XON);
     const bool refused = equip_.port && equip_.port->Refused();
-    result.status = ready || refused ? DownloadStatus::Short : DownloadStatus::Lost;
+    // A wait given up ends the bytes wherever they were, the ready mark's value among them.
+    result.status = (ready || refused) && !GivenUp() ? DownloadStatus::Short : DownloadStatus::Lost;
     return result;
   }
   result.status = CheckDownload(buffer.data(), static_cast<size_t>(n), entry.size, result.data);

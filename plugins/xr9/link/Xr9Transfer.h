@@ -26,7 +26,8 @@ enum class DownloadStatus {
   Short,        // fewer bytes than the file needs arrived before the analyser's ready mark, or the
                 // command was refused: no message shown
   BadChecksum,  // "Bad CRC Received" shown
-  Lost,         // the analyser stopped answering (or never did): its bytes stopped without its mark
+  Lost,         // the analyser stopped answering (or never did): its bytes stopped without its mark;
+                // or the person gave the wait up (GivenUp)
 };
 
 struct DownloadResult {
@@ -59,7 +60,8 @@ class TFileTransfer {
   // big ("Plan too big!"); the 450th entry ends the listing with its message and success.
   bool ListPlans(std::vector<InstrumentFileEntry>& directory);
   // The data-logger files (type 10), with their log lines. False when no analyser answers or a
-  // file is too big.
+  // file is too big; cut short (given up, or the analyser silent part way: ListLost), false with
+  // no entry, its lines saying so.
   bool ListDataLogger(std::vector<InstrumentFileEntry>& directory);
   // One file of the directory, its checksum checked. The caller decodes or stores the bytes.
   DownloadResult Download(const InstrumentFileEntry& entry);
@@ -73,6 +75,10 @@ class TFileTransfer {
   // The label of a plan's file type, and an entry as the directory list shows it ("%s %s").
   static std::string TypeLabel(int fileType);
   static std::string EntryText(const InstrumentFileEntry& entry);
+  // The person closed the tool while the analyser kept an exchange waiting: every exchange fails.
+  bool GivenUp() const;
+  // The last ListDataLogger was cut short by an analyser that stopped answering part way.
+  bool ListLost() const { return listLost_; }
 
   // Reply and transfer pieces, with no port: a reply too short for the characters read, or not
   // hexadecimal there, gives false.
@@ -89,9 +95,14 @@ class TFileTransfer {
   void Both(const std::string& line) const;
   bool ReadEntry(int fileType, int index, int nameLength, InstrumentFileEntry& entry);
   int ReadCount(int fileType);
+  // A query of a listing; unanswered_ tells whether it failed for want of an answer (the analyser
+  // silent or gone) rather than by a refusal.
+  bool Ask(const char* command, char* reply);
 
   TXR9Equip& equip_;
   LineSink zone_;
+  bool unanswered_ = false;
+  bool listLost_ = false;
   // The waits let no input through and the forms turn nothing off: what a person did meanwhile
   // is ignored once the transfer is done, so nothing acts after it either.
   cv::HeldInputIgnored heldInput_;

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <functional>
 
+#include <QCheckBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +24,7 @@
 #include "DataLoggerDlg.h"
 #include "HeldInput.h"
 #include "IniFile.h"
+#include "MeterWaitChecks.h"
 #include "Registry.h"
 #include "FileSizeLimit.h"
 #include "Xr9DlFixture.h"
@@ -522,5 +525,160 @@ TEST_F(DlReceive, AnAnalyserThatStopsAnsweringIsNamedWithTheFilesThatDidNotCome)
     EXPECT_TRUE(prompter.shown.empty()) << Boxes().join('|').toStdString();
     EXPECT_EQ(memo.back(), "Reception has finished.");
     EXPECT_EQ(Stored("SECOND.DL"), kOther);
+  }
+}
+
+// LIST ALL and RECEIVE SELECTED FILES through the dialog on an analyser that falls silent part
+// way (it reads the line and answers nothing): once the dialog says what it waits for, a person
+// presses LIST ALL, unticks the save box and ticks a row, then leaves each way. The dialog ends
+// long before the line's time-out with no box; nothing follows the unanswered line on the wire;
+// a listing given up replaces nothing and says it did not come; a reception given up names the
+// files that did not come and stores none of them, keeps a file that came whole, and gives the
+// person's closing as its cause: no "Reception has finished.", no "stopped answering", no bad CRC.
+TEST_F(DlReceive, ATransferOnASilentAnalyserEndsOnCloseAndNamesWhatDidNotCome) {
+  using namespace cvtest;
+  constexpr double kScale = 0.5;  // a silent wait of 12 reads of 1005 ms x 0.5, about 6 s
+  constexpr int kReadMs = 1005;
+  const QString cause = "The tool was closed while the meter kept it waiting.";
+  struct Row {
+    const char* name;
+    bool list;           // LIST ALL, else RECEIVE SELECTED FILES of both files
+    const char* failPrefix;
+    int failAt;
+    QStringList memoTail;  // after the given-up line
+    QStringList stored;
+  } rows[] = {
+      {"LIST ALL", true, "*?FI0A", 3, {"The list of DataLogger files did not come.", cause}, {}},
+      {"RECEIVE, the first file's command", false, "*?FL", 1,
+       {"Reception stopped: these files did not come, and nothing of them was saved: FIRST, SECOND", cause}, {}},
+      {"RECEIVE, the second file's command", false, "*?FL", 2,
+       {"Reception stopped: these files did not come, and nothing of them was saved: SECOND", cause}, {"FIRST.DL"}},
+  };
+  QFile ini(folder.filePath("CvTools.INI"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.close();
+  cv::SetHostIniPath(ini.fileName().toStdString());
+  cv::SetRegistryFile(folder.filePath("registry.ini").toStdString());
+  QTemporaryDir store;
+  ASSERT_TRUE(store.isValid());
+  Analyser([&](cvsim::Xr9Profile& p) {
+    p.PutFile(10, "FIRST", kGood);
+    p.PutFile(10, "SECOND", kOther);
+  });
+  for (const Row& r : rows) {
+    for (const Leave way : kLeaves) {
+      SCOPED_TRACE(std::string(r.name) + ", " + LeaveName(way));
+      for (const QString& f : QDir(store.path()).entryList(QDir::Files)) QFile::remove(store.filePath(f));
+      sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+      port.Close();
+      port.timeScale = kScale;
+      ASSERT_NO_FATAL_FAILURE(OpenLink());
+      TDataLoggerDlg d(&host.form, *equip);
+      ASSERT_TRUE(d.LoadSettings());
+      auto* list = d.findChild<QListWidget*>("FilesCheckList");
+      auto* save = d.findChild<QCheckBox*>("SaveReceivedCheckBox");
+      auto* close = d.findChild<QPushButton*>("CloseBtn");
+      auto* memo = d.findChild<QPlainTextEdit*>("DLMemo");
+      ASSERT_TRUE(list && save && close && memo);
+      d.findChild<QLineEdit*>("NameFolderEdit")->setText(store.path());
+      d.show();
+      d.activateWindow();
+      d.findChild<QPushButton*>("ListAllBtn")->click();
+      ASSERT_EQ(list->count(), 2);
+      if (!r.list)
+        for (int i = 0; i < 2; ++i) list->item(i)->setCheckState(Qt::Checked);
+      const bool saving = save->isChecked();
+      sim->WaitTxIdle();
+      sim->ClearTraffic();
+      memo->clear();
+      host.Clear();
+      prompter.shown.clear();
+      sim->UpdateFaults([&](cvsim::Faults& f) {
+        f.failPrefix = r.failPrefix;
+        f.failAtLine = r.failAt;
+      });
+      AtWaitNotice wait([&] {
+        QueueClick(d.findChild<QPushButton*>("ListAllBtn"));
+        QueueClick(save);
+        QueueClick(list->viewport(), list->visualItemRect(list->item(1)).center());
+        QueueLeave(d, *close, way);
+      });
+      QueueClick(d.findChild<QPushButton*>(r.list ? "ListAllBtn" : "ReceiveFileBtn"));
+      std::chrono::steady_clock::time_point ended;
+      RunUntilHidden(d, 3.0 * static_cast<double>(SilentWait(kScale, kReadMs).count()) / 1000.0, ended);
+      ASSERT_TRUE(wait.shown) << "the transfer never said what it waits for";
+      const std::vector<std::string> lines = sim->Lines();
+      ASSERT_FALSE(lines.empty());
+      const std::string unanswered = lines.back();
+      EXPECT_EQ(unanswered.rfind(r.failPrefix, 0), 0u) << "nothing goes out after the line the analyser did not take";
+      size_t prefixed = 0;
+      for (const std::string& l : lines) prefixed += l.rfind(r.failPrefix, 0) == 0;
+      EXPECT_EQ(prefixed, size_t(r.failAt));
+      EXPECT_EQ(wait.text.toStdString(), "Waiting for the meter to take " + unanswered + "\nClose or Esc gives it up.");
+      EXPECT_FALSE(d.isVisible());
+      EXPECT_LT(ended - wait.at, SilentWait(kScale, kReadMs) / 4) << "the transfer waited for the line's time-out";
+      EXPECT_TRUE(prompter.shown.empty()) << "a box held the dialog: " << Boxes().join('|').toStdString();
+      EXPECT_EQ(save->isChecked(), saving);
+      EXPECT_EQ(list->count(), 2) << "a listing given up replaced the list";
+      const QStringList shown = memo->toPlainText().split('\n');
+      ASSERT_GE(shown.size(), r.memoTail.size()) << shown.join('\n').toStdString();
+      EXPECT_EQ(shown.mid(shown.size() - r.memoTail.size()).join('\n').toStdString(), r.memoTail.join('\n').toStdString())
+          << shown.join('\n').toStdString();
+      for (const char* wrong : {"Reception has finished.", "stopped answering", "Bad CRC", "List of DataLogger files received."})
+        EXPECT_FALSE(shown.join(QChar(10)).contains(wrong)) << wrong;
+      const QStringList log = host.Lines();
+      QStringList hostTail = QStringList{"Given up when the tool was closed: Waiting for the meter to take " +
+                                         QString::fromStdString(unanswered)} +
+                             r.memoTail;
+      ASSERT_GE(log.size(), hostTail.size()) << log.join('\n').toStdString();
+      EXPECT_EQ(log.mid(log.size() - hostTail.size()).join('\n').toStdString(), hostTail.join('\n').toStdString())
+          << log.join('\n').toStdString();
+      EXPECT_EQ(QDir(store.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(), r.stored.join(' ').toStdString());
+    }
+  }
+  cv::SetRegistryFile("");
+  cv::SetHostIniPath("");
+}
+
+// LIST ALL on an analyser that stops answering at the count or part way through the entries (no
+// one closes the tool: the line's time-outs run out): the listing stops at the unanswered query,
+// says in the memo, the host log and a box that the list did not come because the analyser stopped
+// answering, and leaves the list as it was rather than showing part of the files as the listing.
+TEST_F(DlReceive, AListingCutByASilentAnalyserIsNoListing) {
+  struct Row {
+    const char* name;
+    int failAt;  // the n-th "*?FI0A" line goes unanswered: 1 the count, 2 the first entry, ...
+  } rows[] = {{"at the count", 1}, {"at the second entry", 3}};
+  Analyser([](cvsim::Xr9Profile& p) {
+    p.PutFile(10, "FIRST", kGood);
+    p.PutFile(10, "SECOND", kOther);
+    p.PutFile(10, "THIRD", kGood);
+  });
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+    port.Close();
+    ASSERT_NO_FATAL_FAILURE(OpenLink());
+    ctl->ListAll();
+    ASSERT_EQ(ctl->ItemCount(), 3);
+    memo.clear();
+    host.Clear();
+    prompter.shown.clear();
+    sim->ClearTraffic();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.failPrefix = "*?FI0A";
+      f.failAtLine = r.failAt;
+    });
+    ctl->ListAll();
+    size_t listed = 0;
+    for (const std::string& l : sim->Lines()) listed += l.rfind("*?FI0A", 0) == 0;
+    EXPECT_EQ(listed, size_t(r.failAt)) << "nothing is asked after the unanswered query";
+    const QStringList lines{"Receiving list of DataLogger files.", "The list of DataLogger files did not come.",
+                            "The analyser stopped answering."};
+    EXPECT_EQ(memo.join('\n').toStdString(), lines.join('\n').toStdString());
+    EXPECT_EQ(host.Lines().join('\n').toStdString(), lines.join('\n').toStdString());
+    EXPECT_EQ(Boxes().join('|').toStdString(),
+              "Error: The list of DataLogger files did not come.\nThe analyser stopped answering.");
+    EXPECT_EQ(ctl->ItemCount(), 3) << "part of a listing replaced the list";
   }
 }
