@@ -211,9 +211,15 @@ bool TSerial::ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited, 
     });
   }
   std::string text;
+  uint32_t seen = 0;
   return cv::SerialRead(handle, data, n, got, [&] {
     if (progress) progress();
     if (!waitHook) return true;
+    // Bytes coming in are the meter answering: a long download waits only from its last byte.
+    if (got && *got != seen) {
+      seen = *got;
+      waitBegan_ = std::chrono::steady_clock::now();
+    }
     if (text.empty()) text = AwaitedText(awaited);
     const double waited =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - waitBegan_).count() /

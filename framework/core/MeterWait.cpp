@@ -58,14 +58,28 @@ class MeterWait : public QObject, public TSerialWaitHook {
     connect(&dialog, &QDialog::finished, this, [this] { givenUp = false; });
   }
   ~MeterWait() override {
-    if (port->waitHook == this) port->waitHook = previous;
+    if (port->waitHook == this) {
+      port->waitHook = previous;
+      return;
+    }
+    // A tool opened from this one outlives it: that one now stands on what this one stood on.
+    for (TSerialWaitHook* hook = port->waitHook; auto* wait = dynamic_cast<MeterWait*>(hook); hook = wait->previous)
+      if (wait->previous == this) {
+        wait->previous = previous;
+        break;
+      }
   }
 
   bool Waiting(const std::string& awaited, int64_t waitedMs) override {
     if (givenUp) return false;
+    // A dialog not yet on screen (a window a tool opens, asking the meter as it is built) leaves
+    // the wait to the tool on screen under it.
+    if (dialog && !dialog->isVisible() && previous) return previous->Waiting(awaited, waitedMs);
     // A dialog not on screen has no window to serve; a wait met inside this one's events serves
     // nothing twice.
     if (inside || !dialog || !dialog->isVisible() || !QCoreApplication::instance()) return true;
+    // Bytes came in within the same read (a long download): the wait the notice told is over.
+    if (waitedMs < kShowWaitAfterMs && notice && notice->isVisible()) notice->hide();
     // A meter that answers at once keeps the transfer's rule: what the person does meanwhile is
     // held and falls on the locked form.
     if (waitedMs < kServeAfterMs) return true;
@@ -85,9 +99,11 @@ class MeterWait : public QObject, public TSerialWaitHook {
 
   void WaitEnded() override {
     if (notice) notice->hide();
+    if (previous) previous->WaitEnded();
   }
 
-  bool GivenUp() const override { return givenUp; }
+  // The tool under this one given up, every exchange of this one fails at once as well.
+  bool GivenUp() const override { return givenUp || (previous && previous->GivenUp()); }
   bool ServesPauses() const override { return servesPauses; }
 
  protected:

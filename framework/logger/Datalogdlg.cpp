@@ -77,6 +77,8 @@ TDataLoggerDlg::TDataLoggerDlg(QWidget* owner, TCv3Equip* equipment, const cv::l
   chooseSaveFile = [this]() { return cv::RunSaveDialog(this, {M(msg::DlCsvFilter)}, "csv"); };
   runViewer = [this]() {
     TDataLoggerSheetDlg sheet(this, this->equipment);
+    // The logger was closed while the sheet's first questions waited on the meter: no sheet.
+    if (this->equipment->port && this->equipment->port->GivenUp()) return;
     sheet.exec();
   };
   BuildForm();

@@ -21,6 +21,7 @@
 
 #include "AppServices.h"
 #include "Cv3Equip.h"
+#include "MeterWait.h"
 #include "Datalogdlg.h"
 #include "FileDialogs.h"
 #include "Format.h"
@@ -93,6 +94,9 @@ TDataLoggerSheetDlg::TDataLoggerSheetDlg(TDataLoggerDlg* owner, TCv3Equip* equip
   printer->setDocName(DocumentTitle());
   // 2. the grid
   BuildForm();
+  // The sheet asks the meter for its identification: a silent meter is given up by the sheet's
+  // own Close, Esc and close box once it is on screen, by the logger's while it is being built.
+  cv::WaitOnMeter(*this, *CloseBtn, *equipment);
   // 3. the layouts and the printer font
   FillLayoutCombo();
   printerFont = StringGrid->font();

@@ -27,6 +27,7 @@
 #include "FileSizeLimit.h"
 #include "HostForm.h"
 #include "LoggerRecords.h"
+#include "MeterWaitChecks.h"
 #include "Printers.h"
 #include "PythonCsv.h"
 #include "Registry.h"
@@ -339,6 +340,46 @@ void FakeDownload(TDataLoggerDlg& dlg, int memories, int tps) {
   for (int j = 0; j < tps; ++j) d->wantedTPs.push_back(j), d->timeStamps.push_back("10:00:00,03/04/05");
   d->cells.assign(memories, std::vector<std::string>(tps, "v"));
   dlg.Logger().download = d;
+}
+
+// The sheet asks the meter for its identification at every page. On a silent meter the sheet's
+// own Close, Esc and close box give the question up and end the sheet at once; nothing else goes
+// out, no box opens, and the logger under it stays, its own exchanges not given up.
+TEST_F(Cv4Logger, APageOnASilentMeterEndsOnTheSheetsCloseAndKeepsTheLogger) {
+  using namespace cvtest;
+  constexpr double kScale = 0.25;  // a silent wait of 6 s
+  for (const Leave way : kLeaves) {
+    SCOPED_TRACE(LeaveName(way));
+    ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kScale));
+    FakeDownload(*dlg, 10, 3);
+    dlg->show();
+    OpenSheet();
+    sheet->show();
+    sheet->activateWindow();
+    cvtest::DrainEvents();
+    sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+    sim->ClearTraffic();
+    host.Clear();
+    prompter.shown.clear();
+    auto* close = sheet->findChild<QPushButton*>("CloseBtn");
+    ASSERT_NE(close, nullptr);
+    AtWaitNotice wait([&] { QueueLeave(*sheet, *close, way); });
+    Press("RightOneBtn");
+    std::chrono::steady_clock::time_point ended;
+    RunUntilHidden(*sheet, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
+    ASSERT_TRUE(wait.shown) << "the sheet never said what it waits for";
+    EXPECT_TRUE(wait.text.startsWith("Waiting for the meter")) << wait.text.toStdString();
+    EXPECT_FALSE(sheet->isVisible()) << "the sheet stayed";
+    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "the sheet waited for the meter's time-out";
+    EXPECT_LE(sim->Lines().size(), 1u) << "nothing goes out after the question the meter did not answer";
+    EXPECT_TRUE(prompter.shown.empty()) << "a box held the closing sheet";
+    EXPECT_TRUE(host.Lines().contains("Given up when the tool was closed: " + wait.text.section('\n', 0, 0)))
+        << host.Lines().join('\n').toStdString();
+    EXPECT_TRUE(dlg->isVisible()) << "the logger went with its sheet";
+    EXPECT_FALSE(equip->port->GivenUp()) << "the logger's exchanges stay given up";
+    sheet.reset();
+    dlg->hide();
+  }
 }
 
 TEST_F(Cv4Logger, SheetPagingAsksTheIdentificationOnEveryRedraw) {

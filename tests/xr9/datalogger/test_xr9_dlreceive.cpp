@@ -66,6 +66,16 @@ class DlReceive : public Xr9Sim {
     prompter.shown.clear();
   }
 
+  // The dialog's settings (the host's INI and the registry) in the test's folder; the test puts
+  // the defaults back at its end.
+  void SettingsInFolder() {
+    QFile ini(folder.filePath("CvTools.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    cv::SetHostIniPath(ini.fileName().toStdString());
+    cv::SetRegistryFile(folder.filePath("registry.ini").toStdString());
+  }
+
   QTemporaryDir folder;
   QStringList memo;
   std::unique_ptr<DataLoggerCtl> ctl;
@@ -215,11 +225,7 @@ TEST_F(DlReceive, ARowSelectedTheUsualWayIsReceived) {
     p.PutFile(10, "FIRST", kGood);
     p.PutFile(10, "SECOND", kOther);
   });
-  QFile ini(folder.filePath("CvTools.INI"));
-  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.close();
-  cv::SetHostIniPath(ini.fileName().toStdString());
-  cv::SetRegistryFile(folder.filePath("registry.ini").toStdString());
+  ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
   {
     TDataLoggerDlg d(&host.form, *equip);
     ASSERT_TRUE(d.LoadSettings());
@@ -554,11 +560,7 @@ TEST_F(DlReceive, ATransferOnASilentAnalyserEndsOnCloseAndNamesWhatDidNotCome) {
       {"RECEIVE, the second file's command", false, "*?FL", 2,
        {"Reception stopped: these files did not come, and nothing of them was saved: SECOND", cause}, {"FIRST.DL"}},
   };
-  QFile ini(folder.filePath("CvTools.INI"));
-  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.close();
-  cv::SetHostIniPath(ini.fileName().toStdString());
-  cv::SetRegistryFile(folder.filePath("registry.ini").toStdString());
+  ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
   QTemporaryDir store;
   ASSERT_TRUE(store.isValid());
   Analyser([&](cvsim::Xr9Profile& p) {
@@ -636,6 +638,50 @@ TEST_F(DlReceive, ATransferOnASilentAnalyserEndsOnCloseAndNamesWhatDidNotCome) {
       EXPECT_EQ(QDir(store.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(), r.stored.join(' ').toStdString());
     }
   }
+  cv::SetRegistryFile("");
+  cv::SetHostIniPath("");
+}
+
+// A file that takes seconds to come at the line's rate is the analyser answering all along: the
+// dialog never says it waits for the meter while the bytes come in, and the file is stored whole.
+TEST_F(DlReceive, ALongDownloadIsNoWaitOnTheAnalyser) {
+  using namespace cvtest;
+  const std::string big = xr9test::DlBytes(xr9test::DlGrid(30, 12));
+  ASSERT_GT(big.size(), 1500u) << "over three seconds at 4800 baud";
+  cvsim::SimOptions paced;
+  paced.baud = 4800;
+  sim->Stop();
+  ASSERT_NO_FATAL_FAILURE(StartSim(nullptr, paced));
+  Analyser([&](cvsim::Xr9Profile& p) { p.PutFile(10, "LONG", big); });
+  ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
+  QTemporaryDir store;
+  ASSERT_TRUE(store.isValid());
+  port.Close();
+  port.timeScale = kLongTransferTimeScale;
+  ASSERT_NO_FATAL_FAILURE(OpenLink());
+  {
+    TDataLoggerDlg d(&host.form, *equip);
+    ASSERT_TRUE(d.LoadSettings());
+    auto* list = d.findChild<QListWidget*>("FilesCheckList");
+    ASSERT_NE(list, nullptr);
+    d.findChild<QLineEdit*>("NameFolderEdit")->setText(store.path());
+    d.show();
+    d.activateWindow();
+    d.findChild<QPushButton*>("ListAllBtn")->click();
+    ASSERT_EQ(list->count(), 1);
+    list->item(0)->setCheckState(Qt::Checked);
+    prompter.shown.clear();
+    AtWaitNotice wait([] {});
+    const auto start = std::chrono::steady_clock::now();
+    d.findChild<QPushButton*>("ReceiveFileBtn")->click();
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "the file came at once";
+    EXPECT_FALSE(wait.shown) << wait.text.toStdString();
+    EXPECT_TRUE(prompter.shown.empty()) << Boxes().join('|').toStdString();
+    EXPECT_TRUE(d.isVisible());
+  }
+  QFile stored(store.filePath("LONG.DL"));
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  EXPECT_EQ(stored.readAll().toStdString(), big);
   cv::SetRegistryFile("");
   cv::SetHostIniPath("");
 }
