@@ -532,3 +532,61 @@ TEST_F(LoggerSim, AReadOnASilentMeterEndsOnCloseAndNamesWhatDidNotCome) {
     }
   }
 }
+
+// The sheet a whole download opens asks the meter for its identification while it is being built,
+// before it is on screen. On a silent meter the logger under it says what it waits for, and its
+// Close, Esc and close box give the question up: no sheet opens, nothing else goes out, no box
+// holds the closing logger, and the logger ends at once.
+TEST_F(LoggerSim, ASheetBuiltOnASilentMeterGivesWayToTheLoggersClose) {
+  using namespace cvtest;
+  constexpr double kScale = 0.25;  // a silent wait of 6 s
+  cv::SetInstalledPrinterCount(1);
+  for (const Leave way : kLeaves) {
+    SCOPED_TRACE(LeaveName(way));
+    dlg.reset();
+    ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kScale));
+    dlg = std::make_unique<TDataLoggerDlg>(&host.form, equip.get());
+    dlg->show();
+    Click("ReceiveNamesBtn");
+    Settle();
+    host.Clear();
+    prompter.shown.clear();
+    sim->ClearTraffic();
+    sim->UpdateFaults([](cvsim::Faults& f) {
+      f.failPrefix = "*?VE";
+      f.failAtLine = 1;
+    });
+    // Any other window shown from here on would be the sheet.
+    class Shown : public QObject {
+     public:
+      explicit Shown(QWidget* logger) : logger(logger) { qApp->installEventFilter(this); }
+      ~Shown() override { qApp->removeEventFilter(this); }
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && w && w->isWindow() && w != logger) {
+          windows << w->metaObject()->className();
+          // A sheet that opens waits for the person: it is closed, so the row fails and goes on.
+          QTimer::singleShot(0, w, [w] { w->close(); });
+        }
+        return false;
+      }
+      QWidget* logger;
+      QStringList windows;
+    } shown(dlg.get());
+    AtWaitNotice wait([&] { QueueLeave(*dlg, *Control("CloseDataLogBtn"), way); });
+    QueueClick(Control("ReceiveDataBtn"));
+    std::chrono::steady_clock::time_point ended;
+    RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
+    ASSERT_TRUE(wait.shown) << "the logger never said what it waits for";
+    EXPECT_EQ(wait.text.toStdString(), "Waiting for the meter to take *?VE\nClose or Esc gives it up.");
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "the sheet waited for the meter's time-out";
+    EXPECT_TRUE(shown.windows.isEmpty()) << shown.windows.join(' ').toStdString();
+    EXPECT_TRUE(prompter.shown.empty()) << "a box held the closing logger";
+    const std::vector<std::string> lines = sim->Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "*?VE") << "nothing goes out after the question the meter did not answer";
+    EXPECT_TRUE(Log().contains("Given up when the tool was closed: Waiting for the meter to take *?VE"))
+        << Log().join('\n').toStdString();
+  }
+}
