@@ -208,6 +208,15 @@ constexpr int SpecStoppedUnanswered = 31282;
 // A firmware update given up that way (31270-31279).
 constexpr int UpdGivenUpAtRecord = 31270;  // %d of %d: the record of the file where it stopped
 constexpr int UpdWaitsInBootMonitor = 31271;
+// What a give-up would leave the meter in, asked first; a line given up after it went out
+// (31400-31449).
+constexpr int GiveUpLeavesQuestion = 31400;  // %s: what it leaves (one of the three below)
+constexpr int LeavesPlansIncomplete = 31401;
+constexpr int LeavesBootMonitor = 31402;
+constexpr int LeavesFirmwareIncomplete = 31403;
+constexpr int SendStoppedMayBeTaken = 31404;  // %d: the memory that went out
+constexpr int SendOneMayBeTaken = 31405;                      // %d: the memory that went out
+constexpr int UpdGivenUpMayBeTaken = 31406;  // %d of %d: the record that went out
 // A data-logger transfer cut short: what did not come, and why when the analyser went silent.
 constexpr int DlListNotCome = 31290;
 constexpr int GivenUpFilesNotCome = 31291;  // %s: the files, comma-separated

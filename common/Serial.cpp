@@ -198,8 +198,26 @@ bool TSerial::PutLine(char* text) {
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, line, len + 1, &written);
   bytesWritten = written;
+  Wrote(written);
   command_.assign(text, len);
   return ok;
+}
+
+void TSerial::Wrote(size_t bytes) {
+  if (bytes == 0 || lineState.baud == 0) return;
+  // A character on the wire: its start bit, its data bits, the parity bit and its stop bits.
+  const double stop = lineState.stopBits == 0 ? 1.0 : lineState.stopBits == 1 ? 1.5 : 2.0;
+  const double bits = 1.0 + lineState.byteSize + (lineState.parity != 0 ? 1.0 : 0.0) + stop;
+  const auto wire = std::chrono::nanoseconds(static_cast<int64_t>(bits * 1e9 * static_cast<double>(bytes) / lineState.baud));
+  // Bytes written while earlier ones are still going out queue behind them.
+  wireDone_ = std::max(wireDone_, std::chrono::steady_clock::now()) + wire;
+}
+
+void TSerial::Heard(Awaited awaited) {
+  lastHeard_ = std::chrono::steady_clock::now();
+  // The XON before a line may have waited in the port since the meter's last answer (the program
+  // paused meanwhile): the meter answers only what went out.
+  if (waitHook && awaited != Awaited::Ready) waitHook->Answered();
 }
 
 bool TSerial::ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited, const std::function<void()>& progress) {
@@ -212,21 +230,28 @@ bool TSerial::ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited, 
   }
   std::string text;
   uint32_t seen = 0;
-  return cv::SerialRead(handle, data, n, got, [&] {
+  const bool ok = cv::SerialRead(handle, data, n, got, [&] {
     if (progress) progress();
     if (!waitHook) return true;
-    // Bytes coming in are the meter answering: a long download waits only from its last byte.
+    // Bytes coming in are the meter answering: a long download is silent only from its last byte.
     if (got && *got != seen) {
       seen = *got;
-      waitBegan_ = std::chrono::steady_clock::now();
+      Heard(awaited);
     }
     if (text.empty()) text = AwaitedText(awaited);
-    const double waited =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - waitBegan_).count() /
-        (timeScale > 0 ? timeScale : 1.0);
+    const auto now = std::chrono::steady_clock::now();
+    // The meter is silent only once the program's own line has left the port, and every byte it
+    // sends starts its silence again (a reply line comes a byte a read).
+    const auto silentFrom = std::max({waitBegan_, wireDone_, lastHeard_});
+    const double scale = timeScale > 0 ? timeScale : 1.0;
+    const double waited = std::chrono::duration<double, std::milli>(now - waitBegan_).count() / scale;
+    const double silent =
+        now > silentFrom ? std::chrono::duration<double, std::milli>(now - silentFrom).count() / scale : 0.0;
     hookRan_ = true;
-    return waitHook->Waiting(text, static_cast<int64_t>(waited));
+    return waitHook->Waiting(text, static_cast<int64_t>(waited), static_cast<int64_t>(silent));
   });
+  if (got && *got != seen && waitHook) Heard(awaited);
+  return ok;
 }
 
 std::string TSerial::AwaitedText(Awaited awaited) const {
@@ -302,8 +327,12 @@ bool TSerial::ReadLine(char* buffer) {
 
 bool TSerial::SendCommand(char* text) {
   refused_ = false;
+  lineWentOut_ = false;
+  // The wait for XON is already for this line: the person is told what the meter is to take.
   command_.assign(text, std::min(std::strlen(text), static_cast<size_t>(kMaxCommandLength)));
-  return Revive() && WaitChar(XON) && PutLine(text) && WaitChar(XOFF) && WaitChar(ACK);
+  if (!Revive() || !WaitChar(XON) || !PutLine(text)) return false;
+  lineWentOut_ = true;
+  return WaitChar(XOFF) && WaitChar(ACK);
 }
 
 bool TSerial::Transact(char* buffer) { return SendCommand(buffer) && ReadLine(buffer); }
@@ -324,11 +353,14 @@ int TSerial::ReadRaw(char* buffer, int n, const std::function<void()>& progress)
 }
 
 bool TSerial::SendBlock(const char* buffer, int n) {
+  lineWentOut_ = false;
   command_.clear();  // bytes, not a line the person could read
   if (!Revive() || !WaitChar(XON)) return false;
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, buffer, static_cast<size_t>(n > 0 ? n : 0), &written);
   bytesWritten = written;
+  Wrote(written);
+  lineWentOut_ = written > 0;
   return ok && WaitChar(XOFF) && WaitChar(ACK);
 }
 
@@ -337,6 +369,7 @@ bool TSerial::WriteRaw(const char* buffer, int n) {
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, buffer, static_cast<size_t>(n > 0 ? n : 0), &written);
   bytesWritten = written;
+  Wrote(written);
   return ok && written == static_cast<uint32_t>(n > 0 ? n : 0);
 }
 

@@ -27,15 +27,27 @@ constexpr int kMaxReplyLength = 255;
 constexpr int kReplyBufferSize = 256;
 
 // What a tool's window does while the meter keeps an exchange waiting: the port calls Waiting in
-// slices of the wait (a read that brings its bytes at once calls nothing), and WaitEnded when a
-// wait that called it is over. The tool's dialog installs one for its life (MeterWait.h).
+// slices of the wait (a read that brings its bytes at once calls nothing), Answered whenever bytes
+// come in, and WaitEnded when a wait that called it is over. The tool's own pauses (TEquip::Wait)
+// call Pausing instead. The tool's dialog installs one for its life (MeterWait.h).
 class TSerialWaitHook {
  public:
   virtual ~TSerialWaitHook() = default;
   // `awaited`: what the wait is for, a text for the person; `waitedMs`: how long this wait has
-  // lasted, on the meter's time (the port's time-outs unscaled). False: the person gave the
-  // exchange up, and the wait ends at once.
-  virtual bool Waiting(const std::string& awaited, int64_t waitedMs) = 0;
+  // lasted; `silentMs`: how long the meter has been silent in it, counted from the later of the
+  // wait's start, the moment the program's last byte has left the port (its wire time at the
+  // line's rate) and the last byte that came in. Both on the meter's time (the port's time-outs
+  // unscaled). False: the person gave the exchange up, and the wait ends at once.
+  virtual bool Waiting(const std::string& awaited, int64_t waitedMs, int64_t silentMs) = 0;
+  // Bytes came in during a wait after a line went out (not the XON that readies the meter for
+  // one): the meter answers, its silence (if any was told) is over.
+  virtual void Answered() {}
+  // A slice of the program's own pause, which `pump` runs (the window's events but its input):
+  // never the meter's silence. False: the exchange was given up, and the pause ends at once.
+  virtual bool Pausing(const std::function<void()>& pump) {
+    pump();
+    return !GivenUp();
+  }
   virtual void WaitEnded() = 0;
   // The person gave an exchange up: every exchange fails at once until the hook says otherwise.
   virtual bool GivenUp() const = 0;
@@ -117,6 +129,12 @@ class TSerial {
   // The person gave the exchange up (closed the tool while it waited): it failed, and so does
   // every exchange after it until the tool has gone.
   bool GivenUp() const { return waitHook && waitHook->GivenUp(); }
+  // What giving the exchange up now would leave the meter in (its plans erased, its firmware
+  // part-written, its boot monitor), for the person to weigh before a give-up; empty when it
+  // leaves the meter as usable as before. The run that knows sets it and clears it when it ends.
+  std::string giveUpLeaves;
+  // The last SendCommand wrote its line: given up after that, the meter may have taken it.
+  bool LineWentOut() const { return lineWentOut_; }
 
  private:
   // A wait on the meter and what it waits for (Waiting's text, made only once the wait is long).
@@ -125,18 +143,26 @@ class TSerial {
   bool ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited,
                    const std::function<void()>& progress = {});
   std::string AwaitedText(Awaited awaited) const;
+  // Bytes came in during a wait: the meter's silence starts again.
+  void Heard(Awaited awaited);
   bool OpenDevice();
   bool ApplySetup(int newMode, int baud, int byteSize, int parity, int stopBits);
   bool DropHandle();
   bool PutLine(char* text);
+  // `bytes` written now: the line is busy until their wire time at the line's rate has passed.
+  void Wrote(size_t bytes);
 
   std::string openProblem_;
   cv::SerialOpenError openError_ = cv::SerialOpenError::None;
   std::string openPath_;
   bool refused_ = false;
+  bool lineWentOut_ = false;
   std::string command_;  // the last line written, which the next waits are for
   // The wait under way: when it began, and whether the hook has run during it.
   std::chrono::steady_clock::time_point waitBegan_{};
+  // When the last byte written leaves the port, and when the last byte came in.
+  std::chrono::steady_clock::time_point wireDone_{};
+  std::chrono::steady_clock::time_point lastHeard_{};
   bool hookRan_ = false;
   // The handle died and the port could not be opened again: the next exchange tries once more.
   bool lost_ = false;

@@ -45,6 +45,10 @@ class SerialLink : public ScriptLink {
   bool WaitChar(char expected) override { return equip.port && equip.port->WaitChar(expected); }
   bool LastRefused() const override { return equip.port && equip.port->Refused(); }
   bool GivenUp() const override { return equip.port && equip.port->GivenUp(); }
+  bool LastWentOut() const override { return equip.port && equip.port->LineWentOut(); }
+  void SetGiveUpLeaves(const std::string& text) override {
+    if (equip.port) equip.port->giveUpLeaves = text;
+  }
 
  private:
   static void Copy(const std::string& text, char* buffer) {

@@ -96,23 +96,24 @@ char* TEquip::SecondsToMinSec(int32_t seconds, char* dest) const {
 
 void TEquip::Wait(int milliseconds) const {
   const int64_t limit = std::clamp(milliseconds, 0, kMaxWaitMs);
-  // A tool that serves its window while the meter keeps it waiting does so here too: the pause is
-  // the meter's (it settles, it restarts), and the person may give it up like any other wait.
+  // A tool that serves its window while the meter keeps it waiting does so here too, but the
+  // pause is the program's own, never the meter's silence: it tells nothing and gives nothing up.
+  // A given-up exchange ends the pause at once.
   TSerialWaitHook* hook = port ? port->waitHook : nullptr;
   if (hook && hook->GivenUp()) return;
   if (hook && !hook->ServesPauses()) hook = nullptr;
   const int64_t start = clock->NowMs();
   int64_t elapsed = 0;
-  std::string awaited;
   bool served = false;
   do {
-    clock->PumpEvents(static_cast<int>(limit - elapsed), hook == nullptr);
-    if (cv::AppTerminating()) break;
+    const auto pump = [&] { clock->PumpEvents(static_cast<int>(limit - elapsed), hook == nullptr); };
     if (hook) {
-      if (awaited.empty()) awaited = cv::Msg(cv::msg::WaitingForMeter);
       served = true;
-      if (!hook->Waiting(awaited, elapsed)) break;
+      if (!hook->Pausing(pump)) break;
+    } else {
+      pump();
     }
+    if (cv::AppTerminating()) break;
     elapsed = clock->NowMs() - start;
   } while (elapsed < limit);
   if (served) hook->WaitEnded();

@@ -15,6 +15,7 @@
 #include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "Prompt.h"
 #include "Serial.h"
 #include "Text1252.h"
 
@@ -70,30 +71,49 @@ class MeterWait : public QObject, public TSerialWaitHook {
       }
   }
 
-  bool Waiting(const std::string& awaited, int64_t waitedMs) override {
+  bool Waiting(const std::string& awaited, int64_t waitedMs, int64_t silentMs) override {
     if (givenUp) return false;
     // A dialog not yet on screen (a window a tool opens, asking the meter as it is built) leaves
     // the wait to the tool on screen under it.
-    if (dialog && !dialog->isVisible() && previous) return previous->Waiting(awaited, waitedMs);
+    if (dialog && !dialog->isVisible() && previous) return previous->Waiting(awaited, waitedMs, silentMs);
     // A dialog not on screen has no window to serve; a wait met inside this one's events serves
     // nothing twice.
     if (inside || !dialog || !dialog->isVisible() || !QCoreApplication::instance()) return true;
-    // Bytes came in within the same read (a long download): the wait the notice told is over.
-    if (waitedMs < kShowWaitAfterMs && notice && notice->isVisible()) notice->hide();
     // A meter that answers at once keeps the transfer's rule: what the person does meanwhile is
-    // held and falls on the locked form.
+    // held by the window system and falls on the locked form.
     if (waitedMs < kServeAfterMs) return true;
-    inside = true;
     awaitedNow = awaited;
-    if (waitedMs >= kShowWaitAfterMs) ShowNotice();
-    QCoreApplication* app = QCoreApplication::instance();
-    app->installEventFilter(this);
-    // Timers and sockets could start an exchange of their own in the middle of this one: they
-    // wait for the event loop, as during every transfer.
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers |
-                                    QEventLoop::X11ExcludeTimers);
-    app->removeEventFilter(this);
-    inside = false;
+    if (silentMs >= kShowWaitAfterMs) {
+      ShowNotice();
+      // A leave pressed before the meter's silence was told acts now that it is.
+      if (held) {
+        held = false;
+        Decide();
+      }
+    } else if (notice && notice->isVisible()) {
+      notice->hide();
+    }
+    Serve();
+    return !givenUp;
+  }
+
+  void Answered() override {
+    // The meter answers: a leave pressed before its silence was told goes, and so does the notice.
+    held = false;
+    if (notice && notice->isVisible()) notice->hide();
+    if (previous && dialog && !dialog->isVisible()) previous->Answered();
+  }
+
+  // The program's own pause: the window paints and takes typing, nothing is told or given up; a
+  // leave pressed meanwhile waits for the meter's next silence.
+  bool Pausing(const std::function<void()>& pump) override {
+    if (givenUp) return false;
+    if (dialog && !dialog->isVisible() && previous) return previous->Pausing(pump);
+    if (inside || !dialog || !dialog->isVisible() || !QCoreApplication::instance()) {
+      pump();
+      return !GivenUp();
+    }
+    Serve(pump);
     return !givenUp;
   }
 
@@ -108,18 +128,22 @@ class MeterWait : public QObject, public TSerialWaitHook {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == left.data()) {
+      if (event->type() == QEvent::MouseButtonPress) left->hide();
+      return false;
+    }
     switch (event->type()) {
       case QEvent::Close:
         // The close box asks the native window; a widget closed from code is left alone.
         if (!watched->isWindowType()) return false;
-        if (IsDialogWindow(watched)) GiveUp();
+        if (IsDialogWindow(watched)) Leave();
         return true;
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
       case QEvent::ShortcutOverride: {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Cancel) || key->key() == Qt::Key_Escape) {
-          if (event->type() == QEvent::KeyPress && InDialog(watched)) GiveUp();
+          if (event->type() == QEvent::KeyPress && InDialog(watched)) Leave();
           return true;
         }
         // Space on the focused Stop presses it, as the button itself would on the key's release.
@@ -141,7 +165,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
         if (!IsDialogWindow(watched)) return true;
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         if (CloseArea().contains(at)) {
-          if (event->type() == QEvent::MouseButtonRelease) GiveUp();
+          if (event->type() == QEvent::MouseButtonRelease) Leave();
           return true;
         }
         if (StopActs() && AreaOf(stop).contains(at)) {
@@ -180,38 +204,133 @@ class MeterWait : public QObject, public TSerialWaitHook {
     return dialog && field && !field->isReadOnly() && field->isEnabled() && dialog->isAncestorOf(field);
   }
 
-  void ShowNotice() {
-    if (!notice) {
-      notice = new QLabel(dialog);
-      notice->setObjectName(kMeterWaitNoticeName);
-      notice->setWordWrap(true);
-      notice->setFrameStyle(QFrame::Box | QFrame::Plain);
-      notice->setMargin(4);
-      notice->setAutoFillBackground(true);
-      notice->setBackgroundRole(QPalette::ToolTipBase);
-      notice->setForegroundRole(QPalette::ToolTipText);
-      notice->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    // Over the bottom of the dialog, where its buttons are (none of them acts meanwhile), short of
-    // the Close that gives the wait up.
+  QLabel* FootLabel(const char* name) {
+    auto* label = new QLabel(dialog);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setMargin(4);
+    label->setAutoFillBackground(true);
+    label->setBackgroundRole(QPalette::ToolTipBase);
+    label->setForegroundRole(QPalette::ToolTipText);
+    return label;
+  }
+  // Over the bottom of the dialog, where its buttons are, short of the Close that gives the wait up.
+  int FootWidth() const {
     const QRect closeArea = CloseArea();
     int width = dialog->width() - 8;
     if (closeArea.isValid() && closeArea.top() > dialog->height() / 2 && closeArea.left() > dialog->width() / 3)
       width = closeArea.left() - 8;
+    return width;
+  }
+  void PlaceAtFoot(QLabel& label, int width) {
+    const int height = label.heightForWidth(width);
+    label.setGeometry(4, dialog->height() - height - 4, width, height);
+    label.raise();
+    label.show();
+  }
+
+  void ShowNotice() {
+    if (!notice) {
+      notice = FootLabel(kMeterWaitNoticeName);
+      notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (left) left->hide();
+    // None of the buttons under it acts meanwhile.
+    const int width = FootWidth();
     // A memory's line is longer than the room: its end goes, the command's start stays.
     const int room = width - 2 * (notice->margin() + notice->frameWidth()) - 2;
     const QString text = notice->fontMetrics().elidedText(From1252(awaitedNow), Qt::ElideRight, room) + "\n" +
                          MsgQ(StopActs() ? msg::WaitingStopGivesUp : msg::WaitingCloseGivesUp);
     if (notice->text() != text) notice->setText(text);
-    const int height = notice->heightForWidth(width);
-    notice->setGeometry(4, dialog->height() - height - 4, width, height);
-    notice->raise();
-    notice->show();
+    PlaceAtFoot(*notice, width);
+  }
+
+  // The tool stays after its wait was given up (the person kept its unsaved edits): it says so in
+  // its own window, with what the run left the meter in, until the person clicks the line or the
+  // tool waits on the meter again.
+  void ShowLeft() {
+    if (!dialog) return;
+    if (!left) {
+      left = FootLabel(kMeterGivenUpNoticeName);
+      left->installEventFilter(this);
+    }
+    std::string text = Format(Msg(msg::WaitGivenUp), awaitedNow);
+    if (!leftBehind.empty()) text += "\n" + leftBehind;
+    left->setText(From1252(text));
+    PlaceAtFoot(*left, FootWidth());
+  }
+
+  // Runs the window's events with the person's input filtered.
+  // `pump`: the pause's own, whose events (input the window system gives as events among them)
+  // go through the filter too.
+  void Serve(const std::function<void()>& pump = {}) {
+    if (left && left->isVisible()) left->hide();
+    inside = true;
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(this);
+    if (pump) pump();
+    // Timers and sockets could start an exchange of their own in the middle of this one: they
+    // wait for the event loop, as during every transfer.
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+    app->removeEventFilter(this);
+    if (askPending) {
+      askPending = false;
+      Ask();
+    }
+    inside = false;
+  }
+
+  // Close, Esc, the close box or the greyed Close, pressed during a wait or a pause. Only a meter
+  // whose silence is told (the notice shows) is given up; before that the press is held: it acts
+  // when the notice shows, and goes when the meter answers first or the run ends.
+  void Leave() {
+    if (givenUp) return;
+    if (notice && notice->isVisible()) {
+      Decide();
+      return;
+    }
+    held = true;
+    if (!heldCheck) {
+      heldCheck = new QTimer(this);
+      heldCheck->setInterval(kHeldCheckMs);
+      connect(heldCheck, &QTimer::timeout, this, [this] { DropHeldAfterRun(); });
+    }
+    heldCheck->start();
+  }
+  // Timers run only outside the served waits: once the run's lock is off, the run has ended with
+  // the meter answering, and what was held goes with it.
+  void DropHeldAfterRun() {
+    if (held && (inside || (close && !close->isEnabled()))) return;
+    held = false;
+    heldCheck->stop();
+  }
+  // A give-up that would leave the meter unusable is asked first, once the events are out of the
+  // filter.
+  void Decide() {
+    if (port->giveUpLeaves.empty())
+      GiveUp();
+    else
+      askPending = true;
+  }
+  void Ask() {
+    const std::string stake = port->giveUpLeaves;
+    if (stake.empty()) {
+      GiveUp();
+      return;
+    }
+    const QPointer<QObject> alive(this);
+    const bool yes = AskBoxYesNo(CurrentPrompter(), Format(Msg(msg::GiveUpLeavesQuestion), stake),
+                                 Msg(msg::WaitingForMeter), MsgIcon::Warning);
+    if (alive && yes) GiveUp();
   }
 
   void GiveUp() {
     if (givenUp) return;
     givenUp = true;
+    held = false;
+    leftBehind = port->giveUpLeaves;
     if (notice) notice->hide();
     equipment.Log(Format(Msg(msg::WaitGivenUp), awaitedNow));
     QTimer::singleShot(0, this, [this] { Finish(); });
@@ -250,10 +369,14 @@ class MeterWait : public QObject, public TSerialWaitHook {
     else
       dialog->reject();
     // The tool asked and the person stays (unsaved edits): its exchanges go on as before.
-    if (dialog && dialog->isVisible()) givenUp = false;
+    if (dialog && dialog->isVisible()) {
+      givenUp = false;
+      ShowLeft();
+    }
   }
 
   static constexpr int kRetryMs = 20;
+  static constexpr int kHeldCheckMs = 50;
   // How long a wait lasts, on the meter's time, before the window is served.
   static constexpr int kServeAfterMs = 150;
 
@@ -266,9 +389,16 @@ class MeterWait : public QObject, public TSerialWaitHook {
   TSerial* port;
   TSerialWaitHook* previous = nullptr;
   QPointer<QLabel> notice;
+  QPointer<QLabel> left;
   std::string awaitedNow;
+  // What the run left the meter in when it was given up (TSerial::giveUpLeaves then).
+  std::string leftBehind;
   bool givenUp = false;
   bool inside = false;
+  // A leave pressed before the meter's silence was told, and the ask it led to.
+  bool held = false;
+  bool askPending = false;
+  QTimer* heldCheck = nullptr;
 };
 
 }  // namespace

@@ -1,9 +1,12 @@
 #pragma once
 // A wait on the meter is one seam for every tool. While the meter keeps an exchange waiting, the
-// tool's window paints, text typed into the field being edited shows, and Close, Esc and the close
-// box give the exchange up (it fails, as the caller's failure path tells) and then end the tool.
-// Nothing else the person does acts, during the wait or after it. A wait that lasts shows what it
-// waits for over the bottom of the dialog.
+// tool's window paints and text typed into the field being edited shows. The meter is silent only
+// once the program's line has left the port and no byte comes in; after about two seconds of that
+// silence the dialog shows what it waits for over its bottom, and Close, Esc and the close box give
+// the exchange up (it fails, as the caller's failure path tells) and then end the tool. Pressed
+// earlier (or during the program's own pauses) they are held: they act when the notice shows and go
+// when the meter answers first. A give-up that would leave the meter unusable is asked first.
+// Nothing else the person does acts, during the wait or after it.
 #include <functional>
 
 class QAbstractButton;
@@ -34,9 +37,12 @@ struct MeterWaitOptions {
 };
 void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment, const MeterWaitOptions& options);
 
-// How long a wait lasts, on the meter's time, before the dialog says what it waits for.
+// How long the meter stays silent, on its time, before the dialog says what it waits for and a
+// leave gives the wait up.
 constexpr int kShowWaitAfterMs = 2000;
 // The name of the line that says it.
 inline constexpr const char* kMeterWaitNoticeName = "MeterWaitNotice";
+// The name of the line a tool that stays after a give-up shows.
+inline constexpr const char* kMeterGivenUpNoticeName = "MeterGivenUpNotice";
 
 }  // namespace cv

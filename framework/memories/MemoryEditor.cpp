@@ -250,16 +250,20 @@ void MemoryEditor::SendOneBtnClick() {
       equip.Log(Msg(refused ? m::NotAccepted : m::NotAnswered));
       equip.Log(text);
     }
-    SendStopped(index + 1, true, refused ? m::CauseRefused : equip.GivenUp() ? cv::msg::CauseGivenUp : m::CauseSilent);
+    SendStopped(index + 1, true, refused ? m::CauseRefused : equip.GivenUp() ? cv::msg::CauseGivenUp : m::CauseSilent,
+                !refused && equip.GivenUp() && equip.LineWentOut());
     return;
   }
   equip.Log(cv::Format(Msg(m::MemorySent), index + 1));
 }
 
-void MemoryEditor::SendStopped(int number, bool one, int causeId) {
+void MemoryEditor::SendStopped(int number, bool one, int causeId, bool mayBeTaken) {
   Gauge(0);
-  Box(cv::Format(Msg(one ? m::SendOneFailed : m::SendStoppedAt), number) + "\n" + Msg(causeId), ErrorCaption(),
-      cv::MsgIcon::Error);
+  // Given up once its line had gone out, the memory was not awaited, not refused: the meter may
+  // hold it.
+  const int what = mayBeTaken ? (one ? cv::msg::SendOneMayBeTaken : cv::msg::SendStoppedMayBeTaken)
+                              : (one ? m::SendOneFailed : m::SendStoppedAt);
+  Box(cv::Format(Msg(what), number) + "\n" + Msg(causeId), ErrorCaption(), cv::MsgIcon::Error);
 }
 
 // ---- the instrument ----
@@ -381,7 +385,8 @@ bool MemoryEditor::SendAllMemories() {
         equip.Log(cv::Format(Msg(refused ? m::NotAcceptedNumber : m::NotAnsweredNumber), n));
         equip.Log(text);
       }
-      SendStopped(n, false, refused ? m::CauseRefused : equip.GivenUp() ? cv::msg::CauseGivenUp : m::CauseSilent);
+      SendStopped(n, false, refused ? m::CauseRefused : equip.GivenUp() ? cv::msg::CauseGivenUp : m::CauseSilent,
+                  !refused && equip.GivenUp() && equip.LineWentOut());
       return false;
     }
   }

@@ -34,6 +34,9 @@ class MemoryEquipment {
   virtual bool LastRefused() const { return false; }
   // Whether the person gave the exchanges up (closed the editor while the meter kept one waiting).
   virtual bool GivenUp() const { return false; }
+  // Whether the last command's line went out before its exchange failed: the instrument may have
+  // taken it.
+  virtual bool LineWentOut() const { return false; }
   // The equipment's field splitter: list separator, decimal commas made points, 24 fields of 12.
   virtual std::vector<std::string> SplitFields(const std::string& line) = 0;
   virtual void Log(const std::string& line) = 0;  // the host's LogMemo
@@ -146,7 +149,7 @@ class MemoryEditor {
   bool Sendable(const std::string& text);
   // The box of a send that stopped at memory `number` (Send All, or Send One when `one`): which
   // memory and why, the gauge back to 0.
-  void SendStopped(int number, bool one, int causeId);
+  void SendStopped(int number, bool one, int causeId, bool mayBeTaken = false);
 
   MemoryEquipment& equip;
   MemoryCodec& codec;

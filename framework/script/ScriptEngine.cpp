@@ -74,6 +74,18 @@ void TScriptEngine::BeginRun() {
   stoppedSilent = false;
   plansErased = false;
   inBootMonitor = false;
+  hexUnderWay = false;
+  TellGiveUpLeaves();
+}
+
+void TScriptEngine::TellGiveUpLeaves() {
+  const int id = hexUnderWay     ? cv::msg::LeavesFirmwareIncomplete
+                 : plansErased   ? cv::msg::LeavesPlansIncomplete
+                 : inBootMonitor ? cv::msg::LeavesBootMonitor
+                                 : 0;
+  if (id == toldLeaves || !link) return;
+  toldLeaves = id;
+  link->SetGiveUpLeaves(id ? cv::Msg(id) : std::string());
 }
 
 int TScriptEngine::ParseLine(const char* line) { return dialect->Parse(line, statement); }
@@ -139,6 +151,15 @@ bool TScriptEngine::RunScript(const std::string& path, ScriptView* dialog) {
   view = dialog;
   BeginRun();
   lineNumber = 0;  // a run that never starts names no line
+  // Once the run has ended, however it ended, a give-up no longer stops anything part way.
+  struct LeavesNothingAfter {
+    TScriptEngine& engine;
+    ~LeavesNothingAfter() {
+      engine.hexUnderWay = false;
+      if (engine.toldLeaves && engine.link) engine.link->SetGiveUpLeaves({});
+      engine.toldLeaves = 0;
+    }
+  } leavesNothingAfter{*this};
 
   const std::string logName = cv::script::TranscriptPath(path);
 
@@ -223,9 +244,12 @@ bool TScriptEngine::RunScript(const std::string& path, ScriptView* dialog) {
 
 bool TScriptEngine::Send(const std::string& command) {
   if (dialect->ErasesPlans(command)) plansErased = true;
+  // An erase given up while the meter has the line may have been taken.
+  TellGiveUpLeaves();
   const bool ok = Answered(link && link->SendCommand(command));
   if (ok && command == "*BO") inBootMonitor = true;
   if (ok && command.rfind("*GO", 0) == 0) inBootMonitor = false;
+  TellGiveUpLeaves();
   return ok;
 }
 
@@ -668,7 +692,8 @@ std::string HexStopText(const TScriptEngine::HexStop& stop) {
       return Subst(cv::Msg(cv::msg::ScriptHexFileMissing), {stop.file}) +
              (stop.inBootMonitor ? "\n" + cv::Msg(cv::msg::ScriptInBootMonitor) : std::string());
     case Cause::GivenUp:
-      return Subst(cv::Msg(cv::msg::UpdGivenUpAtRecord), where) + "\n" + cv::Msg(cv::msg::CauseGivenUp) +
+      return Subst(cv::Msg(stop.wentOut ? cv::msg::UpdGivenUpMayBeTaken : cv::msg::UpdGivenUpAtRecord), where) +
+             "\n" + cv::Msg(cv::msg::CauseGivenUp) +
              (stop.inBootMonitor ? "\n" + cv::Msg(cv::msg::UpdWaitsInBootMonitor) : std::string());
     case Cause::None: break;
   }
@@ -693,6 +718,8 @@ bool TScriptEngine::DoSendHex() {
   std::error_code ec;
   const fs::path savedDir = fs::current_path(ec);
   auto finish = [&](bool ok) {
+    hexUnderWay = false;
+    TellGiveUpLeaves();
     resultText = ok ? "OK" : "ERROR";
     if (view) view->SetGaugeColor(savedColor);
     if (!savedDir.empty()) fs::current_path(savedDir, ec);
@@ -751,6 +778,7 @@ bool TScriptEngine::DoSendHex() {
     const std::string command = prefix + text;
     // Cut short, a record would reach the instrument as a different, shorter record.
     const bool tooLong = static_cast<int>(command.size()) > kCommandLimit;
+    if (!tooLong) hexUnderWay = true;
     if (tooLong || !Send(command)) {
       using Cause = HexStop::Cause;
       const bool givenUp = !tooLong && link && link->GivenUp();
@@ -758,7 +786,8 @@ bool TScriptEngine::DoSendHex() {
                           : givenUp                     ? Cause::GivenUp
                           : link && link->LastRefused() ? Cause::Refused
                                                         : Cause::Silent;
-      hexStop = {cause, record, records, number, static_cast<int>(command.size()), {}, givenUp && inBootMonitor};
+      hexStop = {cause, record, records, number, static_cast<int>(command.size()), {}, givenUp && inBootMonitor,
+                 givenUp && link->LastWentOut()};
       if (host) {
         host->Log(cv::Msg(cv::msg::ScriptLineError) + std::to_string(number) + ":");
         host->Log(command);

@@ -26,6 +26,11 @@ class ScriptLink {
   // The person gave the exchanges up (closed the tool while the instrument kept one waiting):
   // the run ends at the statement under way, whatever it is.
   virtual bool GivenUp() const { return false; }
+  // The last SendCommand wrote its line before it failed: the instrument may have taken it.
+  virtual bool LastWentOut() const { return false; }
+  // What giving the run up now would leave the instrument in (empty: usable as before), for the
+  // person to weigh before a give-up.
+  virtual void SetGiveUpLeaves(const std::string& /*text*/) {}
 };
 
 // The calling dialog: its log zone, gauge, status label and one-second tick counter.
@@ -121,11 +126,15 @@ class TScriptEngine {
     std::string file;  // FileMissing: the file as the statement names it
     // FileMissing, GivenUp: the run had put the instrument into its boot monitor
     bool inBootMonitor = false;
+    // GivenUp: the record's line went out, so the instrument may have taken it
+    bool wentOut = false;
   };
   HexStop hexStop;
   // A "*BO" of this run was taken and no "*GO" has started a program since: the instrument waits in
   // its boot monitor.
   bool inBootMonitor = false;
+  // A SENDHEX is writing its records: the instrument's firmware is part-written.
+  bool hexUnderWay = false;
 
   // For a family's own executors: the statement's tokens, the dialog's log zone, the line
   // with its handshake, and "*FL:" records at the running flash address.
@@ -138,6 +147,8 @@ class TScriptEngine {
   ScriptView* View() const { return view; }
   // A frequency word outside 0..0xFFFF is logged with its MHz text and fails the statement.
   bool WordInRange(float word, const char* mhz);
+  // Tells the link what a give-up now would leave the instrument in.
+  void TellGiveUpLeaves();
   // The four name bytes of the statement's channel (its second token).
   std::vector<uint8_t> ChannelName() const;
 
@@ -173,6 +184,7 @@ class TScriptEngine {
   bool DoRawTx();
 
  private:
+  int toldLeaves = 0;  // the give-up text last told to the link (a message id, 0: none)
   bool SendWordList(const int* tokenIndexes, int count);
   // Notes an exchange that got no answer; gives `ok` back.
   bool Answered(bool ok);

@@ -163,6 +163,11 @@ void Simulator::UpdateFaults(const std::function<void(Faults&)>& change) {
   change(faults_);
 }
 
+void Simulator::OnLine(std::function<void(const std::string&)> listener) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  onLine_ = std::move(listener);
+}
+
 void Simulator::SendXon() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -305,6 +310,7 @@ void Simulator::EmitRawLocked(const std::string& bytes) {
 void Simulator::HandleLineLocked(const std::string& line) {
   lines_.push_back(line);
   if (line == "*") ++wakeLines_;
+  if (onLine_) onLine_(line);
   if (faults_.silent) return;
   bool refuse = faults_.refuseAll;
   if (faults_.failAtLine > 0 && !faults_.failPrefix.empty() && line.rfind(faults_.failPrefix, 0) == 0 &&

@@ -379,6 +379,9 @@ class Simulator {
   Faults GetFaults() const;
   void SetFaults(const Faults& faults);
   void UpdateFaults(const std::function<void(Faults&)>& change);
+  // Called on the simulator's thread with every line the instrument receives, before it answers
+  // (or falls silent); empty: none.
+  void OnLine(std::function<void(const std::string&)> listener);
 
   void SendXon();                          // announces readiness now (stray bytes first, if set)
   void Inject(const std::string& bytes);   // sends raw bytes now
@@ -463,6 +466,7 @@ class Simulator {
   std::deque<TxByte> tx_;
   std::vector<TrafficEntry> traffic_;
   std::vector<std::string> lines_;
+  std::function<void(const std::string&)> onLine_;
   size_t wakeLines_ = 0;
   FILE* log_ = nullptr;
 };

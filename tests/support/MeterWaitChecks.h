@@ -9,7 +9,12 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <atomic>
 #include <chrono>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <functional>
 #include <thread>
 
@@ -207,6 +212,121 @@ inline void ExpectMonitorLeavesASilentMeter(const std::function<std::unique_ptr<
     EXPECT_TRUE(log().contains("Given up when the tool was closed: " + awaited)) << log().join('\n').toStdString();
     dlg.reset();
   }
+}
+
+
+// Close, Esc or the close box of a tool, posted from the simulator's thread the moment the meter
+// receives the `n`th line starting with `prefix`: the window gets the input when the run next lets
+// input in (a wait on the meter, or a pause of the program's own), as a person's press during it.
+class PressAtLine {
+ public:
+  PressAtLine(cvsim::Simulator& sim, QDialog& dialog, QAbstractButton& close, Leave way, std::string prefix, int n)
+      : sim(sim), way(way), window(WindowOf(&dialog)), left(n) {
+    const QPoint middle = close.rect().center();
+    local = close.mapTo(close.window(), middle);
+    global = close.mapToGlobal(middle);
+    sim.OnLine([this, prefix = std::move(prefix)](const std::string& line) {
+      if (line.rfind(prefix, 0) != 0 || --left != 0) return;
+      at = std::chrono::steady_clock::now();
+      Post();
+      pressed = true;
+    });
+  }
+  ~PressAtLine() { sim.OnLine({}); }
+  PressAtLine(const PressAtLine&) = delete;
+  PressAtLine& operator=(const PressAtLine&) = delete;
+
+  std::atomic<bool> pressed{false};
+  std::chrono::steady_clock::time_point at;  // set before `pressed`
+
+ private:
+  void Post() {
+    if (way == Leave::CloseBox) {
+      QCoreApplication::postEvent(window, new QCloseEvent);
+    } else if (way == Leave::Esc) {
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(window, new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier));
+    } else {
+      for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(window, new QMouseEvent(type, local, local, global, Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                            {}));
+    }
+  }
+  cvsim::Simulator& sim;
+  Leave way;
+  QWindow* window;
+  QPointF local, global;
+  int left;
+};
+
+// A tool's transfer, and where in it a person presses.
+struct TransferUnderPress {
+  std::function<void()> fresh;                  // an answering meter, the port opened afresh at `scale`
+  std::function<QDialog*()> open;               // the tool on screen, ready to transfer (the caller keeps it)
+  std::function<QAbstractButton*()> start;      // starts the transfer
+  std::function<QAbstractButton*()> close;      // the tool's Close (off during the transfer)
+  std::function<bool()> completed;              // the transfer went through whole
+  std::function<cvsim::Simulator&()> sim;
+  std::function<QStringList()> log;             // the host's log
+  // The person presses once the meter has received the `pressAt`th line starting with
+  // `pressAfter`: in the program's own pause after it, or while a slow line carries the next.
+  std::string pressAfter;
+  int pressAt = 1;
+  double scale = 0.25;
+  double seconds = 60;  // at most, for the whole transfer on a healthy meter
+};
+
+// Close, Esc and the close box (through the greyed Close, a key and the window manager) pressed
+// during a transfer. On a healthy meter the press is held for the meter's silence, which never
+// comes: the transfer completes, the tool stays and nothing is given up. On a meter that stops at
+// that very line the press acts once the dialog says what it waits for, and the tool ends within a
+// second of that.
+inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPress& t) {
+  for (const bool stopped : {false, true})
+    for (const Leave way : kLeaves) {
+      SCOPED_TRACE(std::string(stopped ? "the meter stopped, " : "a healthy meter, ") + LeaveName(way));
+      t.fresh();
+      if (::testing::Test::HasFatalFailure()) return;
+      QDialog* dlg = t.open();
+      ASSERT_NE(dlg, nullptr);
+      cvsim::Simulator& sim = t.sim();
+      sim.ClearTraffic();
+      if (stopped)
+        sim.UpdateFaults([&](cvsim::Faults& f) {
+          f.failPrefix = t.pressAfter;
+          f.failAtLine = t.pressAt;
+        });
+      AtWaitNotice notice([] {});
+      const auto started = std::chrono::steady_clock::now();
+      {
+        PressAtLine press(sim, *dlg, *t.close(), way, t.pressAfter, t.pressAt);
+        QueueClick(t.start());
+        std::chrono::steady_clock::time_point ended;
+        if (!stopped) {
+          const auto end = started + std::chrono::milliseconds(static_cast<int64_t>(t.seconds * 1000));
+          while (!t.completed() && dlg->isVisible() && std::chrono::steady_clock::now() < end) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          }
+          // Whatever the press left behind has had its chance to act.
+          const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+          while (std::chrono::steady_clock::now() < settled) QApplication::processEvents(QEventLoop::AllEvents, 10);
+          EXPECT_TRUE(press.pressed) << "the meter never received " << t.pressAfter;
+          EXPECT_TRUE(t.completed()) << "the transfer did not complete";
+          EXPECT_TRUE(dlg->isVisible()) << "the tool went";
+          for (const QString& l : t.log()) EXPECT_FALSE(l.startsWith("Given up")) << l.toStdString();
+        } else {
+          RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(t.scale).count()) / 1000.0, ended);
+          ASSERT_TRUE(press.pressed) << "the meter never received " << t.pressAfter;
+          ASSERT_TRUE(notice.shown) << "the press acted before the dialog said what it waits for";
+          EXPECT_LT(press.at, notice.at) << "the press came after the notice";
+          EXPECT_FALSE(dlg->isVisible()) << "the tool stayed";
+          EXPECT_LT(ended - notice.at, std::chrono::seconds(1)) << "the held press did not act at the notice";
+        }
+      }
+      sim.UpdateFaults([](cvsim::Faults& f) { f = {}; });
+    }
 }
 
 }  // namespace cvtest
