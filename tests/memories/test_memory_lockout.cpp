@@ -193,10 +193,58 @@ TEST_F(MemoryLockout, SendAllOnASilentMeterEndsOnCloseAndLogsWhereItStopped) {
     const std::vector<std::string> tail(log.end() - std::min<size_t>(log.size(), 3), log.end());
     EXPECT_EQ(tail, (std::vector<std::string>{
                         "Given up when the tool was closed: Waiting for the meter to take " + records.back(),
-                        "Sending memories stopped at memory number 5: the memories before it were sent, it and the "
-                        "ones after it were not.",
+                        "Sending memories stopped at memory number 5: the memories before it were sent, it went out "
+                        "and may have been taken, the ones after it were not sent.",
                         "The tool was closed while the meter kept it waiting."}));
   }
+}
+
+// The editor on a 2400-baud line, where each memory takes a third of a second to leave the port.
+class MemoryOnSlowLine : public testing::Test, public SimOn<cvsim::Corvane3Profile, 2400> {
+ public:
+  void SetUp() override {
+    cvsim::SimOptions paced;
+    paced.baud = 2400;
+    ASSERT_NO_FATAL_FAILURE(StartSim(nullptr, paced));
+    port.timeScale = 0.25;
+    rig = std::make_unique<memtest::Rig>(&port);
+  }
+  void TearDown() override { port.Close(); }
+  std::unique_ptr<memtest::Rig> rig;
+  cv::RecordingFileChooser chooser;
+};
+
+// Close, Esc and the close box pressed while Send All carries its memories over the slow line: on
+// a healthy meter every memory is sent and the editor stays; on a meter that stops at the fifth
+// memory the press acts once the editor says it waits for it, and the editor ends.
+TEST_F(MemoryOnSlowLine, APressDuringSendAllWaitsForTheMetersSilence) {
+  std::unique_ptr<TMemoryDlg> d;
+  cvtest::TransferUnderPress t;
+  t.fresh = [this] {
+    ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, 0.25));
+    rig->host.Clear();
+    rig->prompter.shown.clear();
+  };
+  t.open = [&] {
+    d = std::make_unique<TMemoryDlg>(nullptr, &rig->equip);
+    d->show();
+    d->activateWindow();
+    chooser.openAnswers = {{QString(CV_TEST_DATA_DIR) + "/memories/semicolon.csv"}};
+    d->ReadBtn->click();
+    EXPECT_EQ(d->MemoryListBox->count(), 99);
+    rig->host.Clear();
+    return d.get();
+  };
+  t.start = [&] { return d->SendBtn; };
+  t.close = [&] { return d->CloseBtn; };
+  t.completed = [&] { return rig->Logged("Sending memories complete"); };
+  t.sim = [this]() -> cvsim::Simulator& { return *sim; };
+  t.log = [&] { return rig->host.Lines(); };
+  t.pressAfter = "*SR";
+  t.pressAt = 5;
+  t.scale = 0.25;
+  t.seconds = 90;
+  cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
 }
 
 }  // namespace

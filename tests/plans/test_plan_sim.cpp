@@ -630,13 +630,15 @@ TEST_F(PlanSend, ATransferOnASilentMeterEndsOnCloseAndTellsWhatItLeft) {
     int silentAtLine;
     std::string awaited;
     std::vector<std::string> told;  // the log's last lines, after "Given up ..."
+    std::string asked = {};         // what the question before the give-up said it leaves
   } rows[] = {
       {"Send, before the erase", "SendBtn", "*BO", 1, "Waiting for the meter to take *BO",
        {"Sending Channels Error: the send stopped at the script's line 11: SEND *BO", cause,
         "The equipment's channel plans are as they were."}},
       {"Send, after the erase", "SendBtn", "*FL:", 1, "Waiting for the meter to take *FL:0200000280007C",
        {"Sending Channels Error: the send stopped at the script's line 29: DIRECTORY3 (3)\t\t#number of channel plans",
-        cause, "The equipment's channel plans are now incomplete: send them again before using the equipment."}},
+        cause, "The equipment's channel plans are now incomplete: send them again before using the equipment."},
+       "The equipment's channel plans are left incomplete: they must be sent again before the equipment is used."},
       {"Receive", "ReceiveBtn", "*?JI", 3, "Waiting for the meter to take *?JI02",
        {"Receiving plans stopped at plan 3: it and the plans after it were not received.", cause}},
   };
@@ -674,7 +676,15 @@ TEST_F(PlanSend, ATransferOnASilentMeterEndsOnCloseAndTellsWhatItLeft) {
       EXPECT_EQ(seen.howToLeave, "Close or Esc gives it up.");
       EXPECT_TRUE(seen.ended) << "the editor stayed";
       EXPECT_TRUE(seen.inTime) << "the editor waited for the meter's time-out";
-      EXPECT_TRUE(prompter.shown.empty()) << "a box held the closing editor: " << prompter.shown[0].text.toStdString();
+      // Only a give-up that leaves the meter without its plans is asked, and the answer Yes lets it go.
+      if (r.asked.empty()) {
+        EXPECT_TRUE(prompter.shown.empty()) << "a box held the closing editor: " << prompter.shown[0].text.toStdString();
+      } else {
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(cv::To1252(prompter.shown[0].text),
+                  "Giving the wait up now stops the run part way:\n" + r.asked +
+                      "\nGive it up all the same? No keeps waiting for the meter.");
+      }
       EXPECT_TRUE(chooser.saves.isEmpty());
       const std::vector<std::string> lines = sim->Lines();
       ASSERT_FALSE(lines.empty());
@@ -690,6 +700,38 @@ TEST_F(PlanSend, ATransferOnASilentMeterEndsOnCloseAndTellsWhatItLeft) {
       EXPECT_FALSE(log.contains("Sending successful"));
       dlg.reset();
     }
+}
+
+// Close, Esc and the close box pressed in the script's own pause after the erase ("SEND *FE6",
+// "WAIT 3"): on a healthy meter the send completes and the editor stays; on a meter stopped at the
+// erase the press acts once the editor says it waits for it (asked first: the plans would be left
+// incomplete), and the editor ends.
+TEST_F(PlanSend, APressDuringTheScriptsPauseWaitsForTheMetersSilence) {
+  cvtest::TransferUnderPress t;
+  t.fresh = [this] {
+    ASSERT_NO_FATAL_FAILURE(ReplaceSim());
+    Profile([](Corvane3Profile& p) { p.flash.commandName = [](uint16_t o) { return MnemonicOfPlanOffset(o); }; });
+    port.Close();
+    ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, 0.25));
+    memo->clear();
+    prompter.shown.clear();
+  };
+  t.open = [this] {
+    dlg = std::make_unique<TChannelsPlanDlg>(&host, equip.get());
+    LoadCanalization();
+    dlg->show();
+    dlg->activateWindow();
+    return dlg.get();
+  };
+  t.start = [this] { return Button("SendBtn"); };
+  t.close = [this] { return dlg->CloseBtn; };
+  t.completed = [this] { return Memo().contains("Sending successful"); };
+  t.sim = [this]() -> cvsim::Simulator& { return *sim; };
+  t.log = [this] { return Memo(); };
+  t.pressAfter = "*FE";
+  t.scale = 0.25;
+  cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
+  dlg.reset();
 }
 
 }  // namespace

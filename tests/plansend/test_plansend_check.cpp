@@ -28,6 +28,7 @@
 #include "Dv8PlanScript.h"
 #include "Dv8Profile.h"
 #include "FileDialogs.h"
+#include "MeterWaitChecks.h"
 #include "PacedPlanSend.h"
 #include "PlenEquip.h"
 #include "PlenPlanFamily.h"
@@ -214,6 +215,69 @@ struct SendingFamily {
 };
 const SendingFamily kSendingFamilies[] = {
     {"DV-800", &SendLowPlan<Dv800>}, {"CORVANE-2", &SendLowPlan<Corvane2>}, {"CORVANE-PLENAR", &SendLowPlan<Plenar>}};
+
+// A family's plan Send with Close, Esc and the close box pressed in the script's pause after the
+// erase (MeterWaitChecks.h): a healthy meter takes the whole send and the editor stays; a meter
+// stopped at the erase is given up once the editor says it waits for it, and the editor ends.
+template <class F>
+void ExpectSendTakesPressesOnlyOnASilentMeter() {
+  SimOn<typename F::Profile, 19200> meter;
+  ASSERT_NO_FATAL_FAILURE(meter.StartSim());
+  PlanSendParts<typename F::Equip> parts;
+  parts.memo = new QPlainTextEdit(&parts.host);
+  parts.memo->setObjectName("LogMemo");
+  parts.equip.reset(TCv3Equip::Build<typename F::Equip>(&parts.host, &meter.port));
+  parts.equip->clock = &parts.clock;
+  if (F::Family().loaderFile) {
+    ASSERT_TRUE(QFile::copy(QString(CV_TEST_DATA_DIR) + "/plans/update.hex", parts.dir.filePath(F::Family().loaderFile)));
+  }
+  cv::RecordingPrompter prompter;
+  cvtest::TransferUnderPress t;
+  t.fresh = [&] {
+    // A meter fresh from its box each time: a given-up send leaves it in its loader.
+    ASSERT_NO_FATAL_FAILURE(meter.ReplaceSim());
+    meter.port.Close();
+    ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(meter, 0.25));
+    parts.memo->clear();
+    prompter.shown.clear();
+  };
+  t.open = [&] {
+    parts.dlg = F::Dialog(&parts.host, parts.equip.get());
+    auto& ed = parts.dlg->Editor();
+    for (auto& p : ed.planSlots) ClearPlan(p);
+    PlanSlot& plan = ed.planSlots[0];
+    NewPlan(plan);
+    CopyField(plan.name, "HIGH");
+    plan.band = 'T';
+    plan.Channels() = {cv::plan::MakeChannel(F::Family(), "C21", 471.25f, 8, 'T'),
+                       cv::plan::MakeChannel(F::Family(), "C45", 663.25f, 8, 'T')};
+    plan.channelCount = 2;
+    ShowLoadedPlans(*parts.dlg);
+    parts.dlg->show();
+    parts.dlg->activateWindow();
+    return static_cast<QDialog*>(parts.dlg.get());
+  };
+  t.start = [&] { return parts.dlg->SendBtn; };
+  t.close = [&] { return parts.dlg->CloseBtn; };
+  t.completed = [&] { return parts.memo->toPlainText().split('\n').contains("Sending successful"); };
+  t.sim = [&]() -> cvsim::Simulator& { return *meter.sim; };
+  t.log = [&] { return parts.memo->toPlainText().split('\n'); };
+  t.pressAfter = "*FE";
+  t.scale = 0.25;
+  cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
+  parts.dlg.reset();
+  meter.port.Close();
+}
+
+TEST(PlanSendCheck, APressDuringTheScriptsPauseWaitsForTheMetersSilenceDv800) {
+  ExpectSendTakesPressesOnlyOnASilentMeter<Dv800>();
+}
+TEST(PlanSendCheck, APressDuringTheScriptsPauseWaitsForTheMetersSilenceCorvane2) {
+  ExpectSendTakesPressesOnlyOnASilentMeter<Corvane2>();
+}
+TEST(PlanSendCheck, APressDuringTheScriptsPauseWaitsForTheMetersSilencePlenar) {
+  ExpectSendTakesPressesOnlyOnASilentMeter<Plenar>();
+}
 
 }  // namespace
 

@@ -269,6 +269,39 @@ TEST_P(UpdateStopSim, StopsPartWay) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, UpdateStopSim, ::testing::ValuesIn(cvtest::UpdateStopRows()), cvtest::UpdateStopRowName);
 
+// Close, Esc and the close box pressed during the script's own pause after "*BO": on a healthy
+// meter the update completes and the dialog stays; on a meter stopped at "*BO" the press acts once
+// the dialog says it waits for it, and the dialog ends.
+TEST_F(UpdateSim, APressDuringTheScriptsPauseWaitsForTheMetersSilence) {
+  Write("upd.pro", "SEND *BO\nWAIT 2\nFORCE *?VE\nSENDHEX fw.upd *HX\n");
+  Write("fw.upd", kUpdate);
+  cvtest::TransferUnderPress t;
+  t.fresh = [this] {
+    Profile([](Corvane3Profile& p) {
+      p.loaderState = Corvane3Profile::LoaderState::Main;
+      p.acceptsLines = true;
+    });
+    ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, 0.25));
+    host.Clear();
+    prompter.shown.clear();
+  };
+  t.open = [this] {
+    dlg = std::make_unique<TUpdateFirmDlg>(&host.form, equip.get());
+    Choose("upd.pro");
+    dlg->show();
+    dlg->activateWindow();
+    return dlg.get();
+  };
+  t.start = [this] { return dlg->StartBtn; };
+  t.close = [this] { return dlg->CloseBtn; };
+  t.completed = [this] { return Log().contains("Updating successful"); };
+  t.sim = [this]() -> cvsim::Simulator& { return *sim; };
+  t.log = [this] { return Log(); };
+  t.pressAfter = "*BO";
+  t.scale = 0.25;
+  cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
+}
+
 // The meter falls silent during the update and the person closes the dialog (UpdateStops.h).
 TEST_F(UpdateSim, AnUpdateOnASilentMeterEndsOnCloseAndNamesWhereItStopped) {
   constexpr double kScale = 0.25;  // a silent wait of 6 s

@@ -131,6 +131,7 @@ struct SilentUpdateStop {
   std::string awaitedEnd;             // the end of the wait's text: the line the meter kept
   std::vector<std::string> sentAtMost;  // every line that may reach the meter, in order
   std::vector<std::string> tail;      // the host log's last lines after the given-up line
+  std::string asked = {};             // what the question before the give-up said it leaves
 };
 
 inline std::vector<SilentUpdateStop> SilentUpdateStops() {
@@ -145,10 +146,12 @@ inline std::vector<SilentUpdateStop> SilentUpdateStops() {
        },
        second, {"*BO", "*?VE", "*HX:0400000001020304F2", second},
        {"Error in line number 4:", second, "Updating failed",
-        "The update stopped at record 2 of 3 of the file: the records before it were sent, it and the ones after it "
-        "were not.",
+        "The update stopped at record 2 of 3 of the file: the records before it were sent, it went out and may have "
+        "been taken, the ones after it were not sent.",
         "The tool was closed while the meter kept it waiting.",
-        "The equipment waits in its boot monitor with its firmware incomplete: update it again before using it."}},
+        "The equipment waits in its boot monitor with its firmware incomplete: update it again before using it."},
+       "The equipment is left in its boot monitor with its firmware incomplete: it must be updated again before it is "
+       "used."},
       // In the boot monitor, before the transfer: the person's cause, and where the meter waits.
       {"AtTheBootMonitorsResynchronisation",
        [](cvsim::Faults& f) {
@@ -157,7 +160,8 @@ inline std::vector<SilentUpdateStop> SilentUpdateStops() {
        },
        "*?VE", {"*BO", "*?VE"},
        {"Updating failed", "The tool was closed while the meter kept it waiting.",
-        "The equipment waits in its boot monitor with its firmware incomplete: update it again before using it."}},
+        "The equipment waits in its boot monitor with its firmware incomplete: update it again before using it."},
+       "The equipment is left waiting in its boot monitor: run the transfer again before using it."},
       // Silent before the boot monitor: nothing was written, and the cause is the person's.
       {"BeforeTheBootMonitor", [](cvsim::Faults& f) { f.silent = true; }, "*BO", {"*BO"},
        {"Updating failed", "The tool was closed while the meter kept it waiting."}},
@@ -211,7 +215,15 @@ inline void ExpectUpdateLeavesASilentMeter(const SilentUpdateRig& rig) {
       EXPECT_EQ(wait.text.section('\n', 1), "Close or Esc gives it up.");
       EXPECT_FALSE(dlg->isVisible()) << "the update dialog stayed";
       EXPECT_LT(ended - wait.at, SilentWait(rig.scale) / 4) << "the update waited for the meter's time-out";
-      EXPECT_TRUE(rig.prompter->shown.empty()) << "a box held the closing tool";
+      // Only a give-up that leaves the meter unusable is asked, and the answer Yes lets it go.
+      if (stop.asked.empty()) {
+        EXPECT_TRUE(rig.prompter->shown.empty()) << "a box held the closing tool";
+      } else {
+        ASSERT_EQ(rig.prompter->shown.size(), 1u);
+        EXPECT_EQ(rig.prompter->shown[0].text.toStdString(),
+                  "Giving the wait up now stops the run part way:\n" + stop.asked +
+                      "\nGive it up all the same? No keeps waiting for the meter.");
+      }
       EXPECT_EQ(chosen, 1) << "Start acted again";
       EXPECT_TRUE(opener.urls.empty()) << "Help acted";
       std::vector<std::string> wire = rig.sim->Lines();
