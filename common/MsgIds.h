@@ -201,6 +201,8 @@ constexpr int PlanSendGivenUpErased = 31262;
 constexpr int PlanSendGivenUpBootMonitor = 31263;
 constexpr int PlanSendGivenUpUnchanged = 31264;
 constexpr int PlanSendGivenUpPlansKept = 31265;
+constexpr int PlanSendGivenUpInLoader = 31450;
+constexpr int PlanSendStoppedSilentInLoader = 31453;  // %s: the script's line number, %s: that line
 // Stop pressed while the meter kept a run waiting (the spectrum's sweep).
 constexpr int WaitingStopGivesUp = 31280;
 constexpr int WaitGivenUpByStop = 31281;  // %s: what was awaited

@@ -74,6 +74,7 @@ void TScriptEngine::BeginRun() {
   stoppedSilent = false;
   plansErased = false;
   inBootMonitor = false;
+  runningLoader = false;
 }
 
 int TScriptEngine::ParseLine(const char* line) { return dialect->Parse(line, statement); }
@@ -224,8 +225,15 @@ bool TScriptEngine::RunScript(const std::string& path, ScriptView* dialog) {
 bool TScriptEngine::Send(const std::string& command) {
   if (dialect->ErasesPlans(command)) plansErased = true;
   const bool ok = Answered(link && link->SendCommand(command));
-  if (ok && command == "*BO") inBootMonitor = true;
-  if (ok && command.rfind("*GO", 0) == 0) inBootMonitor = false;
+  if (ok && command == "*BO") {
+    inBootMonitor = true;
+    runningLoader = false;
+  }
+  if (ok && command.rfind("*GO", 0) == 0) {
+    inBootMonitor = false;
+    // The reset address starts the main program; any other, a program the run put in memory.
+    runningLoader = command.rfind("*GOFFFF:", 0) != 0;
+  }
   return ok;
 }
 
