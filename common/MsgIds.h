@@ -214,6 +214,8 @@ constexpr int UpdWaitsInBootMonitor = 31271;
 constexpr int DlListNotCome = 31290;
 constexpr int GivenUpFilesNotCome = 31291;  // %s: the files, comma-separated
 constexpr int AnalyserSilent = 31292;
+constexpr int AnalyserRefused = 31451;       // %s: the query
+constexpr int AnalyserRefusedEntry = 31452;  // %s: the query
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;
