@@ -201,6 +201,8 @@ constexpr int PlanSendGivenUpErased = 31262;
 constexpr int PlanSendGivenUpBootMonitor = 31263;
 constexpr int PlanSendGivenUpUnchanged = 31264;
 constexpr int PlanSendGivenUpPlansKept = 31265;
+constexpr int PlanSendGivenUpInLoader = 31450;
+constexpr int PlanSendStoppedSilentInLoader = 31453;  // %s: the script's line number, %s: that line
 // Stop pressed while the meter kept a run waiting (the spectrum's sweep).
 constexpr int WaitingStopGivesUp = 31280;
 constexpr int WaitGivenUpByStop = 31281;  // %s: what was awaited
@@ -221,6 +223,8 @@ constexpr int UpdGivenUpMayBeTaken = 31406;  // %d of %d: the record that went o
 constexpr int DlListNotCome = 31290;
 constexpr int GivenUpFilesNotCome = 31291;  // %s: the files, comma-separated
 constexpr int AnalyserSilent = 31292;
+constexpr int AnalyserRefused = 31451;       // %s: the query
+constexpr int AnalyserRefusedEntry = 31452;  // %s: the query
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;

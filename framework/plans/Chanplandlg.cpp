@@ -56,6 +56,7 @@ class TChannelsPlanDlg::Adapter : public PlanEquipment, public DialogFileChooser
   bool StoppedSilent() const override { return e.Script().stoppedSilent; }
   bool StoppedAfterErase() const override { return e.Script().plansErased; }
   bool StoppedInBootMonitor() const override { return e.Script().inBootMonitor; }
+  bool StoppedInLoader() const override { return e.Script().runningLoader; }
   bool GivenUp() const override { return e.port && e.port->GivenUp(); }
   int ParseLine(const std::string& l, int& k, std::vector<std::string>& a) override {
     return ParseDialectLine(e.Dialect(), l, k, a);

@@ -657,6 +657,10 @@ std::string PlanEditor::SendStoppedText(const std::string& script, int line, boo
                     {name, Dec(ParseInteger(args[0]).value_or(-1) + 1), args[1], Dec(line), piece});
       else if (k > 0)
         text = Fill(Msg(msg::PlanSendStoppedPlan), {name, Dec(line), piece});
+      // Before the erase, a meter the run started the loader on runs it still: its plans are whole
+      // but it works again only once switched off and on.
+      else if (silent && equip.StoppedInLoader() && !equip.StoppedAfterErase())
+        text = Fill(Msg(msg::PlanSendStoppedSilentInLoader), {Dec(line), piece}) + "\n" + Msg(cv::msg::PlanSendGivenUpInLoader);
       // Outside the plans, a meter that no longer answers may be anywhere between its plan sector
       // erased and its directory half written: the Send must be run whole again all the same.
       else if (silent)
@@ -694,9 +698,10 @@ void PlanEditor::TellSendGivenUp(const std::string& script, int line) {
     std::fclose(file);
   }
   // What the meter holds now: its plans half written once their erase went out; before that, a
-  // meter the run put into its boot monitor waits there.
+  // meter the run put into its boot monitor waits there, and one it started the loader on runs it.
   const int left = equip.StoppedAfterErase()      ? cv::msg::PlanSendGivenUpErased
                    : equip.StoppedInBootMonitor() ? cv::msg::PlanSendGivenUpBootMonitor
+                   : equip.StoppedInLoader()      ? cv::msg::PlanSendGivenUpInLoader
                                                   : cv::msg::PlanSendGivenUpPlansKept;
   ToldGivenUp(Fill(Msg(cv::msg::PlanSendGivenUp), {Dec(line), piece}), Msg(left));
 }

@@ -38,6 +38,8 @@ class PlanEquipment {
   // the instrument into its boot monitor and left it there.
   virtual bool StoppedAfterErase() const { return false; }
   virtual bool StoppedInBootMonitor() const { return false; }
+  // ...it had started the loader, which the instrument runs in place of its main program.
+  virtual bool StoppedInLoader() const { return false; }
   // The person gave the exchanges up (closed the editor while the instrument kept one waiting):
   // every exchange fails at once from then on.
   virtual bool GivenUp() const { return false; }

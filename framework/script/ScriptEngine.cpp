@@ -75,12 +75,14 @@ void TScriptEngine::BeginRun() {
   plansErased = false;
   inBootMonitor = false;
   hexUnderWay = false;
+  runningLoader = false;
   TellGiveUpLeaves();
 }
 
 void TScriptEngine::TellGiveUpLeaves() {
   const int id = hexUnderWay     ? cv::msg::LeavesFirmwareIncomplete
                  : plansErased   ? cv::msg::LeavesPlansIncomplete
+                 : runningLoader ? cv::msg::PlanSendGivenUpInLoader
                  : inBootMonitor ? cv::msg::LeavesBootMonitor
                                  : 0;
   if (id == toldLeaves || !link) return;
@@ -247,8 +249,15 @@ bool TScriptEngine::Send(const std::string& command) {
   // An erase given up while the meter has the line may have been taken.
   TellGiveUpLeaves();
   const bool ok = Answered(link && link->SendCommand(command));
-  if (ok && command == "*BO") inBootMonitor = true;
-  if (ok && command.rfind("*GO", 0) == 0) inBootMonitor = false;
+  if (ok && command == "*BO") {
+    inBootMonitor = true;
+    runningLoader = false;
+  }
+  if (ok && command.rfind("*GO", 0) == 0) {
+    inBootMonitor = false;
+    // The reset address starts the main program; any other, a program the run put in memory.
+    runningLoader = command.rfind("*GOFFFF:", 0) != 0;
+  }
   TellGiveUpLeaves();
   return ok;
 }

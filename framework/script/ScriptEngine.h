@@ -135,6 +135,10 @@ class TScriptEngine {
   bool inBootMonitor = false;
   // A SENDHEX is writing its records: the instrument's firmware is part-written.
   bool hexUnderWay = false;
+  // The last "*GO" of this run that was taken started a program other than the main one (the loader
+  // a plan script puts in the instrument's memory): the instrument runs it, and works as a meter
+  // again only once a "*GO" to the reset address, or its power switch, restarts the main program.
+  bool runningLoader = false;
 
   // For a family's own executors: the statement's tokens, the dialog's log zone, the line
   // with its handshake, and "*FL:" records at the running flash address.

@@ -44,6 +44,38 @@ struct FakeLink : ScriptLink {
   }
 };
 
+// A line that takes every line until the person gives the exchange up: at the `giveUpAtCount`-th
+// line beginning with `giveUpAt`, which goes out and whose answer is then given up. From then on
+// every exchange fails at once, as the port's do. With `fallsSilent` the meter falls silent there
+// instead, and nobody gave anything up.
+struct GivingUpLink : FakeLink {
+  std::string giveUpAt = "\x01";  // no line
+  int giveUpAtCount = 1;
+  bool fallsSilent = false;
+  bool givenUp = false;
+  bool silent = false;
+
+  bool SendCommand(const std::string& c) override {
+    if (Stopped()) return false;
+    const bool ok = FakeLink::SendCommand(c);
+    Meet(c);
+    return ok && !Stopped();
+  }
+  // As the port's: a line written at once awaits nothing, so it goes out given up or not.
+  bool WriteLine(const std::string& t) override {
+    if (!Stopped()) Meet(t);
+    return FakeLink::WriteLine(t);
+  }
+  bool WaitChar(char c) override { return !Stopped() && FakeLink::WaitChar(c); }
+  bool GivenUp() const override { return givenUp; }
+
+ private:
+  bool Stopped() const { return givenUp || silent; }
+  void Meet(const std::string& line) {
+    if (line.rfind(giveUpAt, 0) == 0 && --giveUpAtCount == 0) (fallsSilent ? silent : givenUp) = true;
+  }
+};
+
 struct FakeHost : ScriptHost {
   cv::FakeClock clock;
   std::vector<std::string> log;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -720,6 +721,66 @@ TEST_F(SerialSim, APortThatStaysAwayIsToldOnce) {
   EXPECT_FALSE(TransactText(port, "*?VE", got));
   EXPECT_EQ(prompter.shown.size(), 3u);
   ::rmdir(lostFolder.c_str());
+}
+
+// The meter is pulled and plugged in again, time after time: each pull is told once, in one box,
+// also when it goes for the same reason as the last time; the meter that came back is reached;
+// and the program holds no more descriptors at the end than at the start (a dead handle kept
+// would also keep the old device locked while a re-plugged adapter comes under another name).
+TEST_F(SerialSim, EveryPullIsToldOnceAndLeavesNoDescriptorBehind) {
+  const auto openDescriptors = [] {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+  };
+  OpenQuiet(0, 0.1);
+  cv::RecordingPrompter prompter;
+  std::string got;
+  const size_t before = openDescriptors();
+  constexpr size_t kPulls = 4;
+  for (size_t pull = 1; pull <= kPulls; ++pull) {
+    SCOPED_TRACE("pull " + std::to_string(pull));
+    ReplaceSim(false);
+    EXPECT_FALSE(TransactText(port, "*?VE", got));
+    EXPECT_FALSE(TransactText(port, "*?VE", got));
+    ASSERT_EQ(prompter.shown.size(), pull) << "each pull is told once, the same reason again too";
+    EXPECT_NE(prompter.shown.back().text.toStdString().find("is not there"), std::string::npos);
+    cvsim::SimOptions options;
+    options.linkPath = lostFolder + "/port";
+    sim = std::make_unique<cvsim::Simulator>(nullptr, options);
+    sim->AdoptLinkFolder(lostFolder);
+    ASSERT_TRUE(sim->Start());
+    EXPECT_TRUE(TransactText(port, "*?VE", got));
+    EXPECT_EQ(got, "*VE V2.10");
+  }
+  EXPECT_EQ(openDescriptors(), before) << "a dead handle was kept";
+}
+
+// A descriptor whose reads and writes fail with EIO leads nowhere, also where no hang-up of a
+// terminal says so (here one that is not a terminal: the process's own memory file at address 0):
+// the exchange fails, and the next one opens the path again and reaches the meter found there.
+TEST_F(SerialSim, AnExchangeAfterAnInputOutputErrorOpensThePortAgain) {
+  const std::string meter = sim->Path();
+  port.timeScale = 0.1;
+  for (const bool reading : {false, true}) {
+    SCOPED_TRACE(reading ? "a read" : "a write");
+    cv::SetPortPaths({{3, "/proc/self/mem"}});
+    ASSERT_TRUE(port.Open());
+    char reply[8] = {};
+    if (reading)
+      EXPECT_EQ(port.ReadRaw(reply, 4), 0);
+    else
+      EXPECT_FALSE(port.WriteRaw("*XX\r", 4));
+    EXPECT_TRUE(cv::SerialGone(port.handle)) << "the dead handle is kept as a live one";
+    cv::SetPortPaths({{3, meter}});
+    sim->ClearTraffic();
+    cv::RecordingPrompter prompter;
+    EXPECT_TRUE(port.WriteRaw("*XX\r", 4));
+    EXPECT_TRUE(WaitFor([&] { return !sim->Lines().empty(); }));
+    EXPECT_EQ(sim->Lines(), std::vector<std::string>{"*XX"});
+    EXPECT_TRUE(prompter.shown.empty());
+    port.Close();
+  }
 }
 
 // The user may not open the device that came back (root opens anything, so the holder of the port

@@ -131,8 +131,8 @@ void DataLoggerCtl::ListAll() {
   std::vector<InstrumentFileEntry> directory;
   if (!transfer.ListDataLogger(directory) && directory.empty()) {
     // Given up, the transfer told why in the log: no box holds the tool that is closing.
-    if (transfer.ListLost())
-      Box(Msg(cv::msg::DlListNotCome) + "\n" + Msg(cv::msg::AnalyserSilent), m::ErrorCaption);
+    if (!transfer.ListCut().empty())
+      Box(Msg(cv::msg::DlListNotCome) + "\n" + transfer.ListCut(), m::ErrorCaption);
     else if (!transfer.GivenUp())
       Box(msg::xr9::DlNotDetected, m::ErrorCaption);
     return;

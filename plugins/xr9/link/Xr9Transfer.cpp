@@ -100,8 +100,10 @@ int TFileTransfer::ReadCount(int fileType) {
 }
 
 bool TFileTransfer::Ask(const char* command, char* reply) {
+  asked_ = command;
   const bool ok = equip_.Query(command, reply);
-  unanswered_ = !ok && !(equip_.port && equip_.port->Refused());
+  refused_ = !ok && equip_.port && equip_.port->Refused();
+  unanswered_ = !ok && !refused_;
   return ok;
 }
 
@@ -148,14 +150,16 @@ bool TFileTransfer::ListPlans(std::vector<InstrumentFileEntry>& directory) {
 }
 
 bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) {
-  // Cut short (given up, or the analyser silent part way), the listing is no listing: nothing of
-  // it is handed on as if it were whole, and the entries after the cut are not asked for.
-  listLost_ = false;
+  // Cut short (given up, the analyser silent part way, or the count refused), the listing is no
+  // listing: nothing of it is handed on as if it were whole, and the entries after the cut are not
+  // asked for.
+  listCut_.clear();
   auto cut = [&] {
     directory.clear();
-    listLost_ = !GivenUp();
+    if (!GivenUp())
+      listCut_ = refused_ ? cv::Format(cv::Msg(cv::msg::AnalyserRefused), asked_.c_str()) : cv::Msg(cv::msg::AnalyserSilent);
     Both(cv::Msg(cv::msg::DlListNotCome));
-    Both(cv::Msg(listLost_ ? cv::msg::AnalyserSilent : cv::msg::CauseGivenUp));
+    Both(GivenUp() ? cv::Msg(cv::msg::CauseGivenUp) : listCut_);
     return false;
   };
   if (!equip_.CheckVersion()) {
@@ -166,7 +170,8 @@ bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) 
   Both(cv::Msg(msg::DlReceivingList));
   equip_.SendCommand(kAccessCode);
   int count = ReadCount(kDataLoggerType);
-  if (GivenUp() || unanswered_) return cut();
+  // A refused count is no count of 0: the analyser said nothing of its files.
+  if (GivenUp() || unanswered_ || refused_) return cut();
   if (count > kMaxDataLoggerEntries) count = kMaxDataLoggerEntries;
   directory.clear();
   bool ok = true;
@@ -174,6 +179,7 @@ bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) 
     InstrumentFileEntry entry;
     if (!ReadEntry(kDataLoggerType, index, kDataLoggerNameLength, entry)) {
       if (GivenUp() || unanswered_) return cut();
+      if (refused_) Both(cv::Format(cv::Msg(cv::msg::AnalyserRefusedEntry), asked_.c_str()));
       continue;
     }
     if (entry.size > kMaxDataLoggerSize) {

@@ -60,8 +60,9 @@ class TFileTransfer {
   // big ("Plan too big!"); the 450th entry ends the listing with its message and success.
   bool ListPlans(std::vector<InstrumentFileEntry>& directory);
   // The data-logger files (type 10), with their log lines. False when no analyser answers or a
-  // file is too big; cut short (given up, or the analyser silent part way: ListLost), false with
-  // no entry, its lines saying so.
+  // file is too big; cut short (given up, the analyser silent part way or refusing the count:
+  // ListCut), false with no entry, its lines saying so. An entry the analyser refuses is left out,
+  // with a line that says so.
   bool ListDataLogger(std::vector<InstrumentFileEntry>& directory);
   // One file of the directory, its checksum checked. The caller decodes or stores the bytes.
   DownloadResult Download(const InstrumentFileEntry& entry);
@@ -77,8 +78,9 @@ class TFileTransfer {
   static std::string EntryText(const InstrumentFileEntry& entry);
   // The person closed the tool while the analyser kept an exchange waiting: every exchange fails.
   bool GivenUp() const;
-  // The last ListDataLogger was cut short by an analyser that stopped answering part way.
-  bool ListLost() const { return listLost_; }
+  // Why the last ListDataLogger was cut short by the analyser (it stopped answering, or refused
+  // the count), in words for the person; empty when it was not, or the person gave it up.
+  const std::string& ListCut() const { return listCut_; }
 
   // Reply and transfer pieces, with no port: a reply too short for the characters read, or not
   // hexadecimal there, gives false.
@@ -96,13 +98,15 @@ class TFileTransfer {
   bool ReadEntry(int fileType, int index, int nameLength, InstrumentFileEntry& entry);
   int ReadCount(int fileType);
   // A query of a listing; unanswered_ tells whether it failed for want of an answer (the analyser
-  // silent or gone) rather than by a refusal.
+  // silent or gone), refused_ whether the analyser took it and refused it; asked_ is the query.
   bool Ask(const char* command, char* reply);
 
   TXR9Equip& equip_;
   LineSink zone_;
   bool unanswered_ = false;
-  bool listLost_ = false;
+  bool refused_ = false;
+  std::string asked_;
+  std::string listCut_;
   // The waits let no input through and the forms turn nothing off: what a person did meanwhile
   // is ignored once the transfer is done, so nothing acts after it either.
   cv::HeldInputIgnored heldInput_;

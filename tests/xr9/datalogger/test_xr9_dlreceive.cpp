@@ -728,3 +728,54 @@ TEST_F(DlReceive, AListingCutByASilentAnalyserIsNoListing) {
     EXPECT_EQ(ctl->ItemCount(), 3) << "part of a listing replaced the list";
   }
 }
+
+// LIST ALL on an analyser that refuses a listing query (it took the line and said no): the
+// analyser is answering, so nothing is told as its silence. A refused entry is left out with a
+// line naming the query, the other files listed; a refused count is told as refused, and the list
+// stays as it was.
+TEST_F(DlReceive, AListingQueryRefusedIsToldAsRefused) {
+  struct Row {
+    const char* name;
+    int failAt;  // the n-th "*?FI0A" line is refused: 1 the count, 2 the first entry, ...
+    std::vector<std::string> listed;
+    QStringList lines;
+    const char* box;
+  } rows[] = {
+      {"an entry", 3, {"FIRST", "THIRD"},
+       {"Receiving list of DataLogger files.",
+        "The analyser refused the query *?FI0A01: that file is left out of the list.", "List of DataLogger files received."},
+       ""},
+      {"the count", 1, {"FIRST", "SECOND", "THIRD"},
+       {"Receiving list of DataLogger files.", "The list of DataLogger files did not come.",
+        "The analyser refused the query *?FI0A."},
+       "Error: The list of DataLogger files did not come.\nThe analyser refused the query *?FI0A."},
+  };
+  Analyser([](cvsim::Xr9Profile& p) {
+    p.PutFile(10, "FIRST", kGood);
+    p.PutFile(10, "SECOND", kOther);
+    p.PutFile(10, "THIRD", kGood);
+  });
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+    port.Close();
+    ASSERT_NO_FATAL_FAILURE(OpenLink());
+    ctl->ListAll();
+    ASSERT_EQ(ctl->ItemCount(), 3);
+    memo.clear();
+    host.Clear();
+    prompter.shown.clear();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.failPrefix = "*?FI0A";
+      f.failAtLine = r.failAt;
+      f.failRefuses = true;
+    });
+    ctl->ListAll();
+    std::vector<std::string> listed;
+    for (int i = 0; i < ctl->ItemCount(); ++i) listed.push_back(ctl->Entry(i).name);
+    EXPECT_EQ(listed, r.listed);
+    EXPECT_EQ(memo.join('\n').toStdString(), r.lines.join('\n').toStdString());
+    EXPECT_EQ(host.Lines().join('\n').toStdString(), r.lines.join('\n').toStdString());
+    EXPECT_EQ(Boxes().join('|').toStdString(), r.box);
+  }
+}
