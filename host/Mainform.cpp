@@ -392,6 +392,12 @@ void TMainForm::InstallAppHandlers() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // A tool of the plug-in still runs on this window's stack: the program ends only once it has
+  // returned, so the close is refused (Exit is off meanwhile).
+  if (ToolRunning()) {
+    event->ignore();
+    return;
+  }
   if (searchRunning_) {
     // The detection loop still runs on this window's stack: stop it and close when it has ended.
     stopRequested = true;
@@ -505,6 +511,12 @@ void TMainForm::changeEvent(QEvent* event) {
 
 void TMainForm::ChangeLangClick() {
   auto* item = qobject_cast<QAction*>(sender());
+  // Loading the plug-in again under one of its running tools would unmap its code: the language
+  // stays until the tool has returned (its items are off meanwhile).
+  if (ToolRunning()) {
+    if (languageIndex >= 0 && languageIndex < 5) LanguageItems[languageIndex]->setChecked(true);
+    return;
+  }
   int tag = item ? item->data().toInt() : 0;
   languageIndex = tag < 1 ? 0 : tag;
   SelectLanguage(languageIndex);
@@ -574,6 +586,8 @@ class MainTermOwner : public TermOwner {
 }  // namespace
 
 void TMainForm::TermButtonClick() {
+  // The terminal opens the port a running tool talks on.
+  if (ToolRunning()) return;
   MainTermOwner owner(*this);
   auto terminal = std::make_unique<TTerm>(owner);
   hide();

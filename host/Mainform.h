@@ -113,6 +113,10 @@ class TMainForm : public QMainWindow {
   void DisableTools();
   // True while a detection's search loop runs (also after Stop, until the loop has ended).
   bool SearchRunning() const { return searchRunning_; }
+  // True while a plug-in's tool runs (its launcher has not returned): its code is on the stack,
+  // so nothing frees or reloads the library, and Detect, Select, the language items, Exit and the
+  // other tools are off until it has returned.
+  bool ToolRunning() const { return toolRuns_ > 0; }
 
   // ---- Log ----------------------------------------------------------------------------------
   // Adds a line (Windows-1252 bytes; a line break in it makes several memo lines) to LogMemo.
@@ -182,6 +186,7 @@ class TMainForm : public QMainWindow {
   void RunTool(int statusId, bool (TEquip::*launch)(), bool restoreStartDir);
 
   bool searchRunning_ = false;
+  int toolRuns_ = 0;
   bool closeAfterSearch_ = false;
   int loggedLines_ = 0;  // memo lines already copied to the log file
   static int timerIntervalMs_;

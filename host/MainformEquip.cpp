@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolButton>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "AppServices.h"
 #include "Detection.h"
@@ -58,7 +62,7 @@ bool TMainForm::ReadConfigFile(const std::string& fileName) {
 }
 
 void TMainForm::DetectBtnClick() {
-  if (searchRunning_) return;
+  if (searchRunning_ || ToolRunning()) return;
   detecting = true;
   stopRequested = false;
   SelectBtn->setText(cv::MsgQ(msg::StopCaption));
@@ -133,6 +137,7 @@ void TMainForm::SelectBtnClick() {
     SelectBtn->setEnabled(false);
     return;
   }
+  if (ToolRunning()) return;
   SelectBtn->setEnabled(false);
   DetectBtn->setEnabled(false);
   QDir::setCurrent(QString::fromLocal8Bit(startDir.c_str()));
@@ -154,6 +159,8 @@ void TMainForm::SelectBtnClick() {
 // Plug-in binding
 
 bool TMainForm::LoadEquipmentDll() {
+  // The plug-in's code is running under this call: it stays as it is.
+  if (ToolRunning()) return false;
   FreeEquipmentDll();
   std::string error;
   TPluginLibrary::LoadResult result = library.Load(startDir, pluginName, error);
@@ -176,7 +183,7 @@ bool TMainForm::LoadEquipmentDll() {
 }
 
 void TMainForm::FreeEquipmentDll() {
-  if (!library.IsLoaded()) return;
+  if (!library.IsLoaded() || ToolRunning()) return;
   if (library.freeEquip) library.freeEquip();
   equipment = nullptr;
   AddLog(cv::Msg(msg::FreeingLibrary));
@@ -184,6 +191,7 @@ void TMainForm::FreeEquipmentDll() {
 }
 
 void TMainForm::ReleaseEquipment(bool logFreeing) {
+  if (ToolRunning()) return;
   if (library.IsLoaded() && library.freeEquip) library.freeEquip();
   equipment = nullptr;
   if (port) {
@@ -214,7 +222,7 @@ void TMainForm::UpdateTools() {
       {UpdateBtn, UpdateMenu, &TEquip::HasUpdateFirmware},
   };
   for (const Row& r : rows) {
-    bool on = equipment && (equipment->*r.has)();
+    bool on = equipment && !ToolRunning() && (equipment->*r.has)();
     r.button->setEnabled(on);
     r.item->setEnabled(on);
   }
@@ -229,11 +237,53 @@ void TMainForm::DisableTools() {
     a->setEnabled(false);
 }
 
+namespace {
+
+// The main window's controls that would free, reload or replace the plug-in, or end the program,
+// off while a tool of it runs; each gets back its own state after.
+class ToolRunLock {
+ public:
+  ToolRunLock(int& runs, const std::vector<QWidget*>& widgets, const std::vector<QAction*>& actions)
+      : runs(runs) {
+    ++runs;
+    for (QWidget* w : widgets) {
+      savedWidgets.emplace_back(w, w->isEnabled());
+      w->setEnabled(false);
+    }
+    for (QAction* a : actions) {
+      savedActions.emplace_back(a, a->isEnabled());
+      a->setEnabled(false);
+    }
+  }
+  ~ToolRunLock() {
+    for (auto& [w, on] : savedWidgets)
+      if (w) w->setEnabled(on);
+    for (auto& [a, on] : savedActions)
+      if (a) a->setEnabled(on);
+    --runs;
+  }
+  ToolRunLock(const ToolRunLock&) = delete;
+  ToolRunLock& operator=(const ToolRunLock&) = delete;
+
+ private:
+  int& runs;
+  std::vector<std::pair<QPointer<QWidget>, bool>> savedWidgets;
+  std::vector<std::pair<QPointer<QAction>, bool>> savedActions;
+};
+
+}  // namespace
+
 void TMainForm::RunTool(int statusId, bool (TEquip::*launch)(), bool restoreStartDir) {
-  if (!equipment) return;
+  // One tool at a time: a second one would share the port and the plug-in with the first.
+  if (!equipment || ToolRunning()) return;
   StatusLine->showMessage(cv::MsgQ(statusId));
   DisableTools();
-  (equipment->*launch)();
+  {
+    const ToolRunLock running(toolRuns_, {DetectBtn, SelectBtn, ExitButton, TermButton},
+                              {FileExitItem, FileTerminal, LanguageItems[0], LanguageItems[1], LanguageItems[2],
+                               LanguageItems[3], LanguageItems[4]});
+    (equipment->*launch)();
+  }
   if (restoreStartDir) QDir::setCurrent(QString::fromLocal8Bit(startDir.c_str()));
   StatusLine->clearMessage();
 }

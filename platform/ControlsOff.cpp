@@ -89,7 +89,9 @@ class LateInputSink : public QObject {
   // low 32 bits, which holds across the wrap.
   bool MadeDuringTheLock(std::uint64_t stamp) const {
     const auto since = static_cast<std::uint32_t>(stamp) - static_cast<std::uint32_t>(lockedAt);
-    return since < static_cast<std::uint32_t>(unlockedAt - lockedAt);
+    // The millisecond of the unlock counts as the lock's: the pass that delivers what was held
+    // takes less, and input stamped in it was made before the controls came back.
+    return since <= static_cast<std::uint32_t>(unlockedAt - lockedAt);
   }
   std::uint64_t lockedAt, unlockedAt;
 };
@@ -102,7 +104,17 @@ QWidget* WindowOfFirst(const std::vector<std::pair<QPointer<QWidget>, bool>>& sa
   return nullptr;
 }
 
+// The count of runs under way in a window, kept on the window itself: the host and each plug-in
+// carry their own copy of this code.
+constexpr const char* kRunsProperty = "cvRunsUnderWay";
+
+void AddRun(QWidget* window, int change) {
+  window->setProperty(kRunsProperty, window->property(kRunsProperty).toInt() + change);
+}
+
 }  // namespace
+
+bool RunUnderWay(const QWidget* window) { return window && window->property(kRunsProperty).toInt() > 0; }
 
 std::uint64_t InputClockNow() {
   // The X server stamps input with the monotonic clock's milliseconds.
@@ -125,6 +137,11 @@ void ControlsOff::TurnOff(QWidget* w) {
   // still gets back the setting it had.
   saved.emplace_back(w, !w->testAttribute(Qt::WA_ForceDisabled));
   w->setEnabled(false);
+  QWidget* window = w->window();
+  for (const QPointer<QWidget>& marked : windows)
+    if (marked == window) return;
+  windows.emplace_back(window);
+  AddRun(window, 1);
 }
 
 ControlsOff::~ControlsOff() {
@@ -139,6 +156,8 @@ ControlsOff::~ControlsOff() {
   if (QCoreApplication* app = QCoreApplication::instance(); app && std::uncaught_exceptions() == 0)
     if (QWidget* window = WindowOfFirst(saved))
       app->installEventFilter(new LateInputSink(window, lockedAt, unlockedAt));
+  for (const QPointer<QWidget>& window : windows)
+    if (window) AddRun(window, -1);
 }
 
 HeldInputIgnored::~HeldInputIgnored() {

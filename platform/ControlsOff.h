@@ -11,6 +11,10 @@ class QWidget;
 
 namespace cv {
 
+// Whether a run holds a ControlsOff over a control of `window` (a tool's dialog): its work is
+// under way, and nothing ends or hides the window until it has unwound.
+bool RunUnderWay(const QWidget* window);
+
 // The time the window system stamps input events with (QInputEvent::timestamp()), in ms.
 std::uint64_t InputClockNow();
 
@@ -34,6 +38,7 @@ class ControlsOff {
  private:
   void TurnOff(QWidget* w);
   std::vector<std::pair<QPointer<QWidget>, bool>> saved;
+  std::vector<QPointer<QWidget>> windows;  // the controls' windows, each marked as running once
   std::uint64_t lockedAt;  // InputClockNow() at the start
 };
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "ControlsOff.h"
 #include "Equip.h"
 #include "Format.h"
 #include "Messages.h"
@@ -356,10 +357,12 @@ class MeterWait : public QObject, public TSerialWaitHook {
     givenUp = false;
   }
 
-  // Presses the tool's Close once the given-up exchange has unwound and its lock is off.
+  // Presses the tool's Close once the given-up exchange has unwound and its lock is off. This
+  // runs from a timer, which a pump inside the tool's run may fire too: while the run is under
+  // way (its lock held, whichever controls it holds), the window stays.
   void Finish() {
     if (!dialog || !dialog->isVisible() || !givenUp) return;
-    if (inside || (close && !close->isEnabled())) {
+    if (inside || RunUnderWay(dialog) || (close && !close->isEnabled())) {
       QTimer::singleShot(kRetryMs, this, [this] { Finish(); });
       return;
     }

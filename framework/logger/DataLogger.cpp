@@ -53,6 +53,11 @@ bool TDataLogger::ReadMemories() {
   for (int n = 1; n <= kItems; ++n) {
     view.ShowMemoryNumber(n);
     Step(count);
+    view.PumpMessages();
+    if (cancel) {
+      ok = false;
+      break;
+    }
     failedMemory = n;
     if (!(ok = Query("*?SR%02X", n, 0, reply))) break;
     ParseMemoryReply(reply, memories, [this](const std::string& line) { equipment.Log(line); }, family);
@@ -75,6 +80,11 @@ bool TDataLogger::ReadTPs() {
   for (int n = 1; ok && n <= kItems; ++n) {
     view.ShowTPNumber(n);
     Step(count);
+    view.PumpMessages();
+    if (cancel) {
+      ok = false;
+      break;
+    }
     TLoggerTP& tp = testPoints[n - 1];
     failedTP = n;
     if (!(ok = Query("*?DST%02X", n, 0, reply))) break;
@@ -99,6 +109,7 @@ bool TDataLogger::ReadNames() {
   const TPTable keptTPs = testPoints;
   const float keptVersion = version;
   failedMemory = failedTP = 0;
+  cancel = false;
   const bool ok = ReadMemories() && ReadTPs();
   if (!ok) {
     memories = keptMemories;

@@ -21,7 +21,8 @@ class TDataLoggerView {
   virtual void SetGauge(int percent) = 0;
   // The dialog repaints itself before each step, so the labels and gauge show.
   virtual void Repaint() = 0;
-  // The download's one pump of the message loop per test point: where a Cancel is seen.
+  // The reads' one pump of the message loop per memory or test point (the names) and per test
+  // point (the download): where a Cancel is seen.
   virtual void PumpMessages() = 0;
 };
 
@@ -35,10 +36,12 @@ class TDataLogger {
 
   bool ReadMemories();
   bool ReadTPs();
-  // Both reads; the names-received flag follows. A read that fails leaves the tables, ticks,
-  // typed names and version as they were, and names what did not come. The dialog handles lists
-  // and boxes.
+  // Both reads; the names-received flag follows. A read that fails or is stopped (Cancel, seen
+  // once per memory and test point) leaves the tables, ticks, typed names and version as they
+  // were, and a failed one names what did not come. The dialog handles lists and boxes.
   bool ReadNames();
+  // The last read or download ended on Cancel.
+  bool Stopped() const { return cancel; }
 
   // The wanted lists from the selected flags and the radio groups; each returns its count.
   int CountSelectedTPs();

@@ -309,11 +309,20 @@ void TDataLoggerDlg::UnselectMemBtnClick() {
 bool TDataLoggerDlg::ReceiveNames() {
   // The lists are filled only from replies known good: a failure keeps what the person had on
   // screen, ticks and typed names among it.
-  const bool ok = logger.ReadNames();
+  bool ok;
+  {
+    // The names' read lets window events run as the download does, and is stopped as it is.
+    const cv::ControlsOff lock = TransferLock();
+    CancelDataLogBtn->setEnabled(true);
+    ok = logger.ReadNames();
+    CancelDataLogBtn->setEnabled(false);
+  }
   if (ok) {
     FillMemoryList();
     FillTPList();
     SaveAllBtn->setEnabled(false);
+  } else if (logger.Stopped()) {
+    equipment->Log(cv::Msg(msg::DlStopped));
   } else {
     std::vector<std::string> notCome;
     if (logger.failedMemory) notCome.push_back(cv::Format(cv::Msg(msg::DlMemoryNotCome), logger.failedMemory));

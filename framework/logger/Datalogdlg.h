@@ -82,8 +82,9 @@ class TDataLoggerDlg : public QDialog, private cv::logger::TDataLoggerView {
   void SetGauge(int percent) override;
   void Repaint() override;
   void PumpMessages() override;
-  // The download lets window events run once per test point: every control that would start
-  // another exchange, change what it works on or leave is off for its whole run.
+  // The names' read and the download let window events run once per memory or test point: every
+  // control that would start another exchange, change what it works on or leave is off for the
+  // whole run, and Cancel is on.
   cv::ControlsOff TransferLock();
 
   void BuildForm();

@@ -1,5 +1,6 @@
 // The data logger dialog downloading from the simulated instrument.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProgressBar>
 #include <QTest>
@@ -589,4 +590,91 @@ TEST_F(LoggerSim, ASheetBuiltOnASilentMeterGivesWayToTheLoggersClose) {
     EXPECT_TRUE(Log().contains("Given up when the tool was closed: Waiting for the meter to take *?VE"))
         << Log().join('\n').toStdString();
   }
+}
+
+// Receive Names on a 2400-baud line, run as the launcher runs the logger (modal): 2 s in, the
+// close box and a click on Receive Data, then Cancel. The names' read is locked as the download is,
+// with Cancel on: the close box and the click do nothing, then or after; Cancel stops the read,
+// which keeps the lists as they were; the window stays, no value is asked, and only the logger's
+// own Close ends it.
+TEST_F(LoggerSim, ClicksDuringTheNamesOnASlowLineStartNothingAndTheWindowStays) {
+  using namespace cvtest;
+  simOptions.baud = 2400;
+  ASSERT_NO_FATAL_FAILURE(ReplaceSim());
+  port.Close();
+  ASSERT_NO_FATAL_FAILURE(SettleAndOpen());
+  ASSERT_NO_FATAL_FAILURE(SettleAfterWakeLine());
+  sim->ClearTraffic();
+  host.Clear();
+
+  // When the window went, and how many lines the meter had had by then.
+  class HideWatch : public QObject {
+   public:
+    explicit HideWatch(cvsim::Simulator& sim) : sim(sim) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Hide && linesAtHide < 0) linesAtHide = static_cast<int>(sim.Lines().size());
+      return false;
+    }
+    cvsim::Simulator& sim;
+    int linesAtHide = -1;
+  } hide(*sim);
+  dlg->installEventFilter(&hide);
+
+  struct Seen {
+    bool cancelOn = false, namesOff = false, dataOff = false, closeOff = false;
+    bool stayed = false;  // on screen after the stop, with nothing more asked
+    size_t linesAtStop = 0;
+  } seen;
+  int stage = 0;
+  QElapsedTimer clock;
+  QTimer presser;
+  presser.setInterval(10);
+  QObject::connect(&presser, &QTimer::timeout, [&] {
+    const qint64 ms = clock.elapsed();
+    if (stage == 0 && ms >= 2000) {
+      seen.cancelOn = Control("CancelDataLogBtn")->isEnabled();
+      seen.namesOff = !Control("ReceiveNamesBtn")->isEnabled();
+      seen.dataOff = !Control("ReceiveDataBtn")->isEnabled();
+      seen.closeOff = !Control("CloseDataLogBtn")->isEnabled();
+      QueueCloseRequest(dlg.get());
+      QueueClick(Control("ReceiveDataBtn"));
+      stage = 1;
+    } else if (stage == 1 && ms >= 2500) {
+      QueueClick(Control("CancelDataLogBtn"));
+      stage = 2;
+    } else if (stage == 2 && Log().contains("DataLogger stopped by user")) {
+      seen.linesAtStop = sim->Lines().size();
+      clock.restart();
+      stage = 3;
+    } else if (stage == 3 && ms >= 500) {
+      seen.stayed = dlg->isVisible() && sim->Lines().size() == seen.linesAtStop;
+      QueueClick(Control("CloseDataLogBtn"));
+      stage = 4;
+    } else if (stage < 3 && ms >= 20000) {
+      // Stuck (the read went on past Cancel): the line is cut, so that every exchange fails.
+      sim->Stop();
+      stage = 5;
+    }
+  });
+  QTimer::singleShot(0, dlg.get(), [&] {
+    QueueClick(Control("ReceiveNamesBtn"));
+    clock.start();
+    presser.start();
+  });
+  dlg->exec();
+  presser.stop();
+  DrainEvents();
+  EXPECT_TRUE(seen.cancelOn) << "Cancel was off during the names' read";
+  EXPECT_TRUE(seen.namesOff && seen.dataOff && seen.closeOff) << "the logger was live during the names' read";
+  EXPECT_EQ(stage, 4) << "the names' read did not stop on Cancel";
+  EXPECT_TRUE(seen.stayed) << "the window went, or something was asked, after the stop";
+  if (stage != 5) {
+    EXPECT_TRUE(Sent("*?DL").empty()) << "a value was asked";
+    EXPECT_EQ(hide.linesAtHide, static_cast<int>(sim->Lines().size())) << "lines went out after the window went";
+  }
+  EXPECT_FALSE(dlg->Logger().namesReceived);
+  EXPECT_EQ(Control<QListWidget>("TPCheckListBox")->count(), 0) << "a stopped read filled the lists";
+  EXPECT_EQ(Control<QListWidget>("MemCheckListBox")->count(), 0) << "a stopped read filled the lists";
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_FALSE(Log().contains("DL: Reading data..."));
 }

@@ -3,11 +3,16 @@
 // field shows, Close, Esc and the close box give the exchange up and end the tool long before the
 // port's time-out, and nothing else the person clicks acts, then or afterwards.
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <chrono>
+#include <thread>
 
+#include "AppServices.h"
 #include "Configdlg.h"
+#include "ControlsOff.h"
 #include "MeterWaitChecks.h"
 #include "Monidlg.h"
 #include "SettingsFixture.h"
@@ -82,6 +87,55 @@ TEST_F(MeterWaitSim, ApplyOnASilentMeterNamesTheRestartAndEndsOnClose) {
                                   "Given up when the tool was closed: Waiting for the meter to take *AA"}));
     Profile([](Corvane3Profile& p) { EXPECT_EQ(p.restarts, 0); });
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace cvtest;
+
+// A tool whose run leaves its Close on (it turns only its other controls off) and lets window
+// events run after an exchange the person gave up: the give-up presses Close from a timer, which
+// the run's own pump fires too. The window stays until the run has unwound, then goes.
+TEST_F(MeterWaitSim, AGiveUpEndsTheToolOnlyOnceItsRunHasUnwound) {
+  ASSERT_NO_FATAL_FAILURE(Fresh());
+  QDialog dialog(&host.form);
+  dialog.resize(300, 200);
+  auto* other = new QPushButton("Other", &dialog);
+  other->setGeometry(10, 10, 80, 25);
+  auto* close = new QPushButton("Close", &dialog);
+  close->setGeometry(200, 160, 80, 25);
+  QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+  cv::WaitOnMeter(dialog, *close, *equip);
+  bool shownAfterTheExchange = false, shownAtTheRunsEnd = false, failed = false;
+  auto* start = new QPushButton("Start", &dialog);
+  start->setGeometry(100, 10, 80, 25);
+  QObject::connect(start, &QPushButton::clicked, &dialog, [&] {
+    const cv::ControlsOff running{other, start};
+    char reply[kReplyBufferSize];
+    failed = !equip->Query("*?VE", reply);
+    shownAfterTheExchange = dialog.isVisible();
+    // The run goes on a while, letting window events (timers among them) run.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until) {
+      cv::ProcessEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    shownAtTheRunsEnd = dialog.isVisible();
+  });
+  dialog.show();
+  Settle();
+  sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+  AtWaitNotice wait([&] { QueueCloseRequest(&dialog); });
+  QueueClick(start);
+  std::chrono::steady_clock::time_point ended;
+  RunUntilHidden(dialog, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
+  ASSERT_TRUE(wait.shown);
+  EXPECT_TRUE(failed);
+  EXPECT_TRUE(shownAfterTheExchange);
+  EXPECT_TRUE(shownAtTheRunsEnd) << "the window went while its run went on";
+  EXPECT_FALSE(dialog.isVisible()) << "the give-up did not end the tool once its run had unwound";
 }
 
 }  // namespace
