@@ -19,6 +19,7 @@ bool Cv3MemoryEquipment::Query(const std::string& command, std::string& reply) {
 bool Cv3MemoryEquipment::SendCommand(const std::string& command) { return e.SendCommand(command.c_str()); }
 bool Cv3MemoryEquipment::LastRefused() const { return e.port && e.port->Refused(); }
 bool Cv3MemoryEquipment::GivenUp() const { return e.port && e.port->GivenUp(); }
+int Cv3MemoryEquipment::ToldFailure() { return e.port ? e.port->ToldFailure() : 0; }
 
 std::vector<std::string> Cv3MemoryEquipment::SplitFields(const std::string& line) {
   e.SplitFields(line.c_str());

@@ -18,6 +18,7 @@ class Cv3MemoryEquipment : public MemoryEquipment {
   bool SendCommand(const std::string& command) override;
   bool LastRefused() const override;
   bool GivenUp() const override;
+  int ToldFailure() override;
   std::vector<std::string> SplitFields(const std::string& line) override;
   void Log(const std::string& line) override;
   char DecimalSeparator() const override;

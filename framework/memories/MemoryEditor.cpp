@@ -161,7 +161,7 @@ void MemoryEditor::ReceiveBtnClick() {
   if (ReceiveAllMemories()) {
     FillMemoryList();
     loaded = true;
-  } else {
+  } else if (!receiveTold) {
     // The list shows the memories that came, each whole; what is missing is named with why, and
     // the set stays one that is neither saved nor sent.
     const int missing = static_cast<int>(listLines.size()) + 1;
@@ -231,8 +231,12 @@ void MemoryEditor::SendOneBtnClick() {
   // Send All; the CORVANE-3 and CORVANE-4 ask only once the record is known to be whole.
   const bool checked = codec.ChecksCompatibility();
   if (!codec.BeginSendOne(equip)) {
-    // The meter did not answer its version query; the host log is behind the modal editor.
-    Box(Msg(cv::msg::cv4mem::SendOneNoEquip), ErrorCaption(), cv::MsgIcon::Error);
+    // The meter did not answer its version query; the host log is behind the modal editor. A lost
+    // line the port's box told is logged as such.
+    if (equip.ToldFailure() == cv::msg::CauseLineLost)
+      equip.Log(Msg(cv::msg::CauseLineLost));
+    else
+      Box(Msg(cv::msg::cv4mem::SendOneNoEquip), ErrorCaption(), cv::MsgIcon::Error);
     return;
   }
   if ((checked && !MaySend()) || !CheckCompatible(index, 1)) return;
@@ -246,11 +250,12 @@ void MemoryEditor::SendOneBtnClick() {
     // The log line and the box tell the same cause: a silent meter did not refuse the memory.
     const bool refused = equip.LastRefused();
     // Given up, the meter was not found refusing: the stop's cause says what happened.
-    if (!equip.GivenUp()) {
+    const int told = equip.ToldFailure();
+    if (!told) {
       equip.Log(Msg(refused ? m::NotAccepted : m::NotAnswered));
       equip.Log(text);
     }
-    SendStopped(index + 1, true, refused ? m::CauseRefused : equip.GivenUp() ? cv::msg::CauseGivenUp : m::CauseSilent);
+    SendStopped(index + 1, true, refused ? m::CauseRefused : told ? told : m::CauseSilent);
     return;
   }
   equip.Log(cv::Format(Msg(m::MemorySent), index + 1));
@@ -258,6 +263,12 @@ void MemoryEditor::SendOneBtnClick() {
 
 void MemoryEditor::SendStopped(int number, bool one, int causeId) {
   Gauge(0);
+  // The port's box told the lost line: where the send stopped goes to the log, with that cause.
+  if (causeId == cv::msg::CauseLineLost) {
+    equip.Log(cv::Format(Msg(one ? m::SendOneFailed : m::SendStoppedAt), number));
+    equip.Log(Msg(causeId));
+    return;
+  }
   Box(cv::Format(Msg(one ? m::SendOneFailed : m::SendStoppedAt), number) + "\n" + Msg(causeId), ErrorCaption(),
       cv::MsgIcon::Error);
 }
@@ -316,11 +327,20 @@ void MemoryEditor::ReportMemoryErrors(const MemErrors& errors, const MemoryRecor
   for (const std::string& line : codec.ErrorLines(errors, record, index)) equip.Log(line);
 }
 
+// A Receive the person gave up was logged by the wait with its cause, and a lost line told by the
+// port's box: the log says that once, and no line blames the meter for it.
+bool MemoryEditor::ReceiveFailureTold() {
+  receiveTold = equip.ToldFailure();
+  if (receiveTold && receiveTold != cv::msg::CauseGivenUp) equip.Log(Msg(receiveTold));
+  return receiveTold != 0;
+}
+
 bool MemoryEditor::ReceiveAllMemories() {
   replyReport.clear();
+  receiveTold = 0;
   Gauge(0);
   if (!equip.CheckVersion()) {
-    equip.Log(Msg(m::ReceiveNoEquip));
+    if (!ReceiveFailureTold()) equip.Log(Msg(m::ReceiveNoEquip));
     return false;
   }
   equip.Log(Msg(m::Receiving));
@@ -330,7 +350,7 @@ bool MemoryEditor::ReceiveAllMemories() {
     std::string reply;
     if (!equip.Query(codec.QueryCommand(n), reply)) {
       replyReport.clear();
-      equip.Log(cv::Format(Msg(m::AskError), n));
+      if (!ReceiveFailureTold()) equip.Log(cv::Format(Msg(m::AskError), n));
       return false;
     }
     const bool whole = DecodeMemoryRecord(reply, n);
@@ -358,9 +378,10 @@ bool MemoryEditor::ReceiveAllMemories() {
 bool MemoryEditor::SendAllMemories() {
   if (!equip.CheckVersion()) {
     // Given up, the meter was not found wanting: the person left before it answered.
-    const int why = equip.GivenUp() ? cv::msg::CauseGivenUp : m::SendNoEquip;
+    const int told = equip.ToldFailure();
+    const int why = told ? told : m::SendNoEquip;
     equip.Log(Msg(why));
-    if (!equip.GivenUp()) Box(Msg(why), ErrorCaption(), cv::MsgIcon::Error);
+    if (!told) Box(Msg(why), ErrorCaption(), cv::MsgIcon::Error);
     return false;
   }
   codec.ChooseForm(equip);
@@ -377,11 +398,12 @@ bool MemoryEditor::SendAllMemories() {
     }
     if (!equip.SendCommand(text)) {
       const bool refused = equip.LastRefused();
-      if (!equip.GivenUp()) {
+      const int told = equip.ToldFailure();
+      if (!told) {
         equip.Log(cv::Format(Msg(refused ? m::NotAcceptedNumber : m::NotAnsweredNumber), n));
         equip.Log(text);
       }
-      SendStopped(n, false, refused ? m::CauseRefused : equip.GivenUp() ? cv::msg::CauseGivenUp : m::CauseSilent);
+      SendStopped(n, false, refused ? m::CauseRefused : told ? told : m::CauseSilent);
       return false;
     }
   }

@@ -49,6 +49,7 @@ void TFileTransfer::Zone(const std::string& line) const {
 }
 
 bool TFileTransfer::GivenUp() const { return equip_.port && equip_.port->GivenUp(); }
+int TFileTransfer::ToldFailure() const { return equip_.port ? equip_.port->ToldFailure() : 0; }
 
 void TFileTransfer::Both(const std::string& line) const {
   Zone(line);
@@ -150,16 +151,21 @@ bool TFileTransfer::ListPlans(std::vector<InstrumentFileEntry>& directory) {
 bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) {
   // Cut short (given up, or the analyser silent part way), the listing is no listing: nothing of
   // it is handed on as if it were whole, and the entries after the cut are not asked for.
+  // An analyser on the line that does not answer is told so, never as one not detected; a wait
+  // the person gave up or a lost line the port's box told needs no box of the tool's.
   listLost_ = false;
-  auto cut = [&] {
+  listCause_ = 0;
+  auto cut = [&](int silentId = cv::msg::AnalyserSilent) {
     directory.clear();
-    listLost_ = !GivenUp();
+    const int told = ToldFailure();
+    listLost_ = !told;
+    listCause_ = told ? told : silentId;
     Both(cv::Msg(cv::msg::DlListNotCome));
-    Both(cv::Msg(listLost_ ? cv::msg::AnalyserSilent : cv::msg::CauseGivenUp));
+    Both(cv::Msg(listCause_));
     return false;
   };
   if (!equip_.CheckVersion()) {
-    if (GivenUp()) return cut();
+    if (ToldFailure() || !equip_.port || !equip_.port->Refused()) return cut(cv::msg::AnalyserUnanswered);
     Both(cv::Msg(msg::DlNotDetected));
     return false;
   }

@@ -77,8 +77,13 @@ class TFileTransfer {
   static std::string EntryText(const InstrumentFileEntry& entry);
   // The person closed the tool while the analyser kept an exchange waiting: every exchange fails.
   bool GivenUp() const;
-  // The last ListDataLogger was cut short by an analyser that stopped answering part way.
+  // Why the last exchange failed when the person knows already (TSerial::ToldFailure): a
+  // message id, or 0.
+  int ToldFailure() const;
+  // The last ListDataLogger was cut short by an analyser that did not answer or stopped answering
+  // part way, which ListCause names (a message id) for the tool's box.
   bool ListLost() const { return listLost_; }
+  int ListCause() const { return listCause_; }
 
   // Reply and transfer pieces, with no port: a reply too short for the characters read, or not
   // hexadecimal there, gives false.
@@ -103,6 +108,7 @@ class TFileTransfer {
   LineSink zone_;
   bool unanswered_ = false;
   bool listLost_ = false;
+  int listCause_ = 0;
   // The waits let no input through and the forms turn nothing off: what a person did meanwhile
   // is ignored once the transfer is done, so nothing acts after it either.
   cv::HeldInputIgnored heldInput_;
