@@ -329,9 +329,12 @@ void MemoryEditor::ReportMemoryErrors(const MemErrors& errors, const MemoryRecor
 
 // A Receive the person gave up was logged by the wait with its cause, and a lost line told by the
 // port's box: the log says that once, and no line blames the meter for it.
-bool MemoryEditor::ReceiveFailureTold() {
+bool MemoryEditor::ReceiveFailureTold(int number) {
   receiveTold = equip.ToldFailure();
-  if (receiveTold && receiveTold != cv::msg::CauseGivenUp) equip.Log(Msg(receiveTold));
+  if (receiveTold && receiveTold != cv::msg::CauseGivenUp) {
+    equip.Log(cv::Format(Msg(m::ReceiveMissing), number));
+    equip.Log(Msg(receiveTold));
+  }
   return receiveTold != 0;
 }
 
@@ -340,7 +343,7 @@ bool MemoryEditor::ReceiveAllMemories() {
   receiveTold = 0;
   Gauge(0);
   if (!equip.CheckVersion()) {
-    if (!ReceiveFailureTold()) equip.Log(Msg(m::ReceiveNoEquip));
+    if (!ReceiveFailureTold(1)) equip.Log(Msg(m::ReceiveNoEquip));
     return false;
   }
   equip.Log(Msg(m::Receiving));
@@ -350,7 +353,7 @@ bool MemoryEditor::ReceiveAllMemories() {
     std::string reply;
     if (!equip.Query(codec.QueryCommand(n), reply)) {
       replyReport.clear();
-      if (!ReceiveFailureTold()) equip.Log(cv::Format(Msg(m::AskError), n));
+      if (!ReceiveFailureTold(n)) equip.Log(cv::Format(Msg(m::AskError), n));
       return false;
     }
     const bool whole = DecodeMemoryRecord(reply, n);

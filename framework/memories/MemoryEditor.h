@@ -111,7 +111,7 @@ class MemoryEditor {
   // refusal (for one memory, not when the meter did not say what it holds).
   bool CheckCompatible(int first, int count);
   bool ReceiveAllMemories();
-  bool ReceiveFailureTold();
+  bool ReceiveFailureTold(int number);
   bool SendAllMemories();
   bool ReadMemoryFile(const std::string& path);
   // The reader over a file's content; `fileName` for the log lines and the box. Only a file

@@ -276,7 +276,7 @@ TEST(PlanReceive, NothingReceivedIsToldInTheEditorOrByThePortBoxAlone) {
     SCOPED_TRACE(r.family);
     const ReceiveOutcome silent = r.receive(false);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-    EXPECT_EQ(silent.boxes, std::vector<std::string>{"Error: " + unanswered});
+    EXPECT_EQ(silent.boxes, std::vector<std::string>{"CvTools Error: " + unanswered});
     EXPECT_TRUE(silent.planKept);
     EXPECT_EQ(silent.log.join('\n').toStdString(), unanswered);
 
