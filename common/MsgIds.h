@@ -225,6 +225,15 @@ constexpr int GivenUpFilesNotCome = 31291;  // %s: the files, comma-separated
 constexpr int AnalyserSilent = 31292;
 constexpr int AnalyserRefused = 31451;       // %s: the query
 constexpr int AnalyserRefusedEntry = 31452;  // %s: the query
+// What a tool says once the port's box told the lost line, or when a meter stays silent
+// (31500-31599).
+constexpr int CauseLineLost = 31500;
+constexpr int PlanReceiveUnanswered = 31501;
+constexpr int PlanStepDirectory = 31502;
+constexpr int PlanStepCommands = 31503;
+constexpr int PlansNotSent = 31504;        // %s: the plans, comma-separated
+constexpr int AnalyserUnanswered = 31505;
+constexpr int IdentifierPortError = 31506;  // %s: the port
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;
@@ -550,30 +559,30 @@ constexpr int EquipmentNotDetected = 32508;
 // Launcher lines: start, closing, port error, without port (offline start or refusal).
 constexpr int ChannelEditorStart = 32520;
 constexpr int ChannelEditorClosed = 32521;
-constexpr int ChannelEditorPortError = 32522;
+constexpr int ChannelEditorPortError = 32522;  // %s: the port
 constexpr int ChannelEditorOffline = 32523;
 constexpr int MemoryEditorStart = 32524;
 constexpr int MemoryEditorClosed = 32525;
-constexpr int MemoryEditorPortError = 32526;
+constexpr int MemoryEditorPortError = 32526;  // %s: the port
 constexpr int MemoryEditorOffline = 32527;
 constexpr int DataLoggerStart = 32528;
-constexpr int DataLoggerPortError = 32530;
+constexpr int DataLoggerPortError = 32530;  // %s: the port
 constexpr int DataLoggerRefused = 32531;
 constexpr int MonitorStart = 32532;
 constexpr int MonitorClosed = 32533;
-constexpr int MonitorPortError = 32534;
+constexpr int MonitorPortError = 32534;  // %s: the port
 constexpr int MonitorRefused = 32535;
 constexpr int SpectrumStart = 32536;
 constexpr int SpectrumClosed = 32537;
-constexpr int SpectrumPortError = 32538;
+constexpr int SpectrumPortError = 32538;  // %s: the port
 constexpr int SpectrumRefused = 32539;
 constexpr int ConfigurationStart = 32540;
 constexpr int ConfigurationClosed = 32541;
-constexpr int ConfigurationPortError = 32542;
+constexpr int ConfigurationPortError = 32542;  // %s: the port
 constexpr int ConfigurationRefused = 32543;
 constexpr int UpdateFirmwareStart = 32544;
 constexpr int UpdateFirmwareClosed = 32545;
-constexpr int UpdateFirmwarePortError = 32546;
+constexpr int UpdateFirmwarePortError = 32546;  // %s: the port
 constexpr int UpdateFirmwareRefused = 32547;
 
 }  // namespace cv::msg::cv3
@@ -1842,7 +1851,7 @@ constexpr int ErrorCaption = 42968;
 constexpr int Sdt = 42969;
 constexpr int Nit = 42970;
 constexpr int NoEquipment = 42971;   // the "MP" button without a port
-constexpr int PortError = 42972;
+constexpr int PortError = 42972;  // %s: the port
 constexpr int Executing = 42973;
 constexpr int Closed = 42974;
 constexpr int Mpeg2Hint = 42975;

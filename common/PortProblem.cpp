@@ -14,8 +14,30 @@ std::string PortProblemText(const TSerial& port, PortProblemAt at) {
   return text;
 }
 
+std::string PortOpenFailedLine(int lineId, const TSerial& port) { return Format(Msg(lineId), port.name); }
+
 void TellPortProblem(const TSerial& port, PortProblemAt at) {
   ShowBox(CurrentPrompter(), PortProblemText(port, at), Msg(msg::PortProblemCaption), MsgIcon::Error);
+}
+
+PortBoxHold::PortBoxHold(TSerial* port) : port_(port) {
+  if (!port_ || port_->holdPortBox) return;
+  outer_ = true;
+  port_->holdPortBox = true;
+  port_->portBoxHeld = false;
+}
+
+PortBoxHold::~PortBoxHold() {
+  if (!outer_) return;
+  port_->holdPortBox = false;
+  if (port_->portBoxHeld) TellPortProblem(*port_, PortProblemAt::Reopen);
+  port_->portBoxHeld = false;
+}
+
+std::string PortBoxHold::Take() {
+  if (!outer_ || !port_->portBoxHeld) return {};
+  port_->portBoxHeld = false;
+  return PortProblemText(*port_, PortProblemAt::Reopen);
 }
 
 }  // namespace cv

@@ -14,5 +14,25 @@ enum class PortProblemAt { Start, Reopen };
 std::string PortProblemText(const TSerial& port, PortProblemAt at);
 // Shows it with the error icon through the prompter in force.
 void TellPortProblem(const TSerial& port, PortProblemAt at);
+// The host log's line of a tool that could not start for want of its port: the line `lineId`
+// of the message table, which names the tool, with the port's name in it.
+std::string PortOpenFailedLine(int lineId, const TSerial& port);
+
+// Holds the port's box about a lost line for a run that tells it in one box of its own, with
+// what the run left undone (TSerial::holdPortBox); a box held and not taken shows when the hold
+// ends. Holds nest: an inner hold leaves its box to the outer one.
+class PortBoxHold {
+ public:
+  explicit PortBoxHold(TSerial* port);
+  ~PortBoxHold();
+  PortBoxHold(const PortBoxHold&) = delete;
+  PortBoxHold& operator=(const PortBoxHold&) = delete;
+  // The held box's text, taken: empty when the line was not lost meanwhile.
+  std::string Take();
+
+ private:
+  TSerial* port_;
+  bool outer_ = false;
+};
 
 }  // namespace cv

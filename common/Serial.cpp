@@ -180,8 +180,23 @@ bool TSerial::Revive() {
   if (told_ && reason == toldReason_) return false;
   told_ = true;
   toldReason_ = reason;
-  cv::TellPortProblem(*this, cv::PortProblemAt::Reopen);
+  if (holdPortBox)
+    portBoxHeld = true;
+  else
+    cv::TellPortProblem(*this, cv::PortProblemAt::Reopen);
   return false;
+}
+
+bool TSerial::LineLost() {
+  if (!IsOpen()) return false;
+  if (!lost_ && cv::SerialGone(handle)) Revive();
+  return lost_;
+}
+
+int TSerial::ToldFailure() {
+  if (GivenUp()) return cv::msg::CauseGivenUp;
+  if (LineLost()) return cv::msg::CauseLineLost;
+  return 0;
 }
 
 bool TSerial::WriteLine(char* text) { return Revive() && PutLine(text); }

@@ -126,6 +126,11 @@ class TSerial {
 
   // The window's share of every wait on the meter; null: the waits block.
   TSerialWaitHook* waitHook = nullptr;
+  // While held (cv::PortBoxHold of PortProblem.h), a port that cannot be opened again is not told
+  // in a box at once (portBoxHeld notes it): the run that holds it tells the lost line once, in
+  // its own box, with what the run left undone.
+  bool holdPortBox = false;
+  bool portBoxHeld = false;
   // The person gave the exchange up (closed the tool while it waited): it failed, and so does
   // every exchange after it until the tool has gone.
   bool GivenUp() const { return waitHook && waitHook->GivenUp(); }
@@ -135,6 +140,15 @@ class TSerial {
   std::string giveUpLeaves;
   // The last SendCommand wrote its line: given up after that, the meter may have taken it.
   bool LineWentOut() const { return lineWentOut_; }
+  // The port went away and cannot be opened again, and its box (Revive) has told the person: a
+  // handle that died inside the last exchange is opened once more here, so the box comes before
+  // the tool's own account of the failure.
+  bool LineLost();
+  // Why the last exchange failed when the person knows it already, as a message id: the person
+  // gave it up (cv::msg::CauseGivenUp) or the line was lost and told (cv::msg::CauseLineLost). A
+  // tool's failure path shows no box of its own then and logs this cause, never "not detected";
+  // 0: the meter failed, and the tool tells it.
+  int ToldFailure();
 
  private:
   // A wait on the meter and what it waits for (Waiting's text, made only once the wait is long).

@@ -235,7 +235,10 @@ void TMainForm::BuildForm() {
   LogMemo = new QPlainTextEdit(central);
   LogMemo->setObjectName("LogMemo");
   LogMemo->setReadOnly(true);
-  LogMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A line longer than the memo (a failure's sentence, a translation longer than the English)
+  // goes on below rather than past the right edge; each line is still one line of the log file.
+  LogMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  LogMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   LogMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   LogMemo->setFont(cv::FixedPitchFont(QString()));
   middle->addWidget(LogMemo, 1);

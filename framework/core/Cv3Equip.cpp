@@ -116,7 +116,7 @@ bool TCv3Equip::RunEditorTool(int startId, int closedId, int portErrorId, int of
     return true;
   }
   if (!port->OpenConfigured(kToolBaud, 8, 0, 0)) {
-    Log(cv::Msg(portErrorId));
+    Log(cv::PortOpenFailedLine(portErrorId, *port));
     cv::TellPortProblem(*port, cv::PortProblemAt::Start);
     return false;
   }
@@ -134,7 +134,7 @@ bool TCv3Equip::RunPortTool(int startId, int closedId, int portErrorId, int refu
     return false;
   }
   if (!port->OpenConfigured(kToolBaud, 8, 0, 0)) {
-    Log(cv::Msg(portErrorId));
+    Log(cv::PortOpenFailedLine(portErrorId, *port));
     cv::TellPortProblem(*port, cv::PortProblemAt::Start);
     return false;
   }
@@ -265,8 +265,8 @@ std::string TCv3Equip::TuneCommand(float mhz) { return cv::PllTuneCommand(mhz); 
 
 bool TCv3Equip::TuneFrequency(float mhz, int milliseconds) {
   bool ok = SendCommand(cv::PllTuneCommand(mhz, Ranges()).c_str());
-  // Given up, the frequency was not refused: the person left the meter's wait.
-  if (!ok && !(port && port->GivenUp())) Log(cv::Msg(msg::FrequencySendError));
+  // Given up or the line lost, the frequency was not refused: the person knows why.
+  if (!ok && !(port && port->ToldFailure())) Log(cv::Msg(msg::FrequencySendError));
   Wait(milliseconds);
   return ok;
 }
@@ -280,7 +280,8 @@ bool TCv3Equip::ReadVersion(float& version) {
   char reply[kReplyBufferSize];
   version = 0;
   if (!Query("*?VE", reply)) {
-    Log(cv::Msg(msg::EquipmentNotDetected));
+    // Given up or the line lost, the person knows why: the meter was not found missing.
+    if (!port || !port->ToldFailure()) Log(cv::Msg(msg::EquipmentNotDetected));
     return false;
   }
   return ParseVersionReply(reply, Family().versionMark, version);

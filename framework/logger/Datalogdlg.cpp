@@ -327,7 +327,7 @@ bool TDataLoggerDlg::ReceiveNames() {
     std::vector<std::string> notCome;
     if (logger.failedMemory) notCome.push_back(cv::Format(cv::Msg(msg::DlMemoryNotCome), logger.failedMemory));
     if (logger.failedTP) notCome.push_back(cv::Format(cv::Msg(msg::DlTPNotCome), logger.failedTP));
-    if (!LogIfGivenUp(notCome)) {
+    if (!LogIfTold(notCome)) {
       const std::string text = cv::Msg(msg::DlCommError);
       equipment->Log(text);
       std::string box = text;
@@ -372,16 +372,18 @@ void TDataLoggerDlg::ReceiveDataBtnClick() {
     SaveAllBtn->setEnabled(true);
   } else if (result == cv::logger::TDataLogger::DataResult::Failed) {
     const std::string notCome = cv::Format(cv::Msg(msg::DlDataNotCome), logger.failedMemory, logger.failedTP);
-    if (!LogIfGivenUp({notCome})) cv::ShowError(M(msg::DlErrorCaption), cv::From1252(notCome));
+    if (!LogIfTold({notCome})) cv::ShowError(M(msg::DlErrorCaption), cv::From1252(notCome));
   }
 }
 
-bool TDataLoggerDlg::LogIfGivenUp(const std::vector<std::string>& notCome) {
-  // The person closed the tool while the meter kept it waiting: the log tells what did not come
-  // and why, not a fault of the line, and no box holds the tool that is going.
-  if (!equipment->port || !equipment->port->GivenUp()) return false;
+bool TDataLoggerDlg::LogIfTold(const std::vector<std::string>& notCome) {
+  // The person closed the tool while the meter kept it waiting, or the port's box told the lost
+  // line: the log tells what did not come and why, not a fault of the meter, and no second box
+  // follows.
+  const int told = equipment->port ? equipment->port->ToldFailure() : 0;
+  if (!told) return false;
   for (const std::string& line : notCome) equipment->Log(line);
-  equipment->Log(cv::Msg(cv::msg::CauseGivenUp));
+  equipment->Log(cv::Msg(told));
   return true;
 }
 

@@ -91,7 +91,7 @@ class TDataLoggerDlg : public QDialog, private cv::logger::TDataLoggerView {
   bool ReceiveNames();
   // A failure the person gave up on (closed the tool during a wait): `notCome` and the cause go
   // to the log, and true; false when nothing was given up.
-  bool LogIfGivenUp(const std::vector<std::string>& notCome);
+  bool LogIfTold(const std::vector<std::string>& notCome);
   void FillMemoryList();
   void FillTPList();
   void ScrollRule(QListWidget* list, QListWidgetItem* item);

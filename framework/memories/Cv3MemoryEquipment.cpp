@@ -20,6 +20,7 @@ bool Cv3MemoryEquipment::SendCommand(const std::string& command) { return e.Send
 bool Cv3MemoryEquipment::LastRefused() const { return e.port && e.port->Refused(); }
 bool Cv3MemoryEquipment::GivenUp() const { return e.port && e.port->GivenUp(); }
 bool Cv3MemoryEquipment::LineWentOut() const { return e.port && e.port->LineWentOut(); }
+int Cv3MemoryEquipment::ToldFailure() { return e.port ? e.port->ToldFailure() : 0; }
 
 std::vector<std::string> Cv3MemoryEquipment::SplitFields(const std::string& line) {
   e.SplitFields(line.c_str());

@@ -19,6 +19,7 @@ class Cv3MemoryEquipment : public MemoryEquipment {
   bool LastRefused() const override;
   bool GivenUp() const override;
   bool LineWentOut() const override;
+  int ToldFailure() override;
   std::vector<std::string> SplitFields(const std::string& line) override;
   void Log(const std::string& line) override;
   char DecimalSeparator() const override;

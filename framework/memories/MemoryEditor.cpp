@@ -161,7 +161,7 @@ void MemoryEditor::ReceiveBtnClick() {
   if (ReceiveAllMemories()) {
     FillMemoryList();
     loaded = true;
-  } else {
+  } else if (!receiveTold) {
     // The list shows the memories that came, each whole; what is missing is named with why, and
     // the set stays one that is neither saved nor sent.
     const int missing = static_cast<int>(listLines.size()) + 1;
@@ -231,8 +231,12 @@ void MemoryEditor::SendOneBtnClick() {
   // Send All; the CORVANE-3 and CORVANE-4 ask only once the record is known to be whole.
   const bool checked = codec.ChecksCompatibility();
   if (!codec.BeginSendOne(equip)) {
-    // The meter did not answer its version query; the host log is behind the modal editor.
-    Box(Msg(cv::msg::cv4mem::SendOneNoEquip), ErrorCaption(), cv::MsgIcon::Error);
+    // The meter did not answer its version query; the host log is behind the modal editor. A lost
+    // line the port's box told is logged as such.
+    if (equip.ToldFailure() == cv::msg::CauseLineLost)
+      equip.Log(Msg(cv::msg::CauseLineLost));
+    else
+      Box(Msg(cv::msg::cv4mem::SendOneNoEquip), ErrorCaption(), cv::MsgIcon::Error);
     return;
   }
   if ((checked && !MaySend()) || !CheckCompatible(index, 1)) return;
@@ -246,11 +250,12 @@ void MemoryEditor::SendOneBtnClick() {
     // The log line and the box tell the same cause: a silent meter did not refuse the memory.
     const bool refused = equip.LastRefused();
     // Given up, the meter was not found refusing: the stop's cause says what happened.
-    if (!equip.GivenUp()) {
+    const int told = equip.ToldFailure();
+    if (!told) {
       equip.Log(Msg(refused ? m::NotAccepted : m::NotAnswered));
       equip.Log(text);
     }
-    SendStopped(index + 1, true, refused ? m::CauseRefused : equip.GivenUp() ? cv::msg::CauseGivenUp : m::CauseSilent,
+    SendStopped(index + 1, true, refused ? m::CauseRefused : told ? told : m::CauseSilent,
                 !refused && equip.GivenUp() && equip.LineWentOut());
     return;
   }
@@ -263,6 +268,12 @@ void MemoryEditor::SendStopped(int number, bool one, int causeId, bool mayBeTake
   // hold it.
   const int what = mayBeTaken ? (one ? cv::msg::SendOneMayBeTaken : cv::msg::SendStoppedMayBeTaken)
                               : (one ? m::SendOneFailed : m::SendStoppedAt);
+  // The port's box told the lost line: where the send stopped goes to the log, with that cause.
+  if (causeId == cv::msg::CauseLineLost) {
+    equip.Log(cv::Format(Msg(what), number));
+    equip.Log(Msg(causeId));
+    return;
+  }
   Box(cv::Format(Msg(what), number) + "\n" + Msg(causeId), ErrorCaption(), cv::MsgIcon::Error);
 }
 
@@ -320,11 +331,23 @@ void MemoryEditor::ReportMemoryErrors(const MemErrors& errors, const MemoryRecor
   for (const std::string& line : codec.ErrorLines(errors, record, index)) equip.Log(line);
 }
 
+// A Receive the person gave up was logged by the wait with its cause, and a lost line told by the
+// port's box: the log says that once, and no line blames the meter for it.
+bool MemoryEditor::ReceiveFailureTold(int number) {
+  receiveTold = equip.ToldFailure();
+  if (receiveTold && receiveTold != cv::msg::CauseGivenUp) {
+    equip.Log(cv::Format(Msg(m::ReceiveMissing), number));
+    equip.Log(Msg(receiveTold));
+  }
+  return receiveTold != 0;
+}
+
 bool MemoryEditor::ReceiveAllMemories() {
   replyReport.clear();
+  receiveTold = 0;
   Gauge(0);
   if (!equip.CheckVersion()) {
-    equip.Log(Msg(m::ReceiveNoEquip));
+    if (!ReceiveFailureTold(1)) equip.Log(Msg(m::ReceiveNoEquip));
     return false;
   }
   equip.Log(Msg(m::Receiving));
@@ -334,7 +357,7 @@ bool MemoryEditor::ReceiveAllMemories() {
     std::string reply;
     if (!equip.Query(codec.QueryCommand(n), reply)) {
       replyReport.clear();
-      equip.Log(cv::Format(Msg(m::AskError), n));
+      if (!ReceiveFailureTold(n)) equip.Log(cv::Format(Msg(m::AskError), n));
       return false;
     }
     const bool whole = DecodeMemoryRecord(reply, n);
@@ -362,9 +385,10 @@ bool MemoryEditor::ReceiveAllMemories() {
 bool MemoryEditor::SendAllMemories() {
   if (!equip.CheckVersion()) {
     // Given up, the meter was not found wanting: the person left before it answered.
-    const int why = equip.GivenUp() ? cv::msg::CauseGivenUp : m::SendNoEquip;
+    const int told = equip.ToldFailure();
+    const int why = told ? told : m::SendNoEquip;
     equip.Log(Msg(why));
-    if (!equip.GivenUp()) Box(Msg(why), ErrorCaption(), cv::MsgIcon::Error);
+    if (!told) Box(Msg(why), ErrorCaption(), cv::MsgIcon::Error);
     return false;
   }
   codec.ChooseForm(equip);
@@ -381,11 +405,12 @@ bool MemoryEditor::SendAllMemories() {
     }
     if (!equip.SendCommand(text)) {
       const bool refused = equip.LastRefused();
-      if (!equip.GivenUp()) {
+      const int told = equip.ToldFailure();
+      if (!told) {
         equip.Log(cv::Format(Msg(refused ? m::NotAcceptedNumber : m::NotAnsweredNumber), n));
         equip.Log(text);
       }
-      SendStopped(n, false, refused ? m::CauseRefused : equip.GivenUp() ? cv::msg::CauseGivenUp : m::CauseSilent,
+      SendStopped(n, false, refused ? m::CauseRefused : told ? told : m::CauseSilent,
                   !refused && equip.GivenUp() && equip.LineWentOut());
       return false;
     }

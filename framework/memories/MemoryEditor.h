@@ -12,6 +12,7 @@
 #include "MemoryCodec.h"
 #include "MemoryFile.h"
 #include "MemoryRecord.h"
+#include "MsgIds.h"
 #include "PlanEditor.h"
 
 namespace cv::mem {
@@ -37,6 +38,9 @@ class MemoryEquipment {
   // Whether the last command's line went out before its exchange failed: the instrument may have
   // taken it.
   virtual bool LineWentOut() const { return false; }
+  // Why the last exchange failed when the person knows already (TSerial::ToldFailure): a message
+  // id, or 0 when the editor tells the failure itself.
+  virtual int ToldFailure() { return GivenUp() ? cv::msg::CauseGivenUp : 0; }
   // The equipment's field splitter: list separator, decimal commas made points, 24 fields of 12.
   virtual std::vector<std::string> SplitFields(const std::string& line) = 0;
   virtual void Log(const std::string& line) = 0;  // the host's LogMemo
@@ -110,6 +114,7 @@ class MemoryEditor {
   // refusal (for one memory, not when the meter did not say what it holds).
   bool CheckCompatible(int first, int count);
   bool ReceiveAllMemories();
+  bool ReceiveFailureTold(int number);
   bool SendAllMemories();
   bool ReadMemoryFile(const std::string& path);
   // The reader over a file's content; `fileName` for the log lines and the box. Only a file
@@ -159,6 +164,8 @@ class MemoryEditor {
   std::vector<std::string> rowReport;  // the lines of the last file row that failed a check
   // Why the last received memory was not taken (its reply's lines), for the Receive's box.
   std::vector<std::string> replyReport;
+  // The last Receive ended on a failure the person knows of already (TSerial::ToldFailure).
+  int receiveTold = 0;
 };
 
 }  // namespace cv::mem

@@ -58,6 +58,7 @@ class TChannelsPlanDlg::Adapter : public PlanEquipment, public DialogFileChooser
   bool StoppedInBootMonitor() const override { return e.Script().inBootMonitor; }
   bool StoppedInLoader() const override { return e.Script().runningLoader; }
   bool GivenUp() const override { return e.port && e.port->GivenUp(); }
+  int ToldFailure() override { return e.port ? e.port->ToldFailure() : 0; }
   int ParseLine(const std::string& l, int& k, std::vector<std::string>& a) override {
     return ParseDialectLine(e.Dialect(), l, k, a);
   }

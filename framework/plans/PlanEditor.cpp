@@ -28,6 +28,29 @@ bool FileExists(const std::string& path) {
   return info.exists() && info.isFile();
 }
 
+// The step a script line stands for, in the words a technician reads in a box: the plans'
+// directory and the command table named, any other statement as written without the comment the
+// writer put after it.
+std::string StepWords(const ScriptDialect& dialect, const std::string& piece) {
+  namespace x = cv::script::exec;
+  int keyword = 0;
+  std::vector<std::string> args;
+  if (ParseDialectLine(dialect, piece, keyword, args) == 1) {
+    const ScriptExecutor run = dialect.ExecutorOf(keyword);
+    if (run == x::Directory) return Msg(cv::msg::PlanStepDirectory);
+    if (run == x::Command3) return Msg(cv::msg::PlanStepCommands);
+  }
+  std::string step;
+  bool quoted = false;
+  for (const char c : piece) {
+    if (c == '"') quoted = !quoted;
+    if (c == '#' && !quoted && (step.empty() || step.back() == ' ' || step.back() == '\t')) break;
+    step.push_back(c);
+  }
+  while (!step.empty() && (step.back() == ' ' || step.back() == '\t')) step.pop_back();
+  return step;
+}
+
 }  // namespace
 
 PlanEditor::PlanEditor(PlanEquipment& equip, cv::Prompter& prompter, FileChooser& chooser, PlanView& view,
@@ -37,7 +60,11 @@ PlanEditor::PlanEditor(PlanEquipment& equip, cv::Prompter& prompter, FileChooser
 }
 
 void PlanEditor::Error(const std::string& text, cv::MsgIcon icon) {
-  if (ToldGivenUp(text)) return;
+  // The person is leaving the editor: what the box would tell goes to the log, with the cause.
+  if (equip.GivenUp()) {
+    LogGivenUp(*this, text);
+    return;
+  }
   cv::ShowBox(prompter, text, Msg(msg::PlanCaptionError), icon);
   equip.Log(text);
 }
@@ -220,8 +247,14 @@ std::string PlanEditor::UnreadText(const PlanSlot& slot) {
                                             Dec(slot.unreadChannel)});
 }
 
-void PlanEditor::TellUnread(const PlanSlot& slot) {
-  if (ToldGivenUp(UnreadText(slot))) return;
+void PlanEditor::TellUnread(const PlanSlot& slot, bool justRead) {
+  // A read that just failed on a lost line the port's box told is logged with that cause; a plan
+  // left short by an earlier read is told in its box as ever.
+  if (justRead && ToldGivenUp(UnreadText(slot))) return;
+  if (equip.GivenUp()) {
+    LogGivenUp(*this, UnreadText(slot));
+    return;
+  }
   std::string box = UnreadText(slot);
   if (family.readPlanFailedLogMsg) {
     equip.Log(Msg(family.readPlanFailedLogMsg) + ShownName(slot.name));
@@ -253,7 +286,7 @@ bool PlanEditor::ReadPlanChannels(PlanSlot& slot, bool tell) {
                                 work.commands[1], work.commands[2], *family.ranges));
   }
   view.SetGauge(0);
-  if (slot.Incomplete() && tell) TellUnread(slot);
+  if (slot.Incomplete() && tell) TellUnread(slot, true);
   return !slot.Incomplete();
 }
 
@@ -267,7 +300,9 @@ bool PlanEditor::AskToSave() {
 
 void PlanEditor::ReceiveBtnClick() {
   if (!equip.CheckVersion()) {
-    if (!ToldGivenUp()) equip.Log(Msg(msg::PlanReceiveNoEquip));
+    // A meter on the line that stays silent is told in the editor itself: the host log lies
+    // behind the modal editor.
+    if (!ToldGivenUp()) Error(Msg(cv::msg::PlanReceiveUnanswered), cv::MsgIcon::Warning);
     return;
   }
   if (modified && !AskToSave()) return;
@@ -592,7 +627,9 @@ void PlanEditor::SendBtnClick() {
   // The host log is behind the modal editor: the box says where the send stopped, with the
   // hourglass gone first.
   if (failed) {
-    Error(SendStoppedText(script, equip.StoppedLine(), equip.StoppedSilent()), cv::MsgIcon::Error);
+    const std::string text = SendStoppedText(script, equip.StoppedLine(), equip.StoppedSilent());
+    // A lost line the port's box told: where the send stopped goes to the log, with that cause.
+    if (!ToldGivenUp(text)) Error(text, cv::MsgIcon::Error);
     return;
   }
   // An exception leaving the click would end the program: the editor stays usable instead.
@@ -646,6 +683,7 @@ std::string PlanEditor::SendStoppedText(const std::string& script, int line, boo
       else if (run && !channel && run != x::Org && run != x::Alert)
         plan = 0;
       if (n < line) continue;
+      const std::string step = StepWords(dialect, piece);
       // The plan a line writes is the k-th the canalization holds, as the writer numbered them.
       const int k = run == x::Header3 ? headers : plan;
       const PlanSlot* slot = nullptr;
@@ -654,19 +692,19 @@ std::string PlanEditor::SendStoppedText(const std::string& script, int line, boo
       const std::string name = slot ? ShownName(slot->name) : Dec(k);
       if (channel && args.size() >= 2)
         text = Fill(Msg(msg::PlanSendStoppedChannel),
-                    {name, Dec(ParseInteger(args[0]).value_or(-1) + 1), args[1], Dec(line), piece});
+                    {name, Dec(ParseInteger(args[0]).value_or(-1) + 1), args[1], Dec(line), step});
       else if (k > 0)
-        text = Fill(Msg(msg::PlanSendStoppedPlan), {name, Dec(line), piece});
+        text = Fill(Msg(msg::PlanSendStoppedPlan), {name, Dec(line), step});
       // Before the erase, a meter the run started the loader on runs it still: its plans are whole
       // but it works again only once switched off and on.
       else if (silent && equip.StoppedInLoader() && !equip.StoppedAfterErase())
-        text = Fill(Msg(msg::PlanSendStoppedSilentInLoader), {Dec(line), piece}) + "\n" + Msg(cv::msg::PlanSendGivenUpInLoader);
+        text = Fill(Msg(msg::PlanSendStoppedSilentInLoader), {Dec(line), step}) + "\n" + Msg(cv::msg::PlanSendGivenUpInLoader);
       // Outside the plans, a meter that no longer answers may be anywhere between its plan sector
       // erased and its directory half written: the Send must be run whole again all the same.
       else if (silent)
-        text = Fill(Msg(msg::PlanSendStoppedSilent), {Dec(line), piece});
+        text = Fill(Msg(msg::PlanSendStoppedSilent), {Dec(line), step});
       else
-        text = Fill(Msg(msg::PlanSendStoppedLine), {Dec(line), piece});
+        text = Fill(Msg(msg::PlanSendStoppedLine), {Dec(line), step});
     }
     std::fclose(file);
   }
@@ -674,13 +712,15 @@ std::string PlanEditor::SendStoppedText(const std::string& script, int line, boo
 }
 
 bool PlanEditor::ToldGivenUp(const std::string& what, const std::string& after) {
-  if (!equip.GivenUp()) return false;
-  LogGivenUp(*this, what, after);
+  const int told = equip.ToldFailure();
+  if (!told) return false;
+  LogGivenUp(*this, what, after, told);
   return true;
 }
 
-void LogGivenUp(Report& report, const std::string& what, const std::string& after) {
-  std::string text = what.empty() ? Msg(cv::msg::CauseGivenUp) : what + "\n" + Msg(cv::msg::CauseGivenUp);
+void LogGivenUp(Report& report, const std::string& what, const std::string& after, int causeId) {
+  const std::string& cause = Msg(causeId ? causeId : cv::msg::CauseGivenUp);
+  std::string text = what.empty() ? cause : what + "\n" + cause;
   if (!after.empty()) text += "\n" + after;
   for (size_t from = 0;;) {
     const size_t end = text.find('\n', from);
@@ -703,7 +743,7 @@ void PlanEditor::TellSendGivenUp(const std::string& script, int line) {
                    : equip.StoppedInBootMonitor() ? cv::msg::PlanSendGivenUpBootMonitor
                    : equip.StoppedInLoader()      ? cv::msg::PlanSendGivenUpInLoader
                                                   : cv::msg::PlanSendGivenUpPlansKept;
-  ToldGivenUp(Fill(Msg(cv::msg::PlanSendGivenUp), {Dec(line), piece}), Msg(left));
+  ToldGivenUp(Fill(Msg(cv::msg::PlanSendGivenUp), {Dec(line), StepWords(family.dialect(), piece)}), Msg(left));
 }
 
 bool PlanEditor::CloseBtnClick() { return !modified || AskToSave(); }

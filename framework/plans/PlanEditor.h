@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MsgIds.h"
 #include "PlanFamily.h"
 #include "PlanImport.h"
 #include "PlanReport.h"
@@ -43,6 +44,9 @@ class PlanEquipment {
   // The person gave the exchanges up (closed the editor while the instrument kept one waiting):
   // every exchange fails at once from then on.
   virtual bool GivenUp() const { return false; }
+  // Why the last exchange failed when the person knows already (TSerial::ToldFailure): a message
+  // id, or 0 when the editor tells the failure itself.
+  virtual int ToldFailure() { return GivenUp() ? cv::msg::CauseGivenUp : 0; }
   virtual int ParseLine(const std::string& line, int& keyword, std::vector<std::string>& args) = 0;
   virtual bool SplitFields(const std::string& line, std::vector<std::string>& fields) = 0;
   virtual void Log(const std::string& line) = 0;  // the host's LogMemo
@@ -179,7 +183,7 @@ class PlanEditor : public Report {
   void TellSendGivenUp(const std::string& script, int line);
   // After a send: a transcript the run wrote in the private folder is kept in the home folder.
   void KeepTranscript(const std::string& script);
-  void TellUnread(const PlanSlot& slot);
+  void TellUnread(const PlanSlot& slot, bool justRead = false);
   static std::vector<uint32_t> ChannelWords(const PlanSlot& slot);
 
   cv::Prompter& prompter;

@@ -798,16 +798,19 @@ bool TScriptEngine::DoSendHex() {
       hexStop = {cause, record, records, number, static_cast<int>(command.size()), {}, givenUp && inBootMonitor,
                  givenUp && link->LastWentOut()};
       if (host) {
-        host->Log(cv::Msg(cv::msg::ScriptLineError) + std::to_string(number) + ":");
-        host->Log(command);
-        // A line too long keeps its own words; a line that went out says what the instrument did.
-        // Given up, the instrument did nothing to tell: the caller, whose tool is closing, says
-        // where the run stopped and why.
-        if (tooLong)
+        // A line too long is the file's fault, named by its line number in its own words; a
+        // record that went out is told by what the instrument did with it, the record first, never
+        // as an error of the file. Given up, the instrument did nothing to tell: the caller, whose
+        // tool is closing, says where the run stopped and why.
+        if (tooLong) {
+          host->Log(cv::Msg(cv::msg::ScriptLineError) + std::to_string(number) + ":");
+          host->Log(command);
           host->Log(Subst(cv::Msg(cv::msg::ScriptHexLineTooLong),
                           {std::to_string(command.size()), std::to_string(kCommandLimit)}));
-        else if (!givenUp)
+        } else if (!givenUp) {
           host->Log(HexStopText(hexStop));
+          host->Log(command);
+        }
       }
       // The sending time no longer runs: the caller's status says how the run ended.
       if (timed && view) view->SetRemoteLabel("");

@@ -129,7 +129,9 @@ void TMonitorPoller::CountTxError() {
   if (++*link.txErrors > 10) {
     *link.txErrors = 0;
     ++*link.txWarnings;
-    link.log(Format(Msg(m::MonWarning), *link.txWarnings));
+    // A meter that keeps refusing is told once, until a cycle is answered again.
+    if (!warned) link.log(Format(Msg(m::MonWarning), *link.txWarnings));
+    warned = true;
   }
 }
 
@@ -243,7 +245,12 @@ bool TMonitorPoller::ReceiveChannel(std::string& channel) {
 
 bool TMonitorPoller::Cycle(MonitorMeasurement& record) {
   const bool shown = ReadCycle(record);
-  if (fault == ReadingFault::NoAnswer && !silent) link.log(Msg(m::MonStoppedAnswering));
+  // Given up or the line lost, the meter did not stop answering: the log gives the cause.
+  if (fault == ReadingFault::NoAnswer && !silent) {
+    const int told = link.toldFailure ? link.toldFailure() : 0;
+    link.log(Msg(told ? told : m::MonStoppedAnswering));
+  }
+  if (fault == ReadingFault::None) warned = false;
   if (fault != ReadingFault::NoAnswer && silent) link.log(Msg(m::MonAnswersAgain));
   silent = fault == ReadingFault::NoAnswer;
   noActivePlanTold = noActivePlan;

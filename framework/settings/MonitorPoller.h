@@ -106,6 +106,7 @@ class TMonitorPoller {
   bool silent = false;  // the last cycle got no answer, which the log has said
   bool noActivePlan = false;  // the channel lookup found the equipment without an active plan
   bool noActivePlanTold = false;  // ... in the cycle before too, which the log has said
+  bool warned = false;  // refusals counted up to a warning, which the log has said
 };
 
 }  // namespace cv::settings

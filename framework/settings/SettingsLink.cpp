@@ -22,6 +22,7 @@ Link EquipLink(TCv3Equip* equipment) {
   link.wait = [equipment](int ms) { equipment->Wait(ms); };
   link.reopen = [equipment] { return equipment->ReopenPort(); };
   link.givenUp = [equipment] { return equipment->port && equipment->port->GivenUp(); };
+  link.toldFailure = [equipment] { return equipment->port ? equipment->port->ToldFailure() : 0; };
   link.modelVariant = equipment->GetModelVariant();
   link.versionMark = equipment->Family().versionMark;
   link.txErrors = &equipment->monitorTxErrors;

@@ -21,6 +21,8 @@ struct Link {
   std::function<bool()> reopen;
   // The person gave the exchange up (closed the tool while the meter kept it waiting).
   std::function<bool()> givenUp;
+  // Why the last exchange failed when the person knows already (TSerial::ToldFailure), or 0.
+  std::function<int()> toldFailure;
   int modelVariant = 5;
   // Where the version of the "*?VE" reply starts (TEquipFamily::versionMark).
   char versionMark = 'V';

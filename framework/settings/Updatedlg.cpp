@@ -224,7 +224,7 @@ void TUpdateFirmDlg::Mpeg2BtnClick() {
   }
   if (!makeAnalyzer) return;
   if (!port->OpenConfigured(19200, 8, 0, 0)) {
-    equipment->Log(cv::Msg(mp::PortError));
+    equipment->Log(cv::PortOpenFailedLine(mp::PortError, *port));
     cv::TellPortProblem(*port, cv::PortProblemAt::Start);
     return;
   }

@@ -15,6 +15,7 @@ class TCv3SpectrumLink : public TSpectrumLink {
   int32_t GetModelVariant() const override { return equipment.GetModelVariant(); }
   void Wait(int milliseconds) override { equipment.Wait(milliseconds); }
   bool GivenUp() const override { return equipment.port && equipment.port->GivenUp(); }
+  int ToldFailure() override { return equipment.port ? equipment.port->ToldFailure() : 0; }
 
  private:
   TCv3Equip& equipment;

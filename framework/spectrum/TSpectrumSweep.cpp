@@ -30,7 +30,7 @@ void TSpectrumSweep::Log(int id) {
 }
 
 void TSpectrumSweep::LogFailure(int id) {
-  if (!link.GivenUp()) Log(id);
+  if (!link.ToldFailure()) Log(id);
 }
 
 void TSpectrumSweep::InitDefaults() {
@@ -155,8 +155,8 @@ bool TSpectrumSweep::TakeSnapshot() {
   bool result = true;
 
   if (!DisableDigitalFilter()) {
-    // Given up, no snapshot was taken: the run does not go on as if it had been.
-    if (link.GivenUp()) {
+    // Given up or the line lost, no snapshot was taken: the run does not go on as if it had been.
+    if (link.ToldFailure()) {
       result = false;
       stopRequested = true;
     }
@@ -371,11 +371,19 @@ void TSpectrumSweep::StopRun() {
   }
 }
 
+// A failure the person knows of already (the port's box told the lost line) ends the run with
+// that cause logged and said in the dialog, and no second box naming something else.
 void TSpectrumSweep::EndRunFailed(int lineId) {
-  if (link.GivenUp())
+  if (link.GivenUp()) {
     EndGivenUp();
-  else
+  } else if (const int told = link.ToldFailure()) {
+    if (!running) return;
+    EndRun(0);
+    Log(told);
+    view.SayWhyStopped(cv::Msg(told));
+  } else {
     EndRun(lineId, true);
+  }
 }
 
 // The tool is closing on a run the meter kept waiting: the run ends with its cause logged once,
@@ -413,8 +421,8 @@ void TSpectrumSweep::LessToNextSnap() {
   if (countdown > 0) {
     --countdown;
     view.ShowCountdown(countdown);
-  } else if (!TakeNextSnapshot() && link.GivenUp()) {
-    EndGivenUp();
+  } else if (!TakeNextSnapshot() && link.ToldFailure()) {
+    EndRunFailed(0);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MsgIds.h"
 #include "TSpectrumProfile.h"
 
 // The last level or measurement: the two status characters after "*LV", the value and what the
@@ -37,6 +38,9 @@ class TSpectrumLink {
   // The person gave up an exchange the meter kept waiting (Stop, or the tool closing): it failed,
   // and so does every exchange until the run has unwound.
   virtual bool GivenUp() const { return false; }
+  // Why the last exchange failed when the person knows already (TSerial::ToldFailure): a message
+  // id, or 0 when the sweep tells the failure itself.
+  virtual int ToldFailure() { return GivenUp() ? cv::msg::CauseGivenUp : 0; }
 };
 
 // What the sweep asks of its dialog. Every call has a harmless default so a test overrides only

@@ -190,27 +190,27 @@ TEST_F(Cv3Sim, LaunchersLogTheirLinesWithAndWithoutAPort) {
     const char* name;
     Run run;
     QStringList withPort;
-    const char* portError;
+    std::string portError;
     QStringList offline;  // empty: refused offline
     const char* refusal;
   } rows[] = {
       {"channel editor", &TCv3Equip::RunChannelEditor, {"Executing Channel Editor", "Channel Editor closed. Ready"},
-       "Channel Editor Error:Unable to open port",
+       cvtest::PortOpenFailed("The channel editor", "COM1"),
        {"Executing Channel Editor (without equipment)", "Channel Editor closed. Ready"}, nullptr},
       {"memory editor", &TCv3Equip::RunMemoryEditor, {"Executing Memory Editor", "Memory Editor closed. Ready"},
-       "Memory Editor Error:Unable to open port",
+       cvtest::PortOpenFailed("The memory editor", "COM1"),
        {"Executing Memory Editor (without equipment)", "Memory Editor closed. Ready"}, nullptr},
-      {"data logger", &TCv3Equip::RunDataLogger, {"Executing DataLogger"}, "DataLogger Error:Unable to open port", {},
+      {"data logger", &TCv3Equip::RunDataLogger, {"Executing DataLogger"}, cvtest::PortOpenFailed("The data logger", "COM1"), {},
        "Impossible to run DataLogger without equipment"},
       {"monitor", &TCv3Equip::RunMonitor, {"Executing Remote Monitor", "Remote Monitor closed. Ready"},
-       "Remote Monitor Error: Unable to open port", {}, "Impossible to run Monitor without equipment"},
+       cvtest::PortOpenFailed("The remote monitor", "COM1"), {}, "Impossible to run Monitor without equipment"},
       {"spectrum", &TCv3Equip::RunSpectrum, {"Executing Spectrum Analyser", "Spectrum Analyser closed. Ready"},
-       "RunSpectrum Error:Unable to open port", {}, "Impossible to run Spectrum Analyser without equipment"},
+       cvtest::PortOpenFailed("The spectrum analyser", "COM1"), {}, "Impossible to run Spectrum Analyser without equipment"},
       {"configuration", &TCv3Equip::RunConfiguration,
        {"Executing Equipment Configuration", "Equipment Configuration closed. Ready"},
-       "Equipment Configuration Error:Unable to open port", {}, "Impossible to run Configuration without equipment"},
+       cvtest::PortOpenFailed("The equipment configuration", "COM1"), {}, "Impossible to run Configuration without equipment"},
       {"update firmware", &TCv3Equip::RunUpdateFirmware, {"Executing Update Firmware", "Update Firmware closed. Ready"},
-       "Update Firmware Error:Unable to open port", {}, "Impossible to run Update Firmware without equipment"},
+       cvtest::PortOpenFailed("The firmware update", "COM1"), {}, "Impossible to run Update Firmware without equipment"},
   };
   auto online = Make(&port);
   auto offline = Make(nullptr);
@@ -237,7 +237,7 @@ TEST_F(Cv3Sim, LaunchersLogTheirLinesWithAndWithoutAPort) {
     online->shown.clear();
     cv::RecordingPrompter prompter;
     EXPECT_FALSE((online.get()->*r.run)()) << r.name;
-    EXPECT_EQ(host.Lines(), QStringList{r.portError}) << r.name;
+    EXPECT_EQ(host.Lines(), QStringList{QString::fromStdString(r.portError)}) << r.name;
     EXPECT_TRUE(online->shown.empty()) << r.name;
     ASSERT_EQ(prompter.shown.size(), 1u) << r.name;
     EXPECT_EQ(prompter.shown[0].text.toStdString(), cvtest::PortMissingBox("COM1", dir.filePath("absent").toStdString()))

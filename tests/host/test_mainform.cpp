@@ -90,7 +90,7 @@ TEST_F(MainFormTest, StartsWithWelcomeLinesInMemoAndLogFile) {
   EXPECT_FALSE(w.IdentBtn->isVisibleTo(&w));
   EXPECT_TRUE(w.DetectBtn->isDefault());
   EXPECT_TRUE(w.LogMemo->isReadOnly());
-  EXPECT_EQ(w.LogMemo->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(w.LogMemo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(w.findChild<QTimer*>("TimerMain"), w.TimerMain);
   EXPECT_TRUE(w.TimerMain->isActive());
   EXPECT_EQ(w.minimumSize(), w.maximumSize());

@@ -14,6 +14,7 @@
 
 #include "FileSizeLimit.h"
 #include "HeldInput.h"
+#include "LinePull.h"
 #include "LoggerFixture.h"
 #include "MeterWaitChecks.h"
 #include "SystemReason.h"
@@ -170,6 +171,19 @@ TEST_F(LoggerSim, SilentInstrumentFailsTheNamesWithABox) {
   EXPECT_FALSE(dlg->Logger().namesReceived);
   EXPECT_TRUE(Sent("*?DL").empty());
   EXPECT_FALSE(Control("SaveAllBtn")->isEnabled());
+}
+
+// The line pulled before the names were read: the port's box alone tells it, no second box names
+// a communication error, and the log says the line was lost rather than blaming the meter.
+TEST_F(LoggerSim, APulledLineIsToldByThePortBoxAlone) {
+  sim->Stop();
+  host.Clear();
+  Click("ReceiveDataBtn");
+  EXPECT_EQ(cvtest::PortBoxesOnly(prompter), "");
+  EXPECT_EQ(Log().count("The line to the meter was lost."), 1) << Log().join('\n').toStdString();
+  EXPECT_EQ(cvtest::BlamesTheMeter(Log()), "");
+  EXPECT_FALSE(Log().contains("Communication error. Failed"));
+  EXPECT_FALSE(dlg->Logger().namesReceived);
 }
 
 // An unreadable version fails the names after the memories were read.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -17,6 +18,7 @@
 
 #include "FileDialogs.h"
 #include "HeldInput.h"
+#include "LinePull.h"
 #include "Memdlg.h"
 #include "MemorySimRig.h"
 #include "MemoryTestKit.h"
@@ -245,6 +247,61 @@ TEST_F(MemoryOnSlowLine, APressDuringSendAllWaitsForTheMetersSilence) {
   t.scale = 0.25;
   t.seconds = 90;
   cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
+}
+
+// Receive from a meter that falls silent at memory 5, its query untaken: once the editor names
+// it, a person leaves each way, Esc and the close box as Close. The editor ends long before the
+// port's time-out with no box, and the log tells the give-up once, with the person's cause: no
+// line blames the meter for a stop the person asked for.
+TEST_F(MemoryLockout, ReceiveGivenUpOnASilentMeterIsToldOnceWithThePersonsCause) {
+  using namespace cvtest;
+  constexpr double kScale = 0.25;  // a silent wait of 6 s
+  for (const Leave way : kLeaves) {
+    SCOPED_TRACE(LeaveName(way));
+    ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kScale));
+    TMemoryDlg d(nullptr, &rig->equip);
+    d.show();
+    rig->host.Clear();
+    rig->prompter.shown.clear();
+    sim->UpdateFaults([](cvsim::Faults& f) {
+      f.failPrefix = "*?SR";
+      f.failAtLine = 5;
+    });
+    AtWaitNotice wait([&] { QueueLeave(d, *d.CloseBtn, way); });
+    QueueClick(d.ReceiveBtn);
+    std::chrono::steady_clock::time_point ended;
+    RunUntilHidden(d, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
+    ASSERT_TRUE(wait.shown) << "Receive never said what it waits for";
+    EXPECT_EQ(wait.text.section('\n', 0, 0), "Waiting for the meter to take *?SR05");
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "Receive waited for the meter's time-out";
+    EXPECT_TRUE(rig->prompter.shown.empty()) << "a box held the editor";
+    const std::vector<std::string> log = rig->Log();
+    const auto receiving = std::find(log.begin(), log.end(), "Receiving memories from equipment...");
+    ASSERT_NE(receiving, log.end());
+    EXPECT_EQ(std::vector<std::string>(receiving + 1, log.end()),
+              std::vector<std::string>{"Given up when the tool was closed: Waiting for the meter to take *?SR05"});
+  }
+}
+
+// The line pulled during a Receive: the port's box alone tells it, the editor shows no second box,
+// and its log says the line was lost rather than blaming the meter.
+TEST_F(MemoryLockout, ReceiveOnAPulledLineIsToldByThePortBoxAlone) {
+  TMemoryDlg d(nullptr, &rig->equip);
+  d.show();
+  rig->host.Clear();
+  rig->prompter.shown.clear();
+  cvtest::PullAt pull(*sim, "*?SR", 5);
+  d.ReceiveBtn->click();
+  EXPECT_TRUE(pull.Pulled()) << "the Receive ended before the pull";
+  EXPECT_EQ(cvtest::PortBoxesOnly(rig->prompter), "");
+  const std::vector<std::string> log = rig->Log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "The line to the meter was lost."), 1);
+  for (const std::string& line : log) {
+    EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+    EXPECT_EQ(line.find("not detected"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(d.isVisible());
 }
 
 }  // namespace

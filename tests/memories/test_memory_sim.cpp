@@ -174,8 +174,9 @@ TEST_F(MemorySim, AReceiveIsNotToldWithAnEarlierReceivesReasons) {
   EXPECT_EQ(cv::To1252(rig->prompter.shown[3].text), memtest::ReceiveFailedBox(1));
 }
 
-// The line goes down while memory 30 is on its way: the box names it, the 29 before stay in the
-// list, and the set is neither saved nor sent as if whole.
+// The line goes down while memory 30 is on its way: the port's box tells it and no second box
+// follows; the log names where the Receive stopped and that the line was lost; the 29 before stay
+// in the list, and the set is neither saved nor sent as if whole.
 TEST_F(MemorySim, ALinkLostPartWayLeavesAnUnsendableSet) {
   const int lost = 30;
   rig->view.onGauge = [&](int percent) {
@@ -184,8 +185,12 @@ TEST_F(MemorySim, ALinkLostPartWayLeavesAnUnsendableSet) {
   rig->editor.ReceiveBtnClick();
   rig->view.onGauge = nullptr;
   ASSERT_EQ(rig->prompter.shown.size(), 1u);
-  EXPECT_EQ(cv::To1252(rig->prompter.shown[0].text), memtest::ReceiveFailedBox(lost));
-  EXPECT_EQ(rig->Log().back(), cv::Format("Error asking equipment for memory number %d", lost));
+  EXPECT_EQ(rig->prompter.shown[0].caption, "Port not available");
+  const std::vector<std::string> log = rig->Log();
+  ASSERT_GE(log.size(), 2u);
+  const std::string box = memtest::ReceiveFailedBox(lost);
+  EXPECT_EQ(log[log.size() - 2], box.substr(box.find('\n') + 1));
+  EXPECT_EQ(log.back(), "The line to the meter was lost.");
   EXPECT_EQ(rig->editor.listLines.size(), static_cast<size_t>(lost - 1));
   EXPECT_FALSE(rig->editor.loaded);
   EXPECT_EQ(rig->editor.buttons, Buttons(false));

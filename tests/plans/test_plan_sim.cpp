@@ -432,6 +432,7 @@ TEST_F(PlanSend, ASendSilentAfterAChannelLineNamesThePlanAndChannel) {
 // The meter pulled once it has erased its plan sector, before the directory: the box says that it
 // stopped answering, that its plans are now incomplete and that the Send is to be run again
 // before it is used; a meter that refuses the directory is still told by the line it refused.
+// The box names the step in words, not the script's statement and its comment.
 TEST_F(PlanSend, AMeterGoneAfterTheEraseIsToldAsGoneWithItsPlansIncomplete) {
   struct Row {
     const char* what;
@@ -464,7 +465,10 @@ TEST_F(PlanSend, AMeterGoneAfterTheEraseIsToldAsGoneWithItsPlansIncomplete) {
     ASSERT_EQ(prompter.shown.size(), 1u);
     const std::string box = cv::To1252(prompter.shown[0].text);
     EXPECT_EQ(box.rfind(r.first, 0), 0u) << box;
-    EXPECT_NE(box.find(": DIRECTORY3 (3)"), std::string::npos) << box;
+    // The step in words, without the script's statement or its comment.
+    EXPECT_NE(box.find(": the directory of the channel plans\n"), std::string::npos) << box;
+    EXPECT_EQ(box.find('#'), std::string::npos) << box;
+    EXPECT_EQ(box.find("DIRECTORY3"), std::string::npos) << box;
     EXPECT_EQ(box.substr(box.rfind('\n') + 1), r.last) << box;
     EXPECT_EQ(box.find("outside the plans") == std::string::npos, !r.refuses) << box;
     EXPECT_EQ(prompter.shown[0].caption, "CvTools Error");
@@ -636,7 +640,7 @@ TEST_F(PlanSend, ATransferOnASilentMeterEndsOnCloseAndTellsWhatItLeft) {
        {"Sending Channels Error: the send stopped at the script's line 11: SEND *BO", cause,
         "The equipment's channel plans are as they were."}},
       {"Send, after the erase", "SendBtn", "*FL:", 1, "Waiting for the meter to take *FL:0200000280007C",
-       {"Sending Channels Error: the send stopped at the script's line 29: DIRECTORY3 (3)\t\t#number of channel plans",
+       {"Sending Channels Error: the send stopped at the script's line 29: the directory of the channel plans",
         cause, "The equipment's channel plans are now incomplete: send them again before using the equipment."},
        "The equipment's channel plans are left incomplete: they must be sent again before the equipment is used."},
       {"Receive", "ReceiveBtn", "*?JI", 3, "Waiting for the meter to take *?JI02",

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
@@ -206,6 +207,87 @@ bool StartsAny(const std::vector<std::string>& lines, std::initializer_list<cons
   return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
     return std::any_of(prefixes.begin(), prefixes.end(), [&](const char* p) { return l.rfind(p, 0) == 0; });
   });
+}
+
+struct Corvane3 {
+  using Profile = cvsim::Corvane3Profile;
+  using Equip = TCv3Equip;
+  static std::unique_ptr<TChannelsPlanDlg> Dialog(QWidget* host, Equip* equip) {
+    return std::make_unique<TChannelsPlanDlg>(host, equip);
+  }
+};
+
+// What a Receive that got nothing left: the boxes (caption: text), the host log, and whether the
+// editor still holds the plan it had.
+struct ReceiveOutcome {
+  std::vector<std::string> boxes;
+  QStringList log;
+  bool planKept = false;
+};
+
+// The editor holding plan LOW presses Receive on a meter that is on the line and silent, or
+// (`pulled`) on a line pulled after the editor opened.
+template <class F>
+ReceiveOutcome ReceiveNothing(bool pulled) {
+  ReceiveOutcome out;
+  SimOn<typename F::Profile, 19200> meter;
+  EXPECT_NO_FATAL_FAILURE(meter.StartSim());
+  if (testing::Test::HasFatalFailure()) return out;
+  PlanSendParts<typename F::Equip> parts;
+  parts.memo = new QPlainTextEdit(&parts.host);
+  parts.memo->setObjectName("LogMemo");
+  parts.equip.reset(TCv3Equip::Build<typename F::Equip>(&parts.host, &meter.port));
+  parts.equip->clock = &parts.clock;
+  EXPECT_NO_FATAL_FAILURE(meter.SettleAndOpen());
+  parts.dlg = F::Dialog(&parts.host, parts.equip.get());
+  auto& ed = parts.dlg->Editor();
+  for (auto& p : ed.planSlots) ClearPlan(p);
+  NewPlan(ed.planSlots[0]);
+  CopyField(ed.planSlots[0].name, "LOW");
+  ShowLoadedPlans(*parts.dlg);
+  EXPECT_NO_FATAL_FAILURE(meter.SettleAfterWakeLine());
+  if (pulled)
+    meter.sim->Stop();
+  else
+    meter.sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+  parts.memo->clear();
+  cv::RecordingPrompter prompter;
+  parts.dlg->template findChild<QPushButton*>("ReceiveBtn")->click();
+  for (const auto& box : prompter.shown) out.boxes.push_back((box.caption + ": " + box.text).toStdString());
+  out.log = parts.memo->toPlainText().split('\n', Qt::SkipEmptyParts);
+  out.planKept = std::string(ed.planSlots[0].name).rfind("LOW", 0) == 0;
+  parts.dlg.reset();
+  meter.port.Close();
+  return out;
+}
+
+// Receive on a meter that stays silent says so in the editor itself (the host log lies behind
+// it), and the plans stay; on a pulled line the port's box alone tells it, and the log says the
+// line was lost. Neither is told as a meter not detected. Every family's editor is the shared one.
+TEST(PlanReceive, NothingReceivedIsToldInTheEditorOrByThePortBoxAlone) {
+  struct Row {
+    const char* family;
+    ReceiveOutcome (*receive)(bool);
+  } rows[] = {{"CORVANE-3", &ReceiveNothing<Corvane3>},
+              {"DV-800", &ReceiveNothing<Dv800>},
+              {"CORVANE-PLENAR", &ReceiveNothing<Plenar>}};
+  const std::string unanswered =
+      "Receiving Channels: the equipment did not answer.\nThe editor's channel plans are as they were.";
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.family);
+    const ReceiveOutcome silent = r.receive(false);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(silent.boxes, std::vector<std::string>{"CvTools Error: " + unanswered});
+    EXPECT_TRUE(silent.planKept);
+    EXPECT_EQ(silent.log.join('\n').toStdString(), unanswered);
+
+    const ReceiveOutcome pulled = r.receive(true);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_EQ(pulled.boxes.size(), 1u);
+    EXPECT_EQ(pulled.boxes[0].rfind("Port not available: The line to the meter on COM1 went down", 0), 0u) << pulled.boxes[0];
+    EXPECT_TRUE(pulled.planKept);
+    EXPECT_EQ(pulled.log, QStringList{"The line to the meter was lost."});
+  }
 }
 
 // Every family whose plan editor sends through the shared one, with its Send.

@@ -198,7 +198,7 @@ TEST_F(Flash, SendHexFindsTheFileInTheStartDirectory) {
   EXPECT_EQ(view.color, 0x0000FFu);
 }
 
-TEST_F(Flash, SendHexRefusedAndOverlongLinesNameTheirNumber) {
+TEST_F(Flash, SendHexOverlongLineNamesItsNumberAndAFailedRecordWhereTheMeterStopped) {
   TempDir dir;
   const std::string longLine = ":" + std::string(250, 'A');
   const std::string file = dir.Write("a.hex", ":00000001FF\n" + longLine + "\n:00000001FF\n");
@@ -214,7 +214,9 @@ TEST_F(Flash, SendHexRefusedAndOverlongLinesNameTheirNumber) {
   link.failAfter = 1;
   const std::string file2 = dir.Write("b.hex", ":00000001FF\n\n:10000000\n");
   EXPECT_FALSE(Run("SENDHEX " + file2 + " *HX"));
-  EXPECT_EQ(host.log[1], "Error in line number 3:");
+  // A record that went out and failed is the meter's doing: where it stopped, never an error of
+  // the file's line.
+  EXPECT_EQ(host.log[1], "The equipment did not answer record 2 of 2 of the file.");
   EXPECT_EQ(host.log[2], "*HX:10000000");
 }
 

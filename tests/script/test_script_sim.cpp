@@ -158,7 +158,9 @@ TEST_F(SimScript, LoaderLineWithABadChecksumIsRefusedAndNamed) {
   const std::string script = dir.Write("boot.pro", "SEND *BO\nFORCE *?VE\nSENDHEX bad.hex *HX\nSEND *NOT\n");
   TLogForm form;
   EXPECT_FALSE(equip->RunScript(script, &form));
-  EXPECT_TRUE(Memo().contains("Error in line number 2:"));
+  // The meter refused the record: where it stopped, never an error of the file's line.
+  EXPECT_TRUE(Memo().contains("The equipment refused record 2 of 2 of the file."));
+  EXPECT_TRUE(Memo().filter("Error in line number").isEmpty());
   EXPECT_TRUE(Memo().contains("*HX:100010002146017E17C20001FF5F16002148011989"));
   EXPECT_TRUE(form.LogZone->toPlainText().contains("( 3) SENDHEX bad.hex *HX -> ERROR"));
   for (const std::string& l : sim->Lines()) EXPECT_NE(l, "*NOT");

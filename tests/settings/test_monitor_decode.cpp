@@ -247,25 +247,38 @@ TEST(MonitorDecode, ChannelTextAndItsFailures) {
   }
 }
 
-TEST(MonitorDecode, EveryEleventhRefusedExchangeWarns) {
+// Every eleventh refused exchange counts a warning; a meter that keeps refusing is told once, and
+// again only once a cycle was answered in between.
+TEST(MonitorDecode, EveryEleventhRefusedExchangeCountsAndIsToldOnceUntilTheMeterAnswers) {
   ScriptedLink s;
   Link link = s.Make();
-  link.refused = [] { return true; };
+  bool refusing = true;
+  link.refused = [&refusing] { return refusing; };
   TMonitorPoller p(link);
-  for (int i = 1; i <= 22; ++i) {
+  const std::string warning1 = "Warning 1. Communication is not optimum";
+  for (int i = 1; i <= 33; ++i) {
     MonitorMeasurement r;
     EXPECT_FALSE(p.Cycle(r));
     if (i == 10) {
       EXPECT_TRUE(s.log.empty());
     }
     if (i == 11) {
-      EXPECT_EQ(s.log, std::vector<std::string>{"Warning 1. Communication is not optimum"});
+      EXPECT_EQ(s.log, std::vector<std::string>{warning1});
     }
   }
-  EXPECT_EQ(s.log, (std::vector<std::string>{"Warning 1. Communication is not optimum",
-                                             "Warning 2. Communication is not optimum"}));
+  EXPECT_EQ(s.log, std::vector<std::string>{warning1});
   EXPECT_EQ(s.errors, 0);
-  EXPECT_EQ(s.warnings, 2);
+  EXPECT_EQ(s.warnings, 3);
+  // The meter answers one cycle, then refuses again: the next warning is told.
+  s.replies = {{"*?SY", "*SY36"}, {"*?ME", "*ME6"}, {"*?LV", "*LV=+0A6"}, {"*?FR", "*FRT27DB"}, {"*?CF", "*CF1"}};
+  MonitorMeasurement good;
+  EXPECT_TRUE(p.Cycle(good));
+  s.replies.clear();
+  for (int i = 1; i <= 11; ++i) {
+    MonitorMeasurement r;
+    EXPECT_FALSE(p.Cycle(r));
+  }
+  EXPECT_EQ(s.log, (std::vector<std::string>{warning1, "Warning 4. Communication is not optimum"}));
 }
 
 TEST(MonitorDecode, MeasureAndStandardCommands) {

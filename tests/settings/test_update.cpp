@@ -174,7 +174,7 @@ TEST_F(UpdateSim, CorruptedUpdateFileFailsAndKeepsTheOldVersion) {
   Choose("upd.pro");
   dlg->StartBtn->click();
   EXPECT_EQ(Sent("*HX").size(), 2u) << "the run stops at the refused line";
-  EXPECT_TRUE(Log().contains("Error in line number 2:"));
+  EXPECT_TRUE(Log().contains("The equipment refused record 2 of 3 of the file."));
   EXPECT_EQ(Log().back(), "Updating failed");
   EXPECT_EQ(Zone().back(), "Updating failed");
   EXPECT_TRUE(Sent("*?VE").empty()) << "a failed run reads no version";

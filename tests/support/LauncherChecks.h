@@ -52,26 +52,26 @@ void ExpectFrameworkLaunchers(const std::function<std::unique_ptr<RecordingEquip
     Run run;
     bool editor;
     QStringList offline;  // no port
-    QString portError;    // the port will not open
+    std::string portError;  // the port will not open
     QStringList normal;   // start and end lines of a run
   } rows[] = {
       {"channel editor", &E::RunChannelEditor, true,
        {"Executing Channel Editor (without equipment)", "Channel Editor closed. Ready"},
-       "Channel Editor Error:Unable to open port", {"Executing Channel Editor", "Channel Editor closed. Ready"}},
+       cvtest::PortOpenFailed("The channel editor", deadPort.name), {"Executing Channel Editor", "Channel Editor closed. Ready"}},
       {"memory editor", &E::RunMemoryEditor, true,
        {"Executing Memory Editor (without equipment)", "Memory Editor closed. Ready"},
-       "Memory Editor Error:Unable to open port", {"Executing Memory Editor", "Memory Editor closed. Ready"}},
+       cvtest::PortOpenFailed("The memory editor", deadPort.name), {"Executing Memory Editor", "Memory Editor closed. Ready"}},
       {"data logger", &E::RunDataLogger, false, {"Impossible to run DataLogger without equipment"},
-       "DataLogger Error:Unable to open port", {"Executing DataLogger"}},
+       cvtest::PortOpenFailed("The data logger", deadPort.name), {"Executing DataLogger"}},
       {"monitor", &E::RunMonitor, false, {"Impossible to run Monitor without equipment"},
-       "Remote Monitor Error: Unable to open port", {"Executing Remote Monitor", "Remote Monitor closed. Ready"}},
+       cvtest::PortOpenFailed("The remote monitor", deadPort.name), {"Executing Remote Monitor", "Remote Monitor closed. Ready"}},
       {"spectrum", &E::RunSpectrum, false, {"Impossible to run Spectrum Analyser without equipment"},
-       "RunSpectrum Error:Unable to open port", {"Executing Spectrum Analyser", "Spectrum Analyser closed. Ready"}},
+       cvtest::PortOpenFailed("The spectrum analyser", deadPort.name), {"Executing Spectrum Analyser", "Spectrum Analyser closed. Ready"}},
       {"configuration", &E::RunConfiguration, false, {"Impossible to run Configuration without equipment"},
-       "Equipment Configuration Error:Unable to open port",
+       cvtest::PortOpenFailed("The equipment configuration", deadPort.name),
        {"Executing Equipment Configuration", "Equipment Configuration closed. Ready"}},
       {"firmware update", &E::RunUpdateFirmware, false, {"Impossible to run Update Firmware without equipment"},
-       "Update Firmware Error:Unable to open port", {"Executing Update Firmware", "Update Firmware closed. Ready"}},
+       cvtest::PortOpenFailed("The firmware update", deadPort.name), {"Executing Update Firmware", "Update Firmware closed. Ready"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.tool);
@@ -99,7 +99,7 @@ void ExpectFrameworkLaunchers(const std::function<std::unique_ptr<RecordingEquip
       auto equip = make(&deadPort);
       cv::RecordingPrompter prompter;
       EXPECT_FALSE((equip.get()->*r.run)());
-      EXPECT_EQ(host.Lines(), QStringList{r.portError});
+      EXPECT_EQ(host.Lines(), QStringList{QString::fromStdString(r.portError)});
       EXPECT_TRUE(equip->made.empty());
       // The person is told why in a box, in the words detection logs.
       ASSERT_EQ(prompter.shown.size(), 1u);

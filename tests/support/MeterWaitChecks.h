@@ -165,7 +165,8 @@ inline LeftAtWait LeaveAtWait(QDialog& dialog, QAbstractButton& close, QAbstract
 // person clicks into the frequency field and types, clicks another measure type and the
 // frequency arrow, then leaves each way. The typed text shows during the wait; the dialog ends
 // long before the time-out; the clicks act neither then nor after (no "*ME", no "*FR", the measure
-// type as it was); the log tells the exchange was given up. `fresh` gives an answering meter on a
+// type as it was); the log tells the exchange was given up, with the person's cause, never that
+// the meter stopped answering. `fresh` gives an answering meter on a
 // freshly opened port at `scale`; `log` the host's log.
 inline void ExpectMonitorLeavesASilentMeter(const std::function<std::unique_ptr<TMonitorDlg>()>& open,
                                             cvsim::Simulator& sim, double scale, const std::function<void()>& fresh,
@@ -210,6 +211,9 @@ inline void ExpectMonitorLeavesASilentMeter(const std::function<std::unique_ptr<
     EXPECT_LE(lines.size(), 1u) << "nothing goes out after the query the meter did not answer";
     for (const std::string& l : lines) EXPECT_TRUE(awaited.endsWith(QString::fromStdString(l))) << l;
     EXPECT_TRUE(log().contains("Given up when the tool was closed: " + awaited)) << log().join('\n').toStdString();
+    // The meter did not stop answering: the person left it, and the log gives that cause.
+    EXPECT_FALSE(log().contains("The equipment stopped answering")) << log().join('\n').toStdString();
+    EXPECT_TRUE(log().contains("The tool was closed while the meter kept it waiting.")) << log().join('\n').toStdString();
     dlg.reset();
   }
 }

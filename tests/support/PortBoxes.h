@@ -1,5 +1,5 @@
 #pragma once
-// The box a tool shows when its port will not open, as the rows expect it.
+// The box a tool shows when its port will not open, and its log line, as the rows expect them.
 #include <string>
 
 namespace cvtest {
@@ -8,6 +8,11 @@ namespace cvtest {
 inline std::string PortMissingBox(const std::string& name, const std::string& path) {
   return "The tool cannot reach the meter: the port " + name + " cannot be opened.\n\nThe port " + path +
          " is not there: the device is unplugged, or no device has this path.";
+}
+
+// The host log's line of a tool (`tool`, as the line names it) whose port `name` would not open.
+inline std::string PortOpenFailed(const std::string& tool, const std::string& name) {
+  return tool + " could not start: the port " + name + " cannot be opened.";
 }
 
 }  // namespace cvtest

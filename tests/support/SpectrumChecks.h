@@ -16,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "Clock.h"
 #include "Cv3Equip.h"
 #include "HostForm.h"
+#include "LinePull.h"
 #include "Serial.h"
 #include "Specdlg.h"
 #include "ToolButtonChecks.h"
@@ -81,6 +83,31 @@ class SpectrumOnSim : public ::testing::Test, public Sim {
     return out;
   }
   bool Logged(const QString& line) const { return host.Lines().contains(line); }
+  // The cable pulled before Start (`atTuning` 0) or once the meter has taken that many tunings of
+  // a long sweep: the port's box alone tells the lost line, no box of the dialog's names another
+  // fault, and the log says the line was lost, never that the meter was not detected.
+  void ExpectAPulledLineToldOnce(int atTuning) {
+    TSpectrumSweep& s = dlg->Sweep();
+    s.initialFreq = 48;
+    s.finalFreq = 148;
+    s.stepFreq = 0.5f;
+    boxes.clear();
+    host.Clear();
+    cv::RecordingPrompter prompter;
+    std::optional<cvtest::PullAt> pull;
+    if (atTuning == 0)
+      this->sim->Stop();
+    else
+      pull.emplace(*this->sim, "*FR", static_cast<size_t>(atTuning));
+    dlg->StartBtnClick();
+    if (pull) {
+      EXPECT_TRUE(pull->Pulled()) << "the sweep ended before the pull";
+    }
+    EXPECT_EQ(cvtest::PortBoxesOnly(prompter), "");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(host.Lines().count("The line to the meter was lost."), 1) << host.Lines().join('\n').toStdString();
+    EXPECT_EQ(cvtest::BlamesTheMeter(host.Lines()), "");
+  }
   // Prints the sweep shown into the PDF `name` and gives the page's text.
   QString PrintedText(const QString& name) {
     const QString pdf = tmp.filePath(name);

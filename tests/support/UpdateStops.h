@@ -37,6 +37,9 @@ struct UpdateStopRow {
   // `reached` is a bound: a meter silent from the start may have sent its ready byte before it
   // fell silent, which lets the first record out.
   bool reachedAtMost = false;
+  // The file is at fault, named by its line; otherwise the meter is, and no line of the log reads
+  // as an error of the file.
+  bool fileAtFault = false;
 };
 
 inline std::vector<UpdateStopRow> UpdateStopRows() {
@@ -48,7 +51,7 @@ inline std::vector<UpdateStopRow> UpdateStopRows() {
          f.failAtLine = 2;
        },
        2, "The equipment did not answer record 2 of 3 of the file.",
-       {"Error in line number 4:", "*HX:0400040005060708DE", "The equipment did not answer record 2 of 3 of the file."},
+       {"The equipment did not answer record 2 of 3 of the file.", "*HX:0400040005060708DE"},
        "The equipment refused record 2 of 3 of the file."},
       {"RefusesRecord2", kGappedUpdate,
        [](cvsim::Faults& f) {
@@ -57,19 +60,18 @@ inline std::vector<UpdateStopRow> UpdateStopRows() {
          f.failRefuses = true;
        },
        2, "The equipment refused record 2 of 3 of the file.",
-       {"Error in line number 4:", "*HX:0400040005060708DE", "The equipment refused record 2 of 3 of the file."},
+       {"The equipment refused record 2 of 3 of the file.", "*HX:0400040005060708DE"},
        "The equipment did not answer record 2 of 3 of the file."},
       {"SilentFromTheStart", kGappedUpdate, [](cvsim::Faults& f) { f.silent = true; }, 1,
        "The equipment did not answer record 1 of 3 of the file.",
-       {"Error in line number 3:", "The equipment did not answer record 1 of 3 of the file."}, "Error in line number 4:",
-       true},
+       {"The equipment did not answer record 1 of 3 of the file."}, "The equipment refused record 1 of 3 of the file.", true},
       // A bad line of the file is told as such, never as the meter's silence.
       {"RecordTooLongToSend", "; firmware\n:0400000001020304F2\n" + longRecord + "\n:00000001FF\n", {}, 1,
        "Record 2 of 3 of the file cannot be sent. The line is 254 characters long with its prefix; a command "
        "carries at most 252.",
        {"Error in line number 3:", "*HX" + longRecord,
         "The line is 254 characters long with its prefix; a command carries at most 252."},
-       "The equipment did not answer record 2 of 3 of the file."},
+       "The equipment did not answer record 2 of 3 of the file.", false, true},
   };
 }
 
@@ -101,6 +103,9 @@ inline void CheckUpdateStop(const UpdateStopRow& row, const TUpdateFirmDlg& dlg,
   }
   if (!row.notLogged.empty()) {
     EXPECT_FALSE(log.contains(QString::fromStdString(row.notLogged))) << shownLog;
+  }
+  if (!row.fileAtFault) {
+    for (const QString& line : log) EXPECT_FALSE(line.startsWith("Error in line number")) << shownLog;
   }
   ASSERT_FALSE(log.isEmpty());
   EXPECT_EQ(log.back(), "Updating failed");
@@ -145,7 +150,7 @@ inline std::vector<SilentUpdateStop> SilentUpdateStops() {
          f.failAtLine = 2;
        },
        second, {"*BO", "*?VE", "*HX:0400000001020304F2", second},
-       {"Error in line number 4:", second, "Updating failed",
+       {"Updating failed",
         "The update stopped at record 2 of 3 of the file: the records before it were sent, it went out and may have "
         "been taken, the ones after it were not sent.",
         "The tool was closed while the meter kept it waiting.",

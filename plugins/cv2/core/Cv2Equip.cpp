@@ -77,7 +77,7 @@ bool TCv2Equip::ReadInstalledOptions(InstalledOptions& options) {
   char reply[256] = {};
   if (!Query("*?ID", reply)) {
     // Given up, the meter was not found missing, and the tool is closing: no box holds it.
-    if (!port->GivenUp())
+    if (!port->ToldFailure())
       cv::ShowBox(cv::CurrentPrompter(), cv::Msg(cv::msg::cv3::EquipmentNotDetected), cv::Msg(cv::msg::cv3::ErrorCaption),
                   cv::MsgIcon::Warning);
     return false;

@@ -70,7 +70,7 @@ bool TCvPlenEquip::RunChannelIdentifier() {
     return false;
   }
   if (!port->OpenConfigured(kToolBaud, 8, 0, 0)) {
-    Log("Channel Identifier Error:Unable to open port");
+    Log(cv::PortOpenFailedLine(cv::msg::IdentifierPortError, *port));
     cv::TellPortProblem(*port, cv::PortProblemAt::Start);
     return false;
   }
@@ -89,7 +89,7 @@ bool TCvPlenEquip::ReadInstalledOptions(TInstalledOptions& options) {
   char reply[256] = {};
   if (!Query("*?ID", reply)) {
     // Given up, the meter was not found missing, and the tool is closing: no box holds it.
-    if (!port->GivenUp())
+    if (!port->ToldFailure())
       cv::ShowBox(cv::CurrentPrompter(), cv::Msg(cv::msg::cv3::EquipmentNotDetected),
                   cv::Msg(msg::plenar::CommunicationError), cv::MsgIcon::Error);
     return false;

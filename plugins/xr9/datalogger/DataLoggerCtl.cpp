@@ -130,10 +130,11 @@ void DataLoggerCtl::ListAll() {
   TFileTransfer transfer(equip, dlMemo_);
   std::vector<InstrumentFileEntry> directory;
   if (!transfer.ListDataLogger(directory) && directory.empty()) {
-    // Given up, the transfer told why in the log: no box holds the tool that is closing.
-    if (!transfer.ListCut().empty())
+    // Given up or the line lost, the transfer told why in the log: no box holds the tool that is
+    // closing, nor follows the port's box.
+    if (transfer.ListLost())
       Box(Msg(cv::msg::DlListNotCome) + "\n" + transfer.ListCut(), m::ErrorCaption);
-    else if (!transfer.GivenUp())
+    else if (!transfer.ToldFailure())
       Box(msg::xr9::DlNotDetected, m::ErrorCaption);
     return;
   }

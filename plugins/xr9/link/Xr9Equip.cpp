@@ -97,7 +97,7 @@ void TXR9Equip::BuildKeywordTable() {
 bool TXR9Equip::OpenPort(int portErrorId) {
   if (port->OpenLink(kBaud, 8, 0, 0)) return true;
   port->Close();
-  Log(cv::Msg(portErrorId));
+  Log(cv::PortOpenFailedLine(portErrorId, *port));
   cv::TellPortProblem(*port, cv::PortProblemAt::Start);
   return false;
 }
@@ -218,8 +218,9 @@ bool TXR9Equip::Identify(TEquipIdent& ident) {
   SendCommand("*7205&");
   char reply[kReplyBufferSize];
   if (!Query("*?ID", reply)) {
-    // Given up, the analyser was not found missing, and the tool is closing: no box holds it.
-    if (!port->GivenUp())
+    // Given up, the analyser was not found missing, and the tool is closing: no box holds it; a
+    // lost line the port's box told gets no second box.
+    if (!port->ToldFailure())
       cv::ShowBox(cv::CurrentPrompter(), cv::Msg(cv3::EquipmentNotDetected), cv::Msg(cv3::ErrorCaption),
                   cv::MsgIcon::Warning);
     return false;

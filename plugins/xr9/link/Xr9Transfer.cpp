@@ -49,6 +49,7 @@ void TFileTransfer::Zone(const std::string& line) const {
 }
 
 bool TFileTransfer::GivenUp() const { return equip_.port && equip_.port->GivenUp(); }
+int TFileTransfer::ToldFailure() const { return equip_.port ? equip_.port->ToldFailure() : 0; }
 
 void TFileTransfer::Both(const std::string& line) const {
   Zone(line);
@@ -152,18 +153,24 @@ bool TFileTransfer::ListPlans(std::vector<InstrumentFileEntry>& directory) {
 bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) {
   // Cut short (given up, the analyser silent part way, or the count refused), the listing is no
   // listing: nothing of it is handed on as if it were whole, and the entries after the cut are not
-  // asked for.
+  // asked for. An analyser on the line that does not answer is told so, never as one not detected;
+  // a wait the person gave up or a lost line the port's box told needs no box of the tool's.
+  listLost_ = false;
+  listCause_ = 0;
   listCut_.clear();
-  auto cut = [&] {
+  auto cut = [&](int silentId = cv::msg::AnalyserSilent) {
     directory.clear();
-    if (!GivenUp())
-      listCut_ = refused_ ? cv::Format(cv::Msg(cv::msg::AnalyserRefused), asked_.c_str()) : cv::Msg(cv::msg::AnalyserSilent);
+    const int told = ToldFailure();
+    listLost_ = !told;
+    listCause_ = told ? told : silentId;
+    if (!told)
+      listCut_ = refused_ ? cv::Format(cv::Msg(cv::msg::AnalyserRefused), asked_.c_str()) : cv::Msg(listCause_);
     Both(cv::Msg(cv::msg::DlListNotCome));
-    Both(GivenUp() ? cv::Msg(cv::msg::CauseGivenUp) : listCut_);
+    Both(told ? cv::Msg(told) : listCut_);
     return false;
   };
   if (!equip_.CheckVersion()) {
-    if (GivenUp()) return cut();
+    if (ToldFailure() || !equip_.port || !equip_.port->Refused()) return cut(cv::msg::AnalyserUnanswered);
     Both(cv::Msg(msg::DlNotDetected));
     return false;
   }

@@ -81,6 +81,13 @@ class TFileTransfer {
   // Why the last ListDataLogger was cut short by the analyser (it stopped answering, or refused
   // the count), in words for the person; empty when it was not, or the person gave it up.
   const std::string& ListCut() const { return listCut_; }
+  // Why the last exchange failed when the person knows already (TSerial::ToldFailure): a
+  // message id, or 0.
+  int ToldFailure() const;
+  // The last ListDataLogger was cut short by an analyser that did not answer or stopped answering
+  // part way, which ListCause names (a message id) for the tool's box.
+  bool ListLost() const { return listLost_; }
+  int ListCause() const { return listCause_; }
 
   // Reply and transfer pieces, with no port: a reply too short for the characters read, or not
   // hexadecimal there, gives false.
@@ -107,6 +114,8 @@ class TFileTransfer {
   bool refused_ = false;
   std::string asked_;
   std::string listCut_;
+  bool listLost_ = false;
+  int listCause_ = 0;
   // The waits let no input through and the forms turn nothing off: what a person did meanwhile
   // is ignored once the transfer is done, so nothing acts after it either.
   cv::HeldInputIgnored heldInput_;

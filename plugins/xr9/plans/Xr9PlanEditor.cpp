@@ -77,9 +77,12 @@ bool TPlanEditor::HasPort() const { return equip.port != nullptr; }
 
 bool TPlanEditor::GivenUp() const { return equip.port && equip.port->GivenUp(); }
 
+int TPlanEditor::FailureTold() { return equip.port ? equip.port->ToldFailure() : 0; }
+
 bool TPlanEditor::ToldGivenUp(const std::string& what) {
-  if (!GivenUp()) return false;
-  cv::plan::LogGivenUp(*this, what);
+  const int told = FailureTold();
+  if (!told) return false;
+  cv::plan::LogGivenUp(*this, what, {}, told);
   return true;
 }
 

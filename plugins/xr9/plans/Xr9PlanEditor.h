@@ -180,8 +180,10 @@ class TPlanEditor : public cv::plan::Report {
   bool HasPort() const;
   // The person gave the transfers up (closed the editor while the analyser kept one waiting).
   bool GivenUp() const;
-  // Given up, `what` failed, with the cause, in the host log and no box (cv::plan::LogGivenUp):
-  // true when it was.
+  // Why the last exchange failed when the person knows already (TSerial::ToldFailure), or 0.
+  int FailureTold();
+  // Given up or the line lost (FailureTold), `what` failed, with the cause, in the host log and
+  // no box (cv::plan::LogGivenUp): true when it was.
   bool ToldGivenUp(const std::string& what = {});
   TXR9Equip& Equip() { return equip; }
   EditorView& View() { return view; }

@@ -12,6 +12,7 @@
 #include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "PortProblem.h"
 #include "Prompt.h"
 #include "Text1252.h"
 #include "WorkingFile.h"
@@ -219,11 +220,15 @@ void TPlanOut::SendAllBtnClick() {
     }
   }
   if (empty || !named) return;
+  // A line lost part way is told once, in one box with the plans that did not go.
+  cv::PortBoxHold hold(editor.Equip().port);
   bool stopped = false;
+  int stoppedAt = 0;
   for (int s = 0; s < PlanSlots && !stopped && HasChannels(editor.plans[s]); ++s) {
     bool sent = false;
-    // Given up, no attempt is made again: the person is leaving.
-    for (int attempt = 0; attempt < kSendAttempts && !sent && !editor.GivenUp(); ++attempt) {
+    stoppedAt = s;
+    // Given up or the line lost, no attempt is made again: it would fail alike.
+    for (int attempt = 0; attempt < kSendAttempts && !sent && !editor.FailureTold(); ++attempt) {
       std::string image;
       if (WriteWorkingBinaryPlan(kPlanTemp, editor.plans[s], s, editor.Sinks(), image)) {
         editor.LogZone(cv::Msg(m::Sending) + editor.plans[s].Name);
@@ -233,6 +238,17 @@ void TPlanOut::SendAllBtnClick() {
       if (editor.Equip().clock) editor.Equip().clock->PumpEvents(0, false);
     }
     stopped = !sent;
+  }
+  if (stopped) {
+    if (const std::string lost = hold.Take(); !lost.empty()) {
+      std::string names;
+      for (int s = stoppedAt; s < PlanSlots && HasChannels(editor.plans[s]); ++s)
+        names += (names.empty() ? "" : ", ") + editor.plans[s].Name;
+      const std::string notSent = cv::Format(cv::Msg(cv::msg::PlansNotSent), names);
+      for (const std::string& line : {cv::Msg(cv::msg::CauseLineLost), notSent}) BothLogs(line);
+      Box(lost + "\n\n" + notSent, cv::msg::PortProblemCaption, cv::MsgIcon::Error);
+      return;
+    }
   }
   if (stopped && editor.ToldGivenUp(cv::Msg(m::SendFailedBox))) return;
   if (stopped)

@@ -654,7 +654,7 @@ TEST_F(MpegButtonSim, NoEquipmentAndNoPort) {
   auto* dlg = static_cast<cv::cv4::TUpdateFirmDlg4*>(made.get());
   cv::SetPortPaths({{1, "/nonexistent/cvtools-no-port"}});
   dlg->Mpeg2BtnClick();
-  EXPECT_EQ(Log(), QStringList{"Mpeg2 analyzer Error:Unable to open port"});
+  EXPECT_EQ(Log(), QStringList{"The MPEG-2 analyser could not start: the port COM1 cannot be opened."});
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].text.toStdString(), cvtest::PortMissingBox("COM1", "/nonexistent/cvtools-no-port"));

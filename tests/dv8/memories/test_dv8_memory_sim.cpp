@@ -3,6 +3,8 @@
 // question.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "Dv8MemoryKit.h"
 #include "../../memories/SendFailures.h"
 #include "Dv8Sim.h"
+#include "LinePull.h"
 
 using cvsim::Dv8Profile;
 using memtest8::Rig;
@@ -240,6 +243,19 @@ TEST_F(Dv8MemorySim, SilentMeter) {
   EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Sending memory Error: Equipment not detected",
                                                   "Sending memories Error: Equipment not detected",
                                                   "Receiving memories Error: equipment not detected"}));
+}
+
+// The line pulled part way through a Receive: the port's box alone tells it, with no "Error
+// receiving data" box after it, and the log says the line was lost rather than blaming the meter.
+TEST_F(Dv8MemorySim, ALinePulledMidReceiveIsToldByThePortBoxAlone) {
+  cvtest::PullAt pull(*sim, "*?SR", 5);
+  rig->editor.ReceiveBtnClick();
+  EXPECT_TRUE(pull.Pulled()) << "the Receive ended before the pull";
+  EXPECT_EQ(cvtest::PortBoxesOnly(rig->prompter), "");
+  const std::vector<std::string> log = rig->Log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "The line to the meter was lost."), 1);
+  for (const std::string& line : log) EXPECT_EQ(line.find("rror"), std::string::npos) << line;
+  EXPECT_FALSE(rig->editor.loaded);
 }
 
 // The save question before Receive: Cancel, or a Yes whose save does not complete, stops it; No,

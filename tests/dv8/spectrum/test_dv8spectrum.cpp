@@ -210,6 +210,10 @@ TEST_F(Dv8Spectrum, StartChecksAndSweeps) {
   EXPECT_LT(s.levels[0][0], 30.0f);
 }
 
+TEST_F(Dv8Spectrum, ALinePulledBeforeStartIsToldByThePortBoxAlone) { ExpectAPulledLineToldOnce(0); }
+
+TEST_F(Dv8Spectrum, ALinePulledMidSweepIsToldByThePortBoxAlone) { ExpectAPulledLineToldOnce(3); }
+
 TEST_F(Dv8Spectrum, NineHundredMegahertzIsRefusedWithoutSending) {
   TSpectrumSweep& s = dlg->Sweep();
   s.initialFreq = 898;

@@ -38,7 +38,7 @@ TEST_F(PlenEquip, IdentifierLauncherLogsItsFixedLines) {
     QStringList lines;
   } rows[] = {
       {nullptr, false, {"Impossible to run Channel Identifier without equipment"}},
-      {&deadPort, false, {"Channel Identifier Error:Unable to open port"}},
+      {&deadPort, false, {"The channel identifier could not start: the port COM6 cannot be opened."}},
       {&port, true, {"Executing Channel Identifier", "Channel Identifier closed. Ready"}},
   };
   for (const Row& r : rows) {

@@ -389,7 +389,9 @@ TEST_F(DlReceive, ListKeepsReceivedFilesNotSavedUnlessToldTo) {
     QStringList boxes;
   } rows[] = {
       {"No keeps them", cv::MsgAnswer::No, false, true, {}},
-      {"a silent analyser keeps them", cv::MsgAnswer::Yes, true, true, {"Error: Error. Equipment not detected"}},
+      // Told as not answering, never as not detected.
+      {"a silent analyser keeps them", cv::MsgAnswer::Yes, true, true,
+       {"Error: The list of DataLogger files did not come.\nThe analyser did not answer."}},
       {"Yes lists afresh", cv::MsgAnswer::Yes, false, false, {}},
   };
   for (const Row& r : rows) {

@@ -212,7 +212,8 @@ TEST_F(Xr9Equip, APortThatWillNotOpenIsLogged) {
   cv::SetPortPaths({{1, "/nonexistent/cvtools-no-port"}});
   EXPECT_FALSE(equip->RunChannelEditor());
   EXPECT_FALSE(equip->RunDataLogger());
-  EXPECT_EQ(host.Lines(), QStringList({"Channel Editor Error:Unable to open port", "DataLogger Error:Unable to open port"}));
+  EXPECT_EQ(host.Lines(), QStringList({"The channel editor could not start: the port COM1 cannot be opened.",
+                                       "The data logger could not start: the port COM1 cannot be opened."}));
   // Each start tells why in a box, in the words detection logs.
   ASSERT_EQ(prompter.shown.size(), 2u);
   for (const auto& box : prompter.shown)

@@ -17,6 +17,7 @@
 
 #include "FileDialogs.h"
 #include "HeldInput.h"
+#include "LinePull.h"
 #include "MeterWaitChecks.h"
 #include "Messages.h"
 #include "MsgIds.h"
@@ -380,6 +381,24 @@ TEST_F(Xr9PlanOut, SendAllStopsAfterFiveFailedAttempts) {
   EXPECT_EQ(std::count(view.logs.begin(), view.logs.end(), "Z P1 failed."), 5);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("P2") != std::string::npos; }),
             0);
+}
+
+// The line pulled once the second plan is under way: one box tells the lost line and names the
+// plans that did not go; no box per attempt, none saying the analyser was not detected.
+TEST_F(Xr9PlanOut, ALinePulledDuringSendAllIsToldInOneBoxNamingThePlansNotSent) {
+  ASSERT_NO_FATAL_FAILURE(OpenLink());
+  editor->plans[0] = Plan("P0", 2);
+  editor->plans[1] = Plan("P1", 1);
+  editor->plans[2] = Plan("P2", 3);
+  cvtest::PullAt pull(*sim, "*?ID", 2);
+  out->SendAllBtnClick();
+  EXPECT_TRUE(pull.Pulled()) << "the send ended before the pull";
+  ASSERT_EQ(prompter.shown.size(), 1u) << Boxes().join('\n').toStdString();
+  EXPECT_EQ(prompter.shown[0].caption, "Port not available");
+  const std::string text = prompter.shown[0].text.toStdString();
+  EXPECT_EQ(text.rfind("The line to the meter on COM1 went down", 0), 0u) << text;
+  EXPECT_TRUE(text.ends_with("\n\nThese plans were not sent: P1, P2")) << text;
+  EXPECT_EQ(std::count(view.logs.begin(), view.logs.end(), "Z These plans were not sent: P1, P2"), 1);
 }
 
 TEST_F(Xr9PlanOut, SendAllSendsNothingWhileANamedPlanHasNoChannels) {

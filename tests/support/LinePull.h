@@ -1,0 +1,77 @@
+#pragma once
+// The cable pulled part way through a run: a thread watches the simulated instrument's traffic
+// and stops it once it has taken `count` lines starting with `prefix`, so its path leads nowhere
+// and the program's handle dies wherever its exchange stands. The rows then check what the person
+// was told: the port's box once, and no second box naming another fault.
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AppServices.h"
+#include "Simulator.h"
+
+namespace cvtest {
+
+class PullAt {
+ public:
+  PullAt(cvsim::Simulator& sim, std::string prefix, size_t count) {
+    watcher_ = std::thread([this, &sim, prefix = std::move(prefix), count] {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!done_ && std::chrono::steady_clock::now() < end) {
+        const std::vector<std::string> lines = sim.Lines();
+        if (static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+              return l.rfind(prefix, 0) == 0;
+            })) >= count) {
+          sim.Stop();
+          pulled_ = true;
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    });
+  }
+  ~PullAt() { Join(); }
+  PullAt(const PullAt&) = delete;
+  PullAt& operator=(const PullAt&) = delete;
+  // Whether the line was pulled; the watcher has ended once this returns.
+  bool Pulled() {
+    Join();
+    return pulled_;
+  }
+
+ private:
+  void Join() {
+    done_ = true;
+    if (watcher_.joinable()) watcher_.join();
+  }
+  std::thread watcher_;
+  std::atomic<bool> done_{false};
+  std::atomic<bool> pulled_{false};
+};
+
+// The boxes the prompter showed are the port's box alone, which tells the lost line.
+inline std::string PortBoxesOnly(const cv::RecordingPrompter& prompter) {
+  std::string wrong;
+  if (prompter.shown.size() != 1) wrong += "boxes: " + std::to_string(prompter.shown.size()) + "\n";
+  for (const auto& box : prompter.shown)
+    if (box.caption != "Port not available") wrong += box.caption.toStdString() + ": " + box.text.toStdString() + "\n";
+  return wrong;
+}
+
+// What a log must not say after a lost line the port's box told: the meter missing, or a fault of
+// the tool's own.
+inline std::string BlamesTheMeter(const QStringList& log) {
+  std::string wrong;
+  for (const QString& line : log)
+    if (line.contains("not detected", Qt::CaseInsensitive) || line.contains("Error when doing first snap") ||
+        line.contains("Impossible disable spectrum mode"))
+      wrong += line.toStdString() + "\n";
+  return wrong;
+}
+
+}  // namespace cvtest
