@@ -537,6 +537,9 @@ constexpr int CsvCannotOpen = 36104;       // "Couldn't open CSV file " + name
 constexpr int CsvOpened = 36105;           // name + " opened"
 constexpr int CsvTooLarge = 36106;
 constexpr int CsvBoxTitle = 36107;         // "CvTools"
+constexpr int CsvRowsShown = 36200;        // rows held, rows in the file
+constexpr int CsvColumnsShown = 36201;     // columns held, columns of the widest row
+constexpr int CsvCellsCut = 36202;         // the longest cell held
 
 }  // namespace cv::msg
 

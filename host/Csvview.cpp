@@ -1,30 +1,82 @@
 #include "Csvview.h"
 
+#include <QAbstractTableModel>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTableWidget>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "AppServices.h"
 #include "CsvTable.h"
+#include "FileDialogs.h"
+#include "Format.h"
 #include "HostLog.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "Separators.h"
 #include "Text1252.h"
 
+namespace cv {
+
+// The grid's cells straight from the table read, converted as they are shown: a table of a million
+// cells costs no widget item each.
+class CsvGridModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void Show(CsvTable table, int minRows, int minColumns) {
+    beginResetModel();
+    table_ = std::move(table);
+    rows_ = std::max(minRows, static_cast<int>(table_.rows.size()));
+    columns_ = std::max(minColumns, table_.columns);
+    endResetModel();
+  }
+  const std::string* Cell(int row, int column) const {
+    if (row < 0 || column < 0 || row >= static_cast<int>(table_.rows.size())) return nullptr;
+    const auto& fields = table_.rows[static_cast<size_t>(row)];
+    return column < static_cast<int>(fields.size()) ? &fields[static_cast<size_t>(column)] : nullptr;
+  }
+  QString Text(int row, int column) const {
+    const std::string* cell = Cell(row, column);
+    return cell ? From1252(*cell) : QString();
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : columns_; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    // The whole text on hover, for a cell wider than its column.
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    const std::string* cell = Cell(index.row(), index.column());
+    if (!cell || cell->empty()) return {};
+    return From1252(*cell);
+  }
+
+ private:
+  CsvTable table_;
+  int rows_ = 0, columns_ = 0;
+};
+
+}  // namespace cv
+
 namespace {
 constexpr int kStartSize = 25;
-}
+// Columns fit their text up to this many average characters; a longer text shows whole on hover.
+constexpr int kWidestColumnChars = 40;
+// Cells measured for the column widths, so that a huge table opens as fast as a small one.
+constexpr int kMeasuredCells = 200000;
+}  // namespace
 
 TCSVViewer::TCSVViewer(QWidget* owner) : QDialog(owner), mainForm(owner) {
   setObjectName(QStringLiteral("CSVViewer"));
@@ -40,8 +92,11 @@ TCSVViewer::TCSVViewer(QWidget* owner) : QDialog(owner), mainForm(owner) {
   ShowEdit->setObjectName(QStringLiteral("ShowEdit"));
   ShowEdit->setReadOnly(true);
 
-  StringGrid = new QTableWidget(kStartSize, kStartSize, this);
+  grid = new cv::CsvGridModel(this);
+  grid->Show({}, kStartSize, kStartSize);
+  StringGrid = new QTableView(this);
   StringGrid->setObjectName(QStringLiteral("StringGrid"));
+  StringGrid->setModel(grid);
   StringGrid->horizontalHeader()->setDefaultSectionSize(56);
   StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   StringGrid->verticalHeader()->setDefaultSectionSize(18);
@@ -51,12 +106,6 @@ TCSVViewer::TCSVViewer(QWidget* owner) : QDialog(owner), mainForm(owner) {
   StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
   StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid->setWordWrap(false);
-
-  OpenDlg = new QFileDialog(this);
-  OpenDlg->setObjectName(QStringLiteral("OpenDlg"));
-  OpenDlg->setOption(QFileDialog::DontUseNativeDialog);
-  OpenDlg->setFileMode(QFileDialog::ExistingFile);
-  OpenDlg->setAcceptMode(QFileDialog::AcceptOpen);
 
   TimerToShowForm = new QTimer(this);
   TimerToShowForm->setObjectName(QStringLiteral("TimerToShowForm"));
@@ -73,8 +122,8 @@ TCSVViewer::TCSVViewer(QWidget* owner) : QDialog(owner), mainForm(owner) {
 
   connect(CloseBtn, &QToolButton::clicked, this, &TCSVViewer::CloseBtnClick);
   connect(OpenBtn, &QToolButton::clicked, this, &TCSVViewer::OpenBtnClick);
-  connect(StringGrid, &QTableWidget::currentCellChanged, this,
-          [this](int row, int column, int, int) { StringGridSelectCell(column, row); });
+  connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) { StringGridSelectCell(current.column(), current.row()); });
   connect(TimerToShowForm, &QTimer::timeout, this, &TCSVViewer::ShowForm);
 
   ReadSeparators();
@@ -87,7 +136,6 @@ void TCSVViewer::RetranslateUi() {
   CloseBtn->setStatusTip(CloseBtn->toolTip());
   OpenBtn->setToolTip(cv::MsgQ(cv::msg::CsvHintOpen));
   OpenBtn->setStatusTip(OpenBtn->toolTip());
-  OpenDlg->setNameFilter(cv::MsgQ(cv::msg::CsvFilter));
 }
 
 void TCSVViewer::changeEvent(QEvent* e) {
@@ -106,16 +154,20 @@ void TCSVViewer::CloseBtnClick() { done(QDialog::Accepted); }
 
 void TCSVViewer::OpenBtnClick() {
   OpenBtn->setEnabled(false);
-  OpenDlg->setDirectory(QDir::currentPath());
-  if (OpenDlg->exec() == QDialog::Accepted && !OpenDlg->selectedFiles().isEmpty())
-    LoadFile(OpenDlg->selectedFiles().first());
+  // A dialog of its own for each Open, in the working directory with no name typed: the last
+  // name is not there for the next typing to run on, and the dialog's completion list goes with
+  // it. The working directory stays where it was.
+  cv::FileDialogRequest request;
+  request.filter = cv::MsgQ(cv::msg::CsvFilter);
+  request.initialDir = QDir::currentPath();
+  const QStringList files = cv::CurrentFileChooser().OpenFiles(this, request);
+  if (!files.isEmpty()) LoadFile(files.first());
   OpenBtn->setEnabled(true);
 }
 
-void TCSVViewer::StringGridSelectCell(int column, int row) {
-  QTableWidgetItem* item = StringGrid->item(row, column);
-  ShowEdit->setText(item ? item->text() : QString());
-}
+QString TCSVViewer::CellText(int row, int column) const { return grid->Text(row, column); }
+
+void TCSVViewer::StringGridSelectCell(int column, int row) { ShowEdit->setText(grid->Text(row, column)); }
 
 void TCSVViewer::ShowForm() {
   StringGrid->horizontalScrollBar()->setValue(0);
@@ -123,34 +175,67 @@ void TCSVViewer::ShowForm() {
 }
 
 void TCSVViewer::ClearGrid() {
-  StringGrid->clearContents();
-  StringGrid->setRowCount(3);
-  StringGrid->setColumnCount(3);
+  grid->Show({}, 3, 3);
 }
 
 void TCSVViewer::LoadFile(const QString& fileName) {
   cv::CsvTable table;
-  if (QFileInfo(fileName).isDir() || !cv::ReadCsvFile(fileName.toStdString(), listSeparator, table)) {
+  if (!cv::ReadCsvFile(fileName.toStdString(), listSeparator, table, limits)) {
     Log(cv::MsgQ(cv::msg::CsvCannotOpen) + fileName);
     return;
   }
   Log(fileName + cv::MsgQ(cv::msg::CsvOpened));
   ClearGrid();
-  ShowTable(table);
-  if (table.tooLarge) {
+  // What was left out, counted: the person knows how much of the file the grid holds.
+  QStringList told;
+  if (table.rows.size() < table.fileRows)
+    told << QString::fromStdString(cv::Format(cv::Msg(cv::msg::CsvRowsShown), static_cast<int>(table.rows.size()),
+                                              static_cast<int>(table.fileRows)));
+  if (static_cast<size_t>(table.columns) < table.fileColumns)
+    told << QString::fromStdString(cv::Format(cv::Msg(cv::msg::CsvColumnsShown), table.columns,
+                                              static_cast<int>(table.fileColumns)));
+  if (table.cellsCut)
+    told << QString::fromStdString(cv::Format(cv::Msg(cv::msg::CsvCellsCut), limits.maxCellLength));
+  const bool tooLarge = table.tooLarge;
+  StringGrid->setUpdatesEnabled(false);
+  grid->Show(std::move(table), 3, 3);
+  FitColumns();
+  StringGrid->setUpdatesEnabled(true);
+  if (tooLarge) {
     Log(cv::MsgQ(cv::msg::CsvTooLarge));
-    cv::ShowInformation(cv::MsgQ(cv::msg::CsvBoxTitle), cv::MsgQ(cv::msg::CsvTooLarge));
+    for (const QString& line : told) Log(line);
+    told.prepend(cv::MsgQ(cv::msg::CsvTooLarge));
+    cv::ShowInformation(cv::MsgQ(cv::msg::CsvBoxTitle), told.join(QLatin1Char('\n')));
   }
 }
 
-void TCSVViewer::ShowTable(const cv::CsvTable& table) {
-  StringGrid->setUpdatesEnabled(false);
-  StringGrid->setRowCount(std::max<int>(3, static_cast<int>(table.rows.size())));
-  StringGrid->setColumnCount(std::max(3, table.columns));
-  for (int r = 0; r < static_cast<int>(table.rows.size()); ++r) {
-    const auto& fields = table.rows[r];
-    for (int c = 0; c < static_cast<int>(fields.size()); ++c)
-      StringGrid->setItem(r, c, new QTableWidgetItem(cv::From1252(fields[c])));
+// Each column as wide as its widest text, measured on the first rows, within a bound: the widest
+// cell's own size as the grid draws it, its margins and the grid line included, so nothing
+// measured is cut.
+void TCSVViewer::FitColumns() {
+  const QFontMetrics fm(StringGrid->font());
+  const int widest = fm.averageCharWidth() * kWidestColumnChars;
+  QHeaderView* header = StringGrid->horizontalHeader();
+  QStyleOptionViewItem option;
+  option.initFrom(StringGrid);
+  option.font = StringGrid->font();
+  const int gridLine = StringGrid->showGrid() ? 1 : 0;
+  const int columns = grid->columnCount();
+  const int rows = std::min(grid->rowCount(), std::max(50, kMeasuredCells / std::max(1, columns)));
+  for (int c = 0; c < columns; ++c) {
+    int widestText = 0, widestRow = -1;
+    for (int r = 0; r < rows && widestText < widest; ++r) {
+      const std::string* cell = grid->Cell(r, c);
+      if (!cell || cell->empty()) continue;
+      const int advance = fm.horizontalAdvance(cv::From1252(*cell));
+      if (advance > widestText) {
+        widestText = advance;
+        widestRow = r;
+      }
+    }
+    int width = std::max(header->minimumSectionSize(), header->sectionSizeHint(c));
+    if (widestRow >= 0)
+      width = std::max(width, StringGrid->itemDelegate()->sizeHint(option, grid->index(widestRow, c)).width() + gridLine);
+    header->resizeSection(c, std::min(width, widest));
   }
-  StringGrid->setUpdatesEnabled(true);
 }

@@ -3,14 +3,15 @@
 #include <QDialog>
 #include <QString>
 
+#include "CsvTable.h"
+
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 class QTimer;
 class QToolButton;
-class QFileDialog;
 
 namespace cv {
-struct CsvTable;
+class CsvGridModel;
 }
 
 class TCSVViewer : public QDialog {
@@ -23,15 +24,17 @@ class TCSVViewer : public QDialog {
   void ReadSeparators();
   void ClearGrid();
   void RetranslateUi();
+  // The text of a cell as the grid holds it; empty outside the table.
+  QString CellText(int row, int column) const;
 
   char listSeparator = ',';
   char decimalSeparator = '.';
+  cv::CsvLimits limits;  // how much of a table the grid holds
 
   QToolButton* CloseBtn;
   QToolButton* OpenBtn;
   QLineEdit* ShowEdit;
-  QTableWidget* StringGrid;
-  QFileDialog* OpenDlg;
+  QTableView* StringGrid;
   QTimer* TimerToShowForm;
 
  public slots:
@@ -45,7 +48,8 @@ class TCSVViewer : public QDialog {
 
  private:
   void Log(const QString& line);
-  void ShowTable(const cv::CsvTable& table);
+  void FitColumns();
 
   QWidget* mainForm;
+  cv::CsvGridModel* grid;
 };

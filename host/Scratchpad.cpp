@@ -210,7 +210,8 @@ void TScratchPad::RetranslateUi() {
   }
   OpenScratchDlg->setNameFilters({cv::MsgQ(EdFilterCvTools) + QStringLiteral(" (*.log *.pro *.csv *.txt)"),
                                   cv::MsgQ(EdFilterOther) + QStringLiteral(" (*)")});
-  // New and Exit leave the caption alone, so it names the file last opened or saved.
+  // New leaves the caption alone, so it names the file last opened or saved; Exit, which empties
+  // the text for the next opening, takes the name away with it.
   setWindowTitle(captionFile.isEmpty() ? cv::MsgQ(EdCaption) : cv::MsgQ(EdCaptionFile) + captionFile);
 }
 
@@ -377,6 +378,9 @@ void TScratchPad::FileExitClick() {
   format = cv::EditorText();
   currentFile.clear();
   saveName.clear();
+  // The next opening shows no text, so no file's name either.
+  captionFile.clear();
+  setWindowTitle(cv::MsgQ(cv::msg::EdCaption));
   AppIdle();
   done(QDialog::Accepted);
 }

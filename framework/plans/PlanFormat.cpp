@@ -162,6 +162,7 @@ std::string ListSafeName(std::string name, char listSeparator) {
     if (c == listSeparator) c = '_';
   if (size_t first = name.find_first_not_of(" \t"); first != std::string::npos && name[first] == '#')
     name[first] = '_';
+  if (!name.empty() && name[0] == '"') name[0] = '_';
   return name;
 }
 

@@ -79,8 +79,9 @@ bool IsCommentOrEmpty(const std::string& text);
 // before and after the name stay; an empty or all-blank name becomes "_".
 std::string ScriptSafeName(const std::string& name);
 
-// A name as a field of a plan file: the list separator would split its line and a '#' starting
-// it would make the line a comment, so each becomes '_'.
+// A name as a field of a plan file: the list separator would split its line, a '#' starting it
+// would make the line a comment and a double quote starting it would open a quoted cell for a
+// spreadsheet and the CSV viewer, so each becomes '_'.
 std::string ListSafeName(std::string name, char listSeparator);
 
 }  // namespace cv::plan

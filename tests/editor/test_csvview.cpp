@@ -1,27 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <fstream>
 #include <sstream>
 
 #include "AppServices.h"
+#include "CsvReadBack.h"
 #include "CsvTable.h"
 #include "Csvview.h"
 #include "IniFile.h"
 #include "ModalHelper.h"
 #include "Separators.h"
+#include "Text1252.h"
 
 namespace {
 
-cv::CsvTable Read(const std::string& text, char sep = ',') {
+cv::CsvTable Read(const std::string& text, char sep = ',', const cv::CsvLimits& limits = {}) {
   std::istringstream in(text);
-  return cv::ReadCsvTable(in, sep);
+  return cv::ReadCsvTable(in, sep, limits);
 }
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -35,87 +42,122 @@ TEST(CsvTable, SplitsLinesAndFields) {
   } cases[] = {
       {"comma", "a,b,c\n1,2\n", ',', {{"a", "b", "c"}, {"1", "2"}}},
       {"CRLF", "a;b\r\nc;d\r\n", ';', {{"a", "b"}, {"c", "d"}}},
+      {"a lone CR ends a line", "a;b\rc\r", ';', {{"a", "b"}, {"c"}}},
       {"no final break", "a,b\nc", ',', {{"a", "b"}, {"c"}}},
-      {"consecutive separators", "first,,second\n,lead,\n", ',', {{"first", "second"}, {"lead"}}},
+      // Every field keeps its place: an empty one is a cell of its own, the one after the last
+      // separator too.
+      {"empty fields", "first,,second\n,lead,\n,,\n", ',', {{"first", "", "second"}, {"", "lead", ""}, {"", "", ""}}},
+      {"a measurement sheet's heading and rows",
+       "CONFIGURATION;CANAL;MESURE;\"A;B\";\"ROOF \"\"N\"\"\";\n506,00 MHz;;C/N Auto; 25,0; 24,0;\n", ';',
+       {{"CONFIGURATION", "CANAL", "MESURE", "A;B", "ROOF \"N\"", ""}, {"506,00 MHz", "", "C/N Auto", " 25,0", " 24,0", ""}}},
       {"foreign separator", "1;2;3\n", ',', {{"1;2;3"}}},
       {"empty lines stay rows", "a\n\n\nb\n", ',', {{"a"}, {}, {}, {"b"}}},
       {"blanks are kept", " a , b \n", ',', {{" a ", " b "}}},
       {"Windows-1252 bytes", "caf\xe9,\x80\n", ',', {{"caf\xe9", "\x80"}}},
       {"quoted separator and quote", "\"A;B;\";\"say \"\"hi\"\"\";x\n", ';', {{"A;B;", "say \"hi\"", "x"}}},
-      {"quoted line break", "\"a\r\nb\",c\nd\n", ',', {{"a\nb", "c"}, {"d"}}},
-      {"quoted empty cell keeps its place", "a,\"\",b\n", ',', {{"a", "", "b"}}},
+      {"quoted line break", "\"a\r\nb\",c\nd\n", ',', {{"a\r\nb", "c"}, {"d"}}},
+      {"quoted empty cell", "a,\"\",b\n\"\"\n", ',', {{"a", "", "b"}, {""}}},
       {"quote inside a cell is text", "ab\"c,d\n", ',', {{"ab\"c", "d"}}},
+      {"text after a closing quote", "\"ab\"cd,e\n", ',', {{"abcd", "e"}}},
   };
   for (const Case& c : cases) {
     cv::CsvTable t = Read(c.text, c.sep);
     EXPECT_EQ(t.rows, c.rows) << c.name;
     EXPECT_FALSE(t.tooLarge) << c.name;
+    EXPECT_EQ(t.fileRows, c.rows.size()) << c.name;
   }
 }
 
-TEST(CsvTable, LongLinesAreReadInPieces) {
-  cv::CsvTable t = Read(std::string(5000, 'x') + "\r\nend\r\n");
+// A line is one row however long: the rows a spectrum logger writes hold a column per swept
+// frequency, thousands of characters.
+TEST(CsvTable, LongLinesStayOneRowAndOnlyAHugeCellIsCut) {
+  std::string wide;
+  for (int i = 0; i < 900; ++i) wide += " 45,25;";
+  cv::CsvTable t = Read(std::string(5000, 'x') + "\r\n" + wide + "\r\nend\r\n", ';');
   ASSERT_EQ(t.rows.size(), 3u);
-  EXPECT_EQ(t.rows[0][0].size(), 2999u);
-  EXPECT_EQ(t.rows[1][0].size(), 2001u);
+  EXPECT_EQ(t.rows[0][0].size(), 5000u);
+  ASSERT_EQ(t.rows[1].size(), 901u);
+  EXPECT_EQ(t.rows[1][899], " 45,25");
   EXPECT_EQ(t.rows[2][0], "end");
-  // A line exactly one piece long makes no empty row of its own.
-  t = Read(std::string(2999, 'y') + "\nnext\n");
+  EXPECT_FALSE(t.tooLarge);
+
+  t = Read(std::string(cv::kCsvMaxCellLength + 10, 'y') + ",next\nlast\n");
   ASSERT_EQ(t.rows.size(), 2u);
-  EXPECT_EQ(t.rows[1][0], "next");
+  EXPECT_EQ(t.rows[0][0].size(), static_cast<size_t>(cv::kCsvMaxCellLength));
+  EXPECT_EQ(t.rows[0][1], "next");
+  EXPECT_TRUE(t.cellsCut);
+  EXPECT_TRUE(t.tooLarge);
 }
 
-TEST(CsvTable, StrayQuoteHoldsAtMostOnePieceOfLines) {
+TEST(CsvTable, StrayQuoteEndsAtALineOnceItsCellIsFull) {
   std::string text = "\"open";
-  for (int i = 0; i < 2000; ++i) text += "\nline" + std::to_string(i);
+  for (int i = 0; i < 10000; ++i) text += "\nline" + std::to_string(i);
   cv::CsvTable t = Read(text + "\n");
   ASSERT_GT(t.rows.size(), 1u);
-  EXPECT_LE(t.rows[0][0].size(), 2999u + 20u);
+  EXPECT_EQ(t.rows[0][0].size(), static_cast<size_t>(cv::kCsvMaxCellLength));
+  EXPECT_EQ(t.rows.size(), t.fileRows);
 }
 
-TEST(CsvTable, RowAndColumnLimits) {
+// Past the limits the rest is counted, not held: the viewer says how much it shows of how much.
+TEST(CsvTable, WhatIsLeftOutIsCounted) {
   std::string text;
-  for (int i = 0; i < 256; ++i) text += std::to_string(i) + "\n";
-  cv::CsvTable exact = Read(text);
+  for (int i = 0; i < 300; ++i) text += std::to_string(i) + "\n";
+  cv::CsvLimits limits;
+  limits.maxRows = 256;
+  cv::CsvTable exact = Read(text.substr(0, text.find("256\n")), ',', limits);
   EXPECT_EQ(exact.rows.size(), 256u);
   EXPECT_FALSE(exact.tooLarge);
-  cv::CsvTable over = Read(text + "256\n257\n");
+  cv::CsvTable over = Read(text + "a,b,c\n", ',', limits);
   EXPECT_EQ(over.rows.size(), 256u);
   EXPECT_EQ(over.rows.back()[0], "255");
+  EXPECT_EQ(over.fileRows, 301u);
+  EXPECT_EQ(over.columns, 1);
+  EXPECT_EQ(over.fileColumns, 3u);
   EXPECT_TRUE(over.tooLarge);
 
   std::string wide;
   for (int i = 0; i < 300; ++i) wide += std::to_string(i) + ",";
-  cv::CsvTable cut = Read("a,b\n" + wide + "\nlast\n");
+  EXPECT_FALSE(Read("a,b\n" + wide + "\nlast\n").tooLarge);
+  limits = {};
+  limits.maxColumns = 256;
+  cv::CsvTable cut = Read("a,b\n" + wide + "\nlast\n", ',', limits);
   ASSERT_EQ(cut.rows.size(), 3u);
   EXPECT_EQ(cut.rows[1].size(), 256u);
   EXPECT_EQ(cut.rows[1].back(), "255");
   EXPECT_EQ(cut.rows[2][0], "last");  // reading goes on after a cut line
   EXPECT_EQ(cut.columns, 256);
+  EXPECT_EQ(cut.fileColumns, 301u);
   EXPECT_TRUE(cut.tooLarge);
+
+  // The memory budget: rows stop being held once it is spent, and are counted on.
+  limits = {};
+  limits.maxHeldBytes = 16 * 1024;
+  cv::CsvTable budget = Read(text + text + text, ',', limits);
+  EXPECT_LT(budget.rows.size(), 900u);
+  EXPECT_GT(budget.rows.size(), 100u);
+  EXPECT_EQ(budget.fileRows, 900u);
+  EXPECT_TRUE(budget.tooLarge);
 }
 
-// Counts what the reader takes from a stream that never ends.
-class EndlessLines : public std::streambuf {
- public:
-  size_t served = 0;
-
- protected:
-  int_type underflow() override {
-    static const char line[] = "12.5,-40.1,text\n";
-    setg(const_cast<char*>(line), const_cast<char*>(line), const_cast<char*>(line) + sizeof line - 1);
-    served += sizeof line - 1;
-    return traits_type::to_int_type(line[0]);
-  }
-};
-
-TEST(CsvTable, StopsReadingAtTheRowLimit) {
-  EndlessLines source;
-  std::istream in(&source);
-  cv::CsvTable t = cv::ReadCsvTable(in, ',');
-  EXPECT_EQ(t.rows.size(), 256u);
+// The row limit itself: a spreadsheet's million rows are held, the one after them counted.
+TEST(CsvTable, AMillionRowsAreHeld) {
+  std::string text;
+  text.reserve(2 * (cv::kCsvMaxRows + 3));
+  for (int i = 0; i < cv::kCsvMaxRows + 2; ++i) text += "7\n";
+  cv::CsvTable t = Read(text);
+  EXPECT_EQ(t.rows.size(), static_cast<size_t>(cv::kCsvMaxRows));
+  EXPECT_EQ(t.fileRows, static_cast<size_t>(cv::kCsvMaxRows) + 2);
   EXPECT_TRUE(t.tooLarge);
-  EXPECT_LT(source.served, 300u * 16);
+}
+
+// Only a plain file is read: a device or a pipe chosen by name would never end.
+TEST(CsvTable, OnlyAPlainFileIsRead) {
+  cv::CsvTable t;
+  t.columns = 7;
+  EXPECT_FALSE(cv::ReadCsvFile("/dev/zero", ',', t));
+  EXPECT_FALSE(cv::ReadCsvFile("/tmp", ',', t));
+  EXPECT_FALSE(cv::ReadCsvFile("/nonexistent/x.csv", ',', t));
+  EXPECT_EQ(t.columns, 7);
 }
 
 class CsvViewerTest : public ::testing::Test {
@@ -138,10 +180,9 @@ class CsvViewerTest : public ::testing::Test {
     return f.fileName();
   }
   QStringList Log() const { return LogMemo->toPlainText().split('\n', Qt::SkipEmptyParts); }
-  static QString Cell(TCSVViewer& v, int row, int col) {
-    QTableWidgetItem* item = v.StringGrid->item(row, col);
-    return item ? item->text() : QString();
-  }
+  static QString Cell(TCSVViewer& v, int row, int col) { return v.CellText(row, col); }
+  static int Rows(TCSVViewer& v) { return v.StringGrid->model()->rowCount(); }
+  static int Columns(TCSVViewer& v) { return v.StringGrid->model()->columnCount(); }
 
   QTemporaryDir dir;
   QWidget mainForm;
@@ -152,8 +193,8 @@ class CsvViewerTest : public ::testing::Test {
 TEST_F(CsvViewerTest, StartsEmptyWithTheUsersSeparator) {
   TCSVViewer v(&mainForm);
   EXPECT_EQ(v.windowTitle(), QStringLiteral("CSV Viewer"));
-  EXPECT_EQ(v.StringGrid->rowCount(), 25);
-  EXPECT_EQ(v.StringGrid->columnCount(), 25);
+  EXPECT_EQ(Rows(v), 25);
+  EXPECT_EQ(Columns(v), 25);
   EXPECT_EQ(v.listSeparator, ',');
   EXPECT_TRUE(v.ShowEdit->isReadOnly());
 }
@@ -163,13 +204,46 @@ TEST_F(CsvViewerTest, SemicolonFileOnACommaSystemShowsWholeLines) {
   QString file = WriteFile("semi.csv", "Freq;Level\r\n474.0;55.2\r\n");
   v.LoadFile(file);
   EXPECT_EQ(Log(), QStringList{file + " opened"});
-  EXPECT_EQ(v.StringGrid->rowCount(), 3);
-  EXPECT_EQ(v.StringGrid->columnCount(), 3);
+  EXPECT_EQ(Rows(v), 3);
+  EXPECT_EQ(Columns(v), 3);
   EXPECT_EQ(Cell(v, 0, 0), "Freq;Level");
   EXPECT_EQ(Cell(v, 1, 0), "474.0;55.2");
   EXPECT_EQ(Cell(v, 1, 1), "");
-  v.StringGridSelectCell(0, 1);
+  v.StringGrid->setCurrentIndex(v.StringGrid->model()->index(1, 0));
   EXPECT_EQ(v.ShowEdit->text(), "474.0;55.2");
+}
+
+// The TV MIRELTO sheet's CSV in a French session: rows that start with empty cells keep them, so
+// every value stands under its heading, as a spreadsheet (Python's csv module) reads the file.
+TEST_F(CsvViewerTest, EveryValueStandsUnderItsHeading) {
+  WriteFile("CvTools.INI", "[Intl]\nsList=;\nsDecimal=,\n");
+  cv::ReloadSeparators();
+  TCSVViewer v(&mainForm);
+  ASSERT_EQ(v.listSeparator, ';');
+  const QString file = WriteFile("mesures_fr.csv",
+                                 "CONFIGURATION;CANAL;MESURE;\"A;B\";\"ROOF \"\"N\"\"\";\n"
+                                 "NUMERIQUE;F2;PUISSANCE; 60,1;;\n"
+                                 "506,00 MHz;;C/N Auto; 25,0; 24,0;\n"
+                                 ";;6,6E-06;; \xe9t\xe9;\n");
+  v.LoadFile(file);
+  const QStringList heading{"CONFIGURATION", "CANAL", "MESURE", "A;B", "ROOF \"N\"", ""};
+  const QStringList row{"506,00 MHz", "", "C/N Auto", " 25,0", " 24,0", ""};
+  for (int c = 0; c < 6; ++c) {
+    EXPECT_EQ(Cell(v, 0, c), heading[c]) << c;
+    EXPECT_EQ(Cell(v, 2, c), row[c]) << c;
+  }
+  EXPECT_EQ(Cell(v, 3, 2), "6,6E-06");
+  EXPECT_EQ(Cell(v, 3, 4), QString::fromUtf8(" été"));
+  EXPECT_EQ(Columns(v), 6);
+  EXPECT_TRUE(prompter.shown.empty());
+
+  CV_SKIP_WITHOUT_PYTHON3();
+  const auto python = cvtest::PythonCsvRows(file.toStdString(), ';');
+  ASSERT_EQ(python.size(), 4u);
+  for (int r = 0; r < 4; ++r) {
+    ASSERT_EQ(python[r].size(), 6u) << r;
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(Cell(v, r, c), cv::From1252(python[r][c])) << r << "," << c;
+  }
 }
 
 TEST_F(CsvViewerTest, SecondFileReplacesTheFirst) {
@@ -177,14 +251,14 @@ TEST_F(CsvViewerTest, SecondFileReplacesTheFirst) {
   QByteArray wide;
   for (int i = 0; i < 6; ++i) wide += "c" + QByteArray::number(i) + ",";
   v.LoadFile(WriteFile("wide.csv", wide + "\n1\n2\n3\n4\n5\n"));
-  EXPECT_EQ(v.StringGrid->columnCount(), 6);
-  EXPECT_EQ(v.StringGrid->rowCount(), 6);
+  EXPECT_EQ(Columns(v), 7);
+  EXPECT_EQ(Rows(v), 6);
   v.LoadFile(WriteFile("small.csv", "x,,y\n"));
-  EXPECT_EQ(v.StringGrid->rowCount(), 3);
-  EXPECT_EQ(v.StringGrid->columnCount(), 3);
+  EXPECT_EQ(Rows(v), 3);
+  EXPECT_EQ(Columns(v), 3);
   EXPECT_EQ(Cell(v, 0, 0), "x");
-  EXPECT_EQ(Cell(v, 0, 1), "y");
-  EXPECT_EQ(Cell(v, 0, 2), "");
+  EXPECT_EQ(Cell(v, 0, 1), "");
+  EXPECT_EQ(Cell(v, 0, 2), "y");
   EXPECT_EQ(Cell(v, 1, 0), "");
 }
 
@@ -198,25 +272,71 @@ TEST_F(CsvViewerTest, MissingFileOnlyLogsAndKeepsTheGrid) {
   EXPECT_TRUE(prompter.shown.empty());
 }
 
-TEST_F(CsvViewerTest, HugeFileShowsItsFirst256RowsAndSaysSo) {
-  QString file = dir.filePath("huge.csv");
+// A 5 MB table of a long logging run is shown whole, with nothing to say.
+TEST_F(CsvViewerTest, AFiveMegabyteTableIsShownWhole) {
+  QString file = dir.filePath("big.csv");
+  int lines = 0;
   {
     std::ofstream out(file.toStdString(), std::ios::binary);
-    for (int i = 0; i < 1000; ++i) out << i << ",474.00,55.2,-3.1\r\n";
+    for (long long written = 0; written < 5LL * 1024 * 1024; ++lines) {
+      const std::string line = std::to_string(lines) + ",474.00,55.2,,-3.1\r\n";
+      out << line;
+      written += static_cast<long long>(line.size());
+    }
   }
-  // The rest of the 300 MB is a hole: writing it would only slow the test down.
-  QFile(file).resize(300LL * 1024 * 1024);
   TCSVViewer v(&mainForm);
   v.LoadFile(file);
-  EXPECT_EQ(v.StringGrid->rowCount(), 256);
-  EXPECT_EQ(v.StringGrid->columnCount(), 4);
-  EXPECT_EQ(Cell(v, 0, 0), "0");
+  EXPECT_EQ(Rows(v), lines);
+  EXPECT_EQ(Columns(v), 5);
+  EXPECT_EQ(Cell(v, lines - 1, 0), QString::number(lines - 1));
+  EXPECT_EQ(Cell(v, lines - 1, 4), "-3.1");
+  EXPECT_EQ(Log(), QStringList{file + " opened"});
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+// Past the grid's limits the person is told how many rows and columns of how many are shown.
+TEST_F(CsvViewerTest, ATablePastTheLimitsSaysHowMuchIsShown) {
+  QByteArray text;
+  for (int i = 0; i < 300; ++i) text += QByteArray::number(i) + ",474.00,55.2,-3.1\r\n";
+  text += "a,b,c,d,e,f\r\n";
+  const QString file = WriteFile("huge.csv", text);
+  TCSVViewer v(&mainForm);
+  v.limits.maxRows = 256;
+  v.limits.maxColumns = 5;
+  v.LoadFile(file);
+  EXPECT_EQ(Rows(v), 256);
+  EXPECT_EQ(Columns(v), 4);
   EXPECT_EQ(Cell(v, 255, 0), "255");
   EXPECT_EQ(Cell(v, 255, 3), "-3.1");
-  EXPECT_EQ(Log(), (QStringList{file + " opened", "Couldn't load all the table due to its size"}));
+  const QStringList told{"Couldn't load all the table due to its size", "The first 256 of its 301 rows are shown.",
+                         "The first 4 of its 6 columns are shown."};
+  EXPECT_EQ(Log(), QStringList{file + " opened"} + told);
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].caption, QStringLiteral("CvTools"));
-  EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Couldn't load all the table due to its size"));
+  EXPECT_EQ(prompter.shown[0].text, told.join('\n'));
+}
+
+// Each column is as wide as its widest text, which the grid shows uncut; a text too long for any
+// column is shown whole on hover.
+TEST_F(CsvViewerTest, ColumnsFitTheirTextAndHoverShowsItWhole) {
+  const QByteArray longText(300, 'w');
+  TCSVViewer v(&mainForm);
+  v.LoadFile(WriteFile("fit.csv", "6.6E-06,1000.00,x," + longText + "\n-104.25E+03,,,\n"));
+  QAbstractItemModel* model = v.StringGrid->model();
+  QStyleOptionViewItem option;
+  option.initFrom(v.StringGrid);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const QModelIndex index = model->index(r, c);
+      const int needed = v.StringGrid->itemDelegate()->sizeHint(option, index).width() + 1;
+      EXPECT_GE(v.StringGrid->columnWidth(c), needed) << Cell(v, r, c).toStdString();
+    }
+  EXPECT_LT(v.StringGrid->columnWidth(0), 200);
+  const int longColumn = v.StringGrid->columnWidth(3);
+  EXPECT_LT(longColumn, v.StringGrid->fontMetrics().horizontalAdvance(QString(longText)));
+  EXPECT_GT(longColumn, v.StringGrid->fontMetrics().horizontalAdvance(QStringLiteral("-104.25E+03")));
+  EXPECT_EQ(model->data(model->index(0, 3), Qt::ToolTipRole).toString(), QString(longText));
+  EXPECT_EQ(model->data(model->index(0, 0), Qt::ToolTipRole).toString(), "6.6E-06");
 }
 
 TEST_F(CsvViewerTest, OpenButtonLoadsTheChosenFile) {
@@ -226,6 +346,46 @@ TEST_F(CsvViewerTest, OpenButtonLoadsTheChosenFile) {
   v.OpenBtn->click();
   EXPECT_EQ(Cell(v, 0, 1), "b");
   EXPECT_TRUE(v.OpenBtn->isEnabled());
+}
+
+// A name typed into the file dialog and Enter: no completion list stays on screen to take the
+// keys, and the next Open does not hold that name for the next typing to run on.
+TEST_F(CsvViewerTest, ATypedNameLeavesNoCompletionListAndIsNotTypedOnNextTime) {
+  WriteFile("mesures_fr.csv", "first,1\n");
+  WriteFile("mesures_de.csv", "other,2\n");
+  WriteFile("gross.csv", "second,2\n");
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  TCSVViewer v(&mainForm);
+  auto type = [](const QString& text, QString* shownFirst) {
+    cvtest::WhenModal<QFileDialog>([text, shownFirst](QFileDialog* d) {
+      auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setFocus();
+      *shownFirst = name->text();
+      if (!name->selectedText().isEmpty()) *shownFirst = "[" + name->selectedText() + "]";
+      // The folder's files are listed by a thread: the completion list opens once they are there.
+      QTest::qWait(200);
+      QTest::keyClicks(name, text);
+      QTest::qWait(200);
+      QTest::keyClick(name, Qt::Key_Return);
+      if (d->isVisible()) QTest::keyClick(name, Qt::Key_Return);
+    });
+  };
+  QString shown;
+  type("mesures_fr.csv", &shown);
+  v.OpenBtn->click();
+  EXPECT_EQ(Cell(v, 0, 0), "first");
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible() && w->windowType() == Qt::Popup) << w->metaObject()->className();
+  type("gross.csv", &shown);
+  v.OpenBtn->click();
+  EXPECT_EQ(Cell(v, 0, 0), "second");
+  EXPECT_TRUE(shown.isEmpty() || shown.startsWith('[')) << shown.toStdString();
+  EXPECT_EQ(QDir::currentPath(), dir.path()) << "the viewer keeps the working directory";
+  QDir::setCurrent(before);
 }
 
 }  // namespace

@@ -259,6 +259,25 @@ TEST_F(ScratchPadTest, EscapeAndCloseBoxAskBeforeClosing) {
   EXPECT_TRUE(prompter.shown.empty());
 }
 
+// Exit after a Save empties the editor for its next opening: the title names no file then, so
+// the empty text never stands under the last file's name (and a Save asks for a name).
+TEST_F(ScratchPadTest, ExitAfterSaveOpensAgainEmptyUnderNoName) {
+  const QString file = Path("mesures.txt");
+  WriteAll(file, "first\r\n");
+  ASSERT_TRUE(pad.LoadFile(file));
+  Type(pad.Memo, "added");
+  pad.show();
+  ASSERT_TRUE(pad.FileSaveClick());
+  pad.SpeedExitBtn->click();
+  EXPECT_FALSE(pad.isVisible());
+  pad.show();
+  EXPECT_EQ(pad.Memo->toPlainText(), "");
+  EXPECT_EQ(pad.windowTitle(), QStringLiteral("CvTools Editor"));
+  EXPECT_EQ(pad.CurrentFile(), "");
+  pad.hide();
+  EXPECT_TRUE(ReadAll(file).contains("added"));
+}
+
 // Each filter shows its text once; its patterns still choose the files.
 TEST_F(ScratchPadTest, OpenFiltersShowTheirPatternsOnce) {
   auto* types = pad.OpenScratchDlg->findChild<QComboBox*>("fileTypeCombo");

@@ -15,7 +15,7 @@
 #include "LoggerCsv.h"
 #include "LoggerPrintMetrics.h"
 #include "LoggerRecords.h"
-#include "PythonCsv.h"
+#include "CsvReadBack.h"
 #include "SaveLimits.h"
 
 using namespace cv::logger;
@@ -371,9 +371,11 @@ TEST(LoggerCsv, SaveWritesTheWholeFileOrKeepsTheOldOne) {
   rmdir(dir);
 }
 
-// An instrument's text holding the separator, a quote or both is quoted: the host's CSV viewer and
-// Python's csv module read every value under its memory's heading, with either separator.
+// An instrument's text holding the separator, a quote or both is quoted, an empty one keeps its
+// cell: the host's CSV viewer and Python's csv module read every value under its memory's heading,
+// cell for cell, with either separator.
 TEST(LoggerCsv, InstrumentTextsHoldingSeparatorsOrQuotesStayInTheirCells) {
+  CV_SKIP_WITHOUT_PYTHON3();
   const struct Row {
     const char* what;
     const char* name;
@@ -389,6 +391,7 @@ TEST(LoggerCsv, InstrumentTextsHoldingSeparatorsOrQuotesStayInTheirCells) {
       {"flag ';'", "LEV", "10:21:05,03/04/05", ";", "10:21:05", "03/04/05"},
       {"flag ','", "LEV", "10:21:05,03/04/05", ",", "10:21:05", "03/04/05"},
       {"flag '\"'", "LEV", "10:21:05,03/04/05", "\"", "10:21:05", "03/04/05"},
+      {"no time stamp and no flag", "LEV", "", "", "", ""},
   };
   char dir[] = "/tmp/logger_quoteXXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
@@ -406,24 +409,13 @@ TEST(LoggerCsv, InstrumentTextsHoldingSeparatorsOrQuotesStayInTheirCells) {
       std::string error;
       ASSERT_EQ(SaveCsvText(path, CsvFileText(d, DefaultTPs(), {sep, '.', "1/1/2026", "9:00"}), error),
                 CsvSave::Saved);
-      cv::CsvTable viewer;
-      ASSERT_TRUE(cv::ReadCsvFile(path, sep, viewer));
-      const auto python = cvtest::PythonCsvRows(path, sep);
-      ASSERT_EQ(viewer.rows.size(), 7u);
-      ASSERT_EQ(python.size(), 7u);
-      for (size_t i = 1; i < 7; ++i) {
-        ASSERT_EQ(viewer.rows[i].size(), 5u) << "line " << i + 1;
-        // Python also sees the empty cell after the closing separator.
-        EXPECT_EQ(python[i], [&] {
-          auto cells = viewer.rows[i];
-          cells.push_back("");
-          return cells;
-        }()) << "line " << i + 1;
-      }
-      EXPECT_EQ(viewer.rows[2][2], "Name:");
-      EXPECT_EQ(viewer.rows[2][3], std::string(" ") + r.name);
-      EXPECT_EQ(viewer.rows[2][4], " M2");
-      EXPECT_EQ(viewer.rows[6], (std::vector<std::string>{r.time, r.day, "TP1", r.flag, "    50.0"}));
+      const auto viewer = cvtest::ViewerRowsAsPython(path, sep);
+      ASSERT_EQ(viewer.size(), 7u);
+      for (size_t i = 1; i < 7; ++i) ASSERT_EQ(viewer[i].size(), 6u) << "line " << i + 1;
+      EXPECT_EQ(viewer[2][2], "Name:");
+      EXPECT_EQ(viewer[2][3], std::string(" ") + r.name);
+      EXPECT_EQ(viewer[2][4], " M2");
+      EXPECT_EQ(viewer[6], (std::vector<std::string>{r.time, r.day, "TP1", r.flag, "    50.0", ""}));
     }
   }
   std::remove(path.c_str());

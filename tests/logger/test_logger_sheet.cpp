@@ -25,6 +25,8 @@
 
 #include "AccessKeys.h"
 #include "AppServices.h"
+#include "CsvReadBack.h"
+#include "Csvview.h"
 #include "HeldInput.h"
 #include "Datalogsheetdlg.h"
 #include "FileSizeLimit.h"
@@ -462,6 +464,39 @@ TEST_F(LoggerSheet, CancelledPrintPrintsNothingAndSaveAddsTheReport) {
   EXPECT_EQ(lines[3], "## Equipment: " + sheet->findChild<QLabel*>("InfoEquipLabel")->text());
   EXPECT_EQ(lines[4], "## Obs: roof");
   EXPECT_TRUE(lines[5].startsWith(" ; ;Num:; 1; 2; 3;"));
+}
+
+// The sheet's Save with the separator, quotes and Windows-1252 in its report lines and a memory's
+// name, and a test point with no time stamp and no value: the CSV viewer shows the file as
+// Python's csv module reads it, cell for cell, each value under its memory.
+TEST_F(LoggerSheet, TheSavedCsvShowsInTheViewerAsPythonReadsIt) {
+  CV_SKIP_WITHOUT_PYTHON3();
+  auto d = MakeDownload(3, 2, true);
+  std::snprintf(d->memories[1].name, sizeof d->memories[1].name, "%s", "A;\"\xe9");
+  d->cells[1][1] = "";
+  d->cells[2][1] = "-";
+  d->timeStamps[1] = "";
+  dlg->Logger().download = d;
+  sheet = std::make_unique<TDataLoggerSheetDlg>(dlg.get(), equip.get());
+  sheet->findChild<QLineEdit*>("IdentificationEdit")->setText(QString::fromUtf8("Job; \"17\", été"));
+  sheet->findChild<QLineEdit*>("CommentsEdit")->setText(QString::fromUtf8("Toit \"N\"; côté"));
+  const QString path = start.filePath("mesures.csv");
+  sheet->chooseSaveFile = [&]() { return path; };
+  sheet->SaveBtnClick();
+  char decimal = 0, list = 0;
+  equip->GetSeparators(decimal, list);
+  const auto rows = cvtest::ViewerRowsAsPython(path.toStdString(), list);
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_EQ(rows[1], std::vector<std::string>{"## ID: Job; \"17\", \xe9t\xe9"});
+  EXPECT_EQ(rows[4], std::vector<std::string>{"## Obs: Toit \"N\"; c\xf4t\xe9"});
+  EXPECT_EQ(rows[6], (std::vector<std::string>{" ", " ", "Name:", " N001", " A;\"\xe9", " N003", ""}));
+  EXPECT_EQ(rows[11], (std::vector<std::string>{"", "", "TP2", "m1t2", "", "-", ""}));
+  TCSVViewer viewer(&host.form);
+  viewer.listSeparator = list;
+  viewer.LoadFile(path);
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < rows[r].size(); ++c)
+      EXPECT_EQ(viewer.CellText(static_cast<int>(r), static_cast<int>(c)), cv::From1252(rows[r][c])) << r << "," << c;
 }
 
 // A machine without a print system still prints to a PDF file: Receive Data opens the sheet on

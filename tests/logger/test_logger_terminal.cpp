@@ -75,7 +75,7 @@ TEST_F(LoggerSim, TerminalDumpAndDataLoggerShowOneValueForOneReply) {
 
   for (int m = 0; m < d.MemoryCount(); ++m) {
     const int type = m / 4, units = m % 4;
-    ASSERT_EQ(table.rows[5].size(), 1u + d.MemoryCount());
+    ASSERT_EQ(table.rows[5].size(), 2u + d.MemoryCount());  // and the cell after the last separator
     for (int t = 0; t < 2; ++t) {
       SCOPED_TRACE("type " + std::to_string(type) + ", units " + std::to_string(units) + ", test point " +
                    std::to_string(t + 1) + ": " + table.rows[4][1 + m]);

@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstring>
+#include <utility>
 #include <functional>
 
 #include "ChildProcess.h"
+#include "CsvReadBack.h"
 #include "FileSizeLimit.h"
 #include "SaveLimits.h"
 #include "Format.h"
@@ -92,6 +95,32 @@ TEST(MemoryFile, GoldenFilesByteForByteAndBack) {
     EXPECT_EQ(reader.editor.listLines[0], std::string(" 1 M001 TER   53") + c.decimal + "25");
     EXPECT_EQ(reader.editor.listLines[1], std::string(" 2 M002 TER   61") + c.decimal + "25");
     EXPECT_EQ(reader.editor.buttons, Buttons(true));
+  }
+}
+
+// The memory file the editor's Save writes, labels in Windows-1252 and with a quote, read back by
+// the CSV viewer's reader and by Python's csv module cell for cell: every memory row holds its 24
+// cells, blanks where a memory has no value, with either separator pair.
+TEST(MemoryFile, TheSavedFileReadsBackCellForCellInTheViewerAndInPython) {
+  CV_SKIP_WITHOUT_PYTHON3();
+  auto records = memtest::DefaultRecords();
+  std::memcpy(records[0].label, "Q\"\xe9" "1", 4);
+  std::memcpy(records[1].label, "\xc0 B ", 4);
+  for (const auto& [decimal, list] : {std::pair{',', ';'}, std::pair{'.', ','}}) {
+    SCOPED_TRACE(std::string("separator ") + list);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("m.csv").toStdString();
+    Rig rig(nullptr, decimal, list);
+    rig.editor.records = records;
+    rig.editor.loaded = true;
+    rig.editor.FillMemoryList();
+    rig.chooser.savePath = path;
+    ASSERT_TRUE(rig.editor.SaveBtnClick());
+    const auto rows = cvtest::ViewerRowsAsPython(path, list);
+    ASSERT_EQ(rows.size(), 20u + kMemoryCount);
+    for (int n = 1; n <= kMemoryCount; ++n) EXPECT_EQ(rows[19 + n].size(), 24u) << n;
+    EXPECT_EQ(rows[20][1], "Q\"\xe9" "1");
+    EXPECT_EQ(rows[21][1], "\xc0 B ");
   }
 }
 

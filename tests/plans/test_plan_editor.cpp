@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "CsvReadBack.h"
 #include "FileSizeLimit.h"
 #include "SaveLimits.h"
 #include "PlanFakes.h"
@@ -155,6 +156,28 @@ TEST(PlanEditor, SavesWriteTheWholeFileOrKeepTheOldOne) {
     r.editor.ExtractBtnClick();
     return !r.equip.Logged("Couldn't generate CSV file");
   });
+}
+
+// The plan file Extract writes, names in Windows-1252 and with quotes and the separator, read
+// back by the CSV viewer's reader and by Python's csv module cell for cell, each name whole in
+// its cell.
+TEST(PlanEditor, TheExtractedFileReadsBackCellForCellInTheViewerAndInPython) {
+  CV_SKIP_WITHOUT_PYTHON3();
+  EditorRig r;
+  Fill(r, 1);
+  r.editor.planSlots[0] = MakePlan("\"T\xc9R;A", 'T', 3);
+  auto& channels = r.editor.planSlots[0].Channels();
+  CopyField(channels[0].name, "\"C1");
+  CopyField(channels[1].name, "B\"2");
+  const std::string csv = r.Path("T.csv");
+  r.chooser.savePath = csv;
+  r.editor.ExtractBtnClick();
+  const auto rows = cvtest::ViewerRowsAsPython(csv, r.equip.ListSeparator());
+  ASSERT_EQ(rows.size(), 11u);
+  EXPECT_EQ(rows[6], (std::vector<std::string>{"_T\xc9R_A", "T"}));
+  EXPECT_EQ(rows[7][0], "_C1");
+  EXPECT_EQ(rows[8][0], "B\"2");
+  for (size_t i = 7; i < 10; ++i) EXPECT_EQ(rows[i].size(), 3u) << i;
 }
 
 // Saves that fail while writing (the disk fills up) keep the old files whole and say so.

@@ -233,6 +233,11 @@ size_t Simulator::WakeLines() const {
   return wakeLines_;
 }
 
+int Simulator::Holders() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return holders_;
+}
+
 void Simulator::ClearTraffic() {
   std::lock_guard<std::mutex> lock(mutex_);
   traffic_.clear();

@@ -399,6 +399,8 @@ class Simulator {
   // Every wake line ("*") received since the start; ClearTraffic() leaves the count, so a test
   // can tell the wake line of an opening from an earlier one.
   size_t WakeLines() const;
+  // Descriptors of the line open outside the simulator, as it has seen them open and close.
+  int Holders() const;
 
   template <class F>
   auto WithProfile(F f) {

@@ -5,7 +5,9 @@
 // equipment object using the port). SimOnCom1 is the CORVANE-3 at 19200 baud.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -83,11 +85,27 @@ struct SimOn {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return done();
   }
-  // Settles, then opens the port as the launcher does.
+  // The line is free once the instrument has seen every earlier opening of it closed (an
+  // equipment object's construction opens and closes it): the port then opens on a device that no
+  // descriptor of ours still holds, whatever the machine's load.
   void SettleAndOpen() {
+    port.Close();
     Settle();
+    ASSERT_TRUE(WaitUntil([&] { return sim->Holders() == 0; }))
+        << "an earlier opening of the line was never seen closed (" << sim->Holders() << " open)";
     wakeLinesBeforeOpen = sim->WakeLines();
-    ASSERT_TRUE(port.OpenConfigured(baud, 8, 0, 0));
+    errno = 0;
+    const bool opened = port.OpenConfigured(baud, 8, 0, 0);
+    const int error = errno;
+    ASSERT_TRUE(opened) << OpenFailure(error);
+  }
+  // Why the port did not open, for a failure's message: the reason the program would tell, or
+  // that the device took the handle but refused the line's settings, and the system's error.
+  std::string OpenFailure(int error) const {
+    std::string why = port.IsOpen() ? "the device opened but refused the line settings" : port.OpenReason();
+    if (why.empty()) why = "no reason given";
+    return "the port did not open: " + why + " (errno " + std::to_string(error) + ": " + std::strerror(error) +
+           "; instrument line " + sim->Path() + ")";
   }
   template <class F>
   void Profile(F f) {

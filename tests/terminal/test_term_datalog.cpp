@@ -1,7 +1,7 @@
 // The host dialect's data-logger dumps DATAL3 and DATAL7 against the simulated logger, with both
 // pairs of separators, read back through the CSV viewer's table reader.
 #include "CsvTable.h"
-#include "PythonCsv.h"
+#include "CsvReadBack.h"
 #include "SaveLimits.h"
 #include "TermFixture.h"
 
@@ -46,11 +46,15 @@ struct TermDataLog : TermTest {
     EXPECT_TRUE(RunScript(std::string(keyword) + " " + path + "\n")) << Transcript("d.LOG");
     return ReadFile(path);
   }
-  // Every header and test-point line has the same number of cells.
+  // Every header and test-point line has the same number of cells, each followed by the
+  // separator, and the empty one after the last.
   void ExpectEvenCells(const std::string& name, char list, size_t cells) {
     cv::CsvTable table;
     ASSERT_TRUE(cv::ReadCsvFile(home.Path(QString::fromStdString(name)), list, table));
-    for (const auto& row : table.rows) EXPECT_EQ(row.size(), cells) << name << ": " << row[0];
+    for (const auto& row : table.rows) {
+      EXPECT_EQ(row.size(), cells + 1) << name << ": " << row[0];
+      EXPECT_EQ(row.back(), "") << name << ": " << row[0];
+    }
   }
 };
 
@@ -117,6 +121,7 @@ TEST_F(TermDataLog, BadRepliesStopTheDumpAndLeaveTheOldFile) {
 // Python's csv module read every value under its memory. (DATAL7 ends "TP%d" with ';' whatever
 // the separator, so it is read with ';' only.)
 TEST_F(TermDataLog, NamesAndFlagsHoldingSeparatorsOrQuotesStayInTheirCells) {
+  CV_SKIP_WITHOUT_PYTHON3();
   const struct Row {
     const char* what;
     const char* name;
@@ -139,19 +144,11 @@ TEST_F(TermDataLog, NamesAndFlagsHoldingSeparatorsOrQuotesStayInTheirCells) {
       ASSERT_NO_FATAL_FAILURE(StartOn(std::move(p)));
       Dump(dump.keyword, dump.list, dump.decimal, "q.csv");
       const std::string path = home.Path("q.csv");
-      cv::CsvTable viewer;
-      ASSERT_TRUE(cv::ReadCsvFile(path, dump.list, viewer));
-      const auto python = cvtest::PythonCsvRows(path, dump.list);
-      ASSERT_EQ(viewer.rows.size(), 7u);
-      ASSERT_EQ(python.size(), 7u);
-      for (size_t i = 0; i < 7; ++i) {
-        ASSERT_EQ(viewer.rows[i].size(), 5u) << "line " << i + 1;
-        auto cells = viewer.rows[i];
-        cells.push_back("");
-        EXPECT_EQ(python[i], cells) << "line " << i + 1;
-      }
-      EXPECT_EQ(viewer.rows[1][1], std::string(" ") + r.name);
-      EXPECT_EQ(viewer.rows[5][1], std::string(1, r.flag));
+      const auto viewer = cvtest::ViewerRowsAsPython(path, dump.list);
+      ASSERT_EQ(viewer.size(), 7u);
+      for (size_t i = 0; i < 7; ++i) ASSERT_EQ(viewer[i].size(), 6u) << "line " << i + 1;
+      EXPECT_EQ(viewer[1][1], std::string(" ") + r.name);
+      EXPECT_EQ(viewer[5][1], std::string(1, r.flag));
       term.reset();
       sim.reset();
     }
@@ -173,7 +170,7 @@ TEST_F(TermDataLog, Datal7ShiftsOnlyLevelsByTheirUnits) {
   cv::CsvTable viewer;
   ASSERT_TRUE(cv::ReadCsvFile(home.Path("u.csv"), ';', viewer));
   ASSERT_EQ(viewer.rows.size(), 7u);
-  ASSERT_EQ(viewer.rows[5].size(), 8u);
+  ASSERT_EQ(viewer.rows[5].size(), 9u);  // the label, the seven memories dumped, the cell after the last separator
   for (int measure = 0, column = 1; measure < 8; ++measure) {
     if (!expected[measure]) continue;
     EXPECT_EQ(viewer.rows[5][column++], expected[measure]) << "measure " << measure << ", " << viewer.rows[4][column - 1];
@@ -225,7 +222,7 @@ TEST_F(TermDataLog, HeadingNamesEveryMeasureAndUnitInTheDumpsOwnWords) {
     cv::CsvTable viewer;
     ASSERT_TRUE(cv::ReadCsvFile(home.Path("h.csv"), ';', viewer));
     ASSERT_GE(viewer.rows.size(), 5u);
-    ASSERT_EQ(viewer.rows[4].size(), std::size(rows) + 1) << "the label and a cell a memory";
+    ASSERT_EQ(viewer.rows[4].size(), std::size(rows) + 2) << "the label, a cell a memory and the one after the last separator";
     EXPECT_EQ(viewer.rows[4][0], "Level:");
     for (size_t i = 0; i < std::size(rows); ++i)
       EXPECT_EQ(viewer.rows[4][i + 1], seven ? rows[i].seven : rows[i].three)

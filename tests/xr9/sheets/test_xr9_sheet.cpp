@@ -22,6 +22,7 @@
 #include "FileDialogs.h"
 #include "FileSizeLimit.h"
 #include "SaveLimits.h"
+#include "CsvReadBack.h"
 #include "HostForm.h"
 #include "Xr9CellTyping.h"
 #include "Xr9DlFixture.h"
@@ -255,6 +256,47 @@ TEST_F(Sheet, OnlyShownInEitherGroupWritesTheSelectedCsv) {
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, "The CSV file was saved successfully :\n" + dir.filePath("out.csv"));
     EXPECT_TRUE(Get<QWidget>(f.get(), "SaveCSVBtn")->isEnabled());
+  }
+}
+
+// The CSV the sheet saves, with test points named with the separator and quotes, a channel name
+// in Windows-1252 and channels without some measurements, read back by the CSV viewer's reader
+// and by Python's csv module cell for cell: every value stands under its heading, the rows that
+// start with empty cells included.
+TEST_F(Sheet, TheSavedCsvReadsBackUnderItsHeadingsInTheViewerAndInPython) {
+  CV_SKIP_WITHOUT_PYTHON3();
+  QTemporaryDir dir;
+  img::DataLog d = xr9test::DlFixture();
+  d.plan.channels[0].name = "F\xe9" "2";
+  Load(d, "MESURES.DL");
+  for (const char* choice : {"All", "Shown"}) {
+    SCOPED_TRACE(choice);
+    auto f = Form();
+    Get<QRadioButton>(f.get(), QString("SelectedMeasCSVRadioGroup") + choice)->click();
+    const QString path = dir.filePath(QString("mesures_%1.csv").arg(choice));
+    cv::RecordingFileChooser chooser;
+    chooser.saveAnswers = {path};
+    f->SaveCSVBtnClick();
+    const auto rows = cvtest::ViewerRowsAsPython(path.toStdString(), ';');
+    size_t heading = 0;
+    while (heading < rows.size() && (rows[heading].empty() || rows[heading][0] != "CONFIGURATION")) ++heading;
+    ASSERT_LT(heading, rows.size());
+    const std::vector<std::string>& names = rows[heading];
+    const size_t width = names.size();
+    ASSERT_EQ(std::vector<std::string>(names.end() - 3, names.end()), (std::vector<std::string>{"A;B", "ROOF \"N\"", ""}));
+    EXPECT_EQ(rows[heading - 1].size(), width) << "the units line stands above the test points";
+    size_t dataRows = 0, startingEmpty = 0;
+    for (size_t r = heading + 1; r < rows.size() && rows[r][0].rfind("##", 0) != 0; ++r, ++dataRows) {
+      EXPECT_EQ(rows[r].size(), width) << "row " << r;
+      if (rows[r][1].empty()) ++startingEmpty;
+    }
+    EXPECT_EQ(dataRows, std::string(choice) == "All" ? 9u : 4u);
+    if (std::string(choice) == "All") {
+      EXPECT_EQ(startingEmpty, 5u);
+      EXPECT_EQ(rows[heading + 1][1], "     F\xe9" "2");
+      EXPECT_NE(rows[heading + 2][0].find(" MHz"), std::string::npos);
+      EXPECT_EQ(rows[heading + 2][1], "");
+    }
   }
 }
 
