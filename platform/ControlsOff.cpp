@@ -111,12 +111,40 @@ std::uint64_t InputClockNow() {
   return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec / 1000000);
 }
 
+namespace {
+
+// The control with the focus in the window of the first of `controls`, whether or not the window
+// is the active one.
+template <class Controls>
+QWidget* FocusAmong(const Controls& controls) {
+  for (QWidget* w : controls)
+    if (w) return w->window()->focusWidget();
+  return nullptr;
+}
+
+}  // namespace
+
 ControlsOff::ControlsOff(std::initializer_list<QWidget*> controls) : lockedAt(InputClockNow()) {
+  QWidget* focused = FocusAmong(controls);
   for (QWidget* w : controls) TurnOff(w);
+  NoteFocus(focused);
 }
 
 ControlsOff::ControlsOff(const std::vector<QWidget*>& controls) : lockedAt(InputClockNow()) {
+  QWidget* focused = FocusAmong(controls);
   for (QWidget* w : controls) TurnOff(w);
+  NoteFocus(focused);
+}
+
+void ControlsOff::NoteFocus(QWidget* focusedBefore) {
+  if (!focusedBefore) return;
+  for (const auto& entry : saved)
+    if (entry.first && (entry.first == focusedBefore || entry.first->isAncestorOf(focusedBefore))) {
+      hadFocus = focusedBefore;
+      focusFell = focusedBefore->window()->focusWidget();
+      focusMoved = focusFell != focusedBefore;
+      return;
+    }
 }
 
 void ControlsOff::TurnOff(QWidget* w) {
@@ -134,6 +162,11 @@ ControlsOff::~ControlsOff() {
   const std::uint64_t unlockedAt = InputClockNow();
   for (auto it = saved.rbegin(); it != saved.rend(); ++it)
     if (it->first) it->first->setEnabled(it->second);
+  // Turned off, the focused control handed the focus on to the next control still on (a log zone,
+  // a list): it takes it back, unless the run or the person moved it on from there.
+  if (focusMoved && hadFocus && hadFocus->isEnabled() && hadFocus->isVisible() &&
+      hadFocus->window()->focusWidget() == focusFell.data())
+    hadFocus->setFocus(Qt::OtherFocusReason);
   // Input made during the run may come after the pass above, to controls that are on again.
   // The sink goes with the window, before the code it lives in can be unloaded.
   if (QCoreApplication* app = QCoreApplication::instance(); app && std::uncaught_exceptions() == 0)

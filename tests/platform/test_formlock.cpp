@@ -72,6 +72,29 @@ TEST(ControlsOff, NestedAndHandedOutLocksRestoreOnceInOrder) {
   EXPECT_TRUE(other->isEnabled());
 }
 
+// The pressed button was off during the run, so the focus fell on the next control still on (a
+// log zone): at the lock's end it is back on the button, unless the run moved it on itself.
+TEST(ControlsOff, TheFocusedControlGetsTheFocusBack) {
+  for (const bool runMovesIt : {false, true}) {
+    SCOPED_TRACE(runMovesIt ? "the run moves the focus" : "the focus falls");
+    QDialog form;
+    auto* pressed = new QPushButton("pressed", &form);
+    auto* send = new QPushButton("send", &form);
+    auto* log = new QLineEdit(&form);
+    auto* field = new QLineEdit(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    pressed->setFocus(Qt::TabFocusReason);
+    {
+      const cv::ControlsOff lock{pressed, send};
+      EXPECT_EQ(form.focusWidget(), log) << "the lock moved the focus on";
+      if (runMovesIt) field->setFocus(Qt::OtherFocusReason);
+    }
+    EXPECT_EQ(form.focusWidget(), runMovesIt ? field : pressed);
+  }
+}
+
 // A run that lets no input through ends with input held for the form: a click on a locked
 // button, Esc and the close box, queued to the window during the run. It falls on the locked
 // form and does nothing; the same input queued without the lock acts (the helper delivers it).
