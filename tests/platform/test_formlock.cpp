@@ -91,7 +91,7 @@ TEST(ControlsOff, TheFocusedControlGetsTheFocusBack) {
       EXPECT_EQ(form.focusWidget(), log) << "the lock moved the focus on";
       if (runMovesIt) field->setFocus(Qt::OtherFocusReason);
     }
-    EXPECT_EQ(form.focusWidget(), runMovesIt ? field : pressed);
+    EXPECT_EQ(form.focusWidget(), runMovesIt ? static_cast<QWidget*>(field) : pressed);
   }
 }
 
