@@ -20,10 +20,10 @@ std::uint64_t InputClockNow();
 // while the controls are still off: a click on one of them, Esc or the close box of a dialog
 // whose Close is among them does nothing, as it would have done during the run. Input stamped
 // during the lock that comes later still (held back by another client of the window system) is
-// dropped for a while after it. The control among them that had the focus (the button pressed)
-// gets it back at the end unless the focus was moved meanwhile from where the lock left it: a
-// step that failed or was cancelled stays where Enter tries it again, and a handler that moves the
-// focus on afterwards starts from there.
+// dropped for a while after it. The button among them that had the focus (the one pressed) gets
+// it back at the end unless the focus was moved meanwhile from where the lock left it, or was left
+// in a field: a step that failed or was cancelled stays where Enter tries it again, and a handler
+// that moves the focus on afterwards starts from there.
 class ControlsOff {
  public:
   explicit ControlsOff(std::initializer_list<QWidget*> controls);

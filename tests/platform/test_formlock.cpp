@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
@@ -73,25 +74,44 @@ TEST(ControlsOff, NestedAndHandedOutLocksRestoreOnceInOrder) {
 }
 
 // The pressed button was off during the run, so the focus fell on the next control still on (a
-// log zone): at the lock's end it is back on the button, unless the run moved it on itself.
-TEST(ControlsOff, TheFocusedControlGetsTheFocusBack) {
-  for (const bool runMovesIt : {false, true}) {
-    SCOPED_TRACE(runMovesIt ? "the run moves the focus" : "the focus falls");
+// log zone): at the lock's end it is back on the button, unless the run moved it on itself or it
+// fell in a field, whose exit check would store what the run replaced.
+TEST(ControlsOff, TheFocusedButtonGetsTheFocusBack) {
+  enum class Next { LogZone, Field };
+  struct Row {
+    const char* what;
+    Next next;
+    bool runMovesIt;
+    bool back;
+  } rows[] = {{"the focus falls on the log zone", Next::LogZone, false, true},
+              {"the run moves the focus", Next::LogZone, true, false},
+              {"the focus falls in a field", Next::Field, false, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
     QDialog form;
     auto* pressed = new QPushButton("pressed", &form);
     auto* send = new QPushButton("send", &form);
-    auto* log = new QLineEdit(&form);
-    auto* field = new QLineEdit(&form);
+    QWidget* next = nullptr;
+    if (row.next == Next::LogZone) {
+      auto* log = new QPlainTextEdit(&form);
+      log->setReadOnly(true);
+      next = log;
+    } else {
+      next = new QLineEdit(&form);
+    }
+    auto* other = new QLineEdit(&form);
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     pressed->setFocus(Qt::TabFocusReason);
+    QWidget* expected = pressed;
     {
       const cv::ControlsOff lock{pressed, send};
-      EXPECT_EQ(form.focusWidget(), log) << "the lock moved the focus on";
-      if (runMovesIt) field->setFocus(Qt::OtherFocusReason);
+      EXPECT_EQ(form.focusWidget(), next) << "the lock moved the focus on";
+      if (row.runMovesIt) other->setFocus(Qt::OtherFocusReason);
+      if (!row.back) expected = form.focusWidget();
     }
-    EXPECT_EQ(form.focusWidget(), runMovesIt ? static_cast<QWidget*>(field) : pressed);
+    EXPECT_EQ(form.focusWidget(), expected);
   }
 }
 
