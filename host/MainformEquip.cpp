@@ -273,7 +273,7 @@ class ToolRunLock {
 
 }  // namespace
 
-void TMainForm::RunTool(int statusId, bool (TEquip::*launch)(), bool restoreStartDir) {
+void TMainForm::RunTool(QPushButton* button, int statusId, bool (TEquip::*launch)(), bool restoreStartDir) {
   // One tool at a time: a second one would share the port and the plug-in with the first.
   if (!equipment || ToolRunning()) return;
   StatusLine->showMessage(cv::MsgQ(statusId));
@@ -286,13 +286,18 @@ void TMainForm::RunTool(int statusId, bool (TEquip::*launch)(), bool restoreStar
   }
   if (restoreStartDir) QDir::setCurrent(QString::fromLocal8Bit(startDir.c_str()));
   StatusLine->clearMessage();
+  // The tool's button was off while the tool ran, so the focus fell on the log zone: the buttons
+  // are brought up to date now rather than at the next idle moment, and the focus goes back to the
+  // tool's button, where the person left it.
+  UpdateTools();
+  if (button->isEnabled() && button->isVisible()) button->setFocus(Qt::OtherFocusReason);
 }
 
-void TMainForm::EditChBtnClick() { RunTool(msg::ChannelEditorStatus, &TEquip::RunChannelEditor, true); }
-void TMainForm::EditMemBtnClick() { RunTool(msg::MemoryEditorStatus, &TEquip::RunMemoryEditor, true); }
-void TMainForm::DataLogBtnClick() { RunTool(msg::DataLoggerStatus, &TEquip::RunDataLogger, true); }
-void TMainForm::MonitorBtnClick() { RunTool(msg::MonitorStatus, &TEquip::RunMonitor, false); }
-void TMainForm::SpectrumBtnClick() { RunTool(msg::SpectrumStatus, &TEquip::RunSpectrum, true); }
-void TMainForm::ConfigBtnClick() { RunTool(msg::ConfigurationStatus, &TEquip::RunConfiguration, false); }
-void TMainForm::UpdateBtnClick() { RunTool(msg::UpdateFirmwareStatus, &TEquip::RunUpdateFirmware, true); }
-void TMainForm::IdentBtnClick() { RunTool(msg::IdentifierStatus, &TEquip::RunChannelIdentifier, false); }
+void TMainForm::EditChBtnClick() { RunTool(EditChBtn, msg::ChannelEditorStatus, &TEquip::RunChannelEditor, true); }
+void TMainForm::EditMemBtnClick() { RunTool(EditMemBtn, msg::MemoryEditorStatus, &TEquip::RunMemoryEditor, true); }
+void TMainForm::DataLogBtnClick() { RunTool(DataLogBtn, msg::DataLoggerStatus, &TEquip::RunDataLogger, true); }
+void TMainForm::MonitorBtnClick() { RunTool(MonitorBtn, msg::MonitorStatus, &TEquip::RunMonitor, false); }
+void TMainForm::SpectrumBtnClick() { RunTool(SpectrumBtn, msg::SpectrumStatus, &TEquip::RunSpectrum, true); }
+void TMainForm::ConfigBtnClick() { RunTool(ConfigBtn, msg::ConfigurationStatus, &TEquip::RunConfiguration, false); }
+void TMainForm::UpdateBtnClick() { RunTool(UpdateBtn, msg::UpdateFirmwareStatus, &TEquip::RunUpdateFirmware, true); }
+void TMainForm::IdentBtnClick() { RunTool(IdentBtn, msg::IdentifierStatus, &TEquip::RunChannelIdentifier, false); }

@@ -1,8 +1,14 @@
 #include "ControlsOff.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QInputEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QTimerEvent>
 #include <QWidget>
 #include <cstdint>
@@ -123,12 +129,52 @@ std::uint64_t InputClockNow() {
   return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec / 1000000);
 }
 
+namespace {
+
+// A control whose leaving stores what it holds (a field's exit check): the focus is never taken
+// out of it from here, where it may still show what the run replaced.
+bool TakesTypedText(const QWidget* w) {
+  if (const auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+  if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
+  if (const auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();
+  if (const auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
+  if (const auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+  return false;
+}
+
+// The control with the focus in the window of the first of `controls`, whether or not the window
+// is the active one.
+template <class Controls>
+QWidget* FocusAmong(const Controls& controls) {
+  for (QWidget* w : controls)
+    if (w) return w->window()->focusWidget();
+  return nullptr;
+}
+
+}  // namespace
+
 ControlsOff::ControlsOff(std::initializer_list<QWidget*> controls) : lockedAt(InputClockNow()) {
+  QWidget* focused = FocusAmong(controls);
   for (QWidget* w : controls) TurnOff(w);
+  NoteFocus(focused);
 }
 
 ControlsOff::ControlsOff(const std::vector<QWidget*>& controls) : lockedAt(InputClockNow()) {
+  QWidget* focused = FocusAmong(controls);
   for (QWidget* w : controls) TurnOff(w);
+  NoteFocus(focused);
+}
+
+void ControlsOff::NoteFocus(QWidget* focusedBefore) {
+  if (!focusedBefore) return;
+  for (const auto& entry : saved)
+    if (entry.first && qobject_cast<QAbstractButton*>(focusedBefore) &&
+        (entry.first == focusedBefore || entry.first->isAncestorOf(focusedBefore))) {
+      hadFocus = focusedBefore;
+      focusFell = focusedBefore->window()->focusWidget();
+      focusMoved = focusFell != focusedBefore;
+      return;
+    }
 }
 
 void ControlsOff::TurnOff(QWidget* w) {
@@ -151,6 +197,12 @@ ControlsOff::~ControlsOff() {
   const std::uint64_t unlockedAt = InputClockNow();
   for (auto it = saved.rbegin(); it != saved.rend(); ++it)
     if (it->first) it->first->setEnabled(it->second);
+  // Turned off, the focused button handed the focus on to the next control still on (a log zone,
+  // a list): it takes it back, unless the run or the person moved it on from there or it fell in a
+  // field, whose exit check would store what the field showed before the run.
+  if (focusMoved && hadFocus && hadFocus->isEnabled() && hadFocus->isVisible() &&
+      hadFocus->window()->focusWidget() == focusFell.data() && !TakesTypedText(focusFell))
+    hadFocus->setFocus(Qt::OtherFocusReason);
   // Input made during the run may come after the pass above, to controls that are on again.
   // The sink goes with the window, before the code it lives in can be unloaded.
   if (QCoreApplication* app = QCoreApplication::instance(); app && std::uncaught_exceptions() == 0)

@@ -24,7 +24,10 @@ std::uint64_t InputClockNow();
 // while the controls are still off: a click on one of them, Esc or the close box of a dialog
 // whose Close is among them does nothing, as it would have done during the run. Input stamped
 // during the lock that comes later still (held back by another client of the window system) is
-// dropped for a while after it.
+// dropped for a while after it. The button among them that had the focus (the one pressed) gets
+// it back at the end unless the focus was moved meanwhile from where the lock left it, or was left
+// in a field: a step that failed or was cancelled stays where Enter tries it again, and a handler
+// that moves the focus on afterwards starts from there.
 class ControlsOff {
  public:
   explicit ControlsOff(std::initializer_list<QWidget*> controls);
@@ -37,8 +40,12 @@ class ControlsOff {
 
  private:
   void TurnOff(QWidget* w);
+  // After the controls went off: the focused one among them, and where the focus then fell.
+  void NoteFocus(QWidget* focusedBefore);
   std::vector<std::pair<QPointer<QWidget>, bool>> saved;
   std::vector<QPointer<QWidget>> windows;  // the controls' windows, each marked as running once
+  QPointer<QWidget> hadFocus, focusFell;
+  bool focusMoved = false;
   std::uint64_t lockedAt;  // InputClockNow() at the start
 };
 

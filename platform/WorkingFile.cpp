@@ -60,20 +60,30 @@ std::string PrivateFolderPath() {
 }
 
 SaveResult WriteWorkingFile(const std::string& name, const std::string& bytes, std::string& path) {
-  path = name;
-  const SaveResult here = WriteFileAtomically(name, bytes);
+  return WriteWorkingFile(std::string(), name, bytes, path);
+}
+
+SaveResult WriteWorkingFile(const std::string& folder, const std::string& name, const std::string& bytes,
+                            std::string& path, std::string* why) {
+  path = folder.empty() ? name : folder + (folder.back() == '/' ? "" : "/") + name;
+  const SaveResult here = WriteFileAtomically(path, bytes, why);
   if (here == SaveResult::Saved) return here;
-  const std::string folder = PrivateFolderPath();
-  if (!EnsurePrivateFolder(folder)) return here;
-  const std::string inFolder = folder + "/" + name;
+  const std::string own = PrivateFolderPath();
+  if (!EnsurePrivateFolder(own)) return here;
+  const std::string inFolder = own + "/" + name;
   const SaveResult there = WriteFileAtomically(inFolder, bytes);
-  // A failure names the file where the technician looks for it, not the private folder.
+  // A failure names the file where the technician looks for it, and why it refused the file, not
+  // the private folder.
   if (there == SaveResult::Saved) path = inFolder;
   return there;
 }
 
 void RemoveWorkingFile(const std::string& name) {
   ::unlink(name.c_str());
+  RemovePrivateCopy(name);
+}
+
+void RemovePrivateCopy(const std::string& name) {
   const std::string folder = PrivateFolderPath();
   if (OwnPrivateFolder(folder)) ::unlink((folder + "/" + name).c_str());
 }

@@ -16,10 +16,16 @@ namespace cv {
 // working directory or else in the private folder. `path` is where the file now lies; when
 // neither place took it, `name` in the working directory, and the result is the last try's.
 SaveResult WriteWorkingFile(const std::string& name, const std::string& bytes, std::string& path);
+// The same for a working file that belongs in `folder` (the program's folder, say; the working
+// directory when empty). `why` gets the reason `folder` gave when neither place took it.
+SaveResult WriteWorkingFile(const std::string& folder, const std::string& name, const std::string& bytes,
+                            std::string& path, std::string* why = nullptr);
 
 // Removes the working file `name` wherever WriteWorkingFile may have put it: an earlier run's
 // file that no longer holds what the tool has must not stay to be sent or copied by hand.
 void RemoveWorkingFile(const std::string& name);
+// The copy in the private folder alone, of a file whose place in its own folder is told apart.
+void RemovePrivateCopy(const std::string& name);
 
 // The private folder of this process, the same path in the program and in every plug-in, so that
 // the program removes it at its end whichever copy of this code made it. It exists only once a

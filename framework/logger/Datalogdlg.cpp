@@ -19,6 +19,7 @@
 #include "Datalogsheetdlg.h"
 #include "Datalogtpdlg.h"
 #include "DialogExit.h"
+#include "EnterKey.h"
 #include "FileDialogs.h"
 #include "FixedFont.h"
 #include "Format.h"
@@ -86,6 +87,8 @@ TDataLoggerDlg::TDataLoggerDlg(QWidget* owner, TCv3Equip* equipment, const cv::l
   equipment->LoadCustomLogo(Image1);
   cv::ExitThrough(*this, *CloseDataLogBtn);
   cv::WaitOnMeter(*this, *CloseDataLogBtn, *equipment);
+  // Enter in a list starts no download.
+  cv::EnterPressesNoDefault(*this);
 }
 
 TDataLoggerDlg::~TDataLoggerDlg() { delete nameDialog; }

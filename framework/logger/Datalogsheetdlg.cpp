@@ -21,6 +21,7 @@
 
 #include "AppServices.h"
 #include "Cv3Equip.h"
+#include "EnterKey.h"
 #include "MeterWait.h"
 #include "Datalogdlg.h"
 #include "FileDialogs.h"
@@ -97,6 +98,8 @@ TDataLoggerSheetDlg::TDataLoggerSheetDlg(TDataLoggerDlg* owner, TCv3Equip* equip
   // The sheet asks the meter for its identification: a silent meter is given up by the sheet's
   // own Close, Esc and close box once it is on screen, by the logger's while it is being built.
   cv::WaitOnMeter(*this, *CloseBtn, *equipment);
+  // Enter in the identification, client or comments field opens no font or print dialog.
+  cv::EnterPressesNoDefault(*this);
   // 3. the layouts and the printer font
   FillLayoutCombo();
   printerFont = StringGrid->font();

@@ -14,6 +14,7 @@
 #include "Cv3MemoryEquipment.h"
 #include "DialogExit.h"
 #include "DialogFileChooser.h"
+#include "EnterKey.h"
 #include "FixedFont.h"
 #include "Memdatadlg.h"
 #include "Messages.h"
@@ -120,6 +121,10 @@ TMemoryDlg::TMemoryDlg(QWidget* owner, TCv3Equip* equipment, const MemoryFormFam
   // Esc and the close box ask as Close does, and do nothing while a transfer holds Close off.
   cv::ExitThrough(*this, *CloseBtn);
   cv::WaitOnMeter(*this, *CloseBtn, *equip);
+  // Enter on a memory row opens it, as a double click does; Enter presses no button of the list.
+  cv::EnterPressesNoDefault(*this, {{MemoryListBox, [this] {
+                                       if (EditBtn->isEnabled()) EditBtnClick();
+                                     }}});
   ShowList();
   ShowButtons();
 }
@@ -159,7 +164,8 @@ void TMemoryDlg::CloseBtnClick() {
   if (editor->CloseBtnClick()) accept();
 }
 
-void TMemoryDlg::Locked(QPushButton* pressed, QWidget* next, const std::function<void()>& run) {
+void TMemoryDlg::Locked(QPushButton* pressed, QWidget* next, const std::function<bool()>& run) {
+  bool done = false;
   {
     // The meter's waits let window events run, and the questions and file dialogs on the way
     // are windows of their own: nothing may start another exchange, change the memories or the
@@ -171,10 +177,12 @@ void TMemoryDlg::Locked(QPushButton* pressed, QWidget* next, const std::function
     const QScopedValueRollback<bool> lockedNow(locked, true);
     const cv::ControlsOff off{SaveBtn,    ReadBtn, EditBtn,  SendOneBtn,   SendBtn,
                               ReceiveBtn, HelpBtn, CloseBtn, MemoryListBox};
-    run();
+    done = run();
   }
   ShowButtons();
-  FocusNextStep(pressed, next);
+  // A step that failed or was cancelled keeps the focus, so that Enter tries it again and never
+  // starts the step after it (a Send All of memories that were not read).
+  FocusNextStep(pressed, done ? next : nullptr);
 }
 
 void TMemoryDlg::FocusNextStep(QWidget* pressed, QWidget* next) {
@@ -189,19 +197,25 @@ void TMemoryDlg::FocusNextStep(QWidget* pressed, QWidget* next) {
 
 // Read memories go to the meter next, received ones to a file.
 void TMemoryDlg::ReadBtnClick() {
-  Locked(ReadBtn, SendBtn, [this] { editor->ReadBtnClick(); });
+  Locked(ReadBtn, SendBtn, [this] { return editor->ReadBtnClick(); });
 }
 void TMemoryDlg::ReceiveBtnClick() {
-  Locked(ReceiveBtn, SaveBtn, [this] { editor->ReceiveBtnClick(); });
+  Locked(ReceiveBtn, SaveBtn, [this] { return editor->ReceiveBtnClick(); });
 }
 void TMemoryDlg::SaveBtnClick() {
-  Locked(SaveBtn, nullptr, [this] { editor->SaveBtnClick(); });
+  Locked(SaveBtn, nullptr, [this] { return editor->SaveBtnClick(); });
 }
 void TMemoryDlg::SendBtnClick() {
-  Locked(SendBtn, nullptr, [this] { editor->SendBtnClick(); });
+  Locked(SendBtn, nullptr, [this] {
+    editor->SendBtnClick();
+    return false;
+  });
 }
 void TMemoryDlg::SendOneBtnClick() {
-  Locked(SendOneBtn, nullptr, [this] { editor->SendOneBtnClick(); });
+  Locked(SendOneBtn, nullptr, [this] {
+    editor->SendOneBtnClick();
+    return false;
+  });
 }
 
 void TMemoryDlg::EditBtnClick() {

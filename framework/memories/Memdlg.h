@@ -64,9 +64,9 @@ class TMemoryDlg : public QDialog {
 
  private:
   class Adapter;
-  // Runs a button's handler with the editor's controls off.
-  // The focus then goes to `next`, or back to `pressed` when `next` is off.
-  void Locked(QPushButton* pressed, QWidget* next, const std::function<void()>& run);
+  // Runs a button's handler with the editor's controls off. The focus then goes to `next` when
+  // the handler says its step was done and `next` is on, else back to `pressed`.
+  void Locked(QPushButton* pressed, QWidget* next, const std::function<bool()>& run);
   void FocusNextStep(QWidget* pressed, QWidget* next);
   bool locked = false;  // by scope, while Locked runs: the editor's button states wait
   TCv3Equip* equip = nullptr;

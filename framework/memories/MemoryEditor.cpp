@@ -139,26 +139,28 @@ bool MemoryEditor::BeginReplacing() {
   return true;
 }
 
-void MemoryEditor::ReadBtnClick() {
+bool MemoryEditor::ReadBtnClick() {
   // Nothing changes before a file has been read whole: a cancelled dialog, a file that does not
   // open and one that fails leave the memories, their marks and the buttons as they were.
-  if (!BeginReplacing()) return;
+  if (!BeginReplacing()) return false;
   const std::string path = chooser.OpenFile(Msg(m::CsvFilter), CurrentDir());
-  if (path.empty() || !ReadMemoryFile(path)) return;
+  if (path.empty() || !ReadMemoryFile(path)) return false;
   loaded = true;
   modified = false;
   EnableControls(true);
+  return true;
 }
 
-void MemoryEditor::ReceiveBtnClick() {
-  if (!BeginReplacing()) return;
+bool MemoryEditor::ReceiveBtnClick() {
+  if (!BeginReplacing()) return false;
   modified = false;
   listLines.clear();
   listIndex = -1;
   view.ShowList();
   ClearMemories();
   loaded = false;
-  if (ReceiveAllMemories()) {
+  const bool received = ReceiveAllMemories();
+  if (received) {
     FillMemoryList();
     loaded = true;
   } else if (!receiveTold) {
@@ -173,6 +175,7 @@ void MemoryEditor::ReceiveBtnClick() {
         ErrorCaption(), cv::MsgIcon::Error);
   }
   EnableControls(true);
+  return received;
 }
 
 bool MemoryEditor::SaveBtnClick() {

@@ -81,8 +81,9 @@ class MemoryEditor {
 
   // Buttons. Close: true when the dialog may close.
   bool CloseBtnClick();
-  void ReadBtnClick();
-  void ReceiveBtnClick();
+  // True when a file was read whole, or every memory received.
+  bool ReadBtnClick();
+  bool ReceiveBtnClick();
   // True when the memories were saved.
   bool SaveBtnClick();
   // The memory the settings dialog is to edit (loaded into `current`), or -1.

@@ -11,6 +11,7 @@
 #include "AtomicFile.h"
 #include "BusyCursor.h"
 #include "Cv3Equip.h"
+#include "EnterKey.h"
 #include "FileDialogs.h"
 #include "Format.h"
 #include "MeterWait.h"
@@ -92,6 +93,8 @@ TConfigurationDlg::TConfigurationDlg(QWidget* owner, TCv3Equip* equipment, const
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   cv::ExitThrough(*this, *CancelBtn);
   cv::WaitOnMeter(*this, *CancelBtn, *equipment);
+  // Enter in the option list saves no report.
+  cv::EnterPressesNoDefault(*this);
 }
 
 TConfigurationDlg::~TConfigurationDlg() = default;

@@ -16,6 +16,7 @@
 #include "ControlsOff.h"
 #include "Cv3Equip.h"
 #include "DialogExit.h"
+#include "EnterKey.h"
 #include "FileDialogs.h"
 #include "Format.h"
 #include "Messages.h"
@@ -68,6 +69,8 @@ TUpdateFirmDlg::TUpdateFirmDlg(QWidget* owner, TCv3Equip* equipment)
   // the meter keeps the run waiting, when they give it up.
   cv::ExitThrough(*this, *CloseBtn);
   cv::WaitOnMeter(*this, *CloseBtn, *equipment);
+  // Enter in a field starts no update.
+  cv::EnterPressesNoDefault(*this);
   ArrangeControls();
 }
 

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "AccessKeys.h"
 #include "AppServices.h"
@@ -417,6 +418,34 @@ TEST_F(LoggerSheet, TabLeavesTheGridAndTheButtonsHaveAccessKeys) {
     else
       EXPECT_FALSE(sheet->isVisible());
   }
+}
+
+// Enter typed in a field or the grid presses no button the person did not choose (the font
+// dialog was the first auto-default one); Enter on a focused button still presses it.
+TEST_F(LoggerSheet, EnterInAFieldPressesNoButton) {
+  Open(5, 3);
+  int fonts = 0, prints = 0, saves = 0, setups = 0;
+  sheet->chooseFont = [&](const QFont&) { return ++fonts, std::optional<QFont>(); };
+  sheet->confirmPrint = [&](QPrinter&) { return ++prints, false; };
+  sheet->chooseSaveFile = [&] { return ++saves, QString(); };
+  sheet->showPrinterSetup = [&](QPrinter&) { return ++setups, false; };
+  sheet->show();
+  sheet->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+  for (const char* name : {"IdentificationEdit", "ClientEdit", "CommentsEdit", "StringGrid"}) {
+    SCOPED_TRACE(name);
+    auto* field = sheet->findChild<QWidget*>(name);
+    field->setFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) cvtest::QueueKey(sheet.get(), key);
+    cvtest::DrainEvents();
+    EXPECT_EQ(fonts + prints + saves + setups, 0) << "font " << fonts << ", print " << prints << ", save " << saves;
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
+  }
+  sheet->findChild<QPushButton*>("FontBtn")->setFocus(Qt::TabFocusReason);
+  cvtest::QueueKey(sheet.get(), Qt::Key_Return);
+  cvtest::DrainEvents();
+  EXPECT_EQ(fonts, 1) << "Enter on the focused Font button";
 }
 
 // The print dialog may pick a page that takes no line of the sheet: Print All says nothing was

@@ -23,6 +23,8 @@
 #include "Chandlg.h"
 #include "Chanplandlg.h"
 #include "Cv3Equip.h"
+#include "FileDialogs.h"
+#include "HeldInput.h"
 #include "Help.h"
 #include "HostForm.h"
 #include "Messages.h"
@@ -130,6 +132,35 @@ TEST_F(PlanForm, OpensWithTheFocusOnTheFirstStep) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
   ASSERT_NE(QApplication::focusWidget(), nullptr);
   EXPECT_EQ(QApplication::focusWidget()->objectName(), "ReadBtn");
+}
+
+// Read turns every button off while it runs, so the focus fell on the log zone or the list: a Read
+// cancelled or of a file that holds no plan leaves it on Read, where Enter tries again.
+TEST_F(PlanForm, ACancelledOrFailedReadKeepsTheFocusOnRead) {
+  cv::RecordingFileChooser chooser;
+  const QString bad = dir.filePath("bad.txt");
+  QFile f(bad);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("no plans here\n");
+  f.close();
+  dlg->show();
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+  struct Row {
+    const char* what;
+    QList<QStringList> answers;
+  } rows[] = {{"the file dialog cancelled", {}}, {"a file that holds no plan", {{bad}}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    chooser.openAnswers = row.answers;
+    const qsizetype opens = chooser.opens.size();
+    Find("ReadBtn")->setFocus(Qt::TabFocusReason);
+    cvtest::QueueKey(dlg.get(), Qt::Key_Return);
+    cvtest::DrainEvents();
+    EXPECT_EQ(chooser.opens.size(), opens + 1) << "Enter did not press Read";
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "ReadBtn");
+  }
 }
 
 TEST_F(PlanForm, AnEmptySlotKeepsItsAccentInTheList) {

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
@@ -70,6 +71,48 @@ TEST(ControlsOff, NestedAndHandedOutLocksRestoreOnceInOrder) {
   }
   EXPECT_TRUE(button->isEnabled());
   EXPECT_TRUE(other->isEnabled());
+}
+
+// The pressed button was off during the run, so the focus fell on the next control still on (a
+// log zone): at the lock's end it is back on the button, unless the run moved it on itself or it
+// fell in a field, whose exit check would store what the run replaced.
+TEST(ControlsOff, TheFocusedButtonGetsTheFocusBack) {
+  enum class Next { LogZone, Field };
+  struct Row {
+    const char* what;
+    Next next;
+    bool runMovesIt;
+    bool back;
+  } rows[] = {{"the focus falls on the log zone", Next::LogZone, false, true},
+              {"the run moves the focus", Next::LogZone, true, false},
+              {"the focus falls in a field", Next::Field, false, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    QDialog form;
+    auto* pressed = new QPushButton("pressed", &form);
+    auto* send = new QPushButton("send", &form);
+    QWidget* next = nullptr;
+    if (row.next == Next::LogZone) {
+      auto* log = new QPlainTextEdit(&form);
+      log->setReadOnly(true);
+      next = log;
+    } else {
+      next = new QLineEdit(&form);
+    }
+    auto* other = new QLineEdit(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    pressed->setFocus(Qt::TabFocusReason);
+    QWidget* expected = pressed;
+    {
+      const cv::ControlsOff lock{pressed, send};
+      EXPECT_EQ(form.focusWidget(), next) << "the lock moved the focus on";
+      if (row.runMovesIt) other->setFocus(Qt::OtherFocusReason);
+      if (!row.back) expected = form.focusWidget();
+    }
+    EXPECT_EQ(form.focusWidget(), expected);
+  }
 }
 
 // A run that lets no input through ends with input held for the form: a click on a locked

@@ -146,6 +146,35 @@ class MpegFailureRig : public Base {
            EXPECT_FALSE(d.syncbCheckBox->isChecked());
            EXPECT_EQ(Boxes(), std::vector<QString>{kNoAnswer});
          }},
+        // An address the analyser refuses sends nothing: the meter keeps what the box showed.
+        {"a flag ticked with its address empty: nothing is sent and the tick goes back", "*PT", true, nullptr,
+         [](Dlg& d) { d.syncbCheckBox->click(); }, {},
+         [&](Dlg& d) {
+           EXPECT_FALSE(d.syncbCheckBox->isChecked());
+           EXPECT_EQ(Boxes(), std::vector<QString>{"Bad address format"});
+         }},
+        {"a flag unticked with a short address: the meter still holds it", "*PT", true,
+         [](Dlg& d) { Row4(d.teiCheckBox, d.teiEdit, "00A0B0C0", true); }, [](Dlg& d) { d.teiCheckBox->click(); },
+         {},
+         [&](Dlg& d) {
+           EXPECT_TRUE(d.teiCheckBox->isChecked());
+           EXPECT_EQ(Boxes(), std::vector<QString>{"Bad address format"});
+         }},
+        {"the refresh's write-back unanswered: the tick shows what the meter was read as", "*PT", false,
+         [&](Dlg& d) {
+           MeterFlag(flag, "0001");
+           Row4(d.tidCheckBox, d.tidEdit, flag.c_str(), true);
+           Row4(d.scCheckBox, d.scEdit, flag.c_str(), false);
+           Row4(d.teiCheckBox, d.teiEdit, flag.c_str(), true);
+           Row4(d.syncbCheckBox, d.syncbEdit, flag.c_str(), true);
+         },
+         [](Dlg& d) { d.RefreshNoisedBtn->click(); },
+         // The rows after it are not read from a meter that fell silent, and say so.
+         {"*7205&", "*?PT" + flag + "02", "*?PT" + flag + "02", "*7205&", "*PT" + flag + "0001"},
+         [&](Dlg& d) {
+           EXPECT_TRUE(d.scCheckBox->isChecked());
+           EXPECT_EQ(Boxes(), (std::vector<QString>{kNoAnswer, "Test flags not read: no answer from the equipment"}));
+         }},
         {"the refresh's access code refused", "*7205&", true,
          [](Dlg& d) { Row4(d.tidCheckBox, d.tidEdit, "000000001", true); },
          [](Dlg& d) { d.RefreshNoisedBtn->click(); }, {"*7205&"},

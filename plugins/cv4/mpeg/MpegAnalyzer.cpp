@@ -198,7 +198,7 @@ void MpegAnalyzer::ReadDab(DabFields& fields) {
   fields.captura = link.Query("*?I21DA30002", reply) ? ReplyField(reply, 3, 4) : std::string();
 }
 
-void MpegAnalyzer::SelectAudio(const std::string& audio) { link.SendCommand("*I21DA18" + audio); }
+bool MpegAnalyzer::SelectAudio(const std::string& audio) { return link.SendCommand("*I21DA18" + audio); }
 
 bool MpegAnalyzer::SerialTest(int test) { return link.WriteRaw(test == 1 ? "*RC01\r" : "*RC05\r"); }
 

@@ -138,7 +138,8 @@ class MpegAnalyzer {
     std::string snr, qual, captura;
   };
   void ReadDab(DabFields& fields);
-  void SelectAudio(const std::string& audio);
+  // False when the meter did not take it (LastFailure says how).
+  bool SelectAudio(const std::string& audio);
   // "*RC01" (test 1) or "*RC05" (test 2) and a carriage return, raw.
   bool SerialTest(int test);
 

@@ -313,6 +313,8 @@ void TMpegDlg::FlagClick(QCheckBox* box, QLineEdit* address) {
   const bool wanted = box->isChecked();
   switch (analyzer.WriteFlag(flag, wanted, command)) {
     case MpegAnalyzer::FlagWrite::BadAddress:
+      // Nothing was sent: the meter holds what the box showed before the click.
+      SetTick(box, !wanted);
       ErrorBox(m::BadAddress);
       return;
     case MpegAnalyzer::FlagWrite::Refused: {
@@ -355,11 +357,14 @@ void TMpegDlg::RefreshNoisedBtnClick() {
       ErrorBox(m::BadAddress);
       continue;
     }
-    // A changed state writes itself back through the box's toggled signal.
-    if (const std::optional<bool> on = analyzer.ReadFlag(address))
+    // A changed state writes itself back through the box's toggled signal. The meter holds what
+    // it was just read as, whether or not it took the same value written back.
+    if (const std::optional<bool> on = analyzer.ReadFlag(address)) {
       box->setChecked(*on);
-    else
+      SetTick(box, *on);
+    } else {
       unread = analyzer.LastFailure();
+    }
   }
   // A flag that was not read keeps its tick, and the person is told that it is not the meter's.
   if (unread) ErrorBox(*unread == MpegAnalyzer::Failure::Refused ? m::FlagsRefused : m::FlagsNoAnswer);

@@ -98,6 +98,11 @@ class TMpegDlg : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Enter in the combo sends the typed command; the key goes no further.
   bool EnviarComboBoxKeyDown(int key);
+  // The text of the last failed exchange: no answer, or refused.
+  int FailureText() const;
+  // The person closed the analyser while the meter kept an exchange waiting.
+  bool GivenUp() const;
+  void ErrorBox(int id);
   // Where a family adds its panel under the dumps.
   QVBoxLayout* panelArea;
   EquipMpegLink link;
@@ -110,11 +115,6 @@ class TMpegDlg : public QDialog {
   void FlagClick(QCheckBox* box, QLineEdit* address);
   // A box set to what the meter holds, written nowhere.
   static void SetTick(QCheckBox* box, bool on);
-  // The text of the last failed exchange: no answer, or refused.
-  int FailureText() const;
-  // The person closed the analyser while the meter kept an exchange waiting.
-  bool GivenUp() const;
-  void ErrorBox(int id);
 };
 
 // The CORVANE-4's analyser, as the "MP" button makes it.

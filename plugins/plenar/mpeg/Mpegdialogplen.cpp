@@ -98,13 +98,18 @@ void TMpegDlg::ReadDab() {
   fields.snr = cv::To1252(SNREdit->text());
   fields.qual = cv::To1252(QUALEdit->text());
   analyzer.ReadDab(fields);
-  Label5->setText(fields.answered ? cv::MsgQ(fields.locked ? m::LockOk : m::LockKo) : cv::MsgQ(cv::msg::mpeg::NoAnswer));
+  Label5->setText(cv::MsgQ(fields.answered ? (fields.locked ? m::LockOk : m::LockKo) : FailureText()));
   SNREdit->setText(cv::From1252(fields.snr));
   QUALEdit->setText(cv::From1252(fields.qual));
   CapturaEdit->setText(cv::From1252(fields.captura));
 }
 
-void TMpegDlg::SelectBtnClick() { analyzer.SelectAudio(cv::To1252(AudioEdit->text())); }
+void TMpegDlg::SelectBtnClick() {
+  // The field keeps the typed audio either way: the box says the meter does not play it.
+  if (!analyzer.SelectAudio(cv::To1252(AudioEdit->text())))
+    ErrorBox(analyzer.LastFailure() == cv::cv4::MpegAnalyzer::Failure::Refused ? cv::msg::mpeg::NotAccepted
+                                                                              : cv::msg::mpeg::NoAnswer);
+}
 
 void TMpegDlg::SerialTest(int test) {
   if (!analyzer.SerialTest(test)) AsciiMemo->appendPlainText(cv::MsgQ(m::WriteError) + "0");

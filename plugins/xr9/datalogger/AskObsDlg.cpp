@@ -17,8 +17,9 @@
 #include "MsgIds.h"
 #include "Prompt.h"
 #include "Text1252.h"
-#include "Xr9Equip.h"
 #include "SystemReason.h"
+#include "WorkingFile.h"
+#include "Xr9Equip.h"
 
 namespace cv::xr9 {
 
@@ -38,8 +39,10 @@ bool DataLoggerObservations::RemoveFile(const std::string& path, std::string* wh
 
 void DataLoggerObservations::NoObservations() {
   hasObservations_ = false;
+  savedPath_.clear();
   // A file that stays is no answer of this question: the report prints only what a question saved.
   RemoveFile(Path());
+  RemovePrivateCopy(kObservationsFile);
 }
 
 bool DataLoggerObservations::Done(const std::vector<std::string>& lines) {
@@ -49,8 +52,10 @@ bool DataLoggerObservations::Done(const std::vector<std::string>& lines) {
   }
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";
-  std::string why;
-  if (WriteFileAtomically(Path(), text, &why) != SaveResult::Saved) {
+  std::string why, path;
+  // A start directory that takes no file (read-only, another user's) leaves them in the private
+  // folder, where the report reads them.
+  if (WriteWorkingFile(startDir_, kObservationsFile, text, path, &why) != SaveResult::Saved) {
     // The failed save left the file as it was: an earlier answer's observations, which must not
     // stand in this section's place whatever the person answers or however the question closes.
     NoObservations();
@@ -58,6 +63,7 @@ bool DataLoggerObservations::Done(const std::vector<std::string>& lines) {
     return AskBoxYesNo(PrompterInForce(), told + "\n" + Msg(m::ObsGoOnWithout), Msg(m::ErrorCaption), MsgIcon::Error);
   }
   hasObservations_ = true;
+  savedPath_ = path;
   return true;
 }
 

@@ -118,6 +118,9 @@ class DataLoggerCtl {
   // a section prints the observations file only then, never a file this run did not write (an
   // earlier run's that could not be removed, one left by an answer that saved nothing).
   bool observationsSaved = false;
+  // The file the last question saved them in, when not the start directory's (a start directory
+  // that takes no file leaves them in the private folder); empty: the start directory's.
+  std::string observationsFile;
   // What the report being written has to tell beside its result, each text once.
   std::vector<std::string> reportNotices;
   void AddReportNotice(const std::string& text);

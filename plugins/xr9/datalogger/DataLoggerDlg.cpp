@@ -19,6 +19,7 @@
 #include "AskObsDlg.h"
 #include "DataLoggerSheetDlg.h"
 #include "DataLoggerSheetDlg_Sky.h"
+#include "EnterKey.h"
 #include "FileDialogs.h"
 #include "LogoImage.h"
 #include "Messages.h"
@@ -39,11 +40,14 @@ TDataLoggerDlg::TDataLoggerDlg(QWidget* owner, TXR9Equip& equipment)
     : QDialog(owner), ctl_(equipment, [this](const std::string& line) { LogLine(line); }), equipment_(equipment) {
   BuildForm();
   WaitOnMeter(*this, *CloseBtn, equipment_);
+  // Enter in the file list or the folder field starts no transfer.
+  EnterPressesNoDefault(*this);
   ctl_.listChanged = [this] { FillList(); };
   ctl_.observationsQuestion = [this](const std::string& prompt) {
     TDataLoggerAskObsDlg ask(this, equipment_);
     ask.SetPrompt(From1252(prompt));
     ask.exec();
+    ctl_.observationsFile = ask.Rules().SavedPath();
     return ask.HasObservations();
   };
   ctl_.cvtoolsInformationQuestion = [this] {

@@ -110,6 +110,7 @@ ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, 
   const QDateTime now = QDateTime::currentDateTime();
   ctl.generatingKind = kind;
   ctl.observationsSaved = false;
+  ctl.observationsFile.clear();
   ctl.reportNotices.clear();
   switch (WriterOfKind(kind)) {
     case ReportWriter::Generic:
@@ -137,6 +138,7 @@ ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, 
   }
   ctl.generatingKind = -1;
   ctl.observationsSaved = false;
+  ctl.observationsFile.clear();
   out.notices = std::move(ctl.reportNotices);
   ctl.reportNotices.clear();
   auto couldntWrite = [&out](const std::string& path, const std::string& why) {

@@ -11,6 +11,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "ReportText.h"
+#include "WorkingFile.h"
 #include "Xr9Attributes.h"
 #include "Xr9Equip.h"
 
@@ -202,15 +203,18 @@ void ForEachSectionPage(std::string& html, int channelCount, int pageSize, int g
 }
 
 std::string ObservationsPath(const DataLoggerCtl& ctl) {
+  if (!ctl.observationsFile.empty()) return ctl.observationsFile;
   return DataLoggerObservations(ctl.equip.GetStartDir()).Path();
 }
 
 bool AskObservations(DataLoggerCtl& ctl, const std::string& prompt) {
   ctl.observationsSaved = false;
+  ctl.observationsFile.clear();
   const std::string path = ObservationsPath(ctl);
   std::string why;
   if (!DataLoggerObservations::RemoveFile(path, &why))
     ctl.AddReportNotice(Format(Msg(cv::msg::xr9rep::ObsNotRemoved), path, why));
+  RemovePrivateCopy(kObservationsFile);
   ctl.observationsSaved = ctl.observationsQuestion ? ctl.observationsQuestion(prompt) : false;
   return ctl.observationsSaved;
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include "EnterKey.h"
 #include "Format.h"
 #include "ReportChecks.h"
 #include "ReportDispatch.h"
@@ -301,6 +302,8 @@ void TDataLoggerSheetDlg::BuildForm() {
   CloseBtn->setGeometry(680, 460, 110, 30);
   connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
   cv::ExitThrough(*this, *CloseBtn);
+  // Enter in the report field or a role combo writes no CSV file.
+  cv::EnterPressesNoDefault(*this);
   for (QTableWidget* names : {ChannelHeaderStringGrid, TPHeaderStringGrid}) cv::CellEscThrough(*names, *CloseBtn);
   ShowFile(-1);
 }

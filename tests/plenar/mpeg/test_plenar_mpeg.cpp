@@ -39,6 +39,21 @@ class DabSim : public PlenMpegSim {
 using PlenMpegFailures = MpegFailureRig<PlenMpegSim, TMpegDlg>;
 TEST_F(PlenMpegFailures, EachFailureIsToldAsRefusedOrUnanswered) { FailureRows(); }
 
+// An audio the meter did not take is said so; the field keeps what was typed.
+TEST_F(PlenMpegFailures, AnAudioSelectionThatFailsIsTold) {
+  auto select = [](TMpegDlg& d) {
+    d.AudioEdit->setText("05");
+    d.SelectBtn->click();
+  };
+  RunRows({{"refused", "*I21DA18", true, nullptr, select, {"*I21DA1805"},
+            [&](TMpegDlg& d) {
+              EXPECT_EQ(Boxes(), std::vector<QString>{"Not accepted"});
+              EXPECT_EQ(d.AudioEdit->text(), "05");
+            }},
+           {"unanswered", "*I21DA18", false, nullptr, select, {"*I21DA1805"},
+            [&](TMpegDlg&) { EXPECT_EQ(Boxes(), std::vector<QString>{kNoAnswer}); }}});
+}
+
 TEST_F(DabSim, ThePanel) {
   EXPECT_EQ(dlg->TimerDAB->interval(), 1000);
   EXPECT_TRUE(dlg->TimerDAB->isActive()) << "from creation";
@@ -101,7 +116,7 @@ TEST_F(DabSim, AReadingThatFailsShowsNoStaleFigure) {
   } cases[] = {
       {"silent", true, {}, std::nullopt, "No answer from the equipment", "", "", ""},
       {"the status refused", false, {"*?I21DA2"}, std::vector<std::string>{"*?I21DA20005"},
-       "No answer from the equipment", "", "", ""},
+       "Refused by the equipment", "", "", ""},
       {"the counter refused", false, {"*?I21DA3"}, std::vector<std::string>{"*?I21DA20005", "*?I21DA30002"}, "OK",
        "0123", "0456", ""},
   };

@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "AppServices.h"
 #include "AskObsDlg.h"
@@ -29,6 +30,7 @@
 #include "HostForm.h"
 #include "OutsideTools.h"
 #include "RecordingOpener.h"
+#include "RefusingWorkDir.h"
 #include "Registry.h"
 #include "StartDir.h"
 #include "WorkingDirTraps.h"
@@ -156,13 +158,6 @@ TEST_F(ObservationsEndToEnd, AFileThatCannotBeRemovedIsNeverPrinted) {
   } ways[] = {
       {"NO OBSERVATIONS", [](TDataLoggerAskObsDlg& d) { cvtest::QueueClick(d.findChild<QPushButton*>("NoObsBtn")); }, {}},
       {"Esc", [](TDataLoggerAskObsDlg& d) { cvtest::QueueKey(&d, Qt::Key_Escape); }, {}},
-      // The folder takes no file: the save fails and the person goes on without them.
-      {"DONE, then on without them",
-       [](TDataLoggerAskObsDlg& d) {
-         d.findChild<QPlainTextEdit*>("ObsMemo")->setPlainText("Amplifier replaced");
-         cvtest::QueueClick(d.findChild<QPushButton*>("DoneBtn"));
-       },
-       {cv::MsgAnswer::Yes, cv::MsgAnswer::Yes, cv::MsgAnswer::Yes}},
   };
   for (Way& way : ways) {
     SCOPED_TRACE(way.name);
@@ -191,6 +186,48 @@ TEST_F(ObservationsEndToEnd, AFileThatCannotBeRemovedIsNeverPrinted) {
                                               QString::fromLocal8Bit(std::strerror(EACCES)) +
                                               "\nThe report holds only the observations given for it.");
     EXPECT_EQ(prompter.shown.back().icon, cv::MsgIcon::Warning);
+  }
+}
+
+// A program folder that takes no file (read-only, another user's): DONE keeps the observations in
+// the private folder, and every section of the certificate prints them, never a file an earlier
+// run left there. No box says they could not be saved.
+TEST_F(ObservationsEndToEnd, AProgramFolderThatTakesNoFileStillCarriesTheObservations) {
+  struct Row {
+    const char* name;
+    bool leftover;
+  } rows[] = {{"no earlier file", false}, {"an earlier run's file it cannot remove", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTemporaryDir parent;
+    QString out;
+    int n = 0;
+    {
+      std::optional<cvtest::ReadOnlyWorkDirWithLeftover> folder;
+      folder.emplace(parent.path(), std::initializer_list<const char*>{row.leftover ? kObservationsFile : nullptr});
+      if (!folder->skipReason.empty()) GTEST_SKIP() << folder->skipReason;
+      ASSERT_FALSE(cvtest::RefusingWorkDir::TakesFiles()) << "the folder takes files";
+      out = parent.filePath("tmp/cert");
+      cv::SetRegistryFile(parent.filePath("tmp/registry.ini").toStdString());
+      ASSERT_NO_FATAL_FAILURE(Certificate(out + ".pdf", [&](TDataLoggerAskObsDlg& d) {
+        d.findChild<QPlainTextEdit*>("ObsMemo")->setPlainText(QString("Mast %1 moved north").arg(++n));
+        cvtest::QueueClick(d.findChild<QPushButton*>("DoneBtn"));
+      }));
+    }
+    EXPECT_EQ(asked, 3);
+    ASSERT_TRUE(QFile::exists(out + ".pdf")) << Boxes().toStdString();
+    EXPECT_FALSE(Boxes().contains("could not be saved")) << Boxes().toStdString();
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_TRUE(prompter.shown.back().text.startsWith("The report was generated successfully :\n" + out + ".pdf"));
+    EXPECT_EQ(outside::XPathCount(out + ".xml", "//OBSERVACIONES"), 3);
+    const QString html = Read(out + ".htm"), xml = Read(out + ".xml"), pdf = outside::PdfText(out + ".pdf").simplified();
+    for (int s = 1; s <= 3; ++s) {
+      const QString typed = QString("Mast %1 moved north").arg(s);
+      EXPECT_TRUE(html.contains("<br>" + typed + "\n")) << s;
+      EXPECT_TRUE(xml.contains(typed)) << s;
+      EXPECT_TRUE(pdf.contains(typed)) << s;
+    }
+    for (const QString& text : {html, xml, pdf}) EXPECT_FALSE(text.contains(kLeftover));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "FileSizeLimit.h"
 #include "HostForm.h"
 #include "StartDir.h"
+#include "WorkingFile.h"
 #include "Xr9Equip.h"
 
 using namespace cv::xr9;
@@ -43,9 +44,37 @@ TEST(Xr9Observations, MemoTextsAndTheFile) {
   }
 }
 
+// A start folder that takes no file: the observations go to the private folder, as a working
+// file does, and NO OBSERVATIONS removes them there too.
+TEST(Xr9Observations, AStartFolderThatTakesNoFileSavesInThePrivateFolder) {
+  cv::RecordingPrompter prompter;
+  QTemporaryDir dir;
+  DataLoggerObservations obs(dir.filePath("missing").toStdString());
+  ASSERT_TRUE(obs.Done({"Roof", "north"}));
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_TRUE(obs.HasObservations());
+  const QString saved = QString::fromStdString(obs.SavedPath());
+  EXPECT_EQ(saved, QString::fromStdString(cv::PrivateFolderPath()) + "/ReportObsXR9.TMP");
+  EXPECT_EQ(Read(saved), QByteArray("Roof\r\nnorth\r\n"));
+  obs.NoObservations();
+  EXPECT_FALSE(QFile::exists(saved));
+  EXPECT_TRUE(obs.SavedPath().empty());
+}
+
+// Neither the start folder nor the private folder takes the file.
 TEST(Xr9Observations, UnwritableFileAsksBeforeGoingOnWithout) {
   cv::RecordingPrompter prompter;
   QTemporaryDir dir;
+  QFile plain(dir.filePath("plain"));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  // The private folder is made in the temporary folder, here a plain file.
+  const QByteArray oldTmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", dir.filePath("plain").toLocal8Bit());
+  struct Back {
+    QByteArray old;
+    ~Back() { old.isEmpty() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", old); }
+  } back{oldTmp};
   DataLoggerObservations obs(dir.filePath("missing").toStdString());
   for (cv::MsgAnswer answer : {cv::MsgAnswer::No, cv::MsgAnswer::Yes}) {
     SCOPED_TRACE(int(answer));
