@@ -135,13 +135,13 @@ void TDataLogAskMultiInfoDlg::AppendFields(const std::vector<std::string>& names
   model_.Change([&names](ReportInfoRows& rows) {
     for (const std::string& n : names) rows.Append(n);
   });
-  // The field column takes its widest name, leaving the text column at least half the table.
+  // The field column takes its widest name whole, leaving the texts two fifths of the table.
   int widest = 0;
   const QFontMetrics fm(ValueListEditor->font());
   for (const std::string& n : names) widest = std::max(widest, fm.horizontalAdvance(From1252(model_.ShownName(n))));
   const int margins = 2 * (ValueListEditor->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ValueListEditor) + 1) + 2;
-  ValueListEditor->setColumnWidth(ReportInfoModel::FieldColumn,
-                                  std::clamp(widest + margins, 150, ValueListEditor->viewport()->width() / 2 + 20));
+  const int most = std::max(150, ValueListEditor->width() * 3 / 5);
+  ValueListEditor->setColumnWidth(ReportInfoModel::FieldColumn, std::clamp(widest + margins, 150, most));
   EditFirstText();
 }
 
