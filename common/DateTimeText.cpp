@@ -1,5 +1,7 @@
 #include "DateTimeText.h"
 
+#include "Messages.h"
+
 namespace cv {
 
 std::string DateText(const QDateTime& when) {
@@ -12,6 +14,20 @@ std::string DateText(const QDateTime& when) {
 std::string TimeText(const QDateTime& when) {
   QTime t = when.time();
   return std::to_string(t.hour()) + ":" + (t.minute() < 10 ? "0" : "") + std::to_string(t.minute());
+}
+
+std::string ShownDate(const QDateTime& when) {
+  const std::string language = LanguageInForce();
+  if (language == "deu") return when.date().toString("dd.MM.yyyy").toStdString();
+  if (language == "fra" || language == "esp" || language == "cat") return when.date().toString("dd/MM/yyyy").toStdString();
+  return DateText(when);
+}
+
+std::string ShownTime(const QDateTime& when) {
+  const std::string language = LanguageInForce();
+  if (language == "deu" || language == "fra" || language == "esp" || language == "cat")
+    return when.time().toString("HH:mm").toStdString();
+  return TimeText(when);
 }
 
 }  // namespace cv

@@ -87,6 +87,13 @@ const std::string& Msg(int id) {
 
 QString MsgQ(int id) { return From1252(Msg(id)); }
 
+const std::string& EnglishMsg(int id) {
+  static const std::string empty;
+  Tables& t = T();
+  if (auto it = t.english.find(id); it != t.english.end()) return it->second;
+  return empty;
+}
+
 bool HasMsg(int id) { return T().english.count(id) || T().language.count(id); }
 
 bool LoadLanguageTable(const std::string& path) {

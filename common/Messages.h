@@ -13,6 +13,8 @@ const std::string& Msg(int id);
 // The same text for a widget.
 QString MsgQ(int id);
 bool HasMsg(int id);
+// The English text of `id` whatever module is loaded (to recognise a shipped English text).
+const std::string& EnglishMsg(int id);
 
 // Language module: a table file of the same format as resources/messages/eng/*.txt.
 // Returns false (and changes nothing) when the file cannot be read.

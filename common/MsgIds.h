@@ -590,6 +590,40 @@ constexpr int UpdateFirmwareRefused = 32547;
 
 }  // namespace cv::msg::cv3
 
+// Texts the tools show beside what the meter and its files hold (32600-32699).
+namespace cv::msg::shown {
+
+constexpr int NewChannelName = 32600;  // "NEW" (a name the meter keeps in four characters)
+
+// The data-logger CSV's headings (32640-32659).
+constexpr int CsvNum = 32640;          // "Num:"
+constexpr int CsvName = 32641;         // "Name:"
+constexpr int CsvBand = 32642;         // "Band:"
+constexpr int CsvFreq = 32643;         // "Freq(MHz):"
+constexpr int CsvLevel = 32644;        // "Level:"
+constexpr int CsvId = 32645;           // "ID: "
+constexpr int CsvClient = 32646;       // "Client: "
+constexpr int CsvEquipment = 32647;    // "Equipment: "
+constexpr int CsvObs = 32648;          // "Obs: "
+constexpr int CsvTime = 32649;         // "Time"
+constexpr int CsvDay = 32650;          // "Day"
+
+// The words of the plan commands' labels, shown in the channel editors; the labels themselves are
+// the command table's (32660-32679).
+constexpr int CmdVideoNeg = 32660;         // "Video neg"
+constexpr int CmdVideoPos = 32661;         // "Video pos"
+constexpr int CmdSound = 32662;            // "Sound "
+constexpr int CmdMainCarrier = 32663;      // "TV->main carrier"
+constexpr int CmdLevelOfCarrier = 32664;   // "level of main carrier"
+constexpr int CmdTuneNarrow = 32665;       // "TUNE NARROW"
+constexpr int CmdTuneBroad = 32666;        // "TUNE BROAD"
+constexpr int CmdStandard = 32667;         // "std."
+constexpr int CmdChannelBw = 32668;        // "Channel BW "
+constexpr int CmdLevel = 32669;            // "LEVEL"
+constexpr int CmdOff = 32670;              // "OFF"
+
+}  // namespace cv::msg::shown
+
 // Host: configuration file, detection, plug-in binding and selection (30500-30999).
 namespace cv::msg::detect {
 
@@ -1010,6 +1044,27 @@ constexpr int Waiting = 30220;          // " -> Wait..."
 constexpr int PlanOutside = 30400;      // "(PLAN %d OUTSIDE THE TABLE OF %d) ERROR"
 constexpr int WordOutside = 30401;      // "(%s MHZ: FREQUENCY WORD OUTSIDE 0 TO FFFF) ERROR"
 constexpr int ChannelIndex = 30402;     // "(CHANNEL INDEX %s) ERROR"
+// The status and help panels (32610-32629): each text fits the columns the panel gives it.
+constexpr int LineFormat = 32610;       // " - 8 bits - no parity - 1 stop bit "
+constexpr int QuitKey = 32611;          // "  Quit: "
+constexpr int HelpKey = 32612;          // "  Help: "
+constexpr int EchoLabel = 32613;        // "Echo="
+constexpr int EchoLocal = 32614;        // "Local  "
+constexpr int EchoNone = 32615;         // "None  "
+constexpr int ModeLabel = 32616;        // "Mode="
+constexpr int ModeText = 32618;         // "Text  "
+constexpr int TxRxTest = 32619;         // "Mode Test "
+constexpr int TxRxReal = 32620;         // "Real "
+constexpr int RunFileKey = 32621;       // "Run File: "
+constexpr int StatusTitle = 32622;      // " status "
+constexpr int TerminalTitle = 32623;    // " terminal "
+constexpr int HelpTitle = 32624;        // " help "
+constexpr int HelpPort = 32625;         // "port COM"
+constexpr int HelpCr = 32626;           // "CR mode: CR <---> CR+LF"
+constexpr int HelpEcho = 32627;         // "Echo mode: none <---> local"
+constexpr int HelpMode = 32628;         // "Character mode: text <---> hexa"
+constexpr int HelpTxRx = 32629;         // "Tx/Rx: Real <---> No real Tx/Rx"
+constexpr int HelpBaud = 32630;         // "switch baudrate: 9600, 19200, 38400, 57600, 115200"
 }  // namespace cv::msg::term
 // Data logger: dialog, result sheet, printing, test-point names (38000-38999).
 namespace cv::msg::logger {
@@ -1451,6 +1506,26 @@ constexpr int CsvFreq = 41315;              // "FREQ"
 constexpr int CsvMeas = 41316;              // "MEAS"
 constexpr int CsvEnd = 41317;               // "End of file"
 
+// The SKY certificate's information fields as the dialog shows them; the file keeps its own
+// keys (41330-41341).
+constexpr int SkyFieldFirst = 41330;        // "Analogue Transmitter", ... twelve in the file's order
+// The observations question of a certificate section, in the session's language (41342-41349).
+constexpr int ObsPrompt = 41342;            // "Observations of the %s section (printed after its table):"
+constexpr int ObsPromptUpd = 41343;         // "... of the update (printed after its table):"
+constexpr int SectionInOutTer = 41344;      // "RF SIGNALS AT THE HEADEND"
+constexpr int SectionBranchsTer = 41345;    // "USER SIGNALS A"
+constexpr int SectionBerTer = 41346;        // "TERRESTRIAL BER"
+constexpr int SectionBranchsSat = 41347;    // "AMPLIFICATION LEVELS"
+constexpr int SectionBerSat = 41348;        // "SATELLITE BER"
+constexpr int SectionTestIfSat = 41349;     // "SAT IF TEST"
+// The reports the sheets offer, by kind 00 to 05 (41350-41355).
+constexpr int ReportKindFirst = 41350;      // "Installation certificate", ... "Measurement report"
+// The words of the attribute values the plan editor shows (41356-41359).
+constexpr int AttrExternalLnb = 41356;      // "EXTERNAL LNB"
+constexpr int AttrCarriers = 41357;         // "CARRIERS"
+constexpr int AttrGuard = 41358;            // "GUARD"
+constexpr int AttrCodeRate = 41359;         // "CODE RATE"
+
 }  // namespace cv::msg::xr9rep
 // Plans into the channel-plan editor: canalization scripts, CSV import and loading (40900-40999).
 namespace cv::msg::xr9in {
@@ -1881,5 +1956,4 @@ constexpr int SerialTest1 = 43810;
 constexpr int SerialTest2 = 43811;
 constexpr int StopBtn = 43812;
 constexpr int WriteError = 43813;    // "Error ", the digit 0 follows
-constexpr int Label5 = 43814;
 }  // namespace cv::msg::plenmpeg

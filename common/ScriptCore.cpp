@@ -151,8 +151,28 @@ void TranscriptFile::Fail(int error) {
   if (error_.empty()) error_ = SystemReason(error ? error : EIO);
 }
 
-void TranscriptFile::Write(const std::string& text) {
+namespace {
+// The screen's line breaks ("\r\n", "\n\r", a lone "\r") as the transcript's one ending, '\n'.
+std::string OneLineEnding(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      out += c;
+      continue;
+    }
+    out += '\n';
+    const char other = c == '\r' ? '\n' : '\r';
+    if (i + 1 < text.size() && text[i + 1] == other) ++i;
+  }
+  return out;
+}
+}  // namespace
+
+void TranscriptFile::Write(const std::string& raw) {
   if (!file_ || !Whole()) return;
+  const std::string text = OneLineEnding(raw);
   // Flushed at once: a refusal is seen at the line it hits, and nothing after it is written, so
   // the file never holds a later line without the one before.
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) Fail(errno);

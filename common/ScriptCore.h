@@ -104,6 +104,7 @@ class TranscriptFile {
   TranscriptFile& operator=(const TranscriptFile&) = delete;
 
   bool Open(const std::string& path);  // truncating; false when it cannot be created
+  // Every line break of `text` is written as '\n', the transcript's one ending.
   void Write(const std::string& text);
   bool Close();                        // true when every byte reached the file
   bool Whole() const { return error_.empty(); }

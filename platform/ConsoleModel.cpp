@@ -11,7 +11,10 @@ int ConsoleScreen::Index(int x, int y) {
 }
 
 void ConsoleScreen::FillChars(int x, int y, int count, uint8_t ch) {
-  for (int i = Index(x, y); count > 0 && i < static_cast<int>(cells_.size()); ++i, --count) cells_[i].ch = ch;
+  for (int i = Index(x, y); count > 0 && i < static_cast<int>(cells_.size()); ++i, --count) {
+    cells_[i].ch = ch;
+    cells_[i].graphic = false;
+  }
 }
 
 void ConsoleScreen::FillAttrs(int x, int y, int count, uint8_t attr) {
@@ -22,11 +25,16 @@ void ConsoleScreen::Clear(uint8_t attr) {
   for (auto& c : cells_) c = {' ', attr};
 }
 
-void ConsoleScreen::Write(const std::string& bytes, uint8_t attr) {
+void ConsoleScreen::Write(const std::string& bytes, uint8_t attr) { Put(bytes, attr, false); }
+
+void ConsoleScreen::WriteGraphic(const std::string& bytes, uint8_t attr) { Put(bytes, attr, true); }
+
+void ConsoleScreen::Put(const std::string& bytes, uint8_t attr, bool graphic) {
   for (char c : bytes) {
     ConsoleCell& cell = At(cursorX, cursorY);
     cell.ch = static_cast<uint8_t>(c);
     cell.attr = attr;
+    cell.graphic = graphic;
     if (cursorX < kConsoleWidth - 1) {
       ++cursorX;
     } else if (cursorY < kConsoleHeight - 1) {
@@ -76,6 +84,19 @@ char16_t Cp437ToUnicode(uint8_t byte) {
   if (byte == 0x7F) return u'\u2302';
   if (byte < 0x80) return byte;
   return kHigh[byte - 0x80];
+}
+
+char16_t ConsoleGlyph(const ConsoleCell& cell) {
+  const uint8_t b = cell.ch;
+  if (cell.graphic || b < 0x20 || b == 0x7F) return Cp437ToUnicode(b);
+  if (b < 0x80 || b >= 0xA0) return b;  // ASCII and Latin-1
+  // 0x80-0x9F; the five bytes Windows-1252 leaves free show as themselves.
+  static const char16_t k1252[32] = {
+      u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+      u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
+      u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+      u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
+  return k1252[b - 0x80];
 }
 
 }  // namespace cv

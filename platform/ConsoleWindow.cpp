@@ -52,7 +52,7 @@ void ConsoleWindow::paintEvent(QPaintEvent*) {
       painter.fillRect(r, AttrColor(cell.attr >> 4));
       if (cell.ch == ' ') continue;
       painter.setPen(AttrColor(cell.attr));
-      painter.drawText(r.left(), r.top() + ascent_, QString(QChar(Cp437ToUnicode(cell.ch))));
+      painter.drawText(r.left(), r.top() + ascent_, QString(QChar(ConsoleGlyph(cell))));
     }
   }
   if (hasFocus()) {

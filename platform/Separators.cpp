@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <utility>
 #include <QVariant>
+#include <cctype>
 #include <optional>
 
 #include "IniFile.h"
@@ -74,6 +76,17 @@ Separators LocaleSeparators() {
 char DecimalSeparator() { return LocaleSeparators().decimal; }
 char ListSeparator() { return LocaleSeparators().list; }
 char ShownDecimalSeparator() { return LocaleSeparators().shown; }
+
+std::string ShownNumber(std::string text) { return ShownNumber(std::move(text), ShownDecimalSeparator()); }
+
+std::string ShownNumber(std::string text, char mark) {
+  // Only a point between two digits is a decimal mark ("6.50 (FM)" but not "std. B,G").
+  for (size_t i = 1; i + 1 < text.size(); ++i)
+    if (text[i] == '.' && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+        std::isdigit(static_cast<unsigned char>(text[i + 1])))
+      text[i] = mark;
+  return text;
+}
 void ReloadSeparators() { Cache().reset(); }
 
 }  // namespace cv

@@ -7,6 +7,8 @@
 // English keeps the user's locale (a list separator of ';' where the decimal separator is ',',
 // else ','); without one (the "C" locale) the separators are ',' and ';', which is what the
 // plug-ins' files were made with.
+#include <string>
+
 namespace cv {
 
 struct Separators {
@@ -21,6 +23,11 @@ Separators LocaleSeparators();  // looked up at the first call, then kept
 char DecimalSeparator();
 char ListSeparator();
 char ShownDecimalSeparator();
+// A number's text as a tool shows it: the point of a text written with '.' (a formatted value,
+// a list item such as "7.02", an error rate "1.5E-04") becomes the shown mark, so that a value
+// written once for the files and once for the screen reads alike beside the fields.
+std::string ShownNumber(std::string text);
+std::string ShownNumber(std::string text, char mark);
 // Looks them up again at the next call (after a settings change); a change of the program's
 // language is seen without it.
 void ReloadSeparators();

@@ -11,6 +11,7 @@
 #include "MsgIds.h"
 #include "Pll.h"
 #include "Prompt.h"
+#include "Separators.h"
 
 namespace cv::mem {
 
@@ -117,7 +118,7 @@ std::string MemoryData::WordText(char band, float freq) const {
 }
 
 std::string MemoryData::Fixed(double value, int precision) const {
-  return cv::PrintfFixed(value, 4, precision, equip.DecimalSeparator());
+  return cv::PrintfFixed(value, 4, precision, equip.ShownDecimalSeparator());
 }
 
 bool MemoryData::LoadRecord(const MemoryRecord& in) {
@@ -877,7 +878,7 @@ bool MemoryData::ShowChBW() {
 }
 
 bool MemoryData::ShowLNBOsc() {
-  form.lnbOsc.text = w.r.band != 'T' ? cv::PrintfFixed(w.r.lnbOsc, 3, 1, equip.DecimalSeparator()) : std::string();
+  form.lnbOsc.text = w.r.band != 'T' ? cv::PrintfFixed(w.r.lnbOsc, 3, 1, equip.ShownDecimalSeparator()) : std::string();
   return true;
 }
 
@@ -934,7 +935,12 @@ bool MemoryData::ShowStandard() {
   return true;
 }
 
-void MemoryData::FillSoundCombo() { form.sound.Fill(Texts(family.soundTable())); }
+void MemoryData::FillSoundCombo() {
+  // The carriers read as numbers beside the fields ("7,02" beside "8,00").
+  std::vector<std::string> texts = Texts(family.soundTable());
+  for (std::string& t : texts) t = cv::ShownNumber(t, equip.ShownDecimalSeparator());
+  form.sound.Fill(texts);
+}
 bool MemoryData::ShowSound() {
   const char s = w.r.sound;
   const int entry = IndexOfCode(family.soundTable(), s);

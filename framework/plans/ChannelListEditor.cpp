@@ -4,6 +4,8 @@
 
 #include "CommandTable.h"
 #include "Format.h"
+#include "Messages.h"
+#include "MsgIds.h"
 #include "NumFormat.h"
 #include "PlanFormat.h"
 #include "Pll.h"
@@ -19,6 +21,14 @@ double ReadNumber(std::string_view text) {
     if (c == ',') c = '.';
   }
   return cv::AtoF(t);
+}
+
+// The name of an added channel in the session's language, as the meter keeps a name: four
+// characters, a shorter word after a blank (" NEW").
+std::string NewChannelName() {
+  std::string name = cv::Msg(cv::msg::shown::NewChannelName);
+  if (name.size() < 4) name.insert(0, 1, ' ');
+  return name.substr(0, 4);
 }
 
 std::string Mhz(float value) { return cv::PrintfFixed(value, 4, 2, cv::ShownDecimalSeparator()); }
@@ -105,7 +115,7 @@ int ChannelListEditor::Insert(const TChan3& chan) {
 
 bool ChannelListEditor::Add() {
   if (!CanAddChannels()) return false;
-  selected = Insert(cv::plan::MakeChannel(family, " NEW", cv::plan::NewChannelMHz(family, plan.band),
+  selected = Insert(cv::plan::MakeChannel(family, NewChannelName(), cv::plan::NewChannelMHz(family, plan.band),
                                          cv::plan::NewChannelBandwidth(family), plan.band));
   edited = true;
   return true;

@@ -30,6 +30,7 @@
 #include "Format.h"
 #include "PlanFormat.h"
 #include "ScriptEngine.h"
+#include "Separators.h"
 #include "Serial.h"
 #include "Text1252.h"
 
@@ -265,7 +266,7 @@ void TChannelsPlanDlg::ShowPlan() {
   }
   CodeEdit->setText(QString::fromStdString(Dec(s->code, 2, true)));
   NumberChanEdit->setText(QString::number(s->channelCount));
-  LNBEdit->setText(QString::fromStdString(cv::PrintfFixed(s->lnbMHz, 3, 1)));
+  LNBEdit->setText(QString::fromStdString(cv::PrintfFixed(s->lnbMHz, 3, 1, cv::ShownDecimalSeparator())));
   NameEdit->setText(cv::From1252(ShownName(s->name)));
   BandCombo->setCurrentIndex(s->band == 'S' ? 1 : IsThirdBand(family, s->band) && family.thirdBandLabel ? 2 : 0);
   QComboBox* combos[3] = {Comm1Combo, Comm2Combo, Comm3Combo};

@@ -5,6 +5,7 @@
 
 #include "Messages.h"
 #include "MsgIds.h"
+#include "Separators.h"
 
 namespace {
 constexpr int32_t kNone = 0xFFFF;
@@ -145,6 +146,42 @@ int CommandIndexOfMnemonic(std::string_view mnemonic) { return kCv3CommandTable.
 int16_t PlanOffsetOfMnemonic(std::string_view mnemonic) { return kCv3CommandTable.PlanOffsetOfMnemonic(mnemonic); }
 
 bool CommandHasParameter(int row) { return kCv3CommandTable.Row(row).hasParameter; }
+namespace {
+
+// The words of the video, sound and bandwidth rows' labels in the program's language, the figures
+// and the standards' letters as they stand: "Sound 4.50 MHz (TV->std. M,N)" reads "Son 4.50 MHz
+// (TV->norme M,N)" in French.
+std::string TranslatedWords(std::string label) {
+  namespace m = cv::msg;
+  static constexpr struct {
+    const char* prefix;  // the rows the words belong to
+    const char* words;
+    int id;
+    bool blankAfter;  // a blank follows the translation where the English runs on ("std.D,K")
+  } kWords[] = {
+      {"Video neg", "Video neg", m::shown::CmdVideoNeg, false}, {"Video pos", "Video pos", m::shown::CmdVideoPos, false},
+      {"Sound ", "TV->main carrier", m::shown::CmdMainCarrier, false},
+      {"Sound ", "level of main carrier", m::shown::CmdLevelOfCarrier, false},
+      {"Sound ", "TUNE NARROW", m::shown::CmdTuneNarrow, false}, {"Sound ", "TUNE BROAD", m::shown::CmdTuneBroad, false},
+      {"Sound ", "LEVEL", m::shown::CmdLevel, false},           {"Sound ", "OFF", m::shown::CmdOff, false},
+      {"Sound ", "std. ", m::shown::CmdStandard, true},         {"Sound ", "std.", m::shown::CmdStandard, true},
+      {"Sound ", "Sound ", m::shown::CmdSound, false},           {"Channel BW ", "Channel BW ", m::shown::CmdChannelBw, false},
+  };
+  std::string out = label;
+  for (const auto& w : kWords) {
+    if (label.rfind(w.prefix, 0) != 0) continue;
+    const std::string english = w.words;
+    std::string shown = cv::Msg(w.id);
+    if (w.blankAfter) shown += ' ';
+    if (shown == english || (w.blankAfter && shown == english + " ")) continue;
+    const size_t at = out.find(english);
+    if (at != std::string::npos) out.replace(at, english.size(), shown);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string CommandLabelText(const CommandRow& row) {
   namespace m = cv::msg;
   static constexpr struct {
@@ -159,7 +196,7 @@ std::string CommandLabelText(const CommandRow& row) {
   };
   for (const auto& t : kTranslated)
     if (std::strcmp(t.label, row.label) == 0) return cv::Msg(t.id);
-  return row.label;
+  return cv::ShownNumber(TranslatedWords(row.label));
 }
 
 const char* CommandLabel(int row) { return kCv3CommandTable.Row(row).label; }

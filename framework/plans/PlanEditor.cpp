@@ -8,6 +8,7 @@
 #include "Cv3Equip.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "NumFormat.h"
 #include "PlanFormat.h"
 #include "PlanGivenUp.h"
 #include "ScriptCore.h"
@@ -792,7 +793,10 @@ int PlanEditor::ReadLNBEdit(const std::string& text) {
   PlanSlot* slot = GetSelectedPlan();
   if (!planSelected || !slot) return 0;
   bool blank = text.find_first_not_of(" \t") == std::string::npos;
-  auto v = blank ? std::optional<double>(0.0) : ParseNumber(text);
+  // Shown with the session's mark, typed with either.
+  double typed = 0;
+  auto v = blank ? std::optional<double>(0.0)
+                 : cv::ParseFixedNotation(TrimBlanks(text), typed, ',') ? std::optional<double>(typed) : std::nullopt;
   if (!v || *v < 0 || *v > 52428.7) {
     prompter.Beep();
     return -1;

@@ -1,6 +1,7 @@
 #include "Term.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 
 #include "AppServices.h"
@@ -31,19 +32,23 @@ void WriteAt(cv::ConsoleScreen& s, int x, int y, const std::string& text, uint8_
 
 std::string Repeat(uint8_t c, int n) { return std::string(static_cast<size_t>(n), static_cast<char>(c)); }
 
-// A box edge: corner, bars, "[", title, "]", bars, corner.
-void BoxEdge(cv::ConsoleScreen& s, int y, uint8_t left, int bars, const std::string& title, uint8_t right) {
+// A box edge across the screen: corner, bars, "[", title, "]", bars, corner, the title in the
+// middle whatever its length in the language.
+void BoxEdge(cv::ConsoleScreen& s, int y, uint8_t left, const std::string& title, uint8_t right) {
+  const int room = cv::kConsoleWidth - 4 - static_cast<int>(title.size());
+  const int bars = std::max(0, room / 2);
   s.MoveTo(0, y);
-  s.Write(std::string(1, static_cast<char>(left)) + Repeat(kHorizontal, bars) + "[", kBoxAttr);
+  s.WriteGraphic(std::string(1, static_cast<char>(left)) + Repeat(kHorizontal, bars) + "[", kBoxAttr);
   s.Write(title, kTitleAttr);
-  s.Write("]" + Repeat(kHorizontal, bars) + std::string(1, static_cast<char>(right)), kBoxAttr);
+  s.WriteGraphic("]" + Repeat(kHorizontal, std::max(0, room - bars)) + std::string(1, static_cast<char>(right)),
+                 kBoxAttr);
 }
 
 void BoxSides(cv::ConsoleScreen& s, int y, uint8_t innerAttr) {
   s.MoveTo(0, y);
-  s.Write(std::string(1, static_cast<char>(kVertical)), kBoxAttr);
+  s.WriteGraphic(std::string(1, static_cast<char>(kVertical)), kBoxAttr);
   s.Write(std::string(78, ' '), innerAttr);
-  s.Write(std::string(1, static_cast<char>(kVertical)), kBoxAttr);
+  s.WriteGraphic(std::string(1, static_cast<char>(kVertical)), kBoxAttr);
 }
 
 void Blank77(cv::ConsoleScreen& s, int y) { s.FillChars(2, y, 77, ' '); }
@@ -186,10 +191,10 @@ void TTerm::DrawPortLine() {
     Blank77(s, 2);
     s.MoveTo(2, 2);
     s.Write(portName + ": ", kLabelAttr);
-    s.Write(std::string(baud) + " - 8 bits - no parity - 1 stop bit ", kValueAttr);
-    s.Write("  Quit: ", kLabelAttr);
+    s.Write(std::string(baud) + cv::Msg(msg::LineFormat), kValueAttr);
+    s.Write(cv::Msg(msg::QuitKey), kLabelAttr);
     s.Write("Alt+Q", kValueAttr);
-    s.Write("  Help: ", kLabelAttr);
+    s.Write(cv::Msg(msg::HelpKey), kLabelAttr);
     s.Write("Alt+H", kValueAttr);
   }
   Changed();
@@ -201,13 +206,13 @@ void TTerm::DrawModeLine() {
     Blank77(s, 3);
     WriteAt(s, 2, 3, "CR=", kLabelAttr);
     s.Write(crLf ? "CR+LF  " : "CR  ", kValueAttr);
-    WriteAt(s, 12, 3, "Echo=", kLabelAttr);
-    s.Write(localEcho ? "Local  " : "None  ", kValueAttr);
-    WriteAt(s, 24, 3, "Mode=", kLabelAttr);
-    s.Write(hexMode ? "Hex  " : "Text  ", kValueAttr);
+    WriteAt(s, 12, 3, cv::Msg(msg::EchoLabel), kLabelAttr);
+    s.Write(cv::Msg(localEcho ? msg::EchoLocal : msg::EchoNone), kValueAttr);
+    WriteAt(s, 24, 3, cv::Msg(msg::ModeLabel), kLabelAttr);
+    s.Write(hexMode ? std::string("Hex  ") : cv::Msg(msg::ModeText), kValueAttr);
     WriteAt(s, 35, 3, "Tx/Rx=", kLabelAttr);
-    s.Write(testMode ? "Mode Test " : "Real ", kValueAttr);
-    WriteAt(s, 60, 3, "Run File: ", kLabelAttr);
+    s.Write(cv::Msg(testMode ? msg::TxRxTest : msg::TxRxReal), kValueAttr);
+    WriteAt(s, 60, 3, cv::Msg(msg::RunFileKey), kLabelAttr);
     s.Write("Alt+F", kValueAttr);
   }
   Changed();
@@ -228,9 +233,9 @@ void TTerm::DrawMainScreen() {
   cv::ConsoleScreen& s = Main();
   s.Clear(7);
   DrawTitleRow(s);
-  BoxEdge(s, 1, kTopLeft, 34, " status ", kTopRight);
+  BoxEdge(s, 1, kTopLeft, cv::Msg(msg::StatusTitle), kTopRight);
   for (int y = 2; y <= 4; ++y) BoxSides(s, y, kLabelAttr);
-  BoxEdge(s, 5, kBottomLeft, 33, " terminal ", kBottomRight);
+  BoxEdge(s, 5, kBottomLeft, cv::Msg(msg::TerminalTitle), kBottomRight);
   for (int y = kTermTop; y < cv::kConsoleHeight; ++y) {
     s.FillChars(0, y, cv::kConsoleWidth, ' ');
     s.FillAttrs(0, y, cv::kConsoleWidth, kTermAttr);
@@ -245,12 +250,12 @@ void TTerm::DrawHelpScreen() {
   cv::ConsoleScreen& s = console.screens[1];
   s.Clear(7);
   DrawTitleRow(s);
-  BoxEdge(s, 1, kTopLeft, 35, " help ", kTopRight);
+  BoxEdge(s, 1, kTopLeft, cv::Msg(msg::HelpTitle), kTopRight);
   for (int y = 2; y <= 9; ++y) BoxSides(s, y, kBoxAttr);
   s.MoveTo(0, 10);
-  s.Write(std::string(1, static_cast<char>(kBottomLeft)) + Repeat(kHorizontal, 78) +
-              std::string(1, static_cast<char>(kBottomRight)),
-          kBoxAttr);
+  s.WriteGraphic(std::string(1, static_cast<char>(kBottomLeft)) + Repeat(kHorizontal, 78) +
+                     std::string(1, static_cast<char>(kBottomRight)),
+                 kBoxAttr);
   DrawPortLine();
   DrawModeLine();
   WriteAt(s, 2, 4, std::string(76, '-'), kValueAttr);
@@ -259,12 +264,12 @@ void TTerm::DrawHelpScreen() {
     s.Write(text, 7);
   };
   for (int i = 1; i <= 4; ++i)
-    item(4, 4 + i, "Alt+" + std::to_string(i) + " = ", "port COM" + std::to_string(i));
-  item(30, 5, "Alt+C = ", "CR mode: CR <---> CR+LF");
-  item(30, 6, "Alt+L = ", "Echo mode: none <---> local");
-  item(30, 7, "Alt+X = ", "Character mode: text <---> hexa");
-  item(30, 8, "Alt+T = ", "Tx/Rx: Real <---> No real Tx/Rx");
-  item(4, 9, "Alt+B = ", "switch baudrate: 9600, 19200, 38400, 57600, 115200");
+    item(4, 4 + i, "Alt+" + std::to_string(i) + " = ", cv::Msg(msg::HelpPort) + std::to_string(i));
+  item(30, 5, "Alt+C = ", cv::Msg(msg::HelpCr));
+  item(30, 6, "Alt+L = ", cv::Msg(msg::HelpEcho));
+  item(30, 7, "Alt+X = ", cv::Msg(msg::HelpMode));
+  item(30, 8, "Alt+T = ", cv::Msg(msg::HelpTxRx));
+  item(4, 9, "Alt+B = ", cv::Msg(msg::HelpBaud));
   Changed();
 }
 

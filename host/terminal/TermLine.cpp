@@ -29,8 +29,10 @@ bool TTerm::WriteRaw(const std::string& text) {
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(port, bytes.data(), bytes.size(), &written) && written == bytes.size();
   if (localEcho) {
-    NewLine();
+    // The echo is a line of its own: the statement's status line follows on the next.
+    if (Main().cursorX != 0) NewLine();
     Print(line, kTextAttr);
+    NewLine();
     Changed();
   }
   return ok;

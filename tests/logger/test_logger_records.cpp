@@ -16,6 +16,8 @@
 #include "LoggerPrintMetrics.h"
 #include "LoggerRecords.h"
 #include "CsvReadBack.h"
+#include "Messages.h"
+#include "PythonCsv.h"
 #include "SaveLimits.h"
 
 using namespace cv::logger;
@@ -420,4 +422,23 @@ TEST(LoggerCsv, InstrumentTextsHoldingSeparatorsOrQuotesStayInTheirCells) {
   }
   std::remove(path.c_str());
   rmdir(dir);
+}
+
+// A German session's CSV reads German: its comment line, the row headings and the measures' names,
+// the comment mark and the units as they are.
+TEST(LoggerCsv, TheHeadingsAreInTheSessionsLanguage) {
+  TLoggerDownload d;
+  d.wantedMemories.push_back(0);
+  d.memories.push_back(Memory(1, "LEV", 'T', 175.25f, 0, 0));
+  d.wantedTPs.push_back(0);
+  d.timeStamps.push_back("");
+  d.cells.assign(1, std::vector<std::string>(1, "    50,0"));
+  ASSERT_TRUE(cv::LoadLanguageTable(CV_BIN_DIR "/Cv3Tools.deu"));
+  const std::string text = CsvFileText(d, DefaultTPs(), {';', ',', "1/1/2026", "9:00"});
+  cv::ResetLanguageTable();
+  EXPECT_EQ(text.rfind("## Datenlogger erstellt mit CvTools. ", 0), 0u) << text;
+  for (const char* german : {"Nr.:;", "Freq.(MHz):;", "Pegel:;", " PEGEL (dBuV);"})
+    EXPECT_NE(text.find(german), std::string::npos) << german << "\n" << text;
+  for (const char* english : {"DataLogger generated", "Num:", "Freq(MHz):", "Level:", "LEVEL"})
+    EXPECT_EQ(text.find(english), std::string::npos) << english << "\n" << text;
 }

@@ -309,6 +309,8 @@ TEST(MemoryDataRules, ShowOperationsFollowTheRecord) {
   EXPECT_EQ(f.bw.text, "8,00");
   EXPECT_EQ(f.standard.index, 9);
   EXPECT_EQ(f.sound.index, 14);
+  EXPECT_EQ(f.sound.items[14], "7,02");  // the carrier with the fields' mark
+  EXPECT_EQ(f.sound.items[9], "6,50 (FM)");
   EXPECT_EQ(f.level.index, 7);
   EXPECT_EQ(f.band.index, 1);
   EXPECT_EQ(f.specInv.items, (std::vector<std::string>{"AUTO", "OFF", "ON"}));

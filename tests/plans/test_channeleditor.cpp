@@ -18,6 +18,7 @@
 #include "ChannelListEditor.h"
 #include "CommandTable.h"
 #include "Format.h"
+#include "Messages.h"
 #include "HeldInput.h"
 #include "PlanFormat.h"
 
@@ -61,6 +62,21 @@ TEST(ChannelListEditor, WorkingCopyIsSortedAndListedByShownFrequency) {
   EXPECT_EQ(s.ReadFrequency("11258"), Exit::Changed);
   EXPECT_EQ(s.Channels()[0].frequency, 1508.0f);
   EXPECT_EQ(s.ListLine(0), "  C0 (11258.00)");
+}
+
+// An added channel is named in the session's language, in the four characters the meter keeps.
+TEST(ChannelListEditor, AnAddedChannelIsNamedInTheLanguage) {
+  const struct {
+    const char* code;
+    const char* name;
+  } rows[] = {{"deu", " NEU"}, {"fra", "NOUV"}, {"esp", "NUEV"}, {"cat", " NOU"}};
+  for (const auto& r : rows) {
+    ASSERT_TRUE(cv::LoadLanguageTable(std::string(CV_BIN_DIR "/Cv3Tools.") + r.code));
+    ChannelListEditor t(TerrestrialPlanOf(1));
+    ASSERT_TRUE(t.Add());
+    EXPECT_STREQ(t.Channels()[t.Selected()].name, r.name) << r.code;
+  }
+  cv::ResetLanguageTable();
 }
 
 TEST(ChannelListEditor, AddStopsAt128AndDeleteKeepsThePosition) {

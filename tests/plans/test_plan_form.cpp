@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,8 @@
 #include "HostForm.h"
 #include "Messages.h"
 #include "RefusingWorkDir.h"
+#include "IniFile.h"
+#include "Separators.h"
 #include "StartDir.h"
 #include "CommandTable.h"
 
@@ -173,8 +176,9 @@ TEST_F(PlanForm, AnEmptySlotKeepsItsAccentInTheList) {
   EXPECT_EQ(list->item(31)->text(), QString::fromUtf8(" -vacío-"));
 }
 
-// The plan commands' units and measurement rows read in the program's language; names of
-// standards and supplies read alike everywhere.
+// The plan commands' units, measurement, video, sound and bandwidth rows read in the program's
+// language, their figures with its decimal mark; names of standards and supplies read alike
+// everywhere. The combo keeps the table's rows in their order: its index picks the command.
 TEST_F(PlanForm, CommandCombosSayUnitsAndMeasurementsInTheLanguage) {
   const struct Row {
     const char* code;
@@ -185,21 +189,37 @@ TEST_F(PlanForm, CommandCombosSayUnitsAndMeasurementsInTheLanguage) {
       {"esp", "ME7", "Medida C/N referenciada"}, {"esp", "SY00", "PAL B/G"},
       {"cat", "UN2", "Unitats dBm"},    {"cat", "ME3", "Mesura C/N auto"}, {"cat", "ME0", "Mesura NIVELL"},
       {"cat", "ME2", "Mesura potència"}, {"cat", "LB1", "LNB 13V"},
+      {"fra", "SO1", "Son FM (TV->porteuse princ.)"}, {"fra", "CW0320", "Larg. canal 8,0 MHz"},
+      {"fra", "SV0", "Vidéo nég."}, {"fra", "SO9", "Son 6,50 MHz (FM:S/T->norme D,K)"},
+      {"deu", "SO5", "Ton 4,50 MHz (TV->Norm M,N)"}, {"deu", "SO2", "Ton PEGEL (Pegel Hauptträger)"},
+      {"esp", "SO3", "Sonido APAGADO"}, {"esp", "SOE", "Sonido 7,02 MHz (SAT)"},
   };
-  for (const char* code : {"esp", "cat"}) {
+  QTemporaryDir settings;
+  cv::SetHostIniPath(settings.filePath("CvTools.INI").toStdString());  // no [Intl] settings
+  qunsetenv("CV_SDECIMAL");
+  for (const char* code : {"esp", "cat", "deu", "fra"}) {
     cv::ResetLanguageTable();
     ASSERT_TRUE(cv::LoadLanguageTable(std::string(CV_BIN_DIR "/Cv3Tools.") + code));
+    cv::SetLanguageInForce(code);
+    cv::ReloadSeparators();
     dlg = std::make_unique<TChannelsPlanDlg>(&host.form, equip.get());
     auto* combo = Find<QComboBox>("Comm1Combo");
-    for (int i = 0; i < combo->count(); ++i)
-      EXPECT_FALSE(combo->itemText(i).startsWith("Units ") || combo->itemText(i).startsWith("Meas "))
-          << code << ": " << combo->itemText(i).toStdString();
+    ASSERT_EQ(combo->count(), kCv3CommandTable.Rows()) << code;
+    for (int i = 0; i < combo->count(); ++i) {
+      const QString item = combo->itemText(i);
+      for (const char* english : {"Units ", "Meas ", "Sound ", "Channel BW", "carrier", "TUNE", "std."})
+        EXPECT_FALSE(item.contains(english)) << code << ": " << item.toStdString();
+      EXPECT_FALSE(item.contains(QRegularExpression("\\d\\.\\d"))) << code << ": " << item.toStdString();
+    }
     for (const Row& r : rows) {
       if (std::string(r.code) != code) continue;
       EXPECT_EQ(combo->itemText(CommandIndexOfMnemonic(r.mnemonic)), QString::fromUtf8(r.shown)) << code << " " << r.mnemonic;
     }
   }
   cv::ResetLanguageTable();
+  cv::SetLanguageInForce("eng");
+  cv::SetHostIniPath("");
+  cv::ReloadSeparators();
 }
 
 TEST_F(PlanForm, HeaderFieldsStoreNothingWhenAnotherWindowTakesTheFocus) {
@@ -283,6 +303,37 @@ TEST_F(PlanForm, RefusedHeaderValueShowsTheStoredValueAgain) {
     EXPECT_EQ(prompter.beeps, r.beeps) << r.edit << " " << r.typed;
   }
   EXPECT_EQ(dlg->Editor().planSlots[0].code, 12);
+}
+
+// A session in a language of the decimal comma shows the LNB oscillator with it, as the channel
+// editor shows its frequencies, and takes it typed with either mark.
+TEST_F(PlanForm, TheOscillatorShowsTheSessionsMarkAndIsTypedWithEither) {
+  QTemporaryDir settings;
+  cv::SetHostIniPath(settings.filePath("CvTools.INI").toStdString());  // no [Intl] settings
+  qunsetenv("CV_SDECIMAL");
+  for (const char* language : {"deu", "fra", "esp"}) {
+    SCOPED_TRACE(language);
+    cv::SetLanguageInForce(language);
+    cv::ReloadSeparators();
+    Find("NewBtn")->click();
+    ASSERT_NE(dlg->Editor().GetSelectedPlan(), nullptr);
+    dlg->Editor().GetSelectedPlan()->band = 'S';
+    const struct {
+      const char* typed;
+      const char* shown;
+      float kept;
+    } rows[] = {{"9750,5", "9750,5", 9750.5f}, {"10600.0", "10600,0", 10600.0f}, {"9750", "9750,0", 9750.0f}};
+    for (const auto& r : rows) {
+      TypeAndLeave("LNBEdit", r.typed);
+      EXPECT_EQ(Find<QLineEdit>("LNBEdit")->text().toStdString(), r.shown) << r.typed;
+      EXPECT_EQ(dlg->Editor().GetSelectedPlan()->lnbMHz, r.kept) << r.typed;
+    }
+    Find("DeleteBtn")->click();
+  }
+  dlg->Editor().modified = false;
+  cv::SetLanguageInForce("eng");
+  cv::SetHostIniPath("");
+  cv::ReloadSeparators();
 }
 
 TEST_F(PlanForm, EditOpensTheChannelEditorOnTheSelectedPlan) {

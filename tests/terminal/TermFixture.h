@@ -55,17 +55,15 @@ inline std::string MaskDates(std::string text) {
   return std::regex_replace(text, std::regex(R"(\d{1,2}/\d{1,2}/\d{4} \(\d{1,2}:\d\d\))"), "<date> (<time>)");
 }
 
-// The statement lines of a transcript, without header, comments and footer. DISPLAY's and the
-// transfers' lines keep the CR LF they begin with.
+// The statement lines of a transcript, without header, comments and footer (DISPLAY's and the
+// transfers' texts are lines of their own).
 inline std::vector<std::string> Statements(std::string transcript) {
   const size_t footer = transcript.rfind("#\n# End:");
   if (footer != std::string::npos) transcript.resize(footer);
-  for (size_t p; (p = transcript.find("\r\n")) != std::string::npos;) transcript.replace(p, 2, "\n\x01");
   std::vector<std::string> out;
   std::stringstream in(transcript);
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#' || line[0] == ' ') continue;
-    if (line[0] == '\x01') line = "\r\n" + line.substr(1);
     out.push_back(line);
   }
   return out;
@@ -201,8 +199,8 @@ struct TermTest : ::testing::Test {
     for (size_t p; (p = text.find(dir)) != std::string::npos;) text.replace(p, dir.size(), "<dir>");
     return text;
   }
-  // The cells of rows first..last: per row the characters (code page 437 shown as Unicode) and
-  // then the attributes in hex.
+  // The cells of rows first..last: per row the characters as the console shows them and then the
+  // attributes in hex.
   static std::string Cells(const cv::ConsoleScreen& s, int first, int last) {
     std::string out;
     for (int y = first; y <= last; ++y) {
@@ -210,7 +208,7 @@ struct TermTest : ::testing::Test {
       std::string attrs;
       char hex[4];
       for (int x = 0; x < cv::kConsoleWidth; ++x) {
-        text += QChar(cv::Cp437ToUnicode(s.At(x, y).ch));
+        text += QChar(cv::ConsoleGlyph(s.At(x, y)));
         std::snprintf(hex, sizeof hex, "%02X", s.At(x, y).attr);
         attrs += hex;
       }

@@ -106,3 +106,15 @@ TEST(ConsoleWait, EndsOnInputOrAtTheTimeOutOfItsClock) {
   // Input is not watched without a console.
   EXPECT_EQ(cv::ConsoleWait(nullptr, cv::kInvalidSerialHandle, 3000, clock, 0), cv::ConsoleEvent::Timeout);
 }
+
+// Text is Windows-1252 (what scripts, instruments and the program write); a frame's glyphs are
+// code page 437, whose bytes are letters in Windows-1252. Control characters show their glyphs.
+TEST(ConsoleScreen, TextIsWindows1252AndFramesAreCodePage437) {
+  cv::ConsoleScreen s;
+  s.Write("K\xF6ln \x80 \x01", 7);
+  s.WriteGraphic("\xC9\xCD", 7);
+  const std::u16string want = u"K\u00F6ln \u20AC \u263A\u2554\u2550";
+  for (size_t x = 0; x < want.size(); ++x) EXPECT_EQ(cv::ConsoleGlyph(s.At(int(x), 0)), want[x]) << x;
+  s.FillChars(0, 0, 2, 0xC9);  // a fill is text again
+  EXPECT_EQ(cv::ConsoleGlyph(s.At(0, 0)), u'\u00C9');
+}

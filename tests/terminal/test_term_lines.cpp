@@ -152,7 +152,7 @@ TEST_F(TermLines, SendHexSendsTheRecordLinesAndShowsEveryLine) {
                                              "    3>     *HX:00000001ff:", "(end) SENDHEX " + file + " *HX: OK"};
   // The screen shows the lines; the first row is what WriteRaw's echo would have put there.
   EXPECT_EQ(std::vector<std::string>(shown.end() - 4, shown.end()), expected);
-  EXPECT_NE(ReadFile(home.Path("l.LOG")).find("\r\n(end) SENDHEX " + file + " *HX: OK#"), std::string::npos);
+  EXPECT_NE(ReadFile(home.Path("l.LOG")).find("\n(end) SENDHEX " + file + " *HX: OK#"), std::string::npos);
 }
 
 TEST_F(TermLines, TransferFaults) {
@@ -227,7 +227,7 @@ TEST_F(TermLines, SendMotoSendsSRecordsAndEscapeStopsIt) {
   EXPECT_FALSE(Run("SENDMOTO " + bad + " *MO\n", &shown));
   EXPECT_EQ(records.refused, 1);
   EXPECT_EQ(sim->Lines().back(), "*MOS9030000FD");
-  EXPECT_NE(ReadFile(home.Path("l.LOG")).find("\r(end) SENDMOTO " + bad + " *MO: ERROR#"), std::string::npos);
+  EXPECT_NE(ReadFile(home.Path("l.LOG")).find("\n(end) SENDMOTO " + bad + " *MO: ERROR#"), std::string::npos);
 
   // Escape pressed during the transfer ends it after the current line.
   sim->ClearTraffic();
@@ -235,4 +235,33 @@ TEST_F(TermLines, SendMotoSendsSRecordsAndEscapeStopsIt) {
   Key(0x1B, false, cv::ConsoleInput::Key::Escape);
   EXPECT_FALSE(Run("SENDMOTO " + file + " *MO\n"));
   EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*MOS00600004844521B"}));
+}
+
+// With the local echo on, the command sent is a line of its own, and the statement's status line
+// stands on the next one: the two never run into one row.
+TEST_F(TermLines, TheEchoedCommandEndsItsOwnLine) {
+  term->localEcho = true;
+  std::vector<std::string> shown;
+  EXPECT_TRUE(Run("SEND *FRT1234\nASK *?VE\n", &shown));
+  EXPECT_EQ(shown, (std::vector<std::string>{"*FRT1234", "( 1) SEND *FRT1234 -> OK", "*?VE",
+                                             "( 2) ASK *?VE -> *VE V2.10"}));
+}
+
+// A script written on the original platform (Windows-1252) shows its text as it reads there, in
+// the frame drawn in the console's own glyphs; its transcript holds one line ending throughout,
+// whatever the screen's breaks (DISPLAY, the transfers' lines).
+TEST_F(TermLines, AWindows1252ScriptReadsAsWrittenAndItsTranscriptHasOneLineEnding) {
+  EXPECT_TRUE(Run("LOG YES\nDISPLAY \"Pr\xFC" "fung in K\xF6ln\"\nSEND *FRT1234\n")) << ReadFile(home.Path("l.LOG"));
+  const cv::ConsoleScreen& s = term->console.screens[0];
+  QString shown;
+  for (int y = TTerm::kTermTop; y <= s.cursorY; ++y)
+    for (int x = 0; x < cv::kConsoleWidth; ++x) shown += QChar(cv::ConsoleGlyph(s.At(x, y)));
+  EXPECT_TRUE(shown.contains(QString::fromUtf8(">>> Prüfung in Köln"))) << shown.toStdString();
+  // The frames keep their box-drawing glyphs, which share their bytes with text letters.
+  term->DrawHelpScreen();
+  EXPECT_EQ(cv::ConsoleGlyph(term->console.screens[1].At(0, 1)), u'\u2554');
+  EXPECT_EQ(cv::ConsoleGlyph(term->console.screens[1].At(0, 2)), u'\u2551');
+  const std::string transcript = ReadFile(home.Path("l.LOG"));
+  EXPECT_EQ(transcript.find('\r'), std::string::npos);
+  EXPECT_NE(transcript.find("\n>>> Pr\xFC" "fung in K\xF6ln\n"), std::string::npos) << transcript;
 }

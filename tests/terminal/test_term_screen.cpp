@@ -2,6 +2,8 @@
 // scrolling, and how received bytes are shown.
 #include "TermFixture.h"
 
+#include "Messages.h"
+
 TEST_F(TermTest, StatusRowsAndHelpPageMatchTheirGoldenCells) {
   MakeTerm();
   term->portName = "COM3";
@@ -18,6 +20,43 @@ TEST_F(TermTest, StatusRowsAndHelpPageMatchTheirGoldenCells) {
   term->KeyHandler('H');
   EXPECT_EQ(term->console.active, 0);
   EXPECT_EQ(term->console.screens[0].cursorY, TTerm::kTermTop);
+}
+
+// In every language the status rows and the help page are the language's, and each text stays in
+// the columns its panel gives it: the frame's right side is never written over.
+TEST_F(TermTest, StatusRowsAndHelpPageInEachLanguageFitTheirPanels) {
+  const char* const english[] = {"no parity", "Quit:", "Help:", "Run File", "None", "Echo mode",
+                                 "switch baudrate", " status ", " help "};
+  for (const char* code : {"deu", "fra", "esp", "cat"}) {
+    SCOPED_TRACE(code);
+    ASSERT_TRUE(cv::LoadLanguageTable(std::string(CV_BIN_DIR "/CvTools.") + code));
+    MakeTerm();
+    term->portName = "COM3";
+    term->baudRate = 115200;
+    term->crLf = true;
+    term->localEcho = false;  // "None"
+    term->hexMode = false;
+    term->testMode = true;
+    term->DrawMainScreen();
+    term->DrawHelpScreen();
+    std::string all;
+    for (int screen = 0; screen < 2; ++screen) {
+      const cv::ConsoleScreen& s = term->console.screens[screen];
+      for (int y = 0; y < 11; ++y) all += s.Row(y) + "\n";
+      for (int y = 2; y <= (screen == 0 ? 4 : 9); ++y) {
+        EXPECT_EQ(cv::ConsoleGlyph(s.At(0, y)), u'\u2551') << "screen " << screen << " row " << y;
+        EXPECT_EQ(cv::ConsoleGlyph(s.At(79, y)), u'\u2551') << "screen " << screen << " row " << y;
+      }
+      EXPECT_EQ(cv::ConsoleGlyph(s.At(79, 1)), u'\u2557');
+    }
+    for (const char* word : english) EXPECT_EQ(all.find(word), std::string::npos) << word << "\n" << all;
+    if (std::string(code) == "deu") {
+      for (const char* word : {"ohne Parit\xE4t", "Ende:", "Hilfe", "Testmodus", "Skript:", "Baudrate wechseln"})
+        EXPECT_NE(all.find(word), std::string::npos) << word << "\n" << all;
+    }
+    term.reset();
+  }
+  cv::ResetLanguageTable();
 }
 
 TEST_F(TermTest, TheTerminalAreaScrollsBelowTheStatusBox) {

@@ -70,7 +70,7 @@ TEST_F(TermScript, ArgumentsKeepTheirCaseAndATrailingCommentIsIgnored) {
   EXPECT_TRUE(RunText("rawtx *Mixed # a note\nLOG yes\nRAWTX(*ARG,ignored)\nLOG YES\nDISPLAY \"#1, two\" extra\n"));
   EXPECT_EQ(SimLines(2), (std::vector<std::string>{"*Mixed", "*ARG"}));  // "yes" is not "YES": logging off
   EXPECT_EQ(Lines(), (std::vector<std::string>{"( 1) rawtx *Mixed # a note -> OK", "( 4) LOG YES -> OK",
-                                               "\r\n>>> #1, two"}));
+                                               ">>> #1, two"}));
   // On the screen DISPLAY's text stands alone after ">>> ".
   const cv::ConsoleScreen& s = term->console.screens[0];
   EXPECT_EQ(s.Row(s.cursorY - 1).substr(0, 12), ">>> #1, two ");
@@ -80,8 +80,8 @@ TEST_F(TermScript, WindowsLineEndsAreReadWithoutTheCarriageReturn) {
   EXPECT_TRUE(RunText("# note\r\nDISPLAY \"x\r\nLOG YES\r\n"));
   const std::string transcript = Transcript("t.LOG");
   EXPECT_NE(transcript.find("\n# note\n"), std::string::npos);
-  EXPECT_NE(transcript.find("\r\n>>> x\n"), std::string::npos);  // the DISPLAY text ends at the line end
-  EXPECT_EQ(transcript.find("x\r"), std::string::npos);
+  EXPECT_NE(transcript.find("\n>>> x\n"), std::string::npos);  // the DISPLAY text ends at the line end
+  EXPECT_EQ(transcript.find('\r'), std::string::npos);
 }
 
 TEST_F(TermScript, AMissingScriptOrOneNamedLikeItsTranscriptRunsNothing) {
@@ -175,7 +175,7 @@ TEST_F(TermScript, TestModeSimulatesTheTransmissions) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"( 1) SEND *FR0123 -> (*FR0123)->OK", "( 2) ASK *?VE -> (*?VE)->TEST MODE",
                                                "( 3) TEST *?NA -> (*?NA)->TEST MODE TEST OK",
                                                "( 4) IFERROR -> FALSE OK (1,1)", "( 5) WAIT 5 -> FALSE",
-                                               "( 6) ENDIF -> OK (0,0)", "\r\n(end) SENDHEX t.pro *HX: OK"}));
+                                               "( 6) ENDIF -> OK (0,0)", "(end) SENDHEX t.pro *HX: OK"}));
   EXPECT_TRUE(SimLines(1).empty());
   EXPECT_LT(fake.now - before, 1000);  // nothing waited
 }

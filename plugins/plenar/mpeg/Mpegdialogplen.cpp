@@ -32,7 +32,7 @@ TMpegDlg::TMpegDlg(QWidget* owner, TCvPlenEquip* equipment) : cv::cv4::TMpegDlg(
   link.writeRaw = [equipment](const std::string& bytes) { return equipment->WriteRaw(bytes); };
   Button1 = MakeButton(this, "Button1", cv::MsgQ(m::MeasDab));
   DABLabel = Label(this, "DABLabel", QString());
-  Label5 = Label(this, "Label5", cv::MsgQ(m::Label5));
+  Label5 = Label(this, "Label5", QString());  // the lock, once a reading has told it
   SNR = Label(this, "SNR", cv::MsgQ(m::Snr));
   SNREdit = MakeEdit(this, "SNREdit", false);
   Label3 = Label(this, "Label3", cv::MsgQ(m::Qual));

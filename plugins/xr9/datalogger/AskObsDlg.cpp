@@ -33,7 +33,7 @@ std::string DataLoggerObservations::Path() const {
 
 bool DataLoggerObservations::RemoveFile(const std::string& path, std::string* why) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-  if (why) *why = std::strerror(errno);
+  if (why) *why = SystemReason(errno);
   return false;
 }
 

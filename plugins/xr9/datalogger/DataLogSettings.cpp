@@ -1,10 +1,11 @@
 #include "DataLogSettings.h"
 
 #include <algorithm>
-
 #include <cstdint>
 #include <cstdio>
 
+#include "Messages.h"
+#include "MsgIds.h"
 #include "NumFormat.h"
 
 namespace cv::xr9 {
@@ -48,6 +49,18 @@ void DataLogSettings::Read(const IniFile& ini) {
   pages.channelsPerPageAllMeas = ini.ReadInteger("DLCVTOOLS", "Channels_per_page_all_meas", p.channelsPerPageAllMeas);
   pages.channelsPerPageTer = ini.ReadInteger("DLReportESP", "Channels_per_page_TER", p.channelsPerPageTer);
   pages.channelsPerPageSat = ini.ReadInteger("DLReportESP", "Channels_per_page_SAT", p.channelsPerPageSat);
+}
+
+std::string DataLogSettings::ShownReportName(size_t i) const {
+  if (i >= reportNames.size()) return {};
+  const std::optional<int> kind = i < kindTexts.size() ? ParseReportKind(kindTexts[i]) : std::nullopt;
+  if (!kind || *kind < 0 || *kind > 5) return reportNames[i];
+  const int id = cv::msg::xr9rep::ReportKindFirst + *kind;
+  // The English table holds the shipped names: a name that reads as one is translated, after the
+  // blanks that stand before it in the list.
+  const std::string& name = reportNames[i];
+  const size_t start = std::min(name.find_first_not_of(' '), name.size());
+  return name.substr(start) == EnglishMsg(id) ? name.substr(0, start) + Msg(id) : name;
 }
 
 std::optional<int> ParseReportKind(const std::string& kindText) {

@@ -37,6 +37,9 @@ struct DataLogSettings {
   PageSizes pages;
 
   void Read(const IniFile& ini);
+  // The name entry `i` is shown by: a kind's name as the shipped file has it ("(05) Measurement
+  // report") in the session's language, any other name (the user's own) as the file has it.
+  std::string ShownReportName(size_t i) const;
   // Splits one "Report%d" entry.
   static void SplitEntry(const std::string& entry, std::string& kindText, std::string& name);
 };

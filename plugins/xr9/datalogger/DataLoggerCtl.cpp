@@ -331,7 +331,7 @@ std::string DataLoggerCtl::ReportTitle() const {
   int index = 0;
   Find f = FindReportItem(chosenKind, index);
   if (f == Find::NotFound) f = FindReportItem(5, index);
-  return f == Find::Found ? settings.reportNames[size_t(index)] : std::string();
+  return f == Find::Found ? settings.ShownReportName(size_t(index)) : std::string();
 }
 
 int DataLoggerCtl::SelectedMeasIndex(int slot, int channel) const {

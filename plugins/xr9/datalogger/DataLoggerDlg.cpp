@@ -194,7 +194,8 @@ bool TDataLoggerDlg::LoadSettings() {
   // The logo is read from the same INI file: after it proved readable, so its failure shows once.
   equipment_.LoadCustomLogo(Image3);
   ReportsComboBox->clear();
-  for (const std::string& n : ctl_.settings.reportNames) ReportsComboBox->addItem(From1252(n));
+  for (size_t i = 0; i < ctl_.settings.reportNames.size(); ++i)
+    ReportsComboBox->addItem(From1252(ctl_.settings.ShownReportName(i)));
   EnableReportsCheckBox->setChecked(ctl_.reportsEnabled);
   EnableReportsCheckBoxClick();
   NameFolderEdit->setText(QString::fromLocal8Bit(ctl_.folder.c_str()));

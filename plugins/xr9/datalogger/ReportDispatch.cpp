@@ -97,9 +97,9 @@ std::vector<std::string> ConvertHtmlToPdf(const TReportFiles& files, PdfDocument
   doc.EndDoc();
   // A file the system refused is told by the system's reason, as a print to a file is; the
   // document's own words would only name the file again.
-  if (!doc.WriteError().isEmpty()) return {To1252(doc.WriteError())};
+  if (!doc.WriteError().isEmpty()) return {SystemReason(To1252(doc.WriteError()))};
   std::vector<std::string> errors;
-  for (const QString& e : doc.Errors()) errors.push_back(e.toLocal8Bit().toStdString());
+  for (const QString& e : doc.Errors()) errors.push_back(SystemReason(e.toLocal8Bit().toStdString()));
   return errors;
 }
 
@@ -114,7 +114,7 @@ ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, 
   ctl.reportNotices.clear();
   switch (WriterOfKind(kind)) {
     case ReportWriter::Generic:
-      WriteMeasurementReport(ctl, slot, files, DateText(now), TimeText(now));
+      WriteMeasurementReport(ctl, slot, files, ShownDate(now), ShownTime(now));
       break;
     case ReportWriter::Certificate:
       WriteCertificateReport(ctl, slot, &files);

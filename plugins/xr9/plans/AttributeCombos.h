@@ -8,6 +8,7 @@
 
 #include "Text1252.h"
 #include "Xr9Attributes.h"
+#include "Xr9Fields.h"
 
 namespace cv::xr9 {
 
@@ -15,7 +16,7 @@ inline void FillAttributeCombo(QWidget& editor, const char* name, int code) {
   QComboBox* box = editor.findChild<QComboBox*>(QString::fromLatin1(name));
   if (!box) return;
   box->clear();
-  for (const std::string& item : AttributeNamesOfCode(code)) box->addItem(cv::From1252(item));
+  for (const std::string& item : AttributeNamesOfCode(code)) box->addItem(cv::From1252(ShownAttributeText(item)));
   box->setCurrentIndex(0);
 }
 

@@ -18,6 +18,7 @@
 #include "Text1252.h"
 #include "Xr9Attributes.h"
 #include "Xr9Chanplandlg.h"
+#include "Separators.h"
 #include "Xr9Fields.h"
 
 namespace cv::xr9 {
@@ -232,8 +233,8 @@ void TChannelsPlanDlg::ShowChannelFields(int channel) {
   }
   const TChanXR9& c = (*p->Channels)[channel];
   SetText(ChannelNameEdit, c.name);
-  SetText(FreqEdit, cv::Format("%.2f", (CenterChosen() ? c.value2 : c.value1) * 0.001));
-  if (p->PlanType == 7) SetText(ChannelSpacingEdit, cv::Format("%.2f", ChannelSpacingKhz(c) * 0.001));
+  SetText(FreqEdit, cv::ShownNumber(cv::Format("%.2f", (CenterChosen() ? c.value2 : c.value1) * 0.001)));
+  if (p->PlanType == 7) SetText(ChannelSpacingEdit, cv::ShownNumber(cv::Format("%.2f", ChannelSpacingKhz(c) * 0.001)));
 }
 
 void TChannelsPlanDlg::ShowChannelFieldsVideo(int channel) {
@@ -415,7 +416,7 @@ void TChannelsPlanDlg::TypeChosen(bool channelSide) {
     ApplyPlanTypeEnables(PlanTypeId());
     return;
   }
-  ShowFieldText(Ctl<QLineEdit>("ComChanBWEdit"), t == kVsb8 || t == kJ83B ? "6.00" : "8.00");
+  SetText(Ctl<QLineEdit>("ComChanBWEdit"), cv::ShownNumber(t == kVsb8 || t == kJ83B ? "6.00" : "8.00"));
   ShowFieldText(Ctl<QLineEdit>("ComChanSREdit"), t == kJ83B ? "5057" : "27500");
   if (t == kJ83B) SetChooserId("ComChanCONSTComboBox", AttrConstellation, kQam64);
   ApplyChannelTypeEnables(ChannelTypeId());
@@ -502,13 +503,13 @@ void TChannelsPlanDlg::PlanAttRadioGroupClick() {
 void TChannelsPlanDlg::ComPlanBWEditExit() {
   auto* e = Ctl<QLineEdit>("ComPlanBWEdit");
   if (FieldUnchanged(e)) return;
-  SetText(e, cv::Format("%.2f", ClampBandwidth(FieldKhz(cv::To1252(e->text()))) * 0.001));
+  SetText(e, cv::ShownNumber(cv::Format("%.2f", ClampBandwidth(FieldKhz(cv::To1252(e->text()))) * 0.001)));
 }
 
 void TChannelsPlanDlg::ComChanBWEditExit() {
   auto* e = Ctl<QLineEdit>("ComChanBWEdit");
   if (FieldUnchanged(e)) return;
-  SetText(e, cv::Format("%.2f", ClampBandwidth(FieldKhz(cv::To1252(e->text()))) * 0.001));
+  SetText(e, cv::ShownNumber(cv::Format("%.2f", ClampBandwidth(FieldKhz(cv::To1252(e->text()))) * 0.001)));
 }
 
 void TChannelsPlanDlg::ComChanSREditExit() {

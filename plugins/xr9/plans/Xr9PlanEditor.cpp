@@ -12,6 +12,7 @@
 #include "Prompt.h"
 #include "Serial.h"
 #include "Xr9Equip.h"
+#include "Xr9Fields.h"
 #include "Xr9Transfer.h"
 
 namespace cv::xr9 {
@@ -115,7 +116,7 @@ std::vector<std::string> AttributeLines(const TChanAttribute* list) {
   std::vector<std::string> lines;
   for (int i = 0; i < AttrListSize && !list[i].IsMarker(); ++i) {
     std::string text = AttributeToText(list[i]);
-    lines.push_back(text.empty() ? cv::Msg(m::NoAttributeText) : text);
+    lines.push_back(text.empty() ? cv::Msg(m::NoAttributeText) : ShownAttributeText(text));
   }
   return lines;
 }

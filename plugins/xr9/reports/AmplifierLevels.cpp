@@ -7,6 +7,7 @@
 #include "ReportDispatch.h"
 #include "ReportText.h"
 #include "SatSections.h"
+#include "Separators.h"
 
 namespace cv::xr9 {
 
@@ -17,9 +18,8 @@ void RunSatSection(DataLoggerCtl& ctl, int slot, TReportFiles* files, const SatS
   PairBranchPoints(ctl.store, slot, br.best, br.worst);
   if (br.nBest == 0 && br.nWorst == 0) return;
   const std::string sec = KindSection(ctl, steps.iniSection);
-  const std::string promptKey = steps.updObservations ? KindKey(ctl, "observations") : "observations";
   const std::string headObs = IniText(ctl, sec, "HeadObservations", "??14");
-  AskObservations(ctl, IniText(ctl, sec, promptKey, "??13"));
+  AskObservations(ctl, ObservationsPrompt(ctl, sec, steps.updObservations && IsUpdKind(ctl.generatingKind)));
   steps.xml(&files->xmlFile, br);
   if (steps.writesHead) files->htmlFile += CertificateHtmlHead(ctl);
   const int groups = steps.groupLimit(br);
@@ -37,7 +37,7 @@ const std::vector<TChanXR9>* PlanChannels(const TDataLogStore& store, int slot) 
   return f.plan && f.plan->Channels ? &*f.plan->Channels : nullptr;
 }
 
-std::string ValueCell(const std::string& value) { return "<td>" + HtmlEscape(value) + "</td>"; }
+std::string ValueCell(const std::string& value) { return "<td>" + HtmlEscape(cv::ShownNumber(value)) + "</td>"; }
 
 std::string BranchCells(TDataLogStore& store, int slot, int channel, int g, const BranchTable& table, int code) {
   std::string out;
@@ -130,7 +130,7 @@ void WriteAmplifierLevelsHtmlPage(DataLoggerCtl& ctl, int slot, std::string* htm
   for (int i = std::max(c, 0); i < last; ++i) {
     const TChanXR9& chan = (*chans)[size_t(i)];
     if (ClassOf(chan) != ChannelClass::Digital) continue;
-    *html += "<tr><td><p align=\"center\">" + HtmlEscape(store.SatChannelFreqText(slot, &chan)) + "</p></td>" +
+    *html += "<tr><td><p align=\"center\">" + HtmlEscape(cv::ShownNumber(store.SatChannelFreqText(slot, &chan))) + "</p></td>" +
              ValueCell(ValueText(store, slot, i, in, MeasPower)) +
              ValueCell(ValueText(store, slot, i, out, MeasPower)) +
              BranchCells(store, slot, i, g, best, MeasPower) + BranchCells(store, slot, i, g, worst, MeasPower) +

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
+#include <map>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -16,6 +19,7 @@
 #include "Prompt.h"
 #include "SkySheetQuery.h"
 #include "SystemReason.h"
+#include "Text1252.h"
 
 namespace cv::xr9 {
 
@@ -131,6 +135,13 @@ void TDataLogAskMultiInfoDlg::AppendFields(const std::vector<std::string>& names
   model_.Change([&names](ReportInfoRows& rows) {
     for (const std::string& n : names) rows.Append(n);
   });
+  // The field column takes its widest name whole, leaving the texts two fifths of the table.
+  int widest = 0;
+  const QFontMetrics fm(ValueListEditor->font());
+  for (const std::string& n : names) widest = std::max(widest, fm.horizontalAdvance(From1252(model_.ShownName(n))));
+  const int margins = 2 * (ValueListEditor->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ValueListEditor) + 1) + 2;
+  const int most = std::max(150, ValueListEditor->width() * 3 / 5);
+  ValueListEditor->setColumnWidth(ReportInfoModel::FieldColumn, std::clamp(widest + margins, 150, most));
   EditFirstText();
 }
 
@@ -202,7 +213,13 @@ TDataLogAskMultiInfoCvToolsDlg::TDataLogAskMultiInfoCvToolsDlg(QWidget* owner, T
                                                                std::array<std::string, 3>* target)
     : TDataLogAskMultiInfoDlg(owner, equipment),
       target_(target),
-      fields_{Msg(m::Identification), Msg(m::Address), Msg(m::Observations)} {}
+      fields_{Msg(m::Identification), Msg(m::Address), Msg(m::Observations)} {
+  // The file's keys stay English; the dialog names them as the report's headings do.
+  namespace r = cv::msg::xr9rep;
+  Model().SetShownNames({{fields_[0], Msg(r::HeadIdentification)},
+                         {fields_[1], Msg(r::HeadAddress)},
+                         {fields_[2], Msg(r::HeadObs)}});
+}
 
 void TDataLogAskMultiInfoCvToolsDlg::FillFields() { AppendFields(fields_); }
 
@@ -223,6 +240,10 @@ void TDataLogAskMultiInfoCvToolsDlg::DoneBtnClick() {
 TDataLogAskMultiInfoSkyDlg::TDataLogAskMultiInfoSkyDlg(QWidget* owner, TXR9Equip& equipment, SkySheetQuery* target)
     : TDataLogAskMultiInfoDlg(owner, equipment), target_(target) {
   SetPrintedLength(int(kSkyInfoPrinted));
+  std::map<std::string, std::string> shown;
+  for (size_t i = 0; i < FieldNames().size(); ++i)
+    shown[FieldNames()[i]] = Msg(cv::msg::xr9rep::SkyFieldFirst + int(i));
+  Model().SetShownNames(std::move(shown));
 }
 
 const std::vector<std::string>& TDataLogAskMultiInfoSkyDlg::FieldNames() {

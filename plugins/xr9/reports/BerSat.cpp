@@ -6,6 +6,7 @@
 #include "ReportDispatch.h"
 #include "ReportText.h"
 #include "SatSections.h"
+#include "Separators.h"
 
 namespace cv::xr9 {
 
@@ -59,7 +60,7 @@ void WriteBerSatHtmlPage(DataLoggerCtl& ctl, int slot, std::string* html, int c,
   for (int k = std::max(c, 0); k < last; ++k) {
     const int i = list[size_t(k)];
     if (i >= int(chans->size())) continue;
-    *html += "<tr><td><p align=\"center\">" + HtmlEscape(store.SatChannelFreqText(slot, &(*chans)[size_t(i)])) +
+    *html += "<tr><td><p align=\"center\">" + HtmlEscape(cv::ShownNumber(store.SatChannelFreqText(slot, &(*chans)[size_t(i)]))) +
              "</p></td>" + BranchCells(store, slot, i, g, worst, MeasVber) + "</tr>\n";
   }
   *html += "</table>\n";

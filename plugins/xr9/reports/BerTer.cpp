@@ -7,6 +7,7 @@
 #include "ReportDispatch.h"
 #include "ReportText.h"
 #include "TerrestrialSections.h"
+#include "Separators.h"
 
 namespace cv::xr9 {
 
@@ -71,7 +72,7 @@ void WriteBerTerHtmlPage(DataLoggerCtl& ctl, int slot, std::string* html, int c,
     const int index = (*list)[size_t(i)];
     const TChanXR9* ch = ListedChannel(*chans, index);
     if (!ch) continue;
-    h += "<tr><td><p align=\"center\">" + TerChannelFreqText(ch) + "</p></td>" +
+    h += "<tr><td><p align=\"center\">" + cv::ShownNumber(TerChannelFreqText(ch)) + "</p></td>" +
          BranchCells(ctl, slot, index, *worst, g, MeasVber) + "</tr>\n";
   }
   h += "</table>\n";

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cctype>
 
 #include "AskObsDlg.h"
 #include "DataLoggerCtl.h"
@@ -205,6 +206,26 @@ void ForEachSectionPage(std::string& html, int channelCount, int pageSize, int g
 std::string ObservationsPath(const DataLoggerCtl& ctl) {
   if (!ctl.observationsFile.empty()) return ctl.observationsFile;
   return DataLoggerObservations(ctl.equip.GetStartDir()).Path();
+}
+
+std::string ObservationsPrompt(const DataLoggerCtl& ctl, const std::string& section, bool upd) {
+  namespace r = cv::msg::xr9rep;
+  static constexpr struct {
+    const char* part;
+    int id;
+  } kSections[] = {{"InOutTER", r::SectionInOutTer},     {"BranchsTER", r::SectionBranchsTer},
+                   {"BERTER", r::SectionBerTer},         {"BranchsSAT", r::SectionBranchsSat},
+                   {"BERSAT", r::SectionBerSat},         {"TestIFSAT", r::SectionTestIfSat}};
+  const std::string fromIni = IniText(ctl, section, upd ? "observationsUPD" : "observations", "??13");
+  const std::string prefix = "DLReport";
+  if (section.rfind(prefix, 0) != 0 || section.size() < prefix.size() + 3) return fromIni;
+  std::string language = section.substr(prefix.size(), 3);
+  for (char& c : language) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (LanguageInForce() == language) return fromIni;
+  const std::string part = section.substr(prefix.size() + 3);
+  for (const auto& s : kSections)
+    if (part == s.part) return Format(Msg(upd ? r::ObsPromptUpd : r::ObsPrompt), Msg(s.id));
+  return fromIni;
 }
 
 bool AskObservations(DataLoggerCtl& ctl, const std::string& prompt) {

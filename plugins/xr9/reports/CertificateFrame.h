@@ -85,6 +85,10 @@ void ForEachSectionPage(std::string& html, int channelCount, int pageSize, int g
 // section's writers then print.
 std::string ObservationsPath(const DataLoggerCtl& ctl);
 bool AskObservations(DataLoggerCtl& ctl, const std::string& prompt);
+// The observations question of a section (its INI section, "DLReportESPInOutTER" or the Catalan
+// one), of the update kinds or not: the INI file's own words, which are the report's language,
+// in a session of that language; in any other, the message table's question naming the section.
+std::string ObservationsPrompt(const DataLoggerCtl& ctl, const std::string& section, bool upd);
 // The element with a CDATA body of every line (UTF-8), also for an empty file; nothing when the
 // last question saved none, without a file or without `xml`.
 void WriteObservationsXml(const DataLoggerCtl& ctl, const std::string& element, std::string* xml);

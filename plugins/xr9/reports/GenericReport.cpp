@@ -9,6 +9,7 @@
 #include "ReportText.h"
 #include "Xr9Attributes.h"
 #include "Xr9Plan.h"
+#include "Separators.h"
 
 namespace cv::xr9 {
 namespace {
@@ -52,7 +53,8 @@ bool WriteDocument(std::string& out, const TDataLogStore& store, int slot, bool 
     for (int t = 0; t == 0 || t < f.testPointCount; t += kTestPointsPerPage) {
       if (!first) out += kPageBreak;
       if (first && !selected)
-        out += "## " + Msg(msg::xr9rep::GeneratedBy) + " " + ctx.date + "(" + ctx.time + ")";
+        // The CSV's comment mark stays in the CSV: the report prints the sentence and when.
+        out += HtmlEscape(Msg(msg::xr9rep::GeneratedBy) + " " + ctx.date + " (" + ctx.time + ")");
       first = false;
       WriteGenericTable(out, store, slot, t, c, selected, ctx);
     }
@@ -116,7 +118,7 @@ void WriteGenericTable(std::string& out, const TDataLogStore& store, int slot, i
       // a point measured in dBmV would stand as a small number beside "dBuV".
       const int rowUnits = meas ? meas->levelUnits : int{UnitsNone};
       const int code = k < ch.measCount ? ch.measCodes[k] : -1;
-      out += "<tr>" + Cell(HtmlEscape(chan.name)) + Cell(store.ChannelFreqText(slot, &chan)) +
+      out += "<tr>" + Cell(HtmlEscape(chan.name)) + Cell(cv::ShownNumber(store.ChannelFreqText(slot, &chan))) +
              Cell(HtmlCellText(ListAttributeText(chan.attrs1, kSignalTypeCode))) +
              Cell(HtmlCellText(code >= 0 ? MeasName(code) : std::string())) +
              Cell(HtmlCellText(meas ? MeasUnitText(meas) : std::string()));
@@ -130,7 +132,7 @@ void WriteGenericTable(std::string& out, const TDataLogStore& store, int slot, i
             MeasValueText(cell.meas[k], rowUnits != UnitsNone ? rowUnits : own, text);
           }
         }
-        out += Cell(HtmlCellText(text));
+        out += Cell(HtmlCellText(cv::ShownNumber(text)));
       }
       out += "</tr>\n";
     }

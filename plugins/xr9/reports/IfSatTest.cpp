@@ -7,6 +7,7 @@
 #include "ReportDispatch.h"
 #include "ReportText.h"
 #include "SatSections.h"
+#include "Separators.h"
 
 namespace cv::xr9 {
 
@@ -64,7 +65,7 @@ void WriteIfSatTestHtmlPage(DataLoggerCtl& ctl, int slot, std::string* html, int
   for (int i = std::max(c, 0); i < last; ++i) {
     const TChanXR9& chan = (*chans)[size_t(i)];
     if (ClassOf(chan) != ChannelClass::Analogue) continue;
-    *html += "<tr><td><p align=\"center\">" + HtmlEscape(store.SatChannelFreqText(slot, &chan)) + "</p></td>" +
+    *html += "<tr><td><p align=\"center\">" + HtmlEscape(cv::ShownNumber(store.SatChannelFreqText(slot, &chan))) + "</p></td>" +
              ValueCell(ValueText(store, slot, i, ref, MeasRef)) + BranchCells(store, slot, i, g, best, MeasLevel) +
              BranchCells(store, slot, i, g, worst, MeasLevel) + "</tr>\n";
   }

@@ -12,11 +12,18 @@ int ReportInfoModel::rowCount(const QModelIndex& parent) const { return parent.i
 
 int ReportInfoModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 
+std::string ReportInfoModel::ShownName(const std::string& key) const {
+  const auto at = shownNames_.find(key);
+  return at == shownNames_.end() ? key : at->second;
+}
+
 QVariant ReportInfoModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rows_.Count() || (role != Qt::DisplayRole && role != Qt::EditRole))
-    return {};
+  if (!index.isValid() || index.row() >= rows_.Count()) return {};
   const InfoRow& r = rows_.Rows()[size_t(index.row())];
-  return From1252(index.column() == FieldColumn ? r.key : r.text);
+  // A name the column is too narrow for reads whole on hover.
+  if (role == Qt::ToolTipRole && index.column() == FieldColumn) return From1252(ShownName(r.key));
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+  return From1252(index.column() == FieldColumn ? ShownName(r.key) : r.text);
 }
 
 bool ReportInfoModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -1,7 +1,10 @@
 #pragma once
-// The information rows as a two-column table, "FIELD" and "TEXT": the keys are shown, only the
-// texts can be edited. Texts are Windows-1252 in the rows and Unicode in the view.
+// The information rows as a two-column table, "FIELD" and "TEXT": each key is shown by its name in
+// the session's language (the file keeps the key), only the texts can be edited. Texts are
+// Windows-1252 in the rows and Unicode in the view.
 #include <QAbstractTableModel>
+#include <map>
+#include <string>
 
 #include "ReportInfoRows.h"
 
@@ -21,6 +24,10 @@ class ReportInfoModel : public QAbstractTableModel {
     endResetModel();
   }
 
+  // The name a key is shown by (a key without one is shown as it is).
+  void SetShownNames(std::map<std::string, std::string> names) { shownNames_ = std::move(names); }
+  std::string ShownName(const std::string& key) const;
+
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -30,6 +37,7 @@ class ReportInfoModel : public QAbstractTableModel {
 
  private:
   ReportInfoRows rows_;
+  std::map<std::string, std::string> shownNames_;
 };
 
 }  // namespace cv::xr9

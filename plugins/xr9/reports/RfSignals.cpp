@@ -7,6 +7,7 @@
 #include "ReportDispatch.h"
 #include "ReportText.h"
 #include "TerrestrialSections.h"
+#include "Separators.h"
 
 namespace cv::xr9 {
 
@@ -30,7 +31,7 @@ std::string Cell(const std::string& text) { return "<td>" + text + "</td>"; }
 SectionTexts ReadSectionTexts(const DataLoggerCtl& ctl, const std::string& espSection) {
   SectionTexts t;
   t.section = KindSection(ctl, espSection);
-  t.prompt = IniText(ctl, t.section, KindKey(ctl, "observations"), "??13");
+  t.prompt = ObservationsPrompt(ctl, t.section, IsUpdKind(ctl.generatingKind));
   t.heading = IniText(ctl, t.section, "HeadObservations", "??14");
   return t;
 }
@@ -104,7 +105,7 @@ void WriteRfSignalsHtmlPage(DataLoggerCtl& ctl, int slot, std::string* html, int
   const auto& dl = ctl.store.File(slot).channels;
   auto service = [&](int i) { return i < int(dl.size()) ? HtmlEscape(dl[size_t(i)].serviceName) : std::string(); };
   auto value = [&](int channel, int point, int code) {
-    return Cell(HtmlEscape(ValueText(ctl.store, slot, channel, point, code)));
+    return Cell(HtmlEscape(cv::ShownNumber(ValueText(ctl.store, slot, channel, point, code))));
   };
   auto nameAndBand = [](const TChanXR9& ch) { return HtmlEscape(ch.name) + " <p>(" + BandName(&ch) + ")</p></td>"; };
 
@@ -119,7 +120,7 @@ void WriteRfSignalsHtmlPage(DataLoggerCtl& ctl, int slot, std::string* html, int
     const TChanXR9& ch = (*chans)[size_t(i)];
     if (ClassOf(ch) != ChannelClass::Analogue) continue;
     h += "<tr><td rowspan=\"2\">" + head[2] + "</td><td rowspan=\"2\">" + nameAndBand(ch) +
-         "<td rowspan=\"2\"><p align=\"center\">" + TerChannelFreqText(&ch) + "</p>";
+         "<td rowspan=\"2\"><p align=\"center\">" + cv::ShownNumber(TerChannelFreqText(&ch)) + "</p>";
     const std::string sound = SoundCarrierText(&ch);
     if (!sound.empty()) h += "<p align=\"center\">" + sound + "</p>";
     h += "</td><td rowspan=\"2\">" + service(i) + "</td>" + Cell(head[10]) + value(i, he.in, MeasLevel) +
@@ -129,7 +130,7 @@ void WriteRfSignalsHtmlPage(DataLoggerCtl& ctl, int slot, std::string* html, int
   for (int i = first; i < last; ++i) {
     const TChanXR9& ch = (*chans)[size_t(i)];
     if (ClassOf(ch) != ChannelClass::Digital) continue;
-    h += "<tr>" + Cell(head[3]) + "<td>" + nameAndBand(ch) + "<td><p align=\"center\">" + TerChannelFreqText(&ch) +
+    h += "<tr>" + Cell(head[3]) + "<td>" + nameAndBand(ch) + "<td><p align=\"center\">" + cv::ShownNumber(TerChannelFreqText(&ch)) +
          "</p></td>" + Cell(service(i)) + Cell(head[12]) + value(i, he.in, MeasPower) +
          value(i, he.out, MeasPower) + "</tr>\n";
   }

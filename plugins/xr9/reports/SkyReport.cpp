@@ -12,6 +12,7 @@
 #include "MsgIds.h"
 #include "ReportText.h"
 #include "SkyLimits.h"
+#include "Separators.h"
 
 namespace cv::xr9 {
 
@@ -98,7 +99,7 @@ struct SkyTable {
       const int at = MeasValueTextOfCode(cell, code, text);
       marked = at >= 0 && cell.meas[at].mark != 0;
     }
-    return std::string("<td") + (marked ? " class=\"shadowEmphas\"" : "") + ">&nbsp;" + HtmlEscape(text) + "</td>";
+    return std::string("<td") + (marked ? " class=\"shadowEmphas\"" : "") + ">&nbsp;" + HtmlEscape(cv::ShownNumber(text)) + "</td>";
   }
 
   // The cell of a column for one code, when its channel is of the class the column needs.
@@ -121,7 +122,7 @@ struct SkyTable {
 
   std::string FreqCell(int slot, int channel) const {
     const TChanXR9* chan = Chan(slot, channel);
-    return "<td class=\"freq\">" + (chan ? HtmlEscape(ctl.store.ChannelFreqText(slot, chan)) : "&nbsp;") +
+    return "<td class=\"freq\">" + (chan ? HtmlEscape(cv::ShownNumber(ctl.store.ChannelFreqText(slot, chan))) : "&nbsp;") +
            "</td>";
   }
   std::string NameCell(int slot, int channel) const {

@@ -8,6 +8,7 @@
 #include "ReportDispatch.h"
 #include "ReportText.h"
 #include "TerrestrialSections.h"
+#include "Separators.h"
 
 namespace cv::xr9 {
 
@@ -30,7 +31,7 @@ std::string BranchCells(DataLoggerCtl& ctl, int slot, int channel, const BranchT
   std::string cells;
   for (int b = g; b < g + 4; ++b) {
     const int point = PointAt(table, b);
-    cells += point < 0 ? "<td></td>" : "<td>" + HtmlEscape(ValueText(ctl.store, slot, channel, point, code)) + "</td>";
+    cells += point < 0 ? "<td></td>" : "<td>" + HtmlEscape(cv::ShownNumber(ValueText(ctl.store, slot, channel, point, code))) + "</td>";
   }
   return cells;
 }
@@ -124,7 +125,7 @@ void WriteUserSignalsAHtmlPage(DataLoggerCtl& ctl, int slot, std::string* html, 
     const TChanXR9& ch = (*chans)[size_t(i)];
     if (ClassOf(ch) != ChannelClass::Analogue) continue;
     h += "<tr><td rowspan=\"2\">" + head[2] + "</td><td rowspan=\"2\">" + nameAndBand(ch) + "<td>" + head[11] +
-         "</td><td><p align=\"center\">" + TerChannelFreqText(&ch) + "</p>" + cells(i, MeasLevel) + "</tr>\n";
+         "</td><td><p align=\"center\">" + cv::ShownNumber(TerChannelFreqText(&ch)) + "</p>" + cells(i, MeasLevel) + "</tr>\n";
     const std::string sound = SoundCarrierText(&ch);
     h += "<tr><td>" + head[12] + "</td>" + (sound.empty() ? "<td></td>" : "<td align=\"center\">" + sound + "</td>") +
          cells(i, MeasVA) + "</tr>\n";
@@ -133,7 +134,7 @@ void WriteUserSignalsAHtmlPage(DataLoggerCtl& ctl, int slot, std::string* html, 
     const TChanXR9& ch = (*chans)[size_t(i)];
     if (ClassOf(ch) != ChannelClass::Digital) continue;
     h += "<tr><td>" + head[3] + "</td><td>" + nameAndBand(ch) + "<td>" + head[13] + "</td><td><p align=\"center\">" +
-         TerChannelFreqText(&ch) + "</p></td>" + cells(i, MeasPower) + "</tr>\n";
+         cv::ShownNumber(TerChannelFreqText(&ch)) + "</p></td>" + cells(i, MeasPower) + "</tr>\n";
   }
   h += "</table>\n";
 }

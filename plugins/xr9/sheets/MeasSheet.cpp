@@ -10,6 +10,7 @@
 #include "MsgIds.h"
 #include "Prompt.h"
 #include "SystemReason.h"
+#include "Separators.h"
 
 namespace cv::xr9 {
 
@@ -104,7 +105,7 @@ std::string MeasSheet::CellText(int tp, int channel) const {
   std::string text;
   if (MeasValueText(cell.meas[k], (*f->testPoints)[size_t(tp)].levelUnits, text))
     text += " " + MeasUnitText(&cell.meas[k]);
-  return text;
+  return cv::ShownNumber(text);
 }
 
 int MeasSheet::GridHeight() const { return ChannelCount() > kVisibleColumns ? 275 : 257; }

@@ -89,7 +89,7 @@ bool RunSheetReport(QWidget* parent, DataLoggerCtl& owner, int slot, int kind, b
     return false;
   }
   owner.LogLine(Msg(r::FilesSaved));
-  ShowBox(prompter, Msg(r::GeneratedOk) + " :\n" + files.pdfPath + notices, Msg(cv::msg::xr9::TempoCaption),
+  ShowBox(prompter, Msg(r::GeneratedOk) + "\n" + files.pdfPath + notices, Msg(cv::msg::xr9::TempoCaption),
           notices.empty() ? MsgIcon::Information : MsgIcon::Warning);
   return true;
 }
@@ -106,8 +106,8 @@ void PlaceRadioGroup(QGroupBox* group, const QRect& place) {
 bool MaySheetClose(bool modified) {
   namespace m = cv::msg::xr9dl;
   if (!modified) return true;
-  return AskBoxYesNoCancel(PrompterInForce(), Msg(m::ResetQuestion), Msg(m::WarningCaption), MsgIcon::Information) ==
-         MsgAnswer::Yes;
+  // No and Cancel would both keep the sheet: the question offers the two choices that differ.
+  return AskBoxYesNo(PrompterInForce(), Msg(m::ResetQuestion), Msg(m::WarningCaption), MsgIcon::Information);
 }
 
 }  // namespace cv::xr9

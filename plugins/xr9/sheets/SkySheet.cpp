@@ -11,6 +11,7 @@
 #include "MsgIds.h"
 #include "Prompt.h"
 #include "SkyLimits.h"
+#include "Separators.h"
 
 namespace cv::xr9 {
 
@@ -145,7 +146,7 @@ std::string SkySheet::CellText(SkySide side, int row, int channel) const {
   const TDataLogTestPoint& tp = (*File(slot)->testPoints)[size_t(rowOrder_[size_t(slot)][size_t(row)])];
   std::string text;
   MeasValueText(*meas, tp.levelUnits, text);
-  return text;
+  return cv::ShownNumber(text);
 }
 
 bool SkySheet::Marked(SkySide side, int row, int channel) const {

@@ -73,7 +73,7 @@ TEST_F(DabSim, ReadingOnTheTimer) {
     const char* lock, *snr, *qual, *captura;
   };
   const Step steps[] = {
-      {"never pressed", nullptr, {}, "Stopped", "Label5", "", "", ""},
+      {"never pressed", nullptr, {}, "Stopped", "", "", "", ""},
       {"pressed", [&] { dlg->Button1->click(); }, {"*?I21DA20005", "*?I21DA30002"}, "Doing", "OK", "0123", "0456", "0007"},
       {"lock lost", [&] { SetDab(false, 0x0999, 0x0888, 0x0042); }, {"*?I21DA20005", "*?I21DA30002"}, "Doing", "KO",
        "0123", "0456", "0042"},

@@ -23,6 +23,7 @@
 #include "HostForm.h"
 #include "IniFile.h"
 #include "LogoImage.h"
+#include "Messages.h"
 #include "Registry.h"
 #include "Xr9DlFixture.h"
 #include "Xr9Equip.h"
@@ -235,6 +236,21 @@ TEST_F(DlForm, ReportListFromTheIniFile) {
   EXPECT_TRUE(known);
   EXPECT_EQ(d->Ctl().skySheet, nullptr);
   EXPECT_EQ(host.Lines(), QStringList({"Running DataLogger viewer", "Closed DataLogger viewer"}));
+}
+
+// The shipped reports are named in the session's language; a name of the user's own stays, and
+// the entries' kinds are the file's.
+TEST_F(DlForm, TheShippedReportsAreNamedInTheLanguage) {
+  Ini("[DLAvailableReports]\nCount=3\nReport0=(05) Measurement report\nReport1=(03) SKY certificate\n"
+      "Report2=(00) Certificado de la obra\n");
+  ASSERT_TRUE(cv::LoadLanguageTable(CV_BIN_DIR "/XR9Tools.fra"));
+  auto d = Open();
+  auto* combo = Get<QComboBox>(d.get(), "ReportsComboBox");
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  cv::ResetLanguageTable();
+  EXPECT_EQ(items, QStringList({" Rapport de mesures", " Certificat SKY", " Certificado de la obra"}));
+  EXPECT_EQ(d->Ctl().settings.kindTexts, std::vector<std::string>({"05", "03", "00"}));
 }
 
 TEST_F(DlForm, SettingsFromTheIniFile) {

@@ -107,7 +107,7 @@ class CertificateEndToEnd : public Xr9Sim {
     ctl->sheet = nullptr;
 
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, "The report was generated successfully :\n" + out.filePath(name + ".pdf"));
+    EXPECT_EQ(prompter.shown[0].text, "The report was generated successfully:\n" + out.filePath(name + ".pdf"));
     ASSERT_EQ(opener.urls.size(), 1u);
     EXPECT_EQ(opener.urls[0].toLocalFile(), out.filePath(name + ".pdf"));
     xmlPath = out.filePath(name + ".xml");
@@ -154,7 +154,9 @@ TEST_F(CertificateEndToEnd, ReceivedFileRolesInTheSheetKindZeroAsHtmlXmlAndPdf) 
   EXPECT_TRUE(outside::XmlWellFormed(xmlPath));
   EXPECT_TRUE(Read(xmlPath).endsWith("</CAPTACION_Y_DISTRIBUCION_TERRENAL>\n"));
   EXPECT_TRUE(Read(htmlPath).endsWith("</body>\n</html>"));
-  EXPECT_EQ(prompts, (QStringList{"??13", "??13", "??13"}));
+  EXPECT_EQ(prompts, (QStringList{"Observations of the RF SIGNALS AT THE HEADEND section (printed after its table):",
+                                  "Observations of the USER SIGNALS A section (printed after its table):",
+                                  "Observations of the TERRESTRIAL BER section (printed after its table):"}));
   Counts({{"/CAPTACION_Y_DISTRIBUCION_TERRENAL/*", 3}, {"/*/*[1][self::SENALESRF]", 1},
           {"/*/*[2][self::SENALESUSUARIOA]", 1}, {"/*/*[3][self::BER_TERRENAL]", 1},
           {"//SENALRFD", 20}, {"//SENALRFA", 0}, {"//SENALAD", 20}, {"//SENALAA", 0}, {"//SENALBER", 20},

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "CertificateFrame.h"
+#include "Messages.h"
 #include "OutsideTools.h"
 #include "Xr9CertFixture.h"
 
@@ -58,6 +59,11 @@ std::string Inner(const std::string& document) {
   return document.substr(open.size(), document.size() - open.size() - close.size());
 }
 
+// The English session's observations question of a section.
+std::string Asked(const std::string& section, bool upd) {
+  return "Observations of the " + section + (upd ? " section of the update" : " section") + " (printed after its table):";
+}
+
 std::string WithoutTail(const std::string& html) {
   return html.ends_with(kTail) ? html.substr(0, html.size() - kTail.size()) : "no tail";
 }
@@ -74,8 +80,10 @@ TEST(Xr9CertificateGoldens, TerrestrialOfEveryKindIsItsThreeSectionsInOrder) {
     const CertOutput out = run.Generate(kind, false, QString("k%1").arg(kind));
     EXPECT_TRUE(out.errors.empty());
     const bool cat = kind == 2 || kind == 4, upd = kind == 1 || kind == 4 || kind == 7;
-    const std::string lang = cat ? "-CAT" : "-ESP", q = std::string(upd ? " UPD" : "") + " observations?";
-    EXPECT_EQ(out.prompts, (std::vector<std::string>{"RF" + lang + q, "UA" + lang + q, "BER" + lang + q}));
+    const std::string lang = cat ? "-CAT" : "-ESP";
+    // An English session asks in English whatever the report's language, naming the section.
+    EXPECT_EQ(out.prompts, (std::vector<std::string>{Asked("RF SIGNALS AT THE HEADEND", upd), Asked("USER SIGNALS A", upd),
+                                                     Asked("TERRESTRIAL BER", upd)}));
     html[kind] = out.html;
     // The sections' own goldens joined by page breaks under one head and tail.
     if (kind < 5) {
@@ -105,7 +113,8 @@ TEST(Xr9CertificateGoldens, TerrestrialOfEveryKindIsItsThreeSectionsInOrder) {
   TerRun bare("");
   const CertOutput out = bare.Generate(0, false, "bare");
   EXPECT_TRUE(out.errors.empty());
-  EXPECT_EQ(out.prompts, (std::vector<std::string>{"??13", "??13", "??13"}));
+  EXPECT_EQ(out.prompts, (std::vector<std::string>{Asked("RF SIGNALS AT THE HEADEND", false), Asked("USER SIGNALS A", false),
+                                                   Asked("TERRESTRIAL BER", false)}));
   EXPECT_EQ(out.xml, xml0);
   const std::string noini = xr9test::ReportGolden("cert_ter_noini.htm", out.html);
   EXPECT_NE(noini.find("<!--\nDefault Style\n??\n??42\n-->\n</style>\n<title>DataLogger</title></head>\n<body>\n"),
@@ -138,7 +147,7 @@ TEST(Xr9CertificateGoldens, SatelliteCertificateAndIfSatTestReport) {
   // Kind 1: amplifier levels and BER satellite under the satellite root, the box or not.
   const CertOutput sat = run.Generate(1, false, "sat");
   EXPECT_TRUE(sat.errors.empty());
-  EXPECT_EQ(sat.prompts, (std::vector<std::string>{"Amp obs UPD?", "BER obs UPD?"}));
+  EXPECT_EQ(sat.prompts, (std::vector<std::string>{Asked("AMPLIFICATION LEVELS", true), Asked("SATELLITE BER", true)}));
   xr9test::ReportGolden("cert_sat_k1.htm", sat.html);
   xr9test::ReportGolden("cert_sat_k1.xml", sat.xml);
   const CertOutput satBox = run.Generate(1, true, "satbox");
@@ -147,14 +156,14 @@ TEST(Xr9CertificateGoldens, SatelliteCertificateAndIfSatTestReport) {
   // Kind 4: the Catalan UPD keys of both sections, the same XML.
   const CertOutput cat = run.Generate(4, true, "cat");
   EXPECT_TRUE(cat.errors.empty());
-  EXPECT_EQ(cat.prompts, (std::vector<std::string>{"CAT amp obs UPD?", "CAT BER obs UPD?"}));
+  EXPECT_EQ(cat.prompts, sat.prompts);
   xr9test::ReportGolden("cert_sat_k4.htm", cat.html);
   EXPECT_EQ(cat.xml, sat.xml);
 
   // Kind 0 with the box ticked: the IF SAT test alone under the terrestrial root.
   const CertOutput ifSat = run.Generate(0, true, "ifsat");
   EXPECT_TRUE(ifSat.errors.empty());
-  EXPECT_EQ(ifSat.prompts, std::vector<std::string>{"IF obs?"});
+  EXPECT_EQ(ifSat.prompts, std::vector<std::string>{Asked("SAT IF TEST", false)});
   xr9test::ReportGolden("cert_ifsat_k0.htm", ifSat.html);
   xr9test::ReportGolden("cert_ifsat_k0.xml", ifSat.xml);
 
@@ -223,8 +232,11 @@ TEST(Xr9CertificateGoldens, ShippedIniLeavesNoPlaceholderInAnyKind) {
   const std::string ini = ShippedIni();
   ASSERT_FALSE(ini.empty());
   TerRun ter(ini);
+  // In a session of the report's language the questions are the file's own.
+  auto reportLanguage = [](int kind) { cv::SetLanguageInForce(kind == 2 || kind == 4 ? "cat" : "esp"); };
   for (int kind : {0, 1, 2, 4, 6, 7}) {
     SCOPED_TRACE(kind);
+    reportLanguage(kind);
     const CertOutput out = ter.Generate(kind, false, QString("ter%1").arg(kind));
     EXPECT_TRUE(out.errors.empty());
     NoPlaceholder(out);
@@ -238,6 +250,7 @@ TEST(Xr9CertificateGoldens, ShippedIniLeavesNoPlaceholderInAnyKind) {
   CertRun sat(img::DataLogFile(xr9test::SatCertLog()), xr9test::SatCertRoles(), ini);
   for (int kind : {0, 1, 2, 4, 6, 7}) {
     SCOPED_TRACE(kind);
+    reportLanguage(kind);
     const CertOutput out = sat.Generate(kind, false, QString("sat%1").arg(kind));
     EXPECT_TRUE(out.errors.empty());
     NoPlaceholder(out);
@@ -248,10 +261,20 @@ TEST(Xr9CertificateGoldens, ShippedIniLeavesNoPlaceholderInAnyKind) {
   }
   for (int kind : {0, 2, 6}) {
     SCOPED_TRACE(kind);
+    reportLanguage(kind);
     const CertOutput out = sat.Generate(kind, true, QString("ifsat%1").arg(kind));
     NoPlaceholder(out);
     PromptsName(out.prompts, {kind == 2 ? "PROVA FI SAT" : "PRUEBA FI SAT"});
   }
+  // A French session asks in French about the Spanish certificate's sections.
+  cv::SetLanguageInForce("fra");
+  ASSERT_TRUE(cv::LoadLanguageTable(CV_BIN_DIR "/XR9Tools.fra"));
+  const CertOutput french = ter.Generate(0, false, "ter0fra");
+  cv::ResetLanguageTable();
+  PromptsName(french.prompts, {"Observations de la section SIGNAUX RF EN T\xCATE DE R\xC9SEAU",
+                               "SIGNAUX D'USAGER A", "BER TERRESTRE"});
+  for (const std::string& p : french.prompts) EXPECT_EQ(p.find("Observaciones"), std::string::npos) << p;
+  cv::SetLanguageInForce("eng");
   // The generic report of the shipped list.
   const CertOutput generic = sat.Generate(5, false, "generic");
   EXPECT_TRUE(generic.errors.empty());

@@ -20,6 +20,7 @@
 #include "FileSizeLimit.h"
 #include "SaveLimits.h"
 #include "HostForm.h"
+#include "Messages.h"
 #include "ModalHelper.h"
 #include "RecordingOpener.h"
 #include "ReportDispatch.h"
@@ -234,14 +235,43 @@ TEST_F(InfoDlg, TheForm) {
   EXPECT_EQ(Shown(d), (std::vector<InfoRow>{{"IDENTIFICATION: ", ""}, {"ADDRESS: ", ""}, {"OBS: ", ""}}));
   TDataLogAskMultiInfoSkyDlg s(nullptr, equip, &sky);
   s.FillFields();
+  // Named as a reader spells them; the file keeps its keys ("Project Enginneer").
   const std::vector<std::string> skyFields = {
       "Analogue Transmitter", "Analogue Channel 5 Transmitter", "Digital Transmitter", "FM Transmitter",
-      "DAB Transmitter", "Satellite Position One", "Satellite Position Two", "Project Enginneer",
-      "Site Address", "Date", "Engineers Name", "On Behalf Of"};
+      "DAB Transmitter", "Satellite Position One", "Satellite Position Two", "Project Engineer",
+      "Site Address", "Date", "Engineer's Name", "On Behalf Of"};
   std::vector<InfoRow> skyRows;
   for (const auto& f : skyFields) skyRows.push_back({f, ""});
   EXPECT_EQ(Shown(s), skyRows);
   EXPECT_EQ(s.windowTitle(), "CERTIFICATE INFORMATION");
+}
+
+// In French and Spanish the fields are named in the language and whole in their column; the
+// files keep the keys they have always had, so a file saved in one language loads in another.
+TEST_F(InfoDlg, FieldNamesInTheLanguageWholeAndTheFilesKeysKept) {
+  for (const char* code : {"fra", "esp"}) {
+    SCOPED_TRACE(code);
+    ASSERT_TRUE(cv::LoadLanguageTable(std::string(CV_BIN_DIR "/XR9Tools.") + code));
+    TDataLogAskMultiInfoCvToolsDlg d(nullptr, equip, &info);
+    d.FillFields();
+    TDataLogAskMultiInfoSkyDlg s(nullptr, equip, &sky);
+    s.FillFields();
+    for (TDataLogAskMultiInfoDlg* dlg : {static_cast<TDataLogAskMultiInfoDlg*>(&d), static_cast<TDataLogAskMultiInfoDlg*>(&s)}) {
+      auto* view = dlg->findChild<QTableView*>("ValueListEditor");
+      ASSERT_NE(view, nullptr);
+      const QFontMetrics fm(view->font());
+      for (int r = 0; r < view->model()->rowCount(); ++r) {
+        const QString name = view->model()->index(r, 0).data().toString();
+        for (const char* english : {"ADDRESS", "OBS: ", "Transmitter", "Position", "Engineer", "Address", "Behalf"})
+          EXPECT_FALSE(name.contains(english)) << name.toStdString();
+        EXPECT_LE(fm.horizontalAdvance(name) + 4, view->columnWidth(0)) << name.toStdString();
+      }
+      // The keys are the file's.
+      EXPECT_EQ(dlg->Rows().Rows()[0].key, dlg == &d ? "IDENTIFICATION: " : "Analogue Transmitter");
+    }
+    EXPECT_EQ(d.Model().index(1, 0).data().toString().toStdString(), std::string(code) == "fra" ? "ADRESSE : " : "DIRECCI\xC3\x93N: ");
+  }
+  cv::ResetLanguageTable();
 }
 
 // ---- Save, Load and Done ----

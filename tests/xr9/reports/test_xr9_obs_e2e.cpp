@@ -181,7 +181,7 @@ TEST_F(ObservationsEndToEnd, AFileThatCannotBeRemovedIsNeverPrinted) {
     }
     EXPECT_EQ(outside::XPathCount(out + ".xml", "//OBSERVACIONES"), 0);
     ASSERT_FALSE(prompter.shown.empty());
-    EXPECT_EQ(prompter.shown.back().text, "The report was generated successfully :\n" + out + ".pdf\n\n" +
+    EXPECT_EQ(prompter.shown.back().text, "The report was generated successfully:\n" + out + ".pdf\n\n" +
                                               "The observations file " + obsFile + " could not be removed: " +
                                               QString::fromLocal8Bit(std::strerror(EACCES)) +
                                               "\nThe report holds only the observations given for it.");
@@ -269,7 +269,7 @@ TEST_F(ObservationsEndToEnd, EscAndTheCloseBoxAskBeforeTypedTextGoes) {
                 "The observations typed are not saved yet. Save them for the report?\n"
                 "No generates the report without them.");
     }
-    EXPECT_EQ(prompter.shown.back().text, "The report was generated successfully :\n" + out + ".pdf");
+    EXPECT_EQ(prompter.shown.back().text, "The report was generated successfully:\n" + out + ".pdf");
     EXPECT_EQ(outside::XPathCount(out + ".xml", "//OBSERVACIONES"), row.printed ? 3 : 0);
     const QString html = Read(out + ".htm"), pdf = outside::PdfText(out + ".pdf").simplified();
     for (int s = 1; s <= 3; ++s) {

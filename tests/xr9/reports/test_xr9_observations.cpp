@@ -6,11 +6,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "AppServices.h"
 #include "AskObsDlg.h"
 #include "FileSizeLimit.h"
 #include "HostForm.h"
+#include "Messages.h"
+#include "SystemReason.h"
 #include "StartDir.h"
 #include "WorkingFile.h"
 #include "Xr9Equip.h"
@@ -201,4 +204,21 @@ TEST(Xr9Observations, AFailedSaveNeverCountsAnEarlierAnswer) {
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_FALSE(dlg.HasObservations());
   EXPECT_EQ(Read(file), QByteArray("<none>"));
+}
+
+// A file that cannot be removed names the system's reason in the session's language, as every
+// other failure box does: no English reason inside a Spanish sentence.
+TEST(Xr9Observations, TheReasonAFileStaysIsInTheSessionsLanguage) {
+  QTemporaryDir dir;
+  QFile blocker(dir.filePath("plain"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const std::string path = dir.filePath("plain/ReportObsXR9.TMP").toStdString();  // ENOTDIR
+  ASSERT_TRUE(cv::LoadLanguageTable(CV_BIN_DIR "/XR9Tools.esp"));
+  std::string why;
+  EXPECT_FALSE(DataLoggerObservations::RemoveFile(path, &why));
+  const std::string spanish = cv::SystemReason(ENOTDIR);
+  cv::ResetLanguageTable();
+  EXPECT_EQ(why, spanish);
+  EXPECT_NE(why, cv::SystemReason(ENOTDIR)) << "the module translates the reason";
 }

@@ -191,7 +191,7 @@ TEST_F(Reports, SheetCommandWritesHtmlAndPdfAndOpensIt) {
   EXPECT_FALSE(QFile::exists(dir.filePath("rep.xml")));  // the measurement report has no XML
   EXPECT_EQ(memo, QStringList({"Creating HTML & PDF files", "HTML & PDF files saved"}));
   ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].text, "The report was generated successfully :\n" + dir.filePath("rep.pdf"));
+  EXPECT_EQ(prompter.shown[0].text, "The report was generated successfully:\n" + dir.filePath("rep.pdf"));
   ASSERT_EQ(opener.urls.size(), 1u);
   EXPECT_EQ(opener.urls[0].toLocalFile(), dir.filePath("rep.pdf"));
   QProcess info;

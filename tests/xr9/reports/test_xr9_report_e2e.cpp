@@ -108,7 +108,7 @@ TEST_F(ReportEndToEnd, ReceivedFileBecomesAnOpenedPdf) {
     AnswerInformation();
     ClickReports(sheet);
   });
-  EXPECT_EQ(Boxes(), QStringList({"CvTools: The report was generated successfully :\n" + pdf}))
+  EXPECT_EQ(Boxes(), QStringList({"CvTools: The report was generated successfully:\n" + pdf}))
       << Boxes().join('|').toStdString();
   ASSERT_EQ(opener.urls.size(), 1u);
   EXPECT_EQ(opener.urls[0].toLocalFile(), pdf);

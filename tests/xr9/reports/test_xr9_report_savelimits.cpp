@@ -13,6 +13,9 @@
 
 #include "AppServices.h"
 #include "FileDialogs.h"
+#include "Messages.h"
+#include "SystemReason.h"
+#include "Text1252.h"
 #include "SheetCommands.h"
 
 #include "SaveLimits.h"
@@ -111,4 +114,34 @@ TEST(Xr9ReportSaveLimits, AFailedReportLeavesNoFileItMadeAndKeepsEarlierOnes) {
       EXPECT_EQ(left.size(), earlier ? 3 : 0) << left.join(", ").toStdString();
     }
   }
+}
+
+// In a Spanish session the box says in Spanish why the PDF document could not be made.
+TEST(Xr9ReportSaveLimits, ThePdfsReasonIsInTheSessionsLanguage) {
+  cv::RecordingPrompter prompter;
+  const std::string ini = xr9test::ReadText(Data("terr_sections.ini")) + xr9test::ReadText(Data("cert_sat_sections.ini"));
+  xr9test::CertRun run(cvsim::xr9img::DataLogFile(xr9test::SatCertLog()), xr9test::SatCertRoles(), ini);
+  auto report = [&] {
+    cv::RecordingFileChooser chooser;
+    chooser.saveAnswers = {run.dir.filePath("cert.pdf")};
+    prompter.shown.clear();
+    return RunSheetReport(nullptr, run.ctl, run.slot, 0, true, QString());
+  };
+  ASSERT_TRUE(report());
+  const size_t texts = std::max(cvtest::FileBytes(run.dir.filePath("cert.htm").toStdString()).size(),
+                                cvtest::FileBytes(run.dir.filePath("cert.xml").toStdString()).size());
+  ASSERT_TRUE(cv::LoadLanguageTable(CV_BIN_DIR "/XR9Tools.esp"));
+  const QString spanish = cv::From1252(cv::SystemReason(EFBIG));
+  bool made = true;
+  {
+    cvtest::FileSizeLimit fence(rlim_t(texts + 1));  // the HTML and XML fit, the PDF does not
+    made = report();
+  }
+  cv::ResetLanguageTable();
+  EXPECT_FALSE(made);
+  ASSERT_FALSE(prompter.shown.empty());
+  const QString box = prompter.shown.back().text;
+  EXPECT_TRUE(box.contains("PDF")) << box.toStdString();
+  EXPECT_TRUE(box.contains(": " + spanish)) << box.toStdString();
+  EXPECT_FALSE(box.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << box.toStdString();
 }

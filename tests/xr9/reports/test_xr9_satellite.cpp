@@ -298,7 +298,7 @@ struct GoldenCase {
   SectionFn section;
   int kind;
   const char* name;       // golden file stem
-  const char* prompt;     // the observations question asked
+  const char* prompt;     // the observations question asked (the English session's)
   const char* element;    // the section's channel element
   int elements;           // how many
   int ramals;             // RAMAL elements in all
@@ -311,15 +311,15 @@ struct GoldenCase {
 TEST(Xr9SatSections, GoldenFilesByKindCheckedByOutsideTools) {
   const GoldenCase cases[] = {
       // Amplifier levels: the four digital channels, two branches; Spanish plain and Catalan UPD.
-      {WriteAmplifierLevelsSection, 0, "amp_kind0", "Amp obs?", "SENALAM", 4, 8, 11, 2},
-      {WriteAmplifierLevelsSection, 4, "amp_kind4", "CAT amp obs UPD?", "SENALAM", 4, 8, 11, 2},
-      {WriteAmplifierLevelsSection, 1, "amp_kind1", "Amp obs UPD?", "SENALAM", 4, 8, 11, 2},
+      {WriteAmplifierLevelsSection, 0, "amp_kind0", "Observations of the AMPLIFICATION LEVELS section (printed after its table):", "SENALAM", 4, 8, 11, 2},
+      {WriteAmplifierLevelsSection, 4, "amp_kind4", "Observations of the AMPLIFICATION LEVELS section of the update (printed after its table):", "SENALAM", 4, 8, 11, 2},
+      {WriteAmplifierLevelsSection, 1, "amp_kind1", "Observations of the AMPLIFICATION LEVELS section of the update (printed after its table):", "SENALAM", 4, 8, 11, 2},
       // BER satellite: the four DVB channels on one page (no second page of headings alone).
-      {WriteBerSatSection, 0, "bersat_kind0", "BER obs?", "SENALBER_S", 4, 8, 5, 1},
-      {WriteBerSatSection, 4, "bersat_kind4", "CAT BER obs UPD?", "SENALBER_S", 4, 8, 5, 1},
+      {WriteBerSatSection, 0, "bersat_kind0", "Observations of the SATELLITE BER section (printed after its table):", "SENALBER_S", 4, 8, 5, 1},
+      {WriteBerSatSection, 4, "bersat_kind4", "Observations of the SATELLITE BER section of the update (printed after its table):", "SENALBER_S", 4, 8, 5, 1},
       // IF SAT test: the three analogue-class channels (ANALOG, DSS, ANALOG); no UPD keys.
-      {WriteIfSatTestSection, 0, "ifsat_kind0", "IF obs?", "SENALAB", 3, 6, 10, 2},
-      {WriteIfSatTestSection, 2, "ifsat_kind2", "CAT IF obs?", "SENALAB", 3, 6, 10, 2},
+      {WriteIfSatTestSection, 0, "ifsat_kind0", "Observations of the SAT IF TEST section (printed after its table):", "SENALAB", 3, 6, 10, 2},
+      {WriteIfSatTestSection, 2, "ifsat_kind2", "Observations of the SAT IF TEST section (printed after its table):", "SENALAB", 3, 6, 10, 2},
   };
   for (const GoldenCase& gc : cases) {
     SCOPED_TRACE(gc.name);
@@ -565,7 +565,7 @@ TEST(Xr9SatSections, MissingKeysShowTheirPlaceholders) {
     Sat s(SatLog(Chans(2, kDvbS), 6), roles, 0, "");
     WriteAmplifierLevelsSection(s.ctl, s.slot, &s.files);
     const std::string& html = s.files.htmlFile;
-    EXPECT_EQ(s.prompts, std::vector<std::string>{"??13"});
+    EXPECT_EQ(s.prompts, std::vector<std::string>{"Observations of the AMPLIFICATION LEVELS section (printed after its table):"});
     EXPECT_NE(html.find("\nDefault Style\n??\n??42\n-->"), std::string::npos);
     EXPECT_NE(html.find("??13??14??15<table ?\?>\n<tr><td rowspan=\"3\">??1</td><td rowspan=\"3\">??2</td>"
                         "<td rowspan=\"3\">??3</td><td colspan=\"4\">??4</td><td colspan=\"4\">??5</td></tr>"
@@ -578,13 +578,14 @@ TEST(Xr9SatSections, MissingKeysShowTheirPlaceholders) {
   {
     Sat s(SatLog(Chans(2, kDvbS), 6), roles, 7, "");
     WriteAmplifierLevelsSection(s.ctl, s.slot, &s.files);
-    EXPECT_EQ(s.prompts, std::vector<std::string>{"??13"});  // "observationsUPD" has the same default
+    // The question is the session's own, naming the section (of the update in kind 7).
+    EXPECT_EQ(s.prompts, std::vector<std::string>{"Observations of the AMPLIFICATION LEVELS section of the update (printed after its table):"});
   }
   {
     Sat s(SatLog(Chans(2, kDvbS), 6), roles, 0, "");
     WriteBerSatSection(s.ctl, s.slot, &s.files);
     const std::string& html = s.files.htmlFile;
-    EXPECT_EQ(s.prompts, std::vector<std::string>{"??13"});
+    EXPECT_EQ(s.prompts, std::vector<std::string>{"Observations of the SATELLITE BER section (printed after its table):"});
     EXPECT_EQ(html.rfind("??13??14??15??14<table ?\?>\n<tr><td>??1</td><td align=\"center\">??11</td>"
                          "<td align=\"center\">??12</td><td align=\"center\">??13</td><td align=\"center\">??14</td></tr>",
                          0),
@@ -597,7 +598,7 @@ TEST(Xr9SatSections, MissingKeysShowTheirPlaceholders) {
     Sat s(SatLog(Chans(2, kAnalog), 6), roles, 2, "");
     WriteIfSatTestSection(s.ctl, s.slot, &s.files);
     const std::string& html = s.files.htmlFile;
-    EXPECT_EQ(s.prompts, std::vector<std::string>{"??13"});
+    EXPECT_EQ(s.prompts, std::vector<std::string>{"Observations of the SAT IF TEST section (printed after its table):"});
     EXPECT_NE(html.find("<body>\n??13??14??15??16??17??18??19<table ?\?>\n<tr><td rowspan=\"3\">??1</td>"
                         "<td rowspan=\"3\">??2</td><td colspan=\"4\">??3</td><td colspan=\"4\">??4</td></tr>"
                         "<tr><td colspan=\"4\"><p align=\"center\">??6</p></td><td colspan=\"4\">"

@@ -247,7 +247,7 @@ TEST_F(SkyEndToEnd, TwoReceivedFilesBecomeAOnePageLandscapeCertificate) {
   for (const auto& s : prompter.shown) boxes << s.caption + ": " + s.text;
   ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
   EXPECT_TRUE(boxes[0].startsWith("WARNING:: Warning! Some services have not been assigned")) << boxes[0].toStdString();
-  EXPECT_EQ(boxes[1], "CvTools: The report was generated successfully :\n" + pdf);
+  EXPECT_EQ(boxes[1], "CvTools: The report was generated successfully:\n" + pdf);
   ASSERT_EQ(chooser.saves.size(), 1u);
   ASSERT_EQ(opener.urls.size(), 1u);
   EXPECT_EQ(opener.urls[0].toLocalFile(), pdf);

@@ -139,18 +139,23 @@ std::string XmlDocument(const std::string& element) {
   return XmlDeclaration() + "<CAPTACION_Y_DISTRIBUCION_TERRENAL>\n" + element + "</CAPTACION_Y_DISTRIBUCION_TERRENAL>\n";
 }
 
+std::string Asked(const std::string& section, bool upd) {
+  return "Observations of the " + section + (upd ? " section of the update" : " section") + " (printed after its table):";
+}
+
 struct SectionCase {
   const char* prefix;
   Section write;
   const char* tag;
+  const char* named;  // the section as the English session's observations question names it
   int columns;
   std::vector<std::pair<QString, int>> xpathCounts;
 };
 
 const SectionCase kSections[] = {
-    {"rf", WriteRfSignalsSection, "RF", 7, {{"//SENALRFA", 4}, {"//SENALRFD", 3}, {"//OBSERVACIONES", 1}}},
-    {"ua", WriteUserSignalsASection, "UA", 12, {{"//SENALAA", 4}, {"//SENALAD", 3}, {"//RAMAL", 21}}},
-    {"berter", WriteBerTerSection, "BER", 5, {{"//SENALBER", 3}, {"//RAMAL", 9}, {"//OBSERVACIONES", 1}}},
+    {"rf", WriteRfSignalsSection, "RF", "RF SIGNALS AT THE HEADEND", 7, {{"//SENALRFA", 4}, {"//SENALRFD", 3}, {"//OBSERVACIONES", 1}}},
+    {"ua", WriteUserSignalsASection, "UA", "USER SIGNALS A", 12, {{"//SENALAA", 4}, {"//SENALAD", 3}, {"//RAMAL", 21}}},
+    {"berter", WriteBerTerSection, "BER", "TERRESTRIAL BER", 5, {{"//SENALBER", 3}, {"//RAMAL", 9}, {"//OBSERVACIONES", 1}}},
 };
 
 }  // namespace
@@ -169,7 +174,8 @@ TEST(Xr9Terrestrial, GoldensOfEveryKindAndOfAnIniWithoutSections) {
       const TReportFiles f = NamedServices(t).Run(sc.write, kind);
       const bool cat = kind == 2 || kind == 4, upd = kind == 1 || kind == 4 || kind == 7;
       const std::string lang = std::string(sc.tag) + (cat ? "-CAT" : "-ESP");
-      EXPECT_EQ(t.prompts, std::vector<std::string>{lang + (upd ? " UPD" : "") + " observations?"}) << kind;
+      // The question is the session's language's (English here), whatever the report's.
+      EXPECT_EQ(t.prompts, std::vector<std::string>{Asked(sc.named, upd)}) << kind;
       html[kind] = f.htmlFile + (p == "rf" ? "</body>\n</html>" : "");
       // The texts come from the kind's language only; the UPD kinds read their own first prologue.
       EXPECT_NE(html[kind].find(lang + (upd ? " UPD prologue 1" : " prologue 1")), std::string::npos) << kind;
@@ -191,7 +197,7 @@ TEST(Xr9Terrestrial, GoldensOfEveryKindAndOfAnIniWithoutSections) {
     t.ctl.settings.pages.channelsPerPageTer = 4;
     t.ctl.settings.pages.channelsPerPageSat = 2;
     const TReportFiles f = NamedServices(t).Run(sc.write, 0);
-    EXPECT_EQ(t.prompts, std::vector<std::string>{"??13"});
+    EXPECT_EQ(t.prompts, std::vector<std::string>{Asked(sc.named, false)});
     Golden(p + "_noini.htm", f.htmlFile + (p == "rf" ? "</body>\n</html>" : ""));
     EXPECT_EQ(f.xmlFile, xml0);
 

@@ -24,6 +24,9 @@
 #include "SaveLimits.h"
 #include "CsvReadBack.h"
 #include "HostForm.h"
+#include "IniFile.h"
+#include "Messages.h"
+#include "Separators.h"
 #include "Xr9CellTyping.h"
 #include "Xr9DlFixture.h"
 #include "Xr9Equip.h"
@@ -404,17 +407,16 @@ TEST_F(Sheet, ClosingAfterAnEditAsks) {
     EXPECT_TRUE(prompter.shown.empty());
     f->show();
     f->Sheet().StoreTestPointName(0, "X");
-    prompter.answers = {cv::MsgAnswer::No, cv::MsgAnswer::Cancel, cv::MsgAnswer::Yes};
-    r.close(*f);
-    EXPECT_TRUE(f->isVisible());
+    prompter.answers = {cv::MsgAnswer::No, cv::MsgAnswer::Yes};
     r.close(*f);
     EXPECT_TRUE(f->isVisible());
     r.close(*f);
     EXPECT_FALSE(f->isVisible());
-    ASSERT_EQ(prompter.shown.size(), 3u);
+    ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[0].caption, "Warning");
     EXPECT_EQ(prompter.shown[0].text, "The data in the DataLogger Viewer will be reset.\nDo you wish to continue?");
-    EXPECT_EQ(prompter.shown[0].buttons, cv::MsgYes | cv::MsgNo | cv::MsgCancel);
+    // Only the choices that differ: keep the sheet, or leave it and its changes.
+    EXPECT_EQ(prompter.shown[0].buttons, cv::MsgYes | cv::MsgNo);
     prompter.shown.clear();
   }
 }
@@ -466,4 +468,22 @@ TEST_F(Sheet, TheModelMakesOnlyTheCellsItShows) {
   EXPECT_EQ(Get<QComboBox>(f.get(), "PM0AttComboBox")->currentIndex(), 1);
   EXPECT_EQ(Get<QComboBox>(f.get(), "Chan0ComboBox")->count(), 1);
   EXPECT_LT(f->Model().cellsMade, 10000);
+}
+
+// A French session shows the sheet's values with the decimal comma, as the CSV written from the
+// same data has them and as every other tool of the session shows its numbers.
+TEST_F(Sheet, ValuesShowTheSessionsDecimalMark) {
+  Load(xr9test::DlGrid(2, 2));
+  QTemporaryDir settings;
+  cv::SetHostIniPath(settings.filePath("CvTools.INI").toStdString());  // no [Intl] settings
+  qunsetenv("CV_SDECIMAL");
+  cv::SetLanguageInForce("fra");
+  cv::ReloadSeparators();
+  auto f = Form();
+  const std::string first = f->Sheet().CellText(0, 0), second = f->Sheet().CellText(1, 1);
+  cv::SetLanguageInForce("eng");
+  cv::SetHostIniPath("");
+  cv::ReloadSeparators();
+  EXPECT_EQ(first, " 50,0 dBuV");
+  EXPECT_EQ(second, " 50,1 dBuV");
 }

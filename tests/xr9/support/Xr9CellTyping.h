@@ -35,11 +35,11 @@ inline void Leave(QDialog& form, QWidget* editor, LeaveBy how) {
   QApplication::processEvents();  // Esc in a cell presses Close once the editor has gone
 }
 
-// Leaves as `how` says and answers Cancel: the sheet's reset question came once and the sheet
-// stays open.
+// Leaves as `how` says and answers No: the sheet's reset question came once and the sheet stays
+// open.
 inline void LeaveAndCancel(QDialog& form, QWidget* editor, LeaveBy how, cv::RecordingPrompter& prompter) {
   prompter.shown.clear();
-  prompter.answers = {cv::MsgAnswer::Cancel};
+  prompter.answers = {cv::MsgAnswer::No};
   Leave(form, editor, how);
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].text, "The data in the DataLogger Viewer will be reset.\nDo you wish to continue?");
