@@ -42,20 +42,20 @@ class Growth : public QObject {
     for (QObject* o : window.children()) {
       auto* child = qobject_cast<QWidget*>(o);
       if (!child || child->isWindow()) continue;
-      int dx = 0, dy = 0, grow_w = 0, grow_h = 0;
+      int dx = 0, dy = 0, growW = 0, growH = 0;
       for (size_t i = 0; i < growing.size(); ++i) {
         const Growing& g = growing[i];
         if (!g.control) continue;
         if (g.control == child) {
-          if (g.across) grow_w = dw;
-          if (g.down) grow_h = dh;
+          if (g.across) growW = dw;
+          if (g.down) growH = dh;
           continue;
         }
         if (g.across && child->x() > before[i].right()) dx = dw;
         if (g.down && child->y() > before[i].bottom()) dy = dh;
       }
-      if (dx || dy || grow_w || grow_h)
-        child->setGeometry(child->x() + dx, child->y() + dy, child->width() + grow_w, child->height() + grow_h);
+      if (dx || dy || growW || growH)
+        child->setGeometry(child->x() + dx, child->y() + dy, child->width() + growW, child->height() + growH);
     }
   }
 

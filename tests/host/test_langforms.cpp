@@ -454,8 +454,10 @@ TEST_P(LanguageForms, ListsLogsAndTracesGrowWithTheirWindow) {
   const std::map<QString, std::vector<Grows>> growing = {
       {"main", {{"LogMemo", true}}},
       {"EditChBtn", {{"ChanPlanListBox", true}, {"PlanListBox", false}}},
+      {"EditChBtn/EditBtn", {{"ChanListBox", true}}},
       {"EditMemBtn", {{"MemoryListBox", true}}},
       {"SpectrumBtn", {{"SpecImage", true}}},
+      {"DataLogBtn", {{"MemCheckListBox", true}}},
       {"DataLogBtn/ReceiveDataBtn", {{"StringGrid", true}}},
       {"CSVButton", {{"StringGrid", true}}},
       {"EditButton", {{"Memo", true}}},
@@ -472,7 +474,7 @@ TEST_P(LanguageForms, ListsLogsAndTracesGrowWithTheirWindow) {
         across = g.across;
         break;
       }
-    ASSERT_NE(list, nullptr) << key.toStdString();
+    if (!list) return;  // another family's form under the same button
     met.insert(key);
     EXPECT_TRUE(form->windowFlags() & Qt::WindowMaximizeButtonHint) << key.toStdString() << ": no maximise box";
     const QSize first = form->size(), shown = list->size(), more(240, 160);
@@ -498,8 +500,8 @@ TEST_P(LanguageForms, ListsLogsAndTracesGrowWithTheirWindow) {
   Keys keys;
   ASSERT_NO_FATAL_FAILURE(MeasureForms(0, english, keys));
   if (std::string(GetParam().plugin) == kFamilies[0].plugin) {
-    EXPECT_EQ(met, (std::set<QString>{"main", "EditChBtn", "EditMemBtn", "SpectrumBtn", "DataLogBtn/ReceiveDataBtn",
-                                      "CSVButton", "EditButton"}));
+    EXPECT_EQ(met, (std::set<QString>{"main", "EditChBtn", "EditChBtn/EditBtn", "EditMemBtn", "SpectrumBtn", "DataLogBtn",
+                                      "DataLogBtn/ReceiveDataBtn", "CSVButton", "EditButton"}));
   } else {
     EXPECT_TRUE(met.count("main") && met.count("EditChBtn")) << "met " << met.size();
   }
