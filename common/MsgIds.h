@@ -326,6 +326,8 @@ constexpr int PlanSendOk = 35019;
 constexpr int PlanProFilter = 35020;
 constexpr int PlanCsvFilter = 35021;
 constexpr int PlanReceiveStopped = 35022;
+// The end of a Receive in the editor's log zone, with the number of plans received.
+constexpr int PlanReceiveComplete = 36300;
 constexpr int PlanSetIncomplete = 35023;
 constexpr int PlanCannotWrite = 35024;
 constexpr int PlanChannelsIncomplete = 35025;

@@ -27,6 +27,7 @@
 #include "MsgIds.h"
 #include "Separators.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 
 namespace cv {
 
@@ -81,6 +82,8 @@ constexpr int kMeasuredCells = 200000;
 TCSVViewer::TCSVViewer(QWidget* owner) : QDialog(owner), mainForm(owner) {
   setObjectName(QStringLiteral("CSVViewer"));
   resize(720, 480);
+  // The table takes what the window is enlarged by, the maximise box too.
+  cv::LetResize(*this);
 
   CloseBtn = new QToolButton(this);
   CloseBtn->setObjectName(QStringLiteral("CloseBtn"));

@@ -40,6 +40,7 @@
 #include "Scratchpad.h"
 #include "Term.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 
 #include "PortMap.h"
 
@@ -323,7 +324,10 @@ void TMainForm::BuildForm() {
   }
 
   ApplyTexts();
-  setFixedSize(640, 480);
+  // The log zone takes what the window grows by.
+  setMinimumSize(640, 480);
+  resize(640, 480);
+  cv::LetResize(*this);
   // The first step is finding the meter: the window opens with the focus on Detect, so Enter
   // presses it (the speed bar's first button would be Exit).
   DetectBtn->setFocus(Qt::OtherFocusReason);

@@ -33,6 +33,7 @@
 #include "Prompt.h"
 #include "Registry.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ TScratchPad::TScratchPad(QWidget* parent) : QDialog(parent) {
   if (!ScratchPad) ScratchPad = this;
   setObjectName(QStringLiteral("ScratchPad"));
   resize(640, 480);
+  // The text takes what the window is enlarged by, the maximise box too.
+  cv::LetResize(*this);
 
   MainMenu = new QMenuBar(this);
   FileMenu = MainMenu->addMenu(QString());

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include "FixedFont.h"
 #include "Text1252.h"
@@ -26,23 +27,46 @@ ConsoleWindow::ConsoleWindow(ConsoleModel& model, QWidget* parent) : QWidget(par
   setFocusPolicy(Qt::StrongFocus);
   QFont font = cv::FixedPitchFont(QString());
   // A console's cell: about 8 by 16 pixels, glyphs without colour fringes.
-  font.setPixelSize(15);
+  font.setPixelSize(kLeastPixels);
   font.setStyleStrategy(QFont::NoSubpixelAntialias);
-  setFont(font);
-  const QFontMetrics fm(font);
-  cellW_ = std::max(1, fm.horizontalAdvance(QChar(u'M')));
-  cellH_ = std::max(1, fm.height());
-  ascent_ = fm.ascent();
-  setFixedSize(sizeHint());
+  TakeCell(font);
+  least_ = {cellW_ * kConsoleWidth, cellH_ * kConsoleHeight};
+  // The window may be enlarged: the console's 80 x 25 cells grow with it.
+  setMinimumSize(least_);
+  resize(least_);
   model_.changed = [this] { update(); };
 }
 
 ConsoleWindow::~ConsoleWindow() { model_.changed = nullptr; }
 
-QSize ConsoleWindow::sizeHint() const { return {cellW_ * kConsoleWidth, cellH_ * kConsoleHeight}; }
+QSize ConsoleWindow::sizeHint() const { return least_; }
+
+void ConsoleWindow::TakeCell(const QFont& font) {
+  setFont(font);
+  const QFontMetrics fm(font);
+  cellW_ = std::max(1, fm.horizontalAdvance(QChar(u'M')));
+  cellH_ = std::max(1, fm.height());
+  ascent_ = fm.ascent();
+}
+
+void ConsoleWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The largest cell whose 80 x 25 fit the window; the screen stands in its middle.
+  QFont font = this->font();
+  for (int pixels = std::max(kLeastPixels, kLeastPixels * height() / std::max(1, least_.height())); pixels >= kLeastPixels;
+       --pixels) {
+    font.setPixelSize(pixels);
+    TakeCell(font);
+    if ((cellW_ * kConsoleWidth <= width() && cellH_ * kConsoleHeight <= height()) || pixels == kLeastPixels) break;
+  }
+  origin_ = {std::max(0, (width() - cellW_ * kConsoleWidth) / 2), std::max(0, (height() - cellH_ * kConsoleHeight) / 2)};
+  update();
+}
 
 void ConsoleWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  painter.fillRect(rect(), AttrColor(0));
+  painter.translate(origin_);
   painter.setFont(font());
   const ConsoleScreen& screen = model_.screens[model_.active];
   for (int y = 0; y < kConsoleHeight; ++y) {

@@ -1,6 +1,6 @@
 #pragma once
 // The console as a window: paints the active screen of a ConsoleModel at 80 x 25 cells in a
-// fixed-pitch font, code page 437 shown as its Unicode glyphs, and turns key presses into the
+// fixed-pitch font (larger as the window is enlarged), code page 437 shown as its Unicode glyphs, and turns key presses into the
 // model's input records. Closing the window queues Alt+Q.
 #include <QWidget>
 
@@ -19,9 +19,16 @@ class ConsoleWindow : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The font's height at the window's least size.
+  static constexpr int kLeastPixels = 15;
+  void TakeCell(const QFont& font);
+
   ConsoleModel& model_;
+  QSize least_;
+  QPoint origin_;
   int cellW_ = 8;
   int cellH_ = 16;
   int ascent_ = 12;

@@ -32,6 +32,7 @@
 #include "Serial.h"
 #include "Printers.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 
 namespace msg = cv::msg::logger;
 using cv::logger::kItems;
@@ -191,6 +192,8 @@ void TDataLoggerDlg::BuildForm() {
           [this]() { logger.allTPs = TPButtonRadio->ItemIndex() == 1; });
   connect(MemButtonRadio, &TLoggerRadioGroup::Clicked, this,
           [this]() { logger.allMemories = MemButtonRadio->ItemIndex() == 1; });
+  // Enlarged, the window shows more of the 99 test points and memories.
+  cv::GrowWithWindow(*this, {{TPCheckListBox, false, true}, {MemCheckListBox, true, true}});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "AppServices.h"
 #include "Cv3Equip.h"
@@ -37,6 +38,7 @@
 #include "Separators.h"
 #include "Serial.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 
 namespace msg = cv::msg::logger;
 using cv::logger::TLoggerMemory;
@@ -51,6 +53,8 @@ QString M(int id) { return cv::MsgQ(id); }
 QString DocumentTitle() { return M(msg::DlDocumentTitle).trimmed(); }
 
 constexpr int kColumns = 11, kRows = 23, kFixedColumns = 2, kFixedRows = 5;
+// The rows of buttons under the grid.
+constexpr int kFirstRowY = 486, kRowHeight = 25, kRowGap = 6, kRowRight = 626;
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -124,7 +128,7 @@ TDataLoggerSheetDlg::~TDataLoggerSheetDlg() = default;
 void TDataLoggerSheetDlg::BuildForm() {
   setObjectName("DataLoggerSheetDlg");
   setWindowTitle(M(msg::DlSheetCaption));
-  setFixedSize(634, 532);
+  setFixedSize(634, kFirstRowY + 2 * kRowHeight + kRowGap + 8);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
@@ -216,22 +220,35 @@ void TDataLoggerSheetDlg::BuildForm() {
   DownOneBtn = arrow("DownOneBtn", Qt::DownArrow, 182, 486, false);
   DownPageBtn = arrow("DownPageBtn", Qt::DownArrow, 206, 486, true);
 
-  auto button = [this](const char* name, const QString& text, int x, int y, int w) {
+  auto button = [this](const char* name, const QString& text) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(name);
-    b->setGeometry(x, y, w, 25);
     return b;
   };
-  FontBtn = button("FontBtn", M(msg::DlFontBtn), 244, 486, 90);
+  FontBtn = button("FontBtn", M(msg::DlFontBtn));
   LayoutCombo = new QComboBox(this);
   LayoutCombo->setObjectName("LayoutCombo");
-  LayoutCombo->setGeometry(340, 486, 140, 25);
-  PrintSetupBtn = button("PrintSetupBtn", M(msg::DlPrintSetupBtn), 486, 486, 140);
-  PrintAllBtn = button("PrintAllBtn", M(msg::DlPrintAllBtn), 244, 508, 170);
-  SaveBtn = button("SaveBtn", M(msg::DlSaveAllBtn), 420, 508, 100);
+  PrintSetupBtn = button("PrintSetupBtn", M(msg::DlPrintSetupBtn));
+  PrintAllBtn = button("PrintAllBtn", M(msg::DlPrintAllBtn));
+  SaveBtn = button("SaveBtn", M(msg::DlSaveAllBtn));
   SaveBtn->setToolTip(M(msg::DlSaveAllHint));
   SaveBtn->setStatusTip(M(msg::DlSaveAllHint));
-  CloseBtn = button("CloseBtn", M(msg::DlCloseBtn), 526, 508, 100);
+  CloseBtn = button("CloseBtn", M(msg::DlCloseBtn));
+  // Two rows under the grid, each ending at the grid's right edge: the first beside the arrows,
+  // the second under it. A caption longer than the English one widens its button to the left.
+  auto row = [](int y, std::initializer_list<std::pair<QWidget*, int>> controls) {
+    int right = kRowRight;
+    for (auto it = std::rbegin(controls); it != std::rend(controls); ++it) {
+      const int width = std::max(it->second, it->first->sizeHint().width());
+      right -= width;
+      it->first->setGeometry(right, y, width, kRowHeight);
+      right -= kRowGap;
+    }
+  };
+  row(kFirstRowY, {{FontBtn, 90}, {LayoutCombo, 140}, {PrintSetupBtn, 140}});
+  row(kFirstRowY + kRowHeight + kRowGap, {{PrintAllBtn, 170}, {SaveBtn, 100}, {CloseBtn, 100}});
+  // The grid grows with the window; the arrows and buttons under it keep their places below it.
+  cv::GrowWithWindow(*this, {{StringGrid}});
 
   connect(CloseBtn, &QPushButton::clicked, this, &TDataLoggerSheetDlg::CloseBtnClick);
   connect(RightOneBtn, &QToolButton::clicked, this, &TDataLoggerSheetDlg::RightOneBtnClick);

@@ -22,6 +22,7 @@
 #include "MsgIds.h"
 #include "PluginHelp.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ TMemoryDlg::TMemoryDlg(QWidget* owner, TCv3Equip* equipment, const MemoryFormFam
   MemoryListBox->setFont(cv::FixedPitchFont("Courier New", 8));
   MemoryListBox->setMinimumSize(190, 180);
   Label1->setBuddy(MemoryListBox);
-  grid->addWidget(MemoryListBox, 1, 0, 8, 1);
+  // Down to the row under the buttons that takes what the window grows by.
+  grid->addWidget(MemoryListBox, 1, 0, 9, 1);
   connect(MemoryListBox, &QListWidget::currentRowChanged, this, [this](int row) { editor->SelectLine(row); });
   // A double click is Edit, and like Edit does nothing while a transfer holds the button off.
   connect(MemoryListBox, &QListWidget::itemDoubleClicked, this, [this] {
@@ -106,8 +108,12 @@ TMemoryDlg::TMemoryDlg(QWidget* owner, TCv3Equip* equipment, const MemoryFormFam
   Gauge->setToolTip(MsgQ(m::GaugeHint));
   Gauge->setStyleSheet("QProgressBar::chunk { background: blue; }");
   bevel->addWidget(Gauge);
-  grid->addWidget(Bevel1, 9, 0, 1, 2);
-  grid->setSizeConstraint(QLayout::SetFixedSize);
+  grid->addWidget(Bevel1, 10, 0, 1, 2);
+  // At least as large as its controls; what the person enlarges it by goes to the list.
+  grid->setSizeConstraint(QLayout::SetMinimumSize);
+  grid->setRowStretch(9, 1);
+  grid->setColumnStretch(0, 1);
+  cv::LetResize(*this);
 
   adapter = std::make_unique<Adapter>(*this, *equip);
   editor = std::make_unique<cv::mem::MemoryEditor>(*adapter, cv::PrompterInForce(), *adapter, *adapter,

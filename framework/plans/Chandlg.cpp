@@ -29,6 +29,7 @@
 #include "PluginHelp.h"
 #include "Prompt.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 
 namespace {
 
@@ -133,8 +134,10 @@ TChannelsDlg::TChannelsDlg(QWidget* owner, PlanSlot& plan, TCv3Equip* eq, const 
   closeButtons->addWidget(HelpBtn);
   right->addLayout(closeButtons);
   auto* top = new QHBoxLayout(this);
-  top->addLayout(left);
+  // The channel list takes what the window is enlarged by.
+  top->addLayout(left, 1);
   top->addLayout(right);
+  cv::LetResize(*this);
 
   connect(AddBtn, &QPushButton::clicked, this, &TChannelsDlg::AddBtnClick);
   connect(DeleteBtn, &QPushButton::clicked, this, &TChannelsDlg::DeleteBtnClick);

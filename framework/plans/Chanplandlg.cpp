@@ -33,8 +33,14 @@
 #include "Separators.h"
 #include "Serial.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 
 using namespace cv::plan;
+
+namespace {
+// The grid's row under the buttons and fields, empty but for the plan list reaching into it.
+constexpr int kGrowRow = 9;
+}  // namespace
 
 // The editor's way to the equipment, the person, the file dialogs and this form.
 class TChannelsPlanDlg::Adapter : public PlanEquipment, public DialogFileChooser, public PlanView {
@@ -112,7 +118,8 @@ TChannelsPlanDlg::TChannelsPlanDlg(QWidget* owner, TCv3Equip* equipment, const c
   ChanPlanListBox->setToolTip(MsgQ(m::PlanListHint));
   ChanPlanListBox->setFont(cv::FixedPitchFont("Courier New", 10));
   ChanPlanListBox->installEventFilter(this);
-  grid->addWidget(ChanPlanListBox, 1, 0, 7, 1);
+  // Down to the row that takes what the window grows by, under the buttons and fields.
+  grid->addWidget(ChanPlanListBox, 1, 0, kGrowRow, 1);
   connect(ChanPlanListBox, &QListWidget::itemClicked, this, &TChannelsPlanDlg::OnClickListBox);
   connect(ChanPlanListBox, &QListWidget::itemDoubleClicked, this, &TChannelsPlanDlg::EditBtnClick);
   ListBoxLabel->setBuddy(ChanPlanListBox);
@@ -170,14 +177,21 @@ TChannelsPlanDlg::TChannelsPlanDlg(QWidget* owner, TCv3Equip* equipment, const c
   LogoTessary = new QLabel(this);
   LogoTessary->setObjectName("LogoTessary");
   grid->addWidget(LogoTessary, 0, 4);
-  grid->addWidget(Gauge, 9, 0, 1, 2);
-  grid->addWidget(RemoteLabel, 9, 2, 1, 3);
+  grid->addWidget(Gauge, kGrowRow + 1, 0, 1, 2);
+  grid->addWidget(RemoteLabel, kGrowRow + 1, 2, 1, 3);
   RemoteLabel->hide();
-  grid->addWidget(LogZone, 10, 0, 1, 5);
-  // The log form's fixed size is for its own bare layout; this form is as large as its controls.
+  grid->addWidget(LogZone, kGrowRow + 2, 0, 1, 5);
+  // The log form's fixed size is for its own bare layout; this form is at least as large as its
+  // controls, and what the person enlarges it by goes to the plan list and the log zone.
   LogZone->setMinimumHeight(70);
   ChanPlanListBox->setMinimumWidth(140);
-  grid->setSizeConstraint(QLayout::SetFixedSize);
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  grid->setSizeConstraint(QLayout::SetMinimumSize);
+  grid->setRowStretch(kGrowRow, 2);
+  grid->setRowStretch(kGrowRow + 2, 1);
+  grid->setColumnStretch(0, 1);
+  cv::LetResize(*this);
 
   // The real collaborators; a test may put its own in their place.
   scriptRunner = [this](const std::string& path, TLogForm* progress) { return equip->RunScript(path, progress); };

@@ -313,7 +313,7 @@ void PlanEditor::ReceiveBtnClick() {
   listIndex = -1;
   unreadPlan = -1;
   view.SetGauge(0);
-  bool any = false;
+  int received = 0;
   bool garbled = false;
   for (int p = 0; p < family.planSlots; ++p) {
     PlanSlot& slot = planSlots[p];
@@ -326,7 +326,7 @@ void PlanEditor::ReceiveBtnClick() {
       slot.empty = 0;
       slot.origin = PlanSlot::Received;
       slot.instrumentPlan = p;
-      any = true;
+      ++received;
     } else if ((answer == PlanAnswer::Lost || answer == PlanAnswer::Garbled) && unreadPlan < 0) {
       // A lost link would cost every later plan its full wait, for nothing: the rest is unknown.
       // A garbled reply is no word that the plan is absent: the meter and the program are out
@@ -338,7 +338,9 @@ void PlanEditor::ReceiveBtnClick() {
     view.Repaint();
   }
   listFilled = true;
-  view.SetGauge(0);
+  // The gauge stays where the plans stopped coming, full when every slot was asked.
+  view.SetGauge(unreadPlan >= 0 ? unreadPlan * 100 / family.planSlots : 100);
+  if (unreadPlan < 0) view.AddLogZone(Fill(Msg(msg::PlanReceiveComplete), {Dec(received)}));
   if (unreadPlan >= 0 && ToldGivenUp(Fill(Msg(msg::PlanReceiveGivenUp), {Dec(unreadPlan + 1)}))) {
     // The editor is closing: the plans that came go with it.
   } else if (unreadPlan >= 0) {
@@ -346,10 +348,10 @@ void PlanEditor::ReceiveBtnClick() {
         Fill(Msg(garbled ? msg::PlanReceiveGarbled : msg::PlanReceiveStopped), {Dec(unreadPlan + 1)});
     equip.Log(text);
     cv::ShowBox(prompter, text, Msg(msg::PlanCaptionPlansError), cv::MsgIcon::Warning);
-  } else if (!any) {
+  } else if (!received) {
     cv::ShowBox(prompter, Msg(msg::PlanNonePresent), Msg(msg::PlanCaptionPlainError), cv::MsgIcon::Warning);
   }
-  if (!any) return;
+  if (!received) return;
   // The first plan the instrument holds, which is slot 0 unless its plan 0 is missing.
   Select(FirstPlanFrom(0));
 }

@@ -28,6 +28,7 @@
 #include "ScriptEngine.h"
 #include "Serial.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 #include "UpdateScript.h"
 
 namespace m = cv::msg::settings;
@@ -92,6 +93,8 @@ void TUpdateFirmDlg::ArrangeControls() {
   CloseBtn->setGeometry(s(475), s(198), s(80), s(28));
   // The form fits its controls (the log form's own size fits only its bare layout).
   setFixedSize(s(567), s(234));
+  // The log zone takes what the window grows by, the status and gauge above it the width.
+  cv::GrowWithWindow(*this, {{LogZone}, {Bevel2, true, false}, {RemoteLabel, true, false}, {Gauge, true, false}});
   TimerLog->start();
 }
 

@@ -38,11 +38,14 @@
 #include "PluginHelp.h"
 #include "TSpectrumLogFile.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 
 namespace msg = cv::msg;
 
 namespace {
 constexpr int kImageLeft = 40, kImageTop = 28, kImageWidth = 250, kImageHeight = 200;
+// A scale label's place on the bitmap: a level line's height or a frequency line's column.
+constexpr const char* kAtBitmap = "cvAtBitmap";
 const QRgb kRed = qRgb(255, 0, 0), kBlue = qRgb(0, 0, 255), kBlack = qRgb(0, 0, 0);
 
 QString Q(const std::string& bytes) { return cv::From1252(bytes); }
@@ -67,9 +70,21 @@ TSpecImage::TSpecImage(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::CrossCursor);
 }
 
+// The bitmap keeps the size the sweep was planned for; a larger window draws it larger.
+QPointF TSpecImage::ToBitmap(QPointF at) const {
+  if (!bitmap || bitmap->isNull() || width() <= 0 || height() <= 0) return at;
+  return {at.x() * bitmap->width() / width(), at.y() * bitmap->height() / height()};
+}
+
 void TSpecImage::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  if (bitmap) p.drawImage(0, 0, *bitmap);
+  if (bitmap && bitmap->size() != size()) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(rect(), *bitmap);
+    p.scale(double(width()) / bitmap->width(), double(height()) / bitmap->height());
+  } else if (bitmap) {
+    p.drawImage(0, 0, *bitmap);
+  }
   if (band) {
     // Inverting keeps the band visible over the white background and the black trace alike.
     p.setCompositionMode(QPainter::RasterOp_NotDestination);
@@ -78,15 +93,16 @@ void TSpecImage::paintEvent(QPaintEvent*) {
   }
 }
 
-void TSpecImage::mousePressEvent(QMouseEvent* e) {
-  if (onDown) onDown(e);
+// The handlers work in the bitmap's points, whatever size the picture is shown at.
+void TSpecImage::Pass(QMouseEvent* e, const std::function<void(QMouseEvent*)>& handler) {
+  if (!handler) return;
+  QMouseEvent at(e->type(), ToBitmap(e->position()), e->scenePosition(), e->globalPosition(), e->button(),
+                 e->buttons(), e->modifiers());
+  handler(&at);
 }
-void TSpecImage::mouseMoveEvent(QMouseEvent* e) {
-  if (onMove) onMove(e);
-}
-void TSpecImage::mouseReleaseEvent(QMouseEvent* e) {
-  if (onUp) onUp(e);
-}
+void TSpecImage::mousePressEvent(QMouseEvent* e) { Pass(e, onDown); }
+void TSpecImage::mouseMoveEvent(QMouseEvent* e) { Pass(e, onMove); }
+void TSpecImage::mouseReleaseEvent(QMouseEvent* e) { Pass(e, onUp); }
 
 // ---------------------------------------------------------------------------------------------
 namespace {
@@ -182,8 +198,7 @@ QLabel* TSpectrumDlg::AddLabel(const QString& text, int x, int y, int w) {
 void TSpectrumDlg::BuildForm() {
   setWindowTitle(M(msg::SpecCaption));
   setFixedSize(568, 373);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
   auto edit = [this](const char* name, int x, int y, int w, QWidget* parent = nullptr) {
     auto* e = new QLineEdit(parent ? parent : this);
@@ -326,6 +341,9 @@ void TSpectrumDlg::BuildForm() {
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
   Image1->setGeometry(rx, 318, 240, 48);
+  // The trace takes what the window grows by, its frequency bar the width; the settings and
+  // buttons keep their places right of it, the read-outs theirs under it.
+  cv::GrowWithWindow(*this, {{SpecImage}, {FreqTrackBar, true, false}});
 
   TimerToSnaps = new QTimer(this);
   TimerToSnaps->setObjectName("TimerToSnaps");
@@ -724,7 +742,7 @@ void TSpectrumDlg::DrawScales() {
       p.drawLine(0, h - y, w, h - y);
       auto* l = new QLabel(QString::number(static_cast<int>(level)), this);
       l->setFont(small);
-      l->move(SpecImage->x() - 20, SpecImage->y() + SpecImage->height() - y - 5);
+      l->setProperty(kAtBitmap, h - y);
       l->show();
       levelLabels.push_back(l);
     }
@@ -734,16 +752,32 @@ void TSpectrumDlg::DrawScales() {
       p.drawLine(x, h, x, 0);
       auto* l = new QLabel(QString::number(f), this);
       l->setFont(small);
-      l->move(SpecImage->x() + x - 7, SpecImage->y() + SpecImage->height() + 22);
+      l->setProperty(kAtBitmap, x);
       l->show();
       freqLabels.push_back(l);
     }
+    PlaceScaleLabels();
     p.setPen(QPen(QColor(kRed), 1, Qt::SolidLine));
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, w - 1, h - 1);
   }
   penPos = QPoint(0, h);
   ShowBitmap();
+}
+
+// The scale's numbers stand beside the lines they name, at the size the picture is shown.
+void TSpectrumDlg::PlaceScaleLabels() {
+  const QRect picture = SpecImage->geometry();
+  const double sx = double(picture.width()) / traceBitmap.width(), sy = double(picture.height()) / traceBitmap.height();
+  for (QLabel* l : levelLabels)
+    l->move(picture.x() - 20, picture.y() + int(l->property(kAtBitmap).toInt() * sy) - 5);
+  for (QLabel* l : freqLabels)
+    l->move(picture.x() + int(l->property(kAtBitmap).toInt() * sx) - 7, picture.bottom() + 23);
+}
+
+void TSpectrumDlg::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  PlaceScaleLabels();
 }
 
 void TSpectrumDlg::PlotLevel(float mhz, float level) {

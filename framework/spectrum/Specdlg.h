@@ -51,12 +51,17 @@ class TSpecImage : public QWidget {
   bool band = false;
   QPoint bandFrom, bandTo;
   std::function<void(QMouseEvent*)> onDown, onMove, onUp;
+  // A point of the picture as shown, on the bitmap.
+  QPointF ToBitmap(QPointF at) const;
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  void Pass(QMouseEvent* e, const std::function<void(QMouseEvent*)>& handler);
 };
 
 class TSpectrumDlg : public QDialog, private TSpectrumView {
@@ -116,6 +121,7 @@ class TSpectrumDlg : public QDialog, private TSpectrumView {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // TSpectrumView
@@ -141,6 +147,7 @@ class TSpectrumDlg : public QDialog, private TSpectrumView {
   void MoveMarker();
   void DrawGrid();
   void DrawScales();
+  void PlaceScaleLabels();
   void ShowLevelDiv();
   void ShowFreqDiv();
   void ShowDeltaGrid();

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "AccessKeys.h"
 #include "AppServices.h"
@@ -50,6 +51,7 @@
 #include "Printers.h"
 #include "ScriptCore.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 
 namespace {
 
@@ -194,8 +196,32 @@ void Measure(QWidget* form, const QString& formKey, Fits& out) {
       const int grow = f.sizedToText ? Slack(f.need) : 0;
       const QRect over = w->geometry().adjusted(0, 0, grow, 0).intersected(s->geometry());
       if (over.width() > 2 && over.height() > 2) out[key + " over " + PathOf(s, form)] = {f.text, over.width(), 0};
+      // Two controls on each other as they stand are wrong in English as well.
+      const QRect on = w->geometry().intersected(s->geometry());
+      if (on.width() > 2 && on.height() > 2) {
+        Fit both{f.text, on.width(), 0};
+        both.always = true;
+        out[key + " over " + PathOf(s, form)] = both;
+      }
+    }
+    // A control cut by the edge of what holds it (the window's frame, a group) in any language.
+    const QWidget* holder = w->parentWidget();
+    if (holder && !holder->rect().contains(w->geometry())) {
+      const QRect g = w->geometry(), r = holder->rect();
+      Fit cut{f.text,
+              std::max({r.left() - g.left(), g.right() - r.right(), r.top() - g.top(), g.bottom() - r.bottom()}), 0};
+      cut.always = true;
+      out[key + " outside the window"] = cut;
     }
   }
+  // The form and its frame on a small screen (1024x600): it fits, or it scrolls to what does not.
+  const QSize room = cv::kSmallScreen - cv::kFrameAllowance;
+  const QSize size = cv::SizeOnScreen(*form, room);
+  Fit across{"width on a 1024x600 screen", size.width(), room.width()};
+  Fit down{"height on a 1024x600 screen", size.height(), room.height()};
+  across.always = down.always = true;
+  out[formKey + " width on a small screen"] = across;
+  out[formKey + " height on a small screen"] = down;
 }
 
 // A form opened from another one, as a person opens it: `from` is the key of the form it opens
@@ -302,6 +328,8 @@ const Family kFamilies[] = {{"Cv3Tools", "corvane3"}, {"XR9Tools", "xr9"},      
 
 class LanguageForms : public ::testing::TestWithParam<Family> {
  protected:
+  // Called with each form once it is measured, and its key.
+  std::function<void(QWidget* form, const QString& key)> onForm;
   void TearDown() override {
     cv::LoadProgramLanguage(0);
     cv::SetProgramPath("");
@@ -326,6 +354,7 @@ class LanguageForms : public ::testing::TestWithParam<Family> {
     ASSERT_NE(w.equipment, nullptr);
     w.UpdateTools();
     Measure(&w, "main", out);
+    if (onForm) onForm(&w, "main");
     CollectKeys(&w, "main", keys);
     if (std::string(f.plugin) == kFamilies[0].plugin) OpenFrom(&w, "main", out, keys);
     for (QPushButton* button : {w.EditChBtn, w.EditMemBtn, w.DataLogBtn, w.MonitorBtn, w.SpectrumBtn, w.ConfigBtn,
@@ -366,6 +395,7 @@ class LanguageForms : public ::testing::TestWithParam<Family> {
       if (++ticks < 3) return poll.start();  // let the form settle
       FillStatusLines(dlg);
       Measure(dlg, key, out);
+      if (onForm) onForm(dlg, key);
       CollectKeys(dlg, key, keys);
       OpenFrom(dlg, key, out, keys);
       if (auto* d = qobject_cast<QDialog*>(dlg)) {
@@ -412,6 +442,69 @@ TEST_P(LanguageForms, TranslationsFitWhereEnglishFitsAndKeepTheirAccessKeysApart
     }
   }
   EXPECT_GT(languages, 0) << "no language module beside the program";
+}
+
+// Under a window manager a window with a list, a log or a trace may be enlarged and maximised:
+// what it shows grows with it, and every control stays whole in the window, apart from the others.
+TEST_P(LanguageForms, ListsLogsAndTracesGrowWithTheirWindow) {
+  struct Grows {
+    const char* name;  // the first of a key's controls that the form has
+    bool across;       // grows in width too
+  };
+  const std::map<QString, std::vector<Grows>> growing = {
+      {"main", {{"LogMemo", true}}},
+      {"EditChBtn", {{"ChanPlanListBox", true}, {"PlanListBox", false}}},
+      {"EditChBtn/EditBtn", {{"ChanListBox", true}}},
+      {"EditMemBtn", {{"MemoryListBox", true}}},
+      {"SpectrumBtn", {{"SpecImage", true}}},
+      {"DataLogBtn", {{"MemCheckListBox", true}}},
+      {"DataLogBtn/ReceiveDataBtn", {{"StringGrid", true}}},
+      {"CSVButton", {{"StringGrid", true}}},
+      {"EditButton", {{"Memo", true}}},
+      {"UpdateBtn/Mpeg2Btn", {{"CharMemo", true}}},
+  };
+  std::set<QString> met;
+  onForm = [&](QWidget* form, const QString& key) {
+    const auto row = growing.find(key);
+    if (row == growing.end()) return;
+    QWidget* list = nullptr;
+    bool across = false;
+    for (const Grows& g : row->second)
+      if ((list = form->findChild<QWidget*>(g.name))) {
+        across = g.across;
+        break;
+      }
+    if (!list) return;  // another family's form under the same button
+    met.insert(key);
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowMaximizeButtonHint) << key.toStdString() << ": no maximise box";
+    const QSize first = form->size(), shown = list->size(), more(240, 160);
+    form->resize(first + more);
+    QElapsedTimer since;
+    since.start();
+    while (form->size() != first + more && since.elapsed() < 2000) QCoreApplication::processEvents();
+    ASSERT_EQ(form->size(), first + more) << key.toStdString() << " keeps its size";
+    EXPECT_GE(list->height() - shown.height(), more.height() / 2) << key.toStdString();
+    if (across) {
+      EXPECT_GE(list->width() - shown.width(), more.width() / 2) << key.toStdString();
+    }
+    Fits grown;
+    Measure(form, key, grown);
+    for (const auto& [what, fit] : grown) {
+      if (fit.always && (what.contains(" over ") || what.contains(" outside "))) {
+        EXPECT_TRUE(fit.Fits()) << "enlarged " << what.toStdString() << " by " << fit.need << " px";
+      }
+    }
+    form->resize(first);
+  };
+  Fits english;
+  Keys keys;
+  ASSERT_NO_FATAL_FAILURE(MeasureForms(0, english, keys));
+  if (std::string(GetParam().plugin) == kFamilies[0].plugin) {
+    EXPECT_EQ(met, (std::set<QString>{"main", "EditChBtn", "EditChBtn/EditBtn", "EditMemBtn", "SpectrumBtn", "DataLogBtn",
+                                      "DataLogBtn/ReceiveDataBtn", "CSVButton", "EditButton"}));
+  } else {
+    EXPECT_TRUE(met.count("main") && met.count("EditChBtn")) << "met " << met.size();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, LanguageForms, ::testing::ValuesIn(kFamilies),

@@ -254,6 +254,9 @@ TEST_F(PlanSend, ReceiveCutShortKeepsWhatCameAndIsNeitherSavedNorSent) {
     ASSERT_EQ(prompter.shown.size(), 1u) << memo->toPlainText().toStdString();
     EXPECT_EQ(prompter.shown[0].text, told);
     EXPECT_TRUE(Memo().contains(told.split('\n')[0])) << memo->toPlainText().toStdString();
+    // No word of a Receive that ended; the gauge stays where the plans stopped coming.
+    EXPECT_FALSE(dlg->LogZone->toPlainText().contains("Receiving plans complete"));
+    EXPECT_EQ(dlg->Gauge->value(), r.lostAt * 100 / 32);
     const char* names[] = {"TDT     ", "ASTRA   ", "", "C-BAND  "};
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(ed.planSlots[i].HoldsPlan(), i < r.lostAt && i != 2) << i;

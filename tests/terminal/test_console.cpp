@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QImage>
 #include <QTest>
 #include <chrono>
 
@@ -87,6 +88,37 @@ TEST(ConsoleWindow, KeysBecomeInputRecordsAndClosingQueuesAltQ) {
   ASSERT_EQ(model.input.size(), 1u);
   EXPECT_TRUE(model.input[0].alt);
   EXPECT_EQ(model.input[0].ch, 'q');
+}
+
+// Under a window manager the console may be enlarged (maximised): its 80 x 25 cells grow with
+// the window, never below their first size.
+TEST(ConsoleWindow, EnlargedItsCellsGrowAndTheWholeScreenStaysInTheWindow) {
+  cv::ConsoleModel model;
+  cv::ConsoleScreen& screen = model.screens[model.active];
+  for (int y = 0; y < cv::kConsoleHeight; ++y) {
+    screen.FillChars(0, y, cv::kConsoleWidth, 'X');
+    screen.FillAttrs(0, y, cv::kConsoleWidth, 0x1F);
+  }
+  cv::ConsoleWindow window(model);
+  window.show();
+  const QSize least = window.size();
+  EXPECT_EQ(window.minimumSize(), least);
+  ASSERT_GT(window.maximumSize().width(), least.width() * 2);
+  // The blue the cells paint, as a box.
+  auto cells = [&window] {
+    const QImage shot = window.grab().toImage();
+    QRect box;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (QColor(shot.pixel(x, y)) == QColor(0x00, 0x00, 0x80)) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  EXPECT_EQ(cells(), QRect(QPoint(0, 0), least));
+  window.resize(least * 2);
+  const QRect grown = cells();
+  EXPECT_GT(grown.width(), least.width() * 17 / 10);
+  EXPECT_GT(grown.height(), least.height() * 17 / 10);
+  EXPECT_TRUE(window.rect().contains(grown));
 }
 
 TEST(ConsoleWait, EndsOnInputOrAtTheTimeOutOfItsClock) {

@@ -23,6 +23,7 @@
 #include "Prompt.h"
 #include "Serial.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 
 namespace cv::cv4 {
 
@@ -160,6 +161,8 @@ TMpegDlg::TMpegDlg(QWidget* owner, TCv3Equip* equipment)
   panelArea = new QVBoxLayout;
   all->addLayout(panelArea);
   resize(760, 560);
+  // The memos take what the window is enlarged by, the maximise box too.
+  cv::LetResize(*this);
 
   connect(GetPacketBtn, &QPushButton::clicked, this, &TMpegDlg::GetPacketBtnClick);
   connect(GetSect, &QPushButton::clicked, this, &TMpegDlg::GetSectClick);

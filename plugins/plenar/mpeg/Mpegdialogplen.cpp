@@ -65,10 +65,10 @@ TMpegDlg::TMpegDlg(QWidget* owner, TCvPlenEquip* equipment) : cv::cv4::TMpegDlg(
   panel->addWidget(Button4, 3, 3);
   panel->addWidget(Button3, 3, 4);
   panelArea->addLayout(panel);
-  // The memos give up room to the panel.
+  // The memos give up room to the panel: the analyser keeps its height, which a small screen
+  // (1024x600) shows whole with its frame.
   CharMemo->setMinimumHeight(80);
   AsciiMemo->setMinimumHeight(80);
-  resize(width(), height() + 110);
 
   TimerDAB = new QTimer(this);
   TimerDAB->setObjectName("TimerDAB");

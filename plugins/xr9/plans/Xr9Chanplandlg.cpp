@@ -27,6 +27,7 @@
 #include "PluginHelp.h"
 #include "Prompt.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 #include "Xr9Equip.h"
 #include "Xr9Transfer.h"
 
@@ -253,6 +254,9 @@ TChannelsPlanDlg::TChannelsPlanDlg(QWidget* owner, TXR9Equip* equipment) : QDial
   RefreshEnables();
   NoDefaultButtons(this);
   FitCaptions(this);
+  // What the window grows by goes to the plan and channel lists (down) and the log zone (across);
+  // the fields, attributes and buttons keep their places beside them.
+  cv::GrowWithWindow(*this, {{PlanListBox, false, true}, {ChanListBox, false, true}, {LogZone, true, false}});
 }
 
 // The fields' exit handlers must not run while the form goes away.

@@ -27,6 +27,7 @@
 #include "MsgIds.h"
 #include "SheetCommands.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 #include "Xr9Equip.h"
 
 namespace cv::xr9 {
@@ -237,6 +238,8 @@ void TDataLoggerSheetDlg_Sky::BuildForm() {
   ReportsBtn->setEnabled(false);
   // Owned by the form, and its last child, so it goes after the combos that draw with it.
   columnComboStyle_->setParent(this);
+  // Both sides and the tips are wider than a small screen: there the sheet scrolls.
+  cv::ScrollWhenLarger(*this);
 }
 
 void TDataLoggerSheetDlg_Sky::BuildSide(SkySide side, int x) {
@@ -676,7 +679,11 @@ bool TDataLoggerSheetDlg_Sky::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
   }
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return QDialog::eventFilter(watched, event);
-  if (watched == ReportTypeEdit) return true;  // only displays its text
+  // It only displays its text; Esc and Tab leave it as from any other control.
+  if (watched == ReportTypeEdit) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return !key->matches(QKeySequence::Cancel) && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
+  }
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <chrono>
 #include <memory>
@@ -177,6 +178,9 @@ TEST_F(Cv2PlanSend, SentPlansComeBackOnReceive) {
   ASSERT_NO_FATAL_FAILURE(WaitStarted());
 
   Button("ReceiveBtn")->click();
+  // The editor says the Receive ended, and how many plans came; the gauge stays full.
+  EXPECT_EQ(dlg->LogZone->toPlainText().split('\n').last(), "Receiving plans complete: 3 plans received");
+  EXPECT_EQ(dlg->Gauge->value(), 100);
   auto& ed = dlg->Editor();
   for (int i = 0; i < 32; ++i) EXPECT_EQ(ed.planSlots[i].HoldsPlan(), i < 3) << i;
   for (int p = 0; p < 3; ++p) {

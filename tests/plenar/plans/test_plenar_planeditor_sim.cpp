@@ -91,9 +91,11 @@ TEST_F(PlenEditorSim, ReceiveFillsSixtyFourLinesAndAsksNoSixtyFifth) {
   EXPECT_EQ(dlg->Editor().planSlots[2].band, 'D');
   EXPECT_EQ(Count("*?JI"), 64);
   EXPECT_EQ(Count("*?JI40"), 0);
+  // The gauge stays full at the end and the log zone says how many plans came.
   ASSERT_GE(gauge.size(), 2u);
-  EXPECT_EQ(gauge[gauge.size() - 2], 100);
-  EXPECT_EQ(gauge.back(), 0);
+  EXPECT_EQ(gauge.back(), 100);
+  EXPECT_EQ(dlg->Gauge->value(), 100);
+  EXPECT_EQ(dlg->LogZone->toPlainText().split('\n').last(), "Receiving plans complete: 64 plans received");
   EXPECT_TRUE(dlg->NameEdit->isEnabled());
   // The DAB plan shows the third band; its commands show descriptions, " -none-" the last row.
   dlg->ChanPlanListBox->setCurrentRow(2);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -23,10 +24,12 @@
 #include "DataLoggerCtl.h"
 #include "DataLoggerSheetDlg_Sky.h"
 #include "FileDialogs.h"
+#include "HeldInput.h"
 #include "HostForm.h"
 #include "Xr9CellTyping.h"
 #include "Xr9DlFixture.h"
 #include "SkyLimits.h"
+#include "WindowFit.h"
 #include "Xr9Equip.h"
 
 using namespace cv::xr9;
@@ -550,6 +553,37 @@ TEST_F(SkySheetTest, TheCloseBoxAsksAsTheCloseButtonDoes) {
   ASSERT_EQ(prompter.shown.size(), 2u);
   EXPECT_EQ(prompter.shown[0].text, "The data in the DataLogger Viewer will be reset.\nDo you wish to continue?");
   EXPECT_EQ(f->windowTitle(), "DataLogger Viewer for SKY");
+}
+
+// On a screen narrower than the sheet (the offscreen one, 800x600, as a 1024x600 one) the sheet
+// and its frame fit and it scrolls to the rest: Close, reached by Tab, comes into view. Esc,
+// pressed where the sheet opens with the focus, closes it through Close (asking as Close does
+// when something was changed).
+TEST_F(SkySheetTest, OnASmallScreenTheSheetScrollsAndEscClosesItThroughClose) {
+  LoadPair(2, 2);
+  auto f = Form();
+  f->show();
+  QApplication::setActiveWindow(f.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  const QSize room = f->screen()->availableGeometry().size() - cv::kFrameAllowance;
+  ASSERT_LT(room.width(), 1060) << "the screen is narrower than the sheet";
+  EXPECT_LE(f->width(), room.width());
+  EXPECT_LE(f->height(), room.height());
+  QWidget* opened = QApplication::focusWidget();
+  ASSERT_NE(opened, nullptr);
+  auto* close = Get<QPushButton>(f.get(), "CloseBtn");
+  close->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  const QRect shown(close->mapTo(f.get(), QPoint(0, 0)), close->size());
+  EXPECT_TRUE(f->rect().contains(shown)) << shown.x() << "," << shown.y() << " in " << f->width() << "x" << f->height();
+  opened->setFocus(Qt::TabFocusReason);
+  f->Sheet().StoreFlatNumber(SkySide::Ter, 0, "X");
+  prompter.answers = {cv::MsgAnswer::Yes};
+  cvtest::QueueKey(f.get(), Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_EQ(prompter.shown.size(), 1u) << "Esc on " << opened->objectName().toStdString();
+  EXPECT_EQ(prompter.shown[0].text, "The data in the DataLogger Viewer will be reset.\nDo you wish to continue?");
+  EXPECT_FALSE(f->isVisible());
 }
 
 // A flat number typed in its cell and not left: Esc and the close box store it first, then ask.
