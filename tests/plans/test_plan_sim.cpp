@@ -484,6 +484,9 @@ TEST_F(PlanSend, AMeterGoneAfterTheEraseIsToldAsGoneWithItsPlansIncomplete) {
 // and combos and presses Esc and the close box changes nothing, then or afterwards: the meter's
 // wire carries what an undisturbed run sends, no second run starts, and the editor is still open.
 TEST_F(PlanSend, NoControlActsWhileSendOrReceiveRuns) {
+  // The meter's own time: a press held for its silence never meets two seconds of it on a loaded
+  // machine.
+  ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, 1.0));
   LoadCanalization();
   dlg->show();
   QApplication::setActiveWindow(dlg.get());

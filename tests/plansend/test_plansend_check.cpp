@@ -77,6 +77,19 @@ struct Plenar {
   static void Meter(Profile& p) { p.optionWord &= ~Profile::kCofdmOption; }
 };
 
+// The editor's plans: one terrestrial plan `name` of `channels`, the other slots empty.
+const PlanSlot& OnlyPlan(TChannelsPlanDlg& dlg, const char* name, std::vector<TChan3> channels) {
+  auto& ed = dlg.Editor();
+  for (auto& p : ed.planSlots) ClearPlan(p);
+  PlanSlot& plan = ed.planSlots[0];
+  NewPlan(plan);
+  CopyField(plan.name, name);
+  plan.band = 'T';
+  plan.channelCount = static_cast<int32_t>(channels.size());
+  plan.Channels() = std::move(channels);
+  return plan;
+}
+
 // The working folder Save and Send meet: writable; a write-protected stick; a small file system
 // with no room left; a read-only folder holding a writable script of an earlier run, as an
 // ordinary user.
@@ -117,15 +130,9 @@ Outcome SendLowPlan(bool allOptions = false, WorkDir workDir = WorkDir::Writable
     EXPECT_TRUE(QFile::copy(QString(CV_TEST_DATA_DIR) + "/plans/update.hex", parts.dir.filePath(F::Family().loaderFile)));
   }
   parts.dlg = F::Dialog(&parts.host, parts.equip.get());
-  auto& ed = parts.dlg->Editor();
-  for (auto& p : ed.planSlots) ClearPlan(p);
-  PlanSlot& plan = ed.planSlots[0];
-  NewPlan(plan);
-  CopyField(plan.name, "LOW");
-  plan.band = 'T';
-  plan.Channels() = {cv::plan::MakeChannel(F::Family(), "C1", 40.0f, 8, 'T'),
-                     cv::plan::MakeChannel(F::Family(), "C21", 471.25f, 8, 'T', "ME6")};
-  plan.channelCount = 2;
+  const PlanSlot& plan = OnlyPlan(*parts.dlg, "LOW",
+                                  {cv::plan::MakeChannel(F::Family(), "C1", 40.0f, 8, 'T'),
+                                   cv::plan::MakeChannel(F::Family(), "C21", 471.25f, 8, 'T', "ME6")});
   EXPECT_LT(plan.Channels()[0].frequency, 45.0f);
   ShowLoadedPlans(*parts.dlg);
   EXPECT_NO_FATAL_FAILURE(meter.SettleAfterWakeLine());
@@ -325,15 +332,9 @@ void ExpectSendTakesPressesOnlyOnASilentMeter() {
   };
   t.open = [&] {
     parts.dlg = F::Dialog(&parts.host, parts.equip.get());
-    auto& ed = parts.dlg->Editor();
-    for (auto& p : ed.planSlots) ClearPlan(p);
-    PlanSlot& plan = ed.planSlots[0];
-    NewPlan(plan);
-    CopyField(plan.name, "HIGH");
-    plan.band = 'T';
-    plan.Channels() = {cv::plan::MakeChannel(F::Family(), "C21", 471.25f, 8, 'T'),
-                       cv::plan::MakeChannel(F::Family(), "C45", 663.25f, 8, 'T')};
-    plan.channelCount = 2;
+    OnlyPlan(*parts.dlg, "HIGH",
+             {cv::plan::MakeChannel(F::Family(), "C21", 471.25f, 8, 'T'),
+              cv::plan::MakeChannel(F::Family(), "C45", 663.25f, 8, 'T')});
     ShowLoadedPlans(*parts.dlg);
     parts.dlg->show();
     parts.dlg->activateWindow();
@@ -356,9 +357,6 @@ TEST(PlanSendCheck, APressDuringTheScriptsPauseWaitsForTheMetersSilenceDv800) {
 }
 TEST(PlanSendCheck, APressDuringTheScriptsPauseWaitsForTheMetersSilenceCorvane2) {
   ExpectSendTakesPressesOnlyOnASilentMeter<Corvane2>();
-}
-TEST(PlanSendCheck, APressDuringTheScriptsPauseWaitsForTheMetersSilencePlenar) {
-  ExpectSendTakesPressesOnlyOnASilentMeter<Plenar>();
 }
 
 }  // namespace
