@@ -35,6 +35,9 @@ using namespace cv::xr9;
 
 namespace {
 
+const std::string kGood = xr9test::DlBytes(xr9test::DlFixture());
+const std::string kOther = xr9test::DlBytes(xr9test::DlGrid(2, 3));
+
 class DlReceive : public Xr9Sim {
  protected:
   void SetUp() override {
@@ -66,6 +69,33 @@ class DlReceive : public Xr9Sim {
     prompter.shown.clear();
   }
 
+  // LIST ALL of an analyser holding three files, then LIST ALL again with the n-th "*?FI0A" line
+  // (1 the count, 2 the first entry, ...) left unanswered or, when `refused`, refused; the memo,
+  // host log, boxes and traffic hold what the second listing did.
+  void ListAgainFailingAt(int failAt, bool refused) {
+    Analyser([](cvsim::Xr9Profile& p) {
+      p.files.erase(10);
+      p.PutFile(10, "FIRST", kGood);
+      p.PutFile(10, "SECOND", kOther);
+      p.PutFile(10, "THIRD", kGood);
+    });
+    sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+    port.Close();
+    ASSERT_NO_FATAL_FAILURE(OpenLink());
+    ctl->ListAll();
+    ASSERT_EQ(ctl->ItemCount(), 3);
+    memo.clear();
+    host.Clear();
+    prompter.shown.clear();
+    sim->ClearTraffic();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.failPrefix = "*?FI0A";
+      f.failAtLine = failAt;
+      f.failRefuses = refused;
+    });
+    ctl->ListAll();
+  }
+
   // The dialog's settings (the host's INI and the registry) in the test's folder; the test puts
   // the defaults back at its end.
   void SettingsInFolder() {
@@ -80,9 +110,6 @@ class DlReceive : public Xr9Sim {
   QStringList memo;
   std::unique_ptr<DataLoggerCtl> ctl;
 };
-
-const std::string kGood = xr9test::DlBytes(xr9test::DlFixture());
-const std::string kOther = xr9test::DlBytes(xr9test::DlGrid(2, 3));
 
 }  // namespace
 
@@ -697,27 +724,9 @@ TEST_F(DlReceive, AListingCutByASilentAnalyserIsNoListing) {
     const char* name;
     int failAt;  // the n-th "*?FI0A" line goes unanswered: 1 the count, 2 the first entry, ...
   } rows[] = {{"at the count", 1}, {"at the second entry", 3}};
-  Analyser([](cvsim::Xr9Profile& p) {
-    p.PutFile(10, "FIRST", kGood);
-    p.PutFile(10, "SECOND", kOther);
-    p.PutFile(10, "THIRD", kGood);
-  });
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
-    port.Close();
-    ASSERT_NO_FATAL_FAILURE(OpenLink());
-    ctl->ListAll();
-    ASSERT_EQ(ctl->ItemCount(), 3);
-    memo.clear();
-    host.Clear();
-    prompter.shown.clear();
-    sim->ClearTraffic();
-    sim->UpdateFaults([&](cvsim::Faults& f) {
-      f.failPrefix = "*?FI0A";
-      f.failAtLine = r.failAt;
-    });
-    ctl->ListAll();
+    ASSERT_NO_FATAL_FAILURE(ListAgainFailingAt(r.failAt, false));
     size_t listed = 0;
     for (const std::string& l : sim->Lines()) listed += l.rfind("*?FI0A", 0) == 0;
     EXPECT_EQ(listed, size_t(r.failAt)) << "nothing is asked after the unanswered query";
@@ -752,27 +761,9 @@ TEST_F(DlReceive, AListingQueryRefusedIsToldAsRefused) {
         "The analyser refused the query *?FI0A."},
        "Error: The list of DataLogger files did not come.\nThe analyser refused the query *?FI0A."},
   };
-  Analyser([](cvsim::Xr9Profile& p) {
-    p.PutFile(10, "FIRST", kGood);
-    p.PutFile(10, "SECOND", kOther);
-    p.PutFile(10, "THIRD", kGood);
-  });
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
-    port.Close();
-    ASSERT_NO_FATAL_FAILURE(OpenLink());
-    ctl->ListAll();
-    ASSERT_EQ(ctl->ItemCount(), 3);
-    memo.clear();
-    host.Clear();
-    prompter.shown.clear();
-    sim->UpdateFaults([&](cvsim::Faults& f) {
-      f.failPrefix = "*?FI0A";
-      f.failAtLine = r.failAt;
-      f.failRefuses = true;
-    });
-    ctl->ListAll();
+    ASSERT_NO_FATAL_FAILURE(ListAgainFailingAt(r.failAt, true));
     std::vector<std::string> listed;
     for (int i = 0; i < ctl->ItemCount(); ++i) listed.push_back(ctl->Entry(i).name);
     EXPECT_EQ(listed, r.listed);
