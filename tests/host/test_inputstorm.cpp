@@ -59,7 +59,6 @@ const Transfer kTransfers[] = {
     {"Dv8Memories", "DV8Tools", "dv8", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn"},
     {"Dv8Logger", "DV8Tools", "dv8", &TMainForm::DataLogBtn, "ReceiveDataBtn", "CloseDataLogBtn"},
     {"Cv2Memories", "Cv2Tools", "corvane2", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn"},
-    {"Xr9LoggerList", "XR9Tools", "xr9", &TMainForm::DataLogBtn, "ListAllBtn", "CloseBtn", true},
 };
 
 // The controls a person can click in `window`: every button, list, field and box on screen, on or
