@@ -266,6 +266,8 @@ TEST_P(FamilyDetect, DataLoggerButtonDownloadsUntilCancel) {
   RunTool(w.DataLogBtn, [&](QWidget* dlg) {
     if (started) return false;
     started = true;
+    // The names first: their read sees a Cancel too.
+    dlg->findChild<QPushButton*>("ReceiveNamesBtn")->click();
     // The download's first pump of the message loop, after test point 1, sees the Cancel.
     QTimer::singleShot(0, dlg, [dlg] { dlg->findChild<QPushButton*>("CancelDataLogBtn")->click(); });
     dlg->findChild<QPushButton*>("ReceiveDataBtn")->click();

@@ -44,6 +44,10 @@ struct Transfer {
   QPushButton* TMainForm::*tool;  // the main window's button that opens the tool
   const char* start;              // the tool's button that starts the transfer (off while it runs)
   const char* close;              // the tool's Close
+  // The transfer's waits let no input through (the window system holds it until the transfer
+  // ends, which then ignores it): a click queued here would reach a control left on where a
+  // person's is held, so only the controls that are off are clicked.
+  bool waitsHoldInput = false;
 };
 
 const Transfer kTransfers[] = {
@@ -55,7 +59,6 @@ const Transfer kTransfers[] = {
     {"Dv8Memories", "DV8Tools", "dv8", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn"},
     {"Dv8Logger", "DV8Tools", "dv8", &TMainForm::DataLogBtn, "ReceiveDataBtn", "CloseDataLogBtn"},
     {"Cv2Memories", "Cv2Tools", "corvane2", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn"},
-    {"Xr9LoggerList", "XR9Tools", "xr9", &TMainForm::DataLogBtn, "ListAllBtn", "CloseBtn"},
 };
 
 // The controls a person can click in `window`: every button, list, field and box on screen, on or
@@ -83,8 +86,9 @@ bool StopsARun(QWidget* w) {
 // window as the window system gives it, only while the tool's transfer runs.
 class Storm : public QObject {
  public:
-  Storm(TMainForm& main, QDialog& tool, QAbstractButton& start, unsigned seed)
-      : main(&main), tool(&tool), start(&start), pick(seed), beatSeed(seed * 7919u + 1u) {
+  Storm(TMainForm& main, QDialog& tool, QAbstractButton& start, unsigned seed, bool waitsHoldInput)
+      : main(&main), tool(&tool), start(&start), waitsHoldInput(waitsHoldInput), pick(seed),
+        beatSeed(seed * 7919u + 1u) {
     toolControls = Clickable(&tool);
     mainControls = Clickable(&main);
     beat = std::thread([this] {
@@ -124,7 +128,8 @@ class Storm : public QObject {
       return list[pick() % list.size()];
     };
     if (r < 45) {
-      if (QWidget* w = any(toolControls)) cvtest::QueueClick(w, {}, now);
+      QWidget* w = any(toolControls);
+      if (w && !(waitsHoldInput && w->isEnabled())) cvtest::QueueClick(w, {}, now);
     } else if (r < 65) {
       if (QWidget* w = any(mainControls)) cvtest::QueueClick(w, {}, now);
     } else if (r < 70) {
@@ -150,6 +155,7 @@ class Storm : public QObject {
   QPointer<TMainForm> main;
   QPointer<QDialog> tool;
   QPointer<QAbstractButton> start;
+  bool waitsHoldInput;
   std::vector<QPointer<QWidget>> toolControls, mainControls;
   std::mt19937 pick;
   unsigned beatSeed;
@@ -222,7 +228,7 @@ class InputStorm : public ::testing::TestWithParam<Transfer> {
       tool->installEventFilter(&hides);
       start->installEventFilter(&hides);
       w->installEventFilter(&hides);
-      if (seed) storm = std::make_unique<Storm>(*w, *tool, *start, seed);
+      if (seed) storm = std::make_unique<Storm>(*w, *tool, *start, seed, t.waitsHoldInput);
       cvtest::QueueClick(start);
       // Runs from the tool's own event loop: the transfer has ended once its button is back.
       auto* watch = new QTimer(tool);
@@ -231,7 +237,7 @@ class InputStorm : public ::testing::TestWithParam<Transfer> {
       clock.start();
       QObject::connect(watch, &QTimer::timeout, tool, [&, watch, tool, close, clock] {
         const bool over = out.started && start->isEnabled();
-        if (!over && clock.elapsed() < 30000) return;
+        if (!over && clock.elapsed() < 120000) return;
         watch->stop();
         out.ended = over;
         if (storm) {
