@@ -146,7 +146,8 @@ TEST_F(DetectTest, FindsTheInstrumentOnCom3LoadsThePluginAndHandsItTheTools) {
   auto closer = CloseToolDialogs();
   w.SpectrumBtn->click();
   EXPECT_EQ(Lines(w).mid(Lines(w).size() - 2), QStringList({"Executing Spectrum Analyser", "Spectrum Analyser closed. Ready"}));
-  EXPECT_EQ(Enabled(w), kNoTools);
+  // Back on once the tool has closed, so that its button takes the focus again.
+  EXPECT_EQ(Enabled(w), kAllTools);
   EXPECT_EQ(QDir::currentPath(), dir.path());
   EXPECT_TRUE(w.StatusLine->currentMessage().isEmpty());
   QDir::setCurrent(QDir::tempPath());
