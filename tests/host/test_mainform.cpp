@@ -93,7 +93,11 @@ TEST_F(MainFormTest, StartsWithWelcomeLinesInMemoAndLogFile) {
   EXPECT_EQ(w.LogMemo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(w.findChild<QTimer*>("TimerMain"), w.TimerMain);
   EXPECT_TRUE(w.TimerMain->isActive());
-  EXPECT_EQ(w.minimumSize(), w.maximumSize());
+  // It opens at its least size and may be enlarged and maximised (the log grows).
+  EXPECT_EQ(w.minimumSize(), QSize(640, 480));
+  EXPECT_EQ(w.size(), w.minimumSize());
+  EXPECT_GT(w.maximumWidth(), 640);
+  EXPECT_TRUE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(w.LanguageItems[0]->isChecked());
 }
 
