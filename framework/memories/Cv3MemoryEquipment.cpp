@@ -1,7 +1,6 @@
 #include "Cv3MemoryEquipment.h"
 
 #include "Cv3Equip.h"
-#include "Separators.h"
 #include "Serial.h"
 
 namespace cv::mem {
@@ -30,7 +29,6 @@ std::vector<std::string> Cv3MemoryEquipment::SplitFields(const std::string& line
 
 void Cv3MemoryEquipment::Log(const std::string& line) { e.Log(line); }
 char Cv3MemoryEquipment::DecimalSeparator() const { return e.decimalSeparator; }
-char Cv3MemoryEquipment::ShownDecimalSeparator() const { return cv::ShownDecimalSeparator(); }
 char Cv3MemoryEquipment::ListSeparator() const { return e.listSeparator; }
 bool Cv3MemoryEquipment::ReadPlanInfo(int plan, PlanInfo& info) { return e.ReadPlanInfo(plan, info); }
 bool Cv3MemoryEquipment::ReadChannelInfo(int channel, int plan, TChan3& chan, char band) {

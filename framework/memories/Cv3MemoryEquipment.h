@@ -23,7 +23,6 @@ class Cv3MemoryEquipment : public MemoryEquipment {
   std::vector<std::string> SplitFields(const std::string& line) override;
   void Log(const std::string& line) override;
   char DecimalSeparator() const override;
-  char ShownDecimalSeparator() const override;
   char ListSeparator() const override;
   bool ReadPlanInfo(int plan, PlanInfo& info) override;
   bool ReadChannelInfo(int channel, int plan, TChan3& chan, char band) override;

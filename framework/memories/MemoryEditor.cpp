@@ -91,7 +91,7 @@ std::string MemoryEditor::ListLine(int i) const {
   const MemoryListEntry& e = entries[i];
   std::string freq = cv::Format("%7.2f", e.freq);
   for (char& c : freq)
-    if (c == '.') c = equip.ShownDecimalSeparator();
+    if (c == '.') c = equip.DecimalSeparator();
   return cv::Format("%2d %4s %3s ", e.number, std::string(e.label, strnlen(e.label, 4)), BandName(e.band)) + freq;
 }
 

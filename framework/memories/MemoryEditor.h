@@ -45,8 +45,6 @@ class MemoryEquipment {
   virtual std::vector<std::string> SplitFields(const std::string& line) = 0;
   virtual void Log(const std::string& line) = 0;  // the host's LogMemo
   virtual char DecimalSeparator() const = 0;
-  // The mark of a number the editor and its dialogs show (the files keep DecimalSeparator()).
-  virtual char ShownDecimalSeparator() const { return DecimalSeparator(); }
   virtual char ListSeparator() const = 0;
   // The instrument's plan headers and channels (the settings dialog's channel reads).
   virtual bool ReadPlanInfo(int /*plan*/, PlanInfo& /*info*/) { return false; }

@@ -21,7 +21,6 @@
 #include "Memdatadlg.h"
 #include "Memdlg2.h"
 #include "ModalHelper.h"
-#include "Separators.h"
 
 using cvsim::Corvane2Profile;
 using memtest2::Rig;
@@ -81,9 +80,9 @@ TEST_F(Cv2MemorySim, ReceiveSaveReadAndSendBack) {
   ASSERT_EQ(SentStarting("*?SR").size(), 99u);
   EXPECT_EQ(rig->editor.records, memtest2::DefaultRecords());
   ASSERT_EQ(rig->editor.listLines.size(), 99u);
-  EXPECT_EQ(rig->editor.listLines[0], " 1 M001 TER   53" + std::string(1, cv::ShownDecimalSeparator()) + "25");
-  EXPECT_EQ(rig->editor.listLines[4], " 5 M005 SAT 1000" + std::string(1, cv::ShownDecimalSeparator()) + "00");
-  EXPECT_EQ(rig->editor.listLines[5], " 6 M006 TER   93" + std::string(1, cv::ShownDecimalSeparator()) + "25");
+  EXPECT_EQ(rig->editor.listLines[0], " 1 M001 TER   53,25");
+  EXPECT_EQ(rig->editor.listLines[4], " 5 M005 SAT 1000,00");
+  EXPECT_EQ(rig->editor.listLines[5], " 6 M006 TER   93,25");
 
   const char* names[] = {"A.B.", "#M12", " Q\"1", "\xE9t\xE9.", "    "};
   for (int i = 0; i < 5; ++i) std::memcpy(rig->editor.records[10 * i + 1].label, names[i], 4);

@@ -164,8 +164,8 @@ TEST(Cv4MemoryDataRules, EditsAfterTheirRules) {
   EXPECT_EQ(f.soundSub.text, "");
   EXPECT_FALSE(f.soundSub.enabled);
   EXPECT_EQ(f.sound.items.size(), 18u);
-  EXPECT_EQ(f.sound.items[16], "6.26 (FM)");
-  EXPECT_EQ(f.sound.items[17], "6.80");
+  EXPECT_EQ(f.sound.items[16], "6,26 (FM)");  // the carriers with the form's mark too
+  EXPECT_EQ(f.sound.items[17], "6,80");
 
   // Leaving an edit as it was shown changes nothing, not even by rounding.
   ASSERT_TRUE(rig.data.OpenRecord(With(Ter(), [](MemoryRecord& r) { r.freq = 48.255f; })));

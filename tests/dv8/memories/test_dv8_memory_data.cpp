@@ -244,8 +244,9 @@ TEST(Dv8MemoryDataShow, ListsThroughTheCodeTables) {
   EXPECT_EQ(f.level.items, std::vector<std::string>({"LEVEL", "V/A", "POWER", "C/N Auto", "C/N Ref"}));
   EXPECT_EQ(f.standard.items, std::vector<std::string>({"PAL_BG", "PAL_DK", "PAL_I", "PAL_M", "PAL_N", "SECAM_BG",
                                                         "SECAM_L", "SECAM_DK", "NTSC_M", "DIGITAL"}));
-  EXPECT_EQ(f.sound.items, std::vector<std::string>({"AM", "FM", "LEVEL", "OFF", "T.NARROW", "4.50", "5.50", "5.74",
-                                                     "6.00", "6.50 (FM)", "6.50 (AM)", "NICAM", "T.BROAD"}));
+  // The carriers with the fields' decimal mark.
+  EXPECT_EQ(f.sound.items, std::vector<std::string>({"AM", "FM", "LEVEL", "OFF", "T.NARROW", "4,50", "5,50", "5,74",
+                                                     "6,00", "6,50 (FM)", "6,50 (AM)", "NICAM", "T.BROAD"}));
   for (const cv::mem::ComboState* c : {&f.lnbSup, &f.codeRate, &f.modulation, &f.specInv, &f.carriers, &f.interval})
     EXPECT_TRUE(c->items.empty());
   EXPECT_FALSE(f.lnbSup.enabled);

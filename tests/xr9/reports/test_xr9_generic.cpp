@@ -237,7 +237,9 @@ TEST(Xr9GenericReport, TheHeadingInTheLanguagesOwnForm) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.code);
     cv::SetLanguageInForce(r.code);
-    if (std::string(r.code) != "eng") ASSERT_TRUE(cv::LoadLanguageTable(std::string(CV_BIN_DIR "/XR9Tools.") + r.code));
+    if (std::string(r.code) != "eng") {
+      ASSERT_TRUE(cv::LoadLanguageTable(std::string(CV_BIN_DIR "/XR9Tools.") + r.code));
+    }
     Report rep(xr9test::DlGrid(2, 2, {0}));
     GenericReportContext ctx = rep.Context();
     ctx.date = cv::ShownDate(when);

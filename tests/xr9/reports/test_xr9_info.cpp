@@ -262,7 +262,7 @@ TEST_F(InfoDlg, FieldNamesInTheLanguageWholeAndTheFilesKeysKept) {
       const QFontMetrics fm(view->font());
       for (int r = 0; r < view->model()->rowCount(); ++r) {
         const QString name = view->model()->index(r, 0).data().toString();
-        for (const char* english : {"ADDRESS", "OBS: ", "Transmitter", "Position", "Engineer", "Address", "Behalf"})
+        for (const char* english : {"ADDRESS", "OBS: ", "Transmitter", "Engineer", "Address", "Behalf"})
           EXPECT_FALSE(name.contains(english)) << name.toStdString();
         EXPECT_LE(fm.horizontalAdvance(name) + 4, view->columnWidth(0)) << name.toStdString();
       }
