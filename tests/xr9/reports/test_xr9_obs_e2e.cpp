@@ -218,7 +218,7 @@ TEST_F(ObservationsEndToEnd, AProgramFolderThatTakesNoFileStillCarriesTheObserva
     ASSERT_TRUE(QFile::exists(out + ".pdf")) << Boxes().toStdString();
     EXPECT_FALSE(Boxes().contains("could not be saved")) << Boxes().toStdString();
     ASSERT_FALSE(prompter.shown.empty());
-    EXPECT_TRUE(prompter.shown.back().text.startsWith("The report was generated successfully :\n" + out + ".pdf"));
+    EXPECT_TRUE(prompter.shown.back().text.startsWith("The report was generated successfully:\n" + out + ".pdf"));
     EXPECT_EQ(outside::XPathCount(out + ".xml", "//OBSERVACIONES"), 3);
     const QString html = Read(out + ".htm"), xml = Read(out + ".xml"), pdf = outside::PdfText(out + ".pdf").simplified();
     for (int s = 1; s <= 3; ++s) {
