@@ -3,6 +3,9 @@
 // DAB band in the plan reads, and its text and raw-line services.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QPushButton>
 
 #include "PortBoxes.h"
@@ -195,6 +198,10 @@ TEST_F(PlenEquip, RawWriteSendsTheBytesAsGiven) {
   const std::string text = "ABC\x11\x13\x06 xyz\xE9";
   EXPECT_TRUE(equip->WriteRaw(text));
   EXPECT_EQ(port.bytesWritten, text.size());
+  // The simulator reads on its own thread: on a loaded machine the bytes reach it a while later.
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+       sim->Received().size() < text.size() && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   Settle();
   EXPECT_EQ(sim->Received(), text);  // no CR, no handshake around it
   EXPECT_TRUE(equip->WriteRaw(""));
