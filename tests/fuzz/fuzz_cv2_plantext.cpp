@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlanSlot back;
     ClearPlan(back);
     FUZZ_CHECK(Read(PlanTextFileContent(slot, decimal, list, family), equip, back));
-    FUZZ_CHECK(back.band == slot.band && std::string(back.name) == slot.name);
+    FUZZ_CHECK(back.band == slot.band && std::string(back.name) == ListSafeName(slot.name, list));
     FUZZ_CHECK(back.Channels().size() == count);
     for (size_t i = 0; i < count && i < back.Channels().size(); ++i) {
-      FUZZ_CHECK(std::string(back.Channels()[i].name) == slot.Channels()[i].name);
+      FUZZ_CHECK(std::string(back.Channels()[i].name) == ListSafeName(slot.Channels()[i].name, list));
       if (slot.band == 'T') {
         FUZZ_CHECK(back.Channels()[i].word == slot.Channels()[i].word);
         FUZZ_CHECK(back.Channels()[i].bandwidth == slot.Channels()[i].bandwidth);
