@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlanSlot back;
     ClearPlan(back);
     FUZZ_CHECK(Read(PlanTextFileContent(slot, decimal, list, cv::dv8::Dv8PlanFamily()), equip, back));
-    FUZZ_CHECK(std::string(back.name) == slot.name && back.Channels().size() == count);
+    FUZZ_CHECK(std::string(back.name) == ListSafeName(slot.name, list) && back.Channels().size() == count);
     for (size_t i = 0; i < count; ++i) {
-      FUZZ_CHECK(std::string(back.Channels()[i].name) == slot.Channels()[i].name);
+      FUZZ_CHECK(std::string(back.Channels()[i].name) == ListSafeName(slot.Channels()[i].name, list));
       FUZZ_CHECK(back.Channels()[i].bandwidth == slot.Channels()[i].bandwidth);
     }
   }

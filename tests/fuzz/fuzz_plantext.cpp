@@ -37,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     PlanSlot back;
     FUZZ_CHECK(Read(PlanTextFileContent(slot, decimal, list), equip, back));
-    FUZZ_CHECK(back.band == slot.band && std::string(back.name) == slot.name);
+    FUZZ_CHECK(back.band == slot.band && std::string(back.name) == ListSafeName(slot.name, list));
     FUZZ_CHECK(back.Channels().size() == count);
     for (size_t i = 0; i < count; ++i)
-      FUZZ_CHECK(std::string(back.Channels()[i].name) == slot.Channels()[i].name);
+      FUZZ_CHECK(std::string(back.Channels()[i].name) == ListSafeName(slot.Channels()[i].name, list));
   }
   return 0;
 }
