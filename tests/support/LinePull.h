@@ -1,7 +1,8 @@
 #pragma once
-// The cable pulled part way through a run: a thread watches the simulated instrument's traffic
-// and stops it once it has taken `count` lines starting with `prefix`, so its path leads nowhere
-// and the program's handle dies wherever its exchange stands. The rows then check what the person
+// The cable pulled part way through a run: the simulated instrument takes `count` lines starting
+// with `prefix` and answers nothing from that line on, and a thread then stops it, so its path
+// leads nowhere and the program's handle dies in the wait for that answer. Without the silence a
+// fast machine finished the whole run before the thread saw the line. The rows then check what the person
 // was told: the port's box once, and no second box naming another fault.
 #include <QString>
 #include <QStringList>
@@ -20,13 +21,15 @@ namespace cvtest {
 class PullAt {
  public:
   PullAt(cvsim::Simulator& sim, std::string prefix, size_t count) {
-    watcher_ = std::thread([this, &sim, prefix = std::move(prefix), count] {
+    sim.UpdateFaults([&](cvsim::Faults& f) {
+      f.failPrefix = prefix;
+      f.failAtLine = static_cast<int>(count);
+      f.failRefuses = false;
+    });
+    watcher_ = std::thread([this, &sim] {
       const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
       while (!done_ && std::chrono::steady_clock::now() < end) {
-        const std::vector<std::string> lines = sim.Lines();
-        if (static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-              return l.rfind(prefix, 0) == 0;
-            })) >= count) {
+        if (sim.GetFaults().failAtLine == 0) {
           sim.Stop();
           pulled_ = true;
           return;
