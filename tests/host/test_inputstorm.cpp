@@ -27,11 +27,9 @@
 
 #include "AppServices.h"
 #include "ControlsOff.h"
-#include "FamilyOnCom3.h"
 #include "HeldInput.h"
-#include "HostHome.h"
+#include "MainWindowOnCom3.h"
 #include "Mainform.h"
-#include "Printers.h"
 #include "Simulator.h"
 #include "ToolButtons.h"
 
@@ -174,21 +172,9 @@ struct Outcome {
   int given = 0;
 };
 
-class InputStorm : public ::testing::TestWithParam<Transfer> {
+class InputStorm : public MainWindowOnCom3<::testing::TestWithParam<Transfer>> {
  protected:
-  void SetUp() override {
-    cv::SetInstalledPrinterCount(0);  // no result sheet after a download
-    ASSERT_NO_FATAL_FAILURE(PlaceFamilyOnCom3(home, GetParam().plugin, GetParam().profile, sim));
-    w = std::make_unique<TMainForm>();
-    w->show();
-    w->DetectBtnClick();
-    ASSERT_NE(w->equipment, nullptr);
-    w->UpdateTools();
-  }
-  void TearDown() override {
-    w.reset();
-    cv::SetInstalledPrinterCount(-1);
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(DetectOnCom3(GetParam().plugin, GetParam().profile)); }
 
   // Opens the tool, starts its transfer with a click and, with `seed`, storms it until it has
   // ended; then closes the tool with its Close.
@@ -260,10 +246,6 @@ class InputStorm : public ::testing::TestWithParam<Transfer> {
     return out;
   }
 
-  HostHome home;
-  std::unique_ptr<cvsim::Simulator> sim;
-  std::unique_ptr<TMainForm> w;
-  cv::RecordingPrompter prompter;
 };
 
 TEST_P(InputStorm, NothingActsDuringAHealthyTransferAndNoWindowGoesUnderIt) {

@@ -10,36 +10,17 @@
 #include <QToolButton>
 
 #include "AppServices.h"
-#include "FamilyOnCom3.h"
 #include "HeldInput.h"
-#include "HostHome.h"
+#include "MainWindowOnCom3.h"
 #include "Mainform.h"
-#include "Printers.h"
 #include "Simulator.h"
 #include "ToolButtons.h"
 
 namespace {
 
-class ToolRun : public ::testing::Test {
+class ToolRun : public MainWindowOnCom3<> {
  protected:
-  void SetUp() override {
-    cv::SetInstalledPrinterCount(0);
-    ASSERT_NO_FATAL_FAILURE(PlaceFamilyOnCom3(home, "Cv3Tools", "corvane3", sim));
-    w = std::make_unique<TMainForm>();
-    w->show();
-    w->DetectBtnClick();
-    ASSERT_NE(w->equipment, nullptr);
-    w->UpdateTools();
-  }
-  void TearDown() override {
-    w.reset();
-    cv::SetInstalledPrinterCount(-1);
-  }
-
-  HostHome home;
-  std::unique_ptr<cvsim::Simulator> sim;
-  std::unique_ptr<TMainForm> w;
-  cv::RecordingPrompter prompter;
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(DetectOnCom3("Cv3Tools", "corvane3")); }
 };
 
 // The data logger's download lets window events run once per test point. There, the main window's

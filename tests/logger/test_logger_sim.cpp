@@ -516,24 +516,21 @@ TEST_F(LoggerSim, AReadOnASilentMeterEndsOnCloseAndNamesWhatDidNotCome) {
         f.failPrefix = r.failPrefix;
         f.failAtLine = r.failAt;
       });
-      AtWaitNotice wait([&] {
+      const LeftAtWait seen = LeaveAtWait(*dlg, *Control("CloseDataLogBtn"), *Control(r.press), way, kScale, {}, [&] {
         for (const char* name : {"ReceiveNamesBtn", "ReceiveDataBtn", "SaveAllBtn", "UnselectTPBtn", "HelpDataLogBtn"})
           QueueClick(Control(name));
         QueueClick(Control<TLoggerRadioGroup>("TPButtonRadio")->findChild<QRadioButton*>("Item1"));
-        QueueLeave(*dlg, *Control("CloseDataLogBtn"), way);
       });
-      QueueClick(Control(r.press));
-      std::chrono::steady_clock::time_point ended;
-      RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
-      ASSERT_TRUE(wait.shown) << "the read never said what it waits for";
+      ASSERT_TRUE(seen.shown) << "the read never said what it waits for";
       const std::vector<std::string> lines = sim->Lines();
       ASSERT_FALSE(lines.empty());
       const std::string unanswered = lines.back();
       EXPECT_EQ(unanswered.rfind(r.failPrefix, 0), 0u) << "nothing goes out after the line the meter did not take";
       EXPECT_EQ(Sent(r.failPrefix).size(), size_t(r.failAt));
-      EXPECT_EQ(wait.text.toStdString(), "Waiting for the meter to take " + unanswered + "\nClose or Esc gives it up.");
-      EXPECT_FALSE(dlg->isVisible());
-      EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "the read waited for the meter's time-out";
+      EXPECT_EQ(seen.awaited.toStdString(), "Waiting for the meter to take " + unanswered);
+      EXPECT_EQ(seen.howToLeave, "Close or Esc gives it up.");
+      EXPECT_TRUE(seen.ended);
+      EXPECT_TRUE(seen.inTime) << "the read waited for the meter's time-out";
       EXPECT_TRUE(prompter.shown.empty()) << "a box held the dialog";
       EXPECT_EQ(viewerRuns, 0);
       EXPECT_EQ(dlg->Logger().download, nullptr) << "a download with values that did not come was kept";
@@ -588,14 +585,12 @@ TEST_F(LoggerSim, ASheetBuiltOnASilentMeterGivesWayToTheLoggersClose) {
       QWidget* logger;
       QStringList windows;
     } shown(dlg.get());
-    AtWaitNotice wait([&] { QueueLeave(*dlg, *Control("CloseDataLogBtn"), way); });
-    QueueClick(Control("ReceiveDataBtn"));
-    std::chrono::steady_clock::time_point ended;
-    RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
-    ASSERT_TRUE(wait.shown) << "the logger never said what it waits for";
-    EXPECT_EQ(wait.text.toStdString(), "Waiting for the meter to take *?VE\nClose or Esc gives it up.");
-    EXPECT_FALSE(dlg->isVisible());
-    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "the sheet waited for the meter's time-out";
+    const LeftAtWait seen = LeaveAtWait(*dlg, *Control("CloseDataLogBtn"), *Control("ReceiveDataBtn"), way, kScale);
+    ASSERT_TRUE(seen.shown) << "the logger never said what it waits for";
+    EXPECT_EQ(seen.awaited, "Waiting for the meter to take *?VE");
+    EXPECT_EQ(seen.howToLeave, "Close or Esc gives it up.");
+    EXPECT_TRUE(seen.ended);
+    EXPECT_TRUE(seen.inTime) << "the sheet waited for the meter's time-out";
     EXPECT_TRUE(shown.windows.isEmpty()) << shown.windows.join(' ').toStdString();
     EXPECT_TRUE(prompter.shown.empty()) << "a box held the closing logger";
     const std::vector<std::string> lines = sim->Lines();

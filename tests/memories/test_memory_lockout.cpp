@@ -168,26 +168,22 @@ TEST_F(MemoryLockout, SendAllOnASilentMeterEndsOnCloseAndLogsWhereItStopped) {
       f.failPrefix = "*SR";
       f.failAtLine = 5;
     });
-    AtWaitNotice wait([&] {
+    const LeftAtWait seen = LeaveAtWait(d, *d.CloseBtn, *d.SendBtn, way, kScale, {}, [&] {
       QueueClick(d.SaveBtn);
       QueueClick(d.ReceiveBtn);
       QListWidget* list = d.MemoryListBox;
       QueueDoubleClick(list->viewport(), list->visualItemRect(list->item(6)).center());
-      QueueLeave(d, *d.CloseBtn, way);
     });
-    QueueClick(d.SendBtn);
-    std::chrono::steady_clock::time_point ended;
-    RunUntilHidden(d, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
-    ASSERT_TRUE(wait.shown) << "Send All never said what it waits for";
+    ASSERT_TRUE(seen.shown) << "Send All never said what it waits for";
     std::vector<std::string> records;
     for (const std::string& l : sim->Lines())
       if (l.rfind("*SR", 0) == 0) records.push_back(l);
     ASSERT_EQ(records.size(), 5u) << "nothing goes out after the memory the meter did not take";
     // The memory's line is longer than the editor is wide: the notice keeps its start.
-    EXPECT_TRUE(wait.text.startsWith("Waiting for the meter to take *SR")) << wait.text.toStdString();
-    EXPECT_TRUE(wait.text.endsWith("\nClose or Esc gives it up.")) << wait.text.toStdString();
-    EXPECT_FALSE(d.isVisible());
-    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "Send All waited for the meter's time-out";
+    EXPECT_TRUE(seen.awaited.startsWith("Waiting for the meter to take *SR")) << seen.awaited.toStdString();
+    EXPECT_EQ(seen.howToLeave, "Close or Esc gives it up.");
+    EXPECT_TRUE(seen.ended);
+    EXPECT_TRUE(seen.inTime) << "Send All waited for the meter's time-out";
     EXPECT_TRUE(rig->prompter.shown.empty()) << "a box held the editor";
     EXPECT_FALSE(edited);
     EXPECT_TRUE(chooser.opens.isEmpty() && chooser.saves.isEmpty());
@@ -267,14 +263,11 @@ TEST_F(MemoryLockout, ReceiveGivenUpOnASilentMeterIsToldOnceWithThePersonsCause)
       f.failPrefix = "*?SR";
       f.failAtLine = 5;
     });
-    AtWaitNotice wait([&] { QueueLeave(d, *d.CloseBtn, way); });
-    QueueClick(d.ReceiveBtn);
-    std::chrono::steady_clock::time_point ended;
-    RunUntilHidden(d, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
-    ASSERT_TRUE(wait.shown) << "Receive never said what it waits for";
-    EXPECT_EQ(wait.text.section('\n', 0, 0), "Waiting for the meter to take *?SR05");
-    EXPECT_FALSE(d.isVisible());
-    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "Receive waited for the meter's time-out";
+    const LeftAtWait seen = LeaveAtWait(d, *d.CloseBtn, *d.ReceiveBtn, way, kScale);
+    ASSERT_TRUE(seen.shown) << "Receive never said what it waits for";
+    EXPECT_EQ(seen.awaited, "Waiting for the meter to take *?SR05");
+    EXPECT_TRUE(seen.ended);
+    EXPECT_TRUE(seen.inTime) << "Receive waited for the meter's time-out";
     EXPECT_TRUE(rig->prompter.shown.empty()) << "a box held the editor";
     const std::vector<std::string> log = rig->Log();
     const auto receiving = std::find(log.begin(), log.end(), "Receiving memories from equipment...");

@@ -121,10 +121,7 @@ Outcome SendLowPlan(bool allOptions = false, WorkDir workDir = WorkDir::Writable
   if (testing::Test::HasFatalFailure()) return out;
   if (!allOptions) meter.Profile([](typename F::Profile& p) { F::Meter(p); });
   PlanSendParts<typename F::Equip> parts;
-  parts.memo = new QPlainTextEdit(&parts.host);
-  parts.memo->setObjectName("LogMemo");
-  parts.equip.reset(TCv3Equip::Build<typename F::Equip>(&parts.host, &meter.port));
-  parts.equip->clock = &parts.clock;
+  parts.Attach(meter.port);
   EXPECT_NO_FATAL_FAILURE(meter.SettleAndOpen());
   if (F::Family().loaderFile) {
     EXPECT_TRUE(QFile::copy(QString(CV_TEST_DATA_DIR) + "/plans/update.hex", parts.dir.filePath(F::Family().loaderFile)));
@@ -241,16 +238,11 @@ ReceiveOutcome ReceiveNothing(bool pulled) {
   EXPECT_NO_FATAL_FAILURE(meter.StartSim());
   if (testing::Test::HasFatalFailure()) return out;
   PlanSendParts<typename F::Equip> parts;
-  parts.memo = new QPlainTextEdit(&parts.host);
-  parts.memo->setObjectName("LogMemo");
-  parts.equip.reset(TCv3Equip::Build<typename F::Equip>(&parts.host, &meter.port));
-  parts.equip->clock = &parts.clock;
+  parts.Attach(meter.port);
   EXPECT_NO_FATAL_FAILURE(meter.SettleAndOpen());
   parts.dlg = F::Dialog(&parts.host, parts.equip.get());
   auto& ed = parts.dlg->Editor();
-  for (auto& p : ed.planSlots) ClearPlan(p);
-  NewPlan(ed.planSlots[0]);
-  CopyField(ed.planSlots[0].name, "LOW");
+  OnlyPlan(*parts.dlg, "LOW", {});
   ShowLoadedPlans(*parts.dlg);
   EXPECT_NO_FATAL_FAILURE(meter.SettleAfterWakeLine());
   if (pulled)
@@ -313,10 +305,7 @@ void ExpectSendTakesPressesOnlyOnASilentMeter() {
   SimOn<typename F::Profile, 19200> meter;
   ASSERT_NO_FATAL_FAILURE(meter.StartSim());
   PlanSendParts<typename F::Equip> parts;
-  parts.memo = new QPlainTextEdit(&parts.host);
-  parts.memo->setObjectName("LogMemo");
-  parts.equip.reset(TCv3Equip::Build<typename F::Equip>(&parts.host, &meter.port));
-  parts.equip->clock = &parts.clock;
+  parts.Attach(meter.port);
   if (F::Family().loaderFile) {
     ASSERT_TRUE(QFile::copy(QString(CV_TEST_DATA_DIR) + "/plans/update.hex", parts.dir.filePath(F::Family().loaderFile)));
   }

@@ -68,18 +68,15 @@ TEST_F(MeterWaitSim, ApplyOnASilentMeterNamesTheRestartAndEndsOnClose) {
     host.Clear();
     sim->ClearTraffic();
     prompter.shown.clear();
-    AtWaitNotice wait([&] {
+    const LeftAtWait seen = LeaveAtWait(*dlg, *dlg->CancelBtn, *dlg->ApplyBtn, way, kScale, {}, [&] {
       QueueClick(dlg->SaveBtn);
       QueueClick(dlg->CWRadioButton, QPoint(6, dlg->CWRadioButton->height() / 2));
-      QueueLeave(*dlg, *dlg->CancelBtn, way);
     });
-    QueueClick(dlg->ApplyBtn);
-    std::chrono::steady_clock::time_point ended;
-    RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
-    ASSERT_TRUE(wait.shown) << "Apply never said what it waits for";
-    EXPECT_EQ(wait.text, "Waiting for the meter to take *AA\nClose or Esc gives it up.");
-    EXPECT_FALSE(dlg->isVisible());
-    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "Apply waited for the meter's time-out";
+    ASSERT_TRUE(seen.shown) << "Apply never said what it waits for";
+    EXPECT_EQ(seen.awaited, "Waiting for the meter to take *AA");
+    EXPECT_EQ(seen.howToLeave, "Close or Esc gives it up.");
+    EXPECT_TRUE(seen.ended);
+    EXPECT_TRUE(seen.inTime) << "Apply waited for the meter's time-out";
     EXPECT_EQ(Exchanged(), std::vector<std::string>{"*AA"});
     EXPECT_EQ(saveAsked, 0);
     EXPECT_TRUE(prompter.shown.empty()) << "a box held the dialog";
@@ -129,8 +126,7 @@ TEST_F(MeterWaitSim, AGiveUpEndsTheToolOnlyOnceItsRunHasUnwound) {
   sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
   AtWaitNotice wait([&] { QueueCloseRequest(&dialog); });
   QueueClick(start);
-  std::chrono::steady_clock::time_point ended;
-  RunUntilHidden(dialog, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
+  RunUntilHiddenOrTimedOut(dialog, kScale);
   ASSERT_TRUE(wait.shown);
   EXPECT_TRUE(failed);
   EXPECT_TRUE(shownAfterTheExchange);

@@ -129,6 +129,15 @@ inline std::chrono::milliseconds SilentWait(double scale, int readMs = 2000) {
   return std::chrono::milliseconds(static_cast<int64_t>(12 * readMs * scale));
 }
 
+// Runs the event loop until `dialog` is gone from the screen or three silent waits (SilentWait)
+// have passed, so that a tool that waits for the port's time-out is seen still there; when the
+// loop ended.
+inline std::chrono::steady_clock::time_point RunUntilHiddenOrTimedOut(QDialog& dialog, double scale, int readMs = 2000) {
+  std::chrono::steady_clock::time_point ended;
+  RunUntilHidden(dialog, 3.0 * static_cast<double>(SilentWait(scale, readMs).count()) / 1000.0, ended);
+  return ended;
+}
+
 // What a person met at a tool left while the meter kept it waiting (LeaveAtWait).
 struct LeftAtWait {
   bool shown = false;   // the dialog said what it waits for
@@ -139,25 +148,27 @@ struct LeftAtWait {
 };
 
 // Clicks `start` of `dialog` (shown), whose exchange the meter then keeps waiting; once the
-// dialog says it waits for `awaited` (the notice's first line), `meanwhile` queues the person's
-// other input and the dialog is left `way` through `close`. Runs until the dialog is gone or three
-// silent waits at `scale` have passed.
+// dialog says it waits for `awaited` (the notice's first line; empty: the first notice, which the
+// caller checks in `awaited` of the result), `meanwhile` queues the person's other input and the
+// dialog is left `way` through `close`. Runs until the dialog is gone or three silent waits at
+// `scale` (of `readMs` reads) have passed.
 inline LeftAtWait LeaveAtWait(QDialog& dialog, QAbstractButton& close, QAbstractButton& start, Leave way,
-                              double scale, const QString& awaited, const std::function<void()>& meanwhile = {}) {
+                              double scale, const QString& awaited = {}, const std::function<void()>& meanwhile = {},
+                              int readMs = 2000) {
   AtWaitNotice wait([&] {
     if (meanwhile) meanwhile();
     QueueLeave(dialog, close, way);
   });
-  wait.when = [&awaited](const QString& text) { return text.section('\n', 0, 0) == awaited; };
+  if (!awaited.isEmpty())
+    wait.when = [&awaited](const QString& text) { return text.section('\n', 0, 0) == awaited; };
   QueueClick(&start);
-  std::chrono::steady_clock::time_point ended;
-  RunUntilHidden(dialog, 3.0 * static_cast<double>(SilentWait(scale).count()) / 1000.0, ended);
+  const std::chrono::steady_clock::time_point ended = RunUntilHiddenOrTimedOut(dialog, scale, readMs);
   LeftAtWait seen;
   seen.shown = wait.shown;
   seen.awaited = wait.text.section('\n', 0, 0);
   seen.howToLeave = wait.text.section('\n', 1);
   seen.ended = !dialog.isVisible();
-  seen.inTime = seen.shown && seen.ended && ended - wait.at < SilentWait(scale) / 4;
+  seen.inTime = seen.shown && seen.ended && ended - wait.at < SilentWait(scale, readMs) / 4;
   return seen;
 }
 
@@ -196,7 +207,7 @@ inline void ExpectMonitorLeavesASilentMeter(const std::function<std::unique_ptr<
       QueueLeave(*dlg, *dlg->CloseBtn, way);
     });
     TypingWatch typed(*dlg->FreqEdit, wait);
-    RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(scale).count()) / 1000.0, ended);
+    ended = RunUntilHiddenOrTimedOut(*dlg, scale);
     ASSERT_TRUE(wait.shown) << "the monitor never said what it waits for";
     const QString awaited = wait.text.section('\n', 0, 0);
     EXPECT_TRUE(awaited.startsWith("Waiting for the meter")) << awaited.toStdString();
@@ -321,7 +332,7 @@ inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPres
           EXPECT_TRUE(dlg->isVisible()) << "the tool went";
           for (const QString& l : t.log()) EXPECT_FALSE(l.startsWith("Given up")) << l.toStdString();
         } else {
-          RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(t.scale).count()) / 1000.0, ended);
+          ended = RunUntilHiddenOrTimedOut(*dlg, t.scale);
           ASSERT_TRUE(press.pressed) << "the meter never received " << t.pressAfter;
           ASSERT_TRUE(notice.shown) << "the press acted before the dialog said what it waits for";
           EXPECT_LT(press.at, notice.at) << "the press came after the notice";

@@ -9,6 +9,7 @@
 
 #include "Chanplandlg.h"
 #include "Clock.h"
+#include "Cv3Equip.h"
 #include "StartDir.h"
 
 // Virtual time, with a real millisecond for the simulator's thread per virtual second.
@@ -40,4 +41,12 @@ struct PlanSendParts {
   PacedSendClock clock;
   std::unique_ptr<Equip> equip;
   std::unique_ptr<TChannelsPlanDlg> dlg;
+
+  // The host's log memo, and the family's equipment object on `port` with the paced clock.
+  void Attach(TSerial& port) {
+    memo = new QPlainTextEdit(&host);
+    memo->setObjectName("LogMemo");
+    equip.reset(TCv3Equip::Build<Equip>(&host, &port));
+    equip->clock = &clock;
+  }
 };

@@ -97,20 +97,16 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
         f.failPrefix = c.silentAt;
         f.failAtLine = c.atLine;
       });
-      cvtest::AtWaitNotice wait([&] {
-        for (const char* name : c.clicks) cvtest::QueueClick(Button(name));
-        cvtest::QueueLeave(*this->dlg, *Button("CloseBtn"), way);
-      });
-      cvtest::QueueClick(Button(c.press));
-      std::chrono::steady_clock::time_point ended;
-      cvtest::RunUntilHidden(*this->dlg, 3.0 * static_cast<double>(cvtest::SilentWait(kScale).count()) / 1000.0,
-                             ended);
-      ASSERT_TRUE(wait.shown) << "the dialog never said what it waits for";
-      const QString awaited = wait.text.section('\n', 0, 0);
+      const cvtest::LeftAtWait seen =
+          cvtest::LeaveAtWait(*this->dlg, *Button("CloseBtn"), *Button(c.press), way, kScale, {}, [&] {
+            for (const char* name : c.clicks) cvtest::QueueClick(Button(name));
+          });
+      ASSERT_TRUE(seen.shown) << "the dialog never said what it waits for";
+      const QString& awaited = seen.awaited;
       EXPECT_TRUE(awaited.startsWith(QString("Waiting for the meter to take ") + c.silentAt)) << awaited.toStdString();
-      EXPECT_EQ(wait.text.section('\n', 1), c.secondLine);
-      EXPECT_FALSE(this->dlg->isVisible()) << "the spectrum stayed";
-      EXPECT_LT(ended - wait.at, cvtest::SilentWait(kScale) / 4) << "the spectrum waited for the meter's time-out";
+      EXPECT_EQ(seen.howToLeave, c.secondLine);
+      EXPECT_TRUE(seen.ended) << "the spectrum stayed";
+      EXPECT_TRUE(seen.inTime) << "the spectrum waited for the meter's time-out";
       ASSERT_NO_FATAL_FAILURE(ExpectNothingAfter(c.silentAt, static_cast<size_t>(c.atLine)));
       EXPECT_TRUE(awaited.endsWith(QString::fromStdString(this->sim->Lines().back())));
       EXPECT_TRUE(this->boxes.empty()) << "a box held the closing tool: " << this->boxes.front();

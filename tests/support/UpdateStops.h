@@ -205,21 +205,17 @@ inline void ExpectUpdateLeavesASilentMeter(const SilentUpdateRig& rig) {
       rig.clearLog();
       rig.sim->ClearTraffic();
       rig.sim->UpdateFaults(stop.fault);
-      AtWaitNotice wait([&] {
+      const LeftAtWait seen = LeaveAtWait(*dlg, *dlg->CloseBtn, *dlg->StartBtn, way, rig.scale, {}, [&] {
         QueueClick(dlg->StartBtn);
         QueueClick(dlg->HelpBtn);
-        QueueLeave(*dlg, *dlg->CloseBtn, way);
       });
-      QueueClick(dlg->StartBtn);
-      std::chrono::steady_clock::time_point ended;
-      RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(rig.scale).count()) / 1000.0, ended);
-      ASSERT_TRUE(wait.shown) << "the update never said what it waits for";
-      const QString awaited = wait.text.section('\n', 0, 0);
+      ASSERT_TRUE(seen.shown) << "the update never said what it waits for";
+      const QString& awaited = seen.awaited;
       EXPECT_TRUE(awaited.startsWith("Waiting for the meter") && awaited.endsWith(QString::fromStdString(stop.awaitedEnd)))
           << awaited.toStdString();
-      EXPECT_EQ(wait.text.section('\n', 1), "Close or Esc gives it up.");
-      EXPECT_FALSE(dlg->isVisible()) << "the update dialog stayed";
-      EXPECT_LT(ended - wait.at, SilentWait(rig.scale) / 4) << "the update waited for the meter's time-out";
+      EXPECT_EQ(seen.howToLeave, "Close or Esc gives it up.");
+      EXPECT_TRUE(seen.ended) << "the update dialog stayed";
+      EXPECT_TRUE(seen.inTime) << "the update waited for the meter's time-out";
       // Only a give-up that leaves the meter unusable is asked, and the answer Yes lets it go.
       if (stop.asked.empty()) {
         EXPECT_TRUE(rig.prompter->shown.empty()) << "a box held the closing tool";

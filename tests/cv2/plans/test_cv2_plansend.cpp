@@ -39,10 +39,7 @@ class Cv2PlanSend : public testing::Test, public Cv2Sim, public PlanSendParts<TC
     Profile([](Corvane2Profile& p) {
       p.flash.commandName = [](uint16_t o) { return std::string(cv::cv2::kCv2Lookups.MnemonicOfPlanOffset(o)); };
     });
-    memo = new QPlainTextEdit(&host);
-    memo->setObjectName("LogMemo");
-    equip.reset(TCv3Equip::Build<TCv2Equip>(&host, &port));
-    equip->clock = &clock;
+    Attach(port);
     ASSERT_NO_FATAL_FAILURE(SettleAndOpen());
     dlg = cv::cv2::MakeChannelsPlanDlg2(&host, equip.get());
     // Edit reads a received plan's channels; the channel dialog itself is not opened here.

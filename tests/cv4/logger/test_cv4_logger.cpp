@@ -363,17 +363,15 @@ TEST_F(Cv4Logger, APageOnASilentMeterEndsOnTheSheetsCloseAndKeepsTheLogger) {
     prompter.shown.clear();
     auto* close = sheet->findChild<QPushButton*>("CloseBtn");
     ASSERT_NE(close, nullptr);
-    AtWaitNotice wait([&] { QueueLeave(*sheet, *close, way); });
-    Press("RightOneBtn");
-    std::chrono::steady_clock::time_point ended;
-    RunUntilHidden(*sheet, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
-    ASSERT_TRUE(wait.shown) << "the sheet never said what it waits for";
-    EXPECT_TRUE(wait.text.startsWith("Waiting for the meter")) << wait.text.toStdString();
-    EXPECT_FALSE(sheet->isVisible()) << "the sheet stayed";
-    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "the sheet waited for the meter's time-out";
+    const LeftAtWait seen =
+        LeaveAtWait(*sheet, *close, *sheet->findChild<QToolButton*>("RightOneBtn"), way, kScale);
+    ASSERT_TRUE(seen.shown) << "the sheet never said what it waits for";
+    EXPECT_TRUE(seen.awaited.startsWith("Waiting for the meter")) << seen.awaited.toStdString();
+    EXPECT_TRUE(seen.ended) << "the sheet stayed";
+    EXPECT_TRUE(seen.inTime) << "the sheet waited for the meter's time-out";
     EXPECT_LE(sim->Lines().size(), 1u) << "nothing goes out after the question the meter did not answer";
     EXPECT_TRUE(prompter.shown.empty()) << "a box held the closing sheet";
-    EXPECT_TRUE(host.Lines().contains("Given up when the tool was closed: " + wait.text.section('\n', 0, 0)))
+    EXPECT_TRUE(host.Lines().contains("Given up when the tool was closed: " + seen.awaited))
         << host.Lines().join('\n').toStdString();
     EXPECT_TRUE(dlg->isVisible()) << "the logger went with its sheet";
     EXPECT_FALSE(equip->port->GivenUp()) << "the logger's exchanges stay given up";

@@ -465,8 +465,7 @@ TEST_F(MpegDlgSim, ASilentMeterEndsTheAnalyserOnEscOrItsCloseBox) {
       if (way == Leave::CloseBox) QueueCloseRequest(dlg.get());
     });
     QueueClick(dlg->RefreshBtn);
-    std::chrono::steady_clock::time_point ended;
-    RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
+    const auto ended = RunUntilHiddenOrTimedOut(*dlg, kScale);
     ASSERT_TRUE(wait.shown) << "the analyser never said what it waits for";
     const QString awaited = wait.text.section('\n', 0, 0);
     EXPECT_TRUE(awaited.endsWith("*?I2148001")) << awaited.toStdString();

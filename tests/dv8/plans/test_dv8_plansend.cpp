@@ -57,10 +57,7 @@ class Dv8PlanSend : public testing::Test, public Dv8Sim, public PlanSendParts<TD
     Profile([](Dv8Profile& p) {
       p.flash.commandName = [](uint16_t o) { return std::string(cv::dv8::kDv8Lookups.MnemonicOfPlanOffset(o)); };
     });
-    memo = new QPlainTextEdit(&host);
-    memo->setObjectName("LogMemo");
-    equip.reset(TCv3Equip::Build<TDV8Equip>(&host, &port));
-    equip->clock = &clock;
+    Attach(port);
     ASSERT_NO_FATAL_FAILURE(SettleAndOpen());
     dlg = std::make_unique<TChannelsPlanDlg>(&host, equip.get(), cv::dv8::Dv8PlanFamily());
     // Edit reads a received plan's channels; the channel dialog itself is not opened here.

@@ -353,19 +353,14 @@ TEST_F(IdentifierSim, ASilentMeterEndsTheFormOnCloseWithThePersonsCause) {
     form.activateWindow();
     host.Clear();
     sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
-    AtWaitNotice wait([&] {
+    const LeftAtWait seen = LeaveAtWait(form, *form.CloseBtn, *form.IdentifyBtn, way, kScale, {}, [&] {
       QueueClick(form.LoopCheckBox, QPoint(6, form.LoopCheckBox->height() / 2));
       QueueClick(form.IdentifyBtn);
-      QueueLeave(form, *form.CloseBtn, way);
     });
-    QueueClick(form.IdentifyBtn);
-    std::chrono::steady_clock::time_point ended;
-    RunUntilHidden(form, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
-    ASSERT_TRUE(wait.shown) << "the form never said what it waits for";
-    const QString awaited = wait.text.section('\n', 0, 0);
-    EXPECT_TRUE(awaited.endsWith("*?FR")) << awaited.toStdString();
-    EXPECT_FALSE(form.isVisible()) << "the form stayed";
-    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "the pass waited for the meter's time-out";
+    ASSERT_TRUE(seen.shown) << "the form never said what it waits for";
+    EXPECT_TRUE(seen.awaited.endsWith("*?FR")) << seen.awaited.toStdString();
+    EXPECT_TRUE(seen.ended) << "the form stayed";
+    EXPECT_TRUE(seen.inTime) << "the pass waited for the meter's time-out";
     EXPECT_FALSE(form.LoopCheckBox->isChecked());
     EXPECT_EQ(form.Identifier().lines,
               (Lines{"The identification has started.", "The tool was closed while the meter kept it waiting.", " -> *?FR",
@@ -374,7 +369,7 @@ TEST_F(IdentifierSim, ASilentMeterEndsTheFormOnCloseWithThePersonsCause) {
     std::erase(wire, std::string("*"));
     EXPECT_LE(wire.size(), 1u) << "nothing goes out after the query the meter did not answer";
     for (const std::string& l : wire) EXPECT_EQ(l, "*?FR");
-    EXPECT_TRUE(host.Lines().contains("Given up when the tool was closed: " + awaited))
+    EXPECT_TRUE(host.Lines().contains("Given up when the tool was closed: " + seen.awaited))
         << host.Lines().join('\n').toStdString();
     sim->UpdateFaults([](cvsim::Faults& f) { f.silent = false; });
     port.Close();

@@ -628,16 +628,15 @@ TEST_F(DlReceive, ATransferOnASilentAnalyserEndsOnCloseAndNamesWhatDidNotCome) {
         f.failPrefix = r.failPrefix;
         f.failAtLine = r.failAt;
       });
-      AtWaitNotice wait([&] {
-        QueueClick(d.findChild<QPushButton*>("ListAllBtn"));
-        QueueClick(save);
-        QueueClick(list->viewport(), list->visualItemRect(list->item(1)).center());
-        QueueLeave(d, *close, way);
-      });
-      QueueClick(d.findChild<QPushButton*>(r.list ? "ListAllBtn" : "ReceiveFileBtn"));
-      std::chrono::steady_clock::time_point ended;
-      RunUntilHidden(d, 3.0 * static_cast<double>(SilentWait(kScale, kReadMs).count()) / 1000.0, ended);
-      ASSERT_TRUE(wait.shown) << "the transfer never said what it waits for";
+      const LeftAtWait seen = LeaveAtWait(
+          d, *close, *d.findChild<QPushButton*>(r.list ? "ListAllBtn" : "ReceiveFileBtn"), way, kScale, {},
+          [&] {
+            QueueClick(d.findChild<QPushButton*>("ListAllBtn"));
+            QueueClick(save);
+            QueueClick(list->viewport(), list->visualItemRect(list->item(1)).center());
+          },
+          kReadMs);
+      ASSERT_TRUE(seen.shown) << "the transfer never said what it waits for";
       const std::vector<std::string> lines = sim->Lines();
       ASSERT_FALSE(lines.empty());
       const std::string unanswered = lines.back();
@@ -645,9 +644,10 @@ TEST_F(DlReceive, ATransferOnASilentAnalyserEndsOnCloseAndNamesWhatDidNotCome) {
       size_t prefixed = 0;
       for (const std::string& l : lines) prefixed += l.rfind(r.failPrefix, 0) == 0;
       EXPECT_EQ(prefixed, size_t(r.failAt));
-      EXPECT_EQ(wait.text.toStdString(), "Waiting for the meter to take " + unanswered + "\nClose or Esc gives it up.");
-      EXPECT_FALSE(d.isVisible());
-      EXPECT_LT(ended - wait.at, SilentWait(kScale, kReadMs) / 4) << "the transfer waited for the line's time-out";
+      EXPECT_EQ(seen.awaited.toStdString(), "Waiting for the meter to take " + unanswered);
+      EXPECT_EQ(seen.howToLeave, "Close or Esc gives it up.");
+      EXPECT_TRUE(seen.ended);
+      EXPECT_TRUE(seen.inTime) << "the transfer waited for the line's time-out";
       EXPECT_TRUE(prompter.shown.empty()) << "a box held the dialog: " << Boxes().join('|').toStdString();
       EXPECT_EQ(save->isChecked(), saving);
       EXPECT_EQ(list->count(), 2) << "a listing given up replaced the list";
