@@ -215,8 +215,7 @@ TEST_F(MeterSilence, APressHeldForASilentMeterActsWhenTheNoticeShows) {
       AtWaitNotice notice([] {});
       QueueClick(tool->start);
       const auto started = std::chrono::steady_clock::now();
-      std::chrono::steady_clock::time_point ended;
-      RunUntilHidden(*tool, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
+      const auto ended = RunUntilHiddenOrTimedOut(*tool, kScale);
       ASSERT_TRUE(notice.shown) << "the press acted before the dialog said what it waits for";
       EXPECT_TRUE(notice.text.startsWith(row.awaited)) << notice.text.toStdString();
       EXPECT_GE(notice.at - started, std::chrono::milliseconds(static_cast<int64_t>(row.wireMs + cv::kShowWaitAfterMs * kScale)))
@@ -226,6 +225,65 @@ TEST_F(MeterSilence, APressHeldForASilentMeterActsWhenTheNoticeShows) {
       EXPECT_TRUE(LoggedGivenUp());
       EXPECT_TRUE(tool->finished);
       EXPECT_FALSE(tool->ok);
+      tool.reset();
+    }
+  }
+}
+
+// A press held for the meter's silence goes for good once the meter answers or the run ends: a
+// later silence, in the same run or the next, shows its notice and gives nothing up. The press is
+// made during a pause of the program's own, where it is held; the meter then keeps the next line
+// waiting for its XON until the dialog says so, and answers.
+TEST_F(MeterSilence, AHeldPressThatWentActsAtNoLaterSilence) {
+  constexpr double kScale = 0.25;
+  struct Row {
+    const char* name;
+    // The runs the person starts one after the other; the first holds the press.
+    std::vector<std::function<bool(MeterSilence&, Leave)>> runs;
+  };
+  const auto noXonAfterNextAnswer = [](MeterSilence& t) {
+    t.sim->UpdateFaults([](cvsim::Faults& f) { f.dropXon = true; });
+  };
+  const Row rows[] = {
+      {"the meter answered after the press",
+       {[&](MeterSilence& t, Leave way) {
+         QueueLeave(*t.tool, *t.tool->close, way);
+         t.equip->Wait(400);
+         noXonAfterNextAnswer(t);
+         return t.Ask("*?VE") && t.Ask("*?VE");
+       }}},
+      {"the run ended after the press",
+       {[&](MeterSilence& t, Leave way) {
+          noXonAfterNextAnswer(t);
+          if (!t.Ask("*?VE")) return false;
+          QueueLeave(*t.tool, *t.tool->close, way);
+          t.equip->Wait(400);
+          return true;
+        },
+        [](MeterSilence& t, Leave) { return t.Ask("*?VE"); }}},
+  };
+  for (const Row& row : rows) {
+    for (const Leave way : kLeaves) {
+      SCOPED_TRACE(std::string(row.name) + ", " + LeaveName(way));
+      ASSERT_NO_FATAL_FAILURE(Fresh(kScale));
+      AtWaitNotice notice([&] {
+        sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+        sim->SendXon();
+      });
+      for (const auto& run : row.runs) {
+        tool->finished = false;
+        tool->run = [&] { return run(*this, way); };
+        QueueClick(tool->start);
+        RunUntilFinished(30);
+        ASSERT_TRUE(tool->finished);
+        EXPECT_TRUE(tool->ok) << "the run was given up";
+        // The person clicks Start again a moment later.
+        RunFor(200);
+      }
+      EXPECT_TRUE(notice.shown) << "the meter's silence was not told";
+      EXPECT_TRUE(tool->isVisible()) << "the press acted at a later silence";
+      EXPECT_FALSE(LoggedGivenUp()) << host.Lines().join('\n').toStdString();
+      EXPECT_EQ(Exchanged(), (std::vector<std::string>{"*?VE", "*?VE"}));
       tool.reset();
     }
   }
