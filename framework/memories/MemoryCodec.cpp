@@ -28,7 +28,8 @@ std::string MemoryCodec::Unwritable(const MemoryRecord& r) const {
 
 bool MemoryCodec::CheckedSendOne(MemoryEquipment& equip) {
   if (!equip.CheckVersion()) {
-    equip.Log(Msg(cv::msg::cv4mem::SendOneNoEquip));
+    // Given up or the line lost, the person knows why: the meter was not found missing.
+    if (!equip.ToldFailure()) equip.Log(Msg(cv::msg::cv4mem::SendOneNoEquip));
     return false;
   }
   ChooseForm(equip);

@@ -667,7 +667,8 @@ bool MemoryData::ShowTuning() {
   } else if (!equip.HasPort()) {
     channelMode = true;
   } else if (!equip.CheckVersion()) {
-    equip.Log(Msg(d::ChannelsNoEquip));
+    // Given up or the line lost, the person knows why: the meter was not found missing.
+    if (!equip.ToldFailure()) equip.Log(Msg(d::ChannelsNoEquip));
   } else if (equip.ReadPlanInfo(w.r.nPlan, plan) && FindChannel()) {
     form.channel.text = chan.name;
     channelMode = true;
@@ -688,7 +689,7 @@ void MemoryData::ModifyChannelBtnClick() {
   view.Render();
   if (equip.HasPort()) {
     if (!equip.CheckVersion()) {
-      equip.Log(Msg(d::EquipNotDetected));
+      if (!equip.ToldFailure()) equip.Log(Msg(d::EquipNotDetected));
     } else {
       pickedPlan = PlanInfo{};
       pickedChannel = TChan3{};

@@ -235,10 +235,12 @@ void MemoryEditor::SendOneBtnClick() {
   const bool checked = codec.ChecksCompatibility();
   if (!codec.BeginSendOne(equip)) {
     // The meter did not answer its version query; the host log is behind the modal editor. A lost
-    // line the port's box told is logged as such.
-    if (equip.ToldFailure() == cv::msg::CauseLineLost)
+    // line the port's box told is logged as such, and a wait the person gave up was logged by the
+    // wait: the meter was not found missing.
+    const int told = equip.ToldFailure();
+    if (told == cv::msg::CauseLineLost)
       equip.Log(Msg(cv::msg::CauseLineLost));
-    else
+    else if (!told)
       Box(Msg(cv::msg::cv4mem::SendOneNoEquip), ErrorCaption(), cv::MsgIcon::Error);
     return;
   }

@@ -10,6 +10,7 @@
 #include "MemoryChannel.h"
 #include "MemoryData.h"
 #include "MemoryTestKit.h"
+#include "MsgIds.h"
 #include "Pll.h"
 
 using cv::mem::ChannelPicker;
@@ -29,6 +30,7 @@ class FakeEquipment : public cv::mem::MemoryEquipment {
   bool SendCommand(const std::string&) override { return false; }
   std::vector<std::string> SplitFields(const std::string&) override { return {}; }
   void Log(const std::string& line) override { log.push_back(line); }
+  int ToldFailure() override { return told; }
   char DecimalSeparator() const override { return decimal; }
   char ListSeparator() const override { return ';'; }
   bool ReadPlanInfo(int plan, PlanInfo& info) override {
@@ -67,6 +69,7 @@ class FakeEquipment : public cv::mem::MemoryEquipment {
   }
 
   bool port = false, answers = true;
+  int told = 0;  // why the exchanges fail when the person knows already (the port's box, a give-up)
   char decimal = '.';
   int failChannel = -1;
   int versionChecks = 0, planReads = 0, channelReads = 0;
@@ -452,6 +455,18 @@ TEST(MemoryDataTuning, ChannelLookupAndFallbacks) {
     EXPECT_EQ(rig.data.w.r.chFr, '1');
     EXPECT_EQ(rig.equip.planReads, 0);
   }
+  for (const int told : {cv::msg::CauseLineLost, cv::msg::CauseGivenUp}) {
+    // The line lost (the port's box told it) or the wait given up: frequency mode, and no line
+    // says the meter was not detected.
+    SCOPED_TRACE(told);
+    Rig rig;
+    rig.equip.port = true;
+    rig.equip.answers = false;
+    rig.equip.told = told;
+    ASSERT_TRUE(rig.data.OpenRecord(byChannel));
+    EXPECT_TRUE(rig.equip.log.empty()) << rig.equip.log.front();
+    EXPECT_EQ(rig.data.w.r.chFr, '1');
+  }
 }
 
 TEST(MemoryDataTuning, RadioButtonsAndBusy) {
@@ -509,6 +524,17 @@ TEST(MemoryDataTuning, ModifyChannelTunesToThePickedChannel) {
   EXPECT_FALSE(offered);
   EXPECT_EQ(rig.equip.log.back(), "Error. Equipment not detected");
   EXPECT_EQ(rig.data.w.r, before);
+  // The same with the line lost or the wait given up: the person knows why, and no line says the
+  // meter was not detected.
+  for (const int told : {cv::msg::CauseLineLost, cv::msg::CauseGivenUp}) {
+    rig.equip.told = told;
+    rig.equip.log.clear();
+    rig.data.ModifyChannelBtnClick();
+    EXPECT_FALSE(offered);
+    EXPECT_TRUE(rig.equip.log.empty()) << told;
+    EXPECT_EQ(rig.data.w.r, before);
+  }
+  rig.equip.told = 0;
   // Without a port nothing happens at all.
   rig.equip.port = false;
   rig.equip.log.clear();

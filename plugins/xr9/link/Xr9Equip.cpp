@@ -217,16 +217,15 @@ bool TXR9Equip::Identify(TEquipIdent& ident) {
   if (!port) return false;
   SendCommand("*7205&");
   char reply[kReplyBufferSize];
-  if (!Query("*?ID", reply)) {
-    // Given up, the analyser was not found missing, and the tool is closing: no box holds it; a
-    // lost line the port's box told gets no second box.
-    if (!port->ToldFailure())
-      cv::ShowBox(cv::CurrentPrompter(), cv::Msg(cv3::EquipmentNotDetected), cv::Msg(cv3::ErrorCaption),
-                  cv::MsgIcon::Warning);
-    return false;
-  }
-  ParseIdReply(reply, ident);
-  return ReadVersion(ident.version);
+  const bool identified = Query("*?ID", reply);
+  if (identified) ParseIdReply(reply, ident);
+  if (identified && ReadVersion(ident.version)) return true;
+  // The analyser was found at Detect: one on the line that keeps quiet did not answer. Given up,
+  // the tool is closing and no box holds it; a lost line the port's box told gets no second box.
+  if (!port->ToldFailure())
+    cv::ShowBox(cv::CurrentPrompter(), cv::Msg(cv::msg::AnalyserUnanswered), cv::Msg(cv3::ErrorCaption),
+                cv::MsgIcon::Warning);
+  return false;
 }
 
 float TXR9Equip::ParseVersionReply(const char* reply) {

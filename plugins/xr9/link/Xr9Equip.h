@@ -55,8 +55,9 @@ class TXR9Equip : public TEquip {
   // An exchange or a tool is running: a second tool does not start meanwhile.
   bool Busy() const { return busy_; }
 
-  // Access code, "*?ID" (the record is zeroed first), then the version. False without a port,
-  // when "*?ID" goes unanswered ("Equipment not detected!") or when the version cannot be read.
+  // Access code, "*?ID" (the record is zeroed first), then the version. False without a port, or
+  // when either goes unanswered, told in a box ("The analyser did not answer.") unless the port's
+  // box or the person's give-up told it already.
   bool Identify(TEquipIdent& ident);
   bool ReadVersion(float& version);
   // An analyser answers "*?VE" with "*VE...".

@@ -481,21 +481,23 @@ void TPlanEditor::ReceiveBtnClick() {
     EnableTransferButtons(ListedPlans() > 0);  // without a port RECEIVE PLANS is disabled
     return;
   }
-  auto notDetected = [this] {
-    // Given up, the analyser was not found missing: the person left before it answered.
+  // The analyser was found at Detect: one on the line that keeps quiet did not answer. Given up or
+  // the line lost, the person knows why already.
+  auto unanswered = [this](bool boxed) {
     if (ToldGivenUp()) return;
-    cv::ShowBox(prompter, cv::Msg(cv::msg::cv3::EquipmentNotDetected), cv::Msg(fmt::ErrorCaption), cv::MsgIcon::Error);
-    LogZone(cv::Msg(cv::msg::cv3::EquipmentNotDetected));
+    if (!boxed)
+      cv::ShowBox(prompter, cv::Msg(cv::msg::AnalyserUnanswered), cv::Msg(fmt::ErrorCaption), cv::MsgIcon::Error);
+    LogZone(cv::Msg(cv::msg::AnalyserUnanswered));
   };
   TEquipIdent ident;
   if (!equip.Identify(ident)) {
-    notDetected();
+    unanswered(true);  // in Identify's box
     return;
   }
   if (ident.model == kGatedModel) {
     float version = 0;
     if (!equip.ReadVersion(version)) {
-      notDetected();
+      unanswered(false);
       return;
     }
     if (static_cast<double>(version) + 0.001 < static_cast<double>(kMinReceiveVersion)) {

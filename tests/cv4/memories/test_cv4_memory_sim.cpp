@@ -3,10 +3,13 @@
 // question, Send One.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Cv4MemoryKit.h"
 #include "../../memories/SendFailures.h"
 #include "Cv4Sim.h"
 #include "Format.h"
+#include "LinePull.h"
 
 using cvsim::Corvane4Profile;
 using memtest4::Rig;
@@ -199,6 +202,21 @@ TEST_F(Cv4MemorySim, SilentMeter) {
   rig->editor.SendBtnClick();
   EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Sending memory Error: Equipment not detected",
                                                   "Sending memories Error: Equipment not detected"}));
+}
+
+// The line pulled at Send One's version query: the port's box alone tells it, and the log says the
+// line was lost, never that the meter was not detected.
+TEST_F(Cv4MemorySim, ALinePulledAtSendOneIsToldByThePortBoxAlone) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  LoadDefaults();
+  cvtest::PullAt pull(*sim, "*?VE", 1);
+  rig->editor.SendOneBtnClick();
+  EXPECT_TRUE(pull.Pulled()) << "Send One ended before the pull";
+  EXPECT_EQ(cvtest::PortBoxesOnly(rig->prompter), "");
+  const std::vector<std::string> log = rig->Log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "The line to the meter was lost."), 1);
+  for (const std::string& line : log) EXPECT_EQ(line.find("not detected"), std::string::npos) << line;
+  EXPECT_TRUE(SentStarting("*XSR").empty() && SentStarting("*SR").empty()) << "a memory went out";
 }
 
 TEST_F(Cv4MemorySim, SendsThatStopAreToldInTheEditor) {

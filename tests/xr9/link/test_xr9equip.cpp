@@ -261,8 +261,8 @@ TEST_F(Xr9Equip, FirmwareGateOfTheDataLogger) {
       {"model 16 with 3.99", 16, "3.99", "", 0, true, "", {"DataLogger closed. Ready"}},
       {"model 1 with 1.00", 1, "1.00", "", 0, true, "", {"DataLogger closed. Ready"}},
       {"version read fails at the gate only", 16, "3.98", "*?VE", 2, true, "", {"DataLogger closed. Ready"}},
-      {"version read fails in Identify", 16, "3.98", "*?VE", 1, false, "", {}},
-      {"no identification", 16, "4.05", "*?ID", 1, false, "Equipment not detected!", {}},
+      {"version read fails in Identify", 16, "3.98", "*?VE", 1, false, "The analyser did not answer.", {}},
+      {"no identification", 16, "4.05", "*?ID", 1, false, "The analyser did not answer.", {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -285,7 +285,7 @@ TEST_F(Xr9Equip, FirmwareGateOfTheDataLogger) {
       ASSERT_EQ(prompter.shown.size(), 1u);
       EXPECT_EQ(prompter.shown[0].text, r.box);
       EXPECT_EQ(prompter.shown[0].caption, "Error");
-      EXPECT_EQ(prompter.shown[0].icon, r.box.startsWith("Equipment") ? cv::MsgIcon::Warning : cv::MsgIcon::Error);
+      EXPECT_EQ(prompter.shown[0].icon, r.box.startsWith("The analyser") ? cv::MsgIcon::Warning : cv::MsgIcon::Error);
     }
   }
 }

@@ -302,17 +302,32 @@ TEST_F(Xr9Receive, TheFirmwareGateComesBeforeAnythingIsCleared) {
   }
 }
 
+// An analyser on the line that keeps quiet, at its identification, its version within it, or the
+// version the editor reads again for the model whose firmware it checks: one box and one line of
+// the editor say it did not answer (never that it was not detected), and the store stays.
 TEST_F(Xr9Receive, AnAnalyserThatDoesNotAnswerLeavesTheStore) {
-  editor->SetPlanName(0, "KEEP", 3);
-  Analyser([](cvsim::Xr9Profile& p) {
-    p.unansweredQuery = "*?ID";
-    p.unansweredFrom = 1;
-  });
-  ASSERT_NO_FATAL_FAILURE(Receive());
-  EXPECT_EQ(view.dialogs, 0);
-  EXPECT_EQ(Names(), std::vector<std::string>{"KEEP"});
-  EXPECT_TRUE(Shown().contains("Error: Equipment not detected!"));
-  EXPECT_EQ(view.zone, std::vector<std::string>{"Equipment not detected!"});
+  struct Row {
+    const char* query;
+    int from;
+  } rows[] = {{"*?ID", 1}, {"*?VE", 1}, {"*?VE", 2}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.query) + " from " + std::to_string(r.from));
+    editor->SetPlanName(0, "KEEP", 3);
+    Analyser([&](cvsim::Xr9Profile& p) {
+      p.idModel = 0x10;  // the model whose firmware Receive checks
+      p.unansweredQuery = r.query;
+      p.unansweredFrom = r.from;
+      p.queryCounts.clear();
+    });
+    prompter.shown.clear();
+    view.zone.clear();
+    ASSERT_NO_FATAL_FAILURE(Receive());
+    port.Close();
+    EXPECT_EQ(view.dialogs, 0);
+    EXPECT_EQ(Names(), std::vector<std::string>{"KEEP"});
+    EXPECT_EQ(Shown(), QStringList{"Error: The analyser did not answer."});
+    EXPECT_EQ(view.zone, std::vector<std::string>{"The analyser did not answer."});
+  }
 }
 
 TEST_F(Xr9Receive, FourHundredFiftyPlansAtMost) {
