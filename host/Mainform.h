@@ -183,8 +183,8 @@ class TMainForm : public QMainWindow {
   // The plug-in's equipment object, then the port object, then the library: the plug-in never
   // outlives the port it borrowed, and its code stays loaded while it runs.
   void ReleaseEquipment(bool logFreeing);
-  // Runs a tool opened by `button` (or its menu item); the focus goes back to `button` after it.
-  void RunTool(QPushButton* button, int statusId, bool (TEquip::*launch)(), bool restoreStartDir);
+  // Runs a tool opened by its button or its menu item; the focus goes back as a lock gives it.
+  void RunTool(int statusId, bool (TEquip::*launch)(), bool restoreStartDir);
 
   bool searchRunning_ = false;
   int toolRuns_ = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppServices.h"
+#include "ControlsOff.h"
 #include "Detection.h"
 #include "Equip.h"
 #include "Format.h"
@@ -273,31 +274,36 @@ class ToolRunLock {
 
 }  // namespace
 
-void TMainForm::RunTool(QPushButton* button, int statusId, bool (TEquip::*launch)(), bool restoreStartDir) {
+void TMainForm::RunTool(int statusId, bool (TEquip::*launch)(), bool restoreStartDir) {
   // One tool at a time: a second one would share the port and the plug-in with the first.
   if (!equipment || ToolRunning()) return;
   StatusLine->showMessage(cv::MsgQ(statusId));
+  const std::vector<QWidget*> locked{EditChBtn, EditMemBtn, DataLogBtn, SpectrumBtn, MonitorBtn, ConfigBtn,
+                                     UpdateBtn, IdentBtn, DetectBtn, SelectBtn, ExitButton, TermButton};
+  // The tool's button pressed (or the control the person was on) is off while the tool runs, so
+  // the focus falls on the log zone; it goes back by the rule of every lock.
+  cv::FocusBack focus(locked);
   DisableTools();
   {
     const ToolRunLock running(toolRuns_, {DetectBtn, SelectBtn, ExitButton, TermButton},
                               {FileExitItem, FileTerminal, LanguageItems[0], LanguageItems[1], LanguageItems[2],
                                LanguageItems[3], LanguageItems[4]});
+    focus.Fell();
     (equipment->*launch)();
   }
   if (restoreStartDir) QDir::setCurrent(QString::fromLocal8Bit(startDir.c_str()));
   StatusLine->clearMessage();
-  // The tool's button was off while the tool ran, so the focus fell on the log zone: the buttons
-  // are brought up to date now rather than at the next idle moment, and the focus goes back to the
-  // tool's button, where the person left it.
+  // The buttons are brought up to date now rather than at the next idle moment, so that the
+  // tool's button is on to take the focus back.
   UpdateTools();
-  if (button->isEnabled() && button->isVisible()) button->setFocus(Qt::OtherFocusReason);
+  focus.Return();
 }
 
-void TMainForm::EditChBtnClick() { RunTool(EditChBtn, msg::ChannelEditorStatus, &TEquip::RunChannelEditor, true); }
-void TMainForm::EditMemBtnClick() { RunTool(EditMemBtn, msg::MemoryEditorStatus, &TEquip::RunMemoryEditor, true); }
-void TMainForm::DataLogBtnClick() { RunTool(DataLogBtn, msg::DataLoggerStatus, &TEquip::RunDataLogger, true); }
-void TMainForm::MonitorBtnClick() { RunTool(MonitorBtn, msg::MonitorStatus, &TEquip::RunMonitor, false); }
-void TMainForm::SpectrumBtnClick() { RunTool(SpectrumBtn, msg::SpectrumStatus, &TEquip::RunSpectrum, true); }
-void TMainForm::ConfigBtnClick() { RunTool(ConfigBtn, msg::ConfigurationStatus, &TEquip::RunConfiguration, false); }
-void TMainForm::UpdateBtnClick() { RunTool(UpdateBtn, msg::UpdateFirmwareStatus, &TEquip::RunUpdateFirmware, true); }
-void TMainForm::IdentBtnClick() { RunTool(IdentBtn, msg::IdentifierStatus, &TEquip::RunChannelIdentifier, false); }
+void TMainForm::EditChBtnClick() { RunTool(msg::ChannelEditorStatus, &TEquip::RunChannelEditor, true); }
+void TMainForm::EditMemBtnClick() { RunTool(msg::MemoryEditorStatus, &TEquip::RunMemoryEditor, true); }
+void TMainForm::DataLogBtnClick() { RunTool(msg::DataLoggerStatus, &TEquip::RunDataLogger, true); }
+void TMainForm::MonitorBtnClick() { RunTool(msg::MonitorStatus, &TEquip::RunMonitor, false); }
+void TMainForm::SpectrumBtnClick() { RunTool(msg::SpectrumStatus, &TEquip::RunSpectrum, true); }
+void TMainForm::ConfigBtnClick() { RunTool(msg::ConfigurationStatus, &TEquip::RunConfiguration, false); }
+void TMainForm::UpdateBtnClick() { RunTool(msg::UpdateFirmwareStatus, &TEquip::RunUpdateFirmware, true); }
+void TMainForm::IdentBtnClick() { RunTool(msg::IdentifierStatus, &TEquip::RunChannelIdentifier, false); }

@@ -142,39 +142,47 @@ bool TakesTypedText(const QWidget* w) {
   return false;
 }
 
-// The control with the focus in the window of the first of `controls`, whether or not the window
-// is the active one.
-template <class Controls>
-QWidget* FocusAmong(const Controls& controls) {
-  for (QWidget* w : controls)
-    if (w) return w->window()->focusWidget();
-  return nullptr;
-}
-
 }  // namespace
 
-ControlsOff::ControlsOff(std::initializer_list<QWidget*> controls) : lockedAt(InputClockNow()) {
-  QWidget* focused = FocusAmong(controls);
-  for (QWidget* w : controls) TurnOff(w);
-  NoteFocus(focused);
-}
-
-ControlsOff::ControlsOff(const std::vector<QWidget*>& controls) : lockedAt(InputClockNow()) {
-  QWidget* focused = FocusAmong(controls);
-  for (QWidget* w : controls) TurnOff(w);
-  NoteFocus(focused);
-}
-
-void ControlsOff::NoteFocus(QWidget* focusedBefore) {
-  if (!focusedBefore) return;
-  for (const auto& entry : saved)
-    if (entry.first && qobject_cast<QAbstractButton*>(focusedBefore) &&
-        (entry.first == focusedBefore || entry.first->isAncestorOf(focusedBefore))) {
-      hadFocus = focusedBefore;
-      focusFell = focusedBefore->window()->focusWidget();
-      focusMoved = focusFell != focusedBefore;
+FocusBack::FocusBack(const std::vector<QWidget*>& controls) {
+  // The control with the focus in the window of the first of `controls`, whether or not the
+  // window is the active one.
+  QWidget* focused = nullptr;
+  for (QWidget* w : controls)
+    if (w) {
+      focused = w->window()->focusWidget();
+      break;
+    }
+  if (!qobject_cast<QAbstractButton*>(focused)) return;
+  for (QWidget* w : controls)
+    if (w && (w == focused || w->isAncestorOf(focused))) {
+      hadFocus = focused;
       return;
     }
+}
+
+void FocusBack::Fell() {
+  if (!hadFocus) return;
+  focusFell = hadFocus->window()->focusWidget();
+  // Still on the button, it has nothing to get back.
+  if (focusFell == hadFocus) hadFocus = nullptr;
+}
+
+void FocusBack::Return() const {
+  // Turned off, the focused button handed the focus on to the next control still on (a log zone,
+  // a list): it takes it back, unless the run or the person moved it on from there or it fell in a
+  // field, whose exit check would store what the field showed before the run.
+  if (hadFocus && hadFocus->isEnabled() && hadFocus->isVisible() &&
+      hadFocus->window()->focusWidget() == focusFell.data() && !TakesTypedText(focusFell))
+    hadFocus->setFocus(Qt::OtherFocusReason);
+}
+
+ControlsOff::ControlsOff(std::initializer_list<QWidget*> controls)
+    : ControlsOff(std::vector<QWidget*>(controls)) {}
+
+ControlsOff::ControlsOff(const std::vector<QWidget*>& controls) : focus(controls), lockedAt(InputClockNow()) {
+  for (QWidget* w : controls) TurnOff(w);
+  focus.Fell();
 }
 
 void ControlsOff::TurnOff(QWidget* w) {
@@ -197,12 +205,7 @@ ControlsOff::~ControlsOff() {
   const std::uint64_t unlockedAt = InputClockNow();
   for (auto it = saved.rbegin(); it != saved.rend(); ++it)
     if (it->first) it->first->setEnabled(it->second);
-  // Turned off, the focused button handed the focus on to the next control still on (a log zone,
-  // a list): it takes it back, unless the run or the person moved it on from there or it fell in a
-  // field, whose exit check would store what the field showed before the run.
-  if (focusMoved && hadFocus && hadFocus->isEnabled() && hadFocus->isVisible() &&
-      hadFocus->window()->focusWidget() == focusFell.data() && !TakesTypedText(focusFell))
-    hadFocus->setFocus(Qt::OtherFocusReason);
+  focus.Return();
   // Input made during the run may come after the pass above, to controls that are on again.
   // The sink goes with the window, before the code it lives in can be unloaded.
   if (QCoreApplication* app = QCoreApplication::instance(); app && std::uncaught_exceptions() == 0)

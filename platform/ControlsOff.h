@@ -18,16 +18,33 @@ bool RunUnderWay(const QWidget* window);
 // The time the window system stamps input events with (QInputEvent::timestamp()), in ms.
 std::uint64_t InputClockNow();
 
+// The focus while a run keeps controls off: the button among them that had it (the one pressed)
+// gets it back at the end unless the focus was moved meanwhile from where it fell when the button
+// went off, or fell in a field. A step that failed or was cancelled stays where Enter tries it
+// again, a handler that moves the focus on afterwards starts from there, and a control the
+// person left the focus on elsewhere keeps it. ControlsOff keeps this rule; a window that turns
+// its controls off otherwise (the main window while a tool runs) keeps it through this.
+class FocusBack {
+ public:
+  FocusBack() = default;
+  // Before `controls` go off.
+  explicit FocusBack(const std::vector<QWidget*>& controls);
+  // Once they are off: where the focus fell.
+  void Fell();
+  // Once they are back on.
+  void Return() const;
+
+ private:
+  QPointer<QWidget> hadFocus, focusFell;
+};
+
 // Turns the given controls off; each gets back the state it had before (one that was off stays
 // off, one gone meanwhile is skipped) when this goes. Input the window system held while the lock
 // was on (a run that lets no input through, or none since its last wait) is delivered first,
 // while the controls are still off: a click on one of them, Esc or the close box of a dialog
 // whose Close is among them does nothing, as it would have done during the run. Input stamped
 // during the lock that comes later still (held back by another client of the window system) is
-// dropped for a while after it. The button among them that had the focus (the one pressed) gets
-// it back at the end unless the focus was moved meanwhile from where the lock left it, or was left
-// in a field: a step that failed or was cancelled stays where Enter tries it again, and a handler
-// that moves the focus on afterwards starts from there.
+// dropped for a while after it. The focus goes back as FocusBack gives it.
 class ControlsOff {
  public:
   explicit ControlsOff(std::initializer_list<QWidget*> controls);
@@ -40,12 +57,9 @@ class ControlsOff {
 
  private:
   void TurnOff(QWidget* w);
-  // After the controls went off: the focused one among them, and where the focus then fell.
-  void NoteFocus(QWidget* focusedBefore);
   std::vector<std::pair<QPointer<QWidget>, bool>> saved;
   std::vector<QPointer<QWidget>> windows;  // the controls' windows, each marked as running once
-  QPointer<QWidget> hadFocus, focusFell;
-  bool focusMoved = false;
+  FocusBack focus;
   std::uint64_t lockedAt;  // InputClockNow() at the start
 };
 
