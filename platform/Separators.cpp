@@ -79,13 +79,20 @@ char ShownDecimalSeparator() { return LocaleSeparators().shown; }
 
 std::string ShownNumber(std::string text) { return ShownNumber(std::move(text), ShownDecimalSeparator()); }
 
-std::string ShownNumber(std::string text, char mark) {
-  // Only a point between two digits is a decimal mark ("6.50 (FM)" but not "std. B,G").
+namespace {
+// Only a mark between two digits is a decimal mark ("6.50 (FM)" but not "std. B,G").
+std::string Remarked(std::string text, char from, char to) {
   for (size_t i = 1; i + 1 < text.size(); ++i)
-    if (text[i] == '.' && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+    if (text[i] == from && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
         std::isdigit(static_cast<unsigned char>(text[i + 1])))
-      text[i] = mark;
+      text[i] = to;
   return text;
+}
+}  // namespace
+
+std::string ShownNumber(std::string text, char mark) { return Remarked(std::move(text), '.', mark); }
+std::string ShownFromFile(std::string text, char fileMark) {
+  return Remarked(std::move(text), fileMark, ShownDecimalSeparator());
 }
 void ReloadSeparators() { Cache().reset(); }
 

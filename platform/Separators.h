@@ -28,6 +28,8 @@ char ShownDecimalSeparator();
 // written once for the files and once for the screen reads alike beside the fields.
 std::string ShownNumber(std::string text);
 std::string ShownNumber(std::string text, char mark);
+// A value written with a file's decimal separator `fileMark` ("60,2", "1,5E-04") as a tool shows it.
+std::string ShownFromFile(std::string text, char fileMark);
 // Looks them up again at the next call (after a settings change); a change of the program's
 // language is seen without it.
 void ReloadSeparators();

@@ -51,8 +51,12 @@ class Growth : public QObject {
           if (g.down) growH = dh;
           continue;
         }
+        // Right of it is the whole height of the window, so a column of buttons beside it stays
+        // one column; below it is only under it, so that column keeps its rows as it grows.
         if (g.across && child->x() > before[i].right()) dx = dw;
-        if (g.down && child->y() > before[i].bottom()) dy = dh;
+        if (g.down && child->y() > before[i].bottom() && child->x() <= before[i].right() &&
+            child->x() + child->width() > before[i].left())
+          dy = dh;
       }
       if (dx || dy || growW || growH)
         child->setGeometry(child->x() + dx, child->y() + dy, child->width() + growW, child->height() + growH);

@@ -29,8 +29,9 @@ struct Growing {
 
 // A window whose controls sit at fixed places: its present size becomes its least, it may be
 // sized and maximised, and as it grows each of `growing` grows by as much, the controls right of
-// a control growing across move right with the window's right edge and those below a control
-// growing down move down with its bottom, so every other control keeps its place beside them.
+// a control growing across move right with the window's right edge and those under a control
+// growing down (below it and overlapping its width) move down with its bottom, so every other
+// control keeps its place beside them: buttons right of a trace keep their rows.
 // Controls the window makes or moves later follow the same rule.
 void GrowWithWindow(QWidget& window, std::vector<Growing> growing);
 

@@ -23,6 +23,7 @@
 #include "FileDialogs.h"
 #include "FixedFont.h"
 #include "Format.h"
+#include "Separators.h"
 #include "LogoImage.h"
 #include "Messages.h"
 #include "MeterWait.h"
@@ -226,7 +227,7 @@ void TDataLoggerDlg::AddLine(QListWidget* list, const QString& text, bool ticked
 void TDataLoggerDlg::FillMemoryList() {
   filling = true;
   MemCheckListBox->clear();
-  const cv::NumberStyle style{logger.decimalSeparator == ' ' ? '.' : logger.decimalSeparator};
+  const cv::NumberStyle style{cv::ShownDecimalSeparator()};
   for (const cv::logger::TLoggerMemory& m : logger.memories) {
     const std::string line = cv::Format("%d ", m.number) + cv::Format("%4.4s", std::string(m.name)) +
                              cv::FormatStyled(style, " %6.2f", m.frequency);

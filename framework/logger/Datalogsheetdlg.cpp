@@ -276,6 +276,9 @@ void TDataLoggerSheetDlg::ClearCells() {
     for (int c = 0; c < kColumns; ++c) SetCell(r, c, QString());
 }
 
+// A logged value keeps the file's mark for the CSV; on screen and paper it takes the session's.
+std::string TDataLoggerSheetDlg::ShownValue(const std::string& cell) const { return cv::ShownFromFile(cell, decimalSeparator); }
+
 std::string TDataLoggerSheetDlg::FrequencyText(const TLoggerMemory& m) const {
   return cv::PrintfFixed(m.frequency, 6, m.band == 'T' ? 2 : 1, cv::ShownDecimalSeparator());
 }
@@ -336,7 +339,7 @@ void TDataLoggerSheetDlg::ShowPage(int tp0, int memory0) {
     const int column = k - memory0 + kFixedColumns;
     ShowMemoryHeading(k, column);
     for (int j = tp0; j < tp0 + std::min(tpCount, kPageTPs) && j <= tpCount; ++j)
-      SetCell(j - tp0 + kFixedRows, column, cv::From1252(download->cells[k - 1][j - 1]));
+      SetCell(j - tp0 + kFixedRows, column, cv::From1252(ShownValue(download->cells[k - 1][j - 1])));
   }
   FitColumns();
 }
@@ -590,7 +593,7 @@ void TDataLoggerSheetDlg::DrawPages(PrintJob& job, cv::PrintOutput& output, bool
       for (int t = firstTP; t < firstTP + job.m.RowsOnPage(i); ++t) {
         int x = PrintTPName(job, L, y, t);
         for (int m = firstMemory; m < firstMemory + job.m.ColumnsOnPage(j); ++m, x += colW)
-          job.Text(x, y, download->cells[m][t]);
+          job.Text(x, y, ShownValue(download->cells[m][t]));
         y += lh;
       }
     } else {
@@ -598,7 +601,7 @@ void TDataLoggerSheetDlg::DrawPages(PrintJob& job, cv::PrintOutput& output, bool
       for (int m = firstMemory; m < firstMemory + job.m.ColumnsOnPage(j); ++m) {
         int x = PrintMemoryRow(job, L, y, colW + tsW, m);
         for (int t = firstTP; t < firstTP + job.m.RowsOnPage(i); ++t, x += colW)
-          job.Text(x, y, download->cells[m][t]);
+          job.Text(x, y, ShownValue(download->cells[m][t]));
         y += lh;
       }
     }

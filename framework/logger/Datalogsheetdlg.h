@@ -110,6 +110,7 @@ class TDataLoggerSheetDlg : public QDialog {
   void SetTitleFont(QPainter& p) const;
   void SetTextFont(QPainter& p) const;
   std::string FrequencyText(const cv::logger::TLoggerMemory& m) const;
+  std::string ShownValue(const std::string& cell) const;
 
   TDataLoggerDlg* owner;
   TCv3Equip* equipment;

@@ -5,6 +5,7 @@
 #include "MsgIds.h"
 #include "Pll.h"
 #include "Prompt.h"
+#include "Separators.h"
 
 namespace cv::mem {
 
@@ -18,7 +19,7 @@ ChannelPicker::ChannelPicker(MemoryEquipment& e, cv::Prompter& p, ChannelPickerV
 
 std::string ChannelPicker::ChannelLine(const TChan3& chan) const {
   const float mhz = plainDownlink ? plan.lnbMHz + chan.frequency : cv::IFToFreq(plan.lnbMHz, chan.frequency);
-  return std::string(chan.name) + " (" + cv::PrintfFixed(mhz, 4, 2, equip.DecimalSeparator()) + " MHz)";
+  return std::string(chan.name) + " (" + cv::PrintfFixed(mhz, 4, 2, cv::ShownDecimalSeparator()) + " MHz)";
 }
 
 void ChannelPicker::Enable(bool on) {
@@ -63,7 +64,7 @@ void ChannelPicker::LoadChannels() {
 void ChannelPicker::Detail(int captionId, int c) {
   std::string text = Msg(captionId) + Msg(d::DetailChannel) + std::to_string(c) + Msg(d::DetailName) +
                      channel.name + Msg(d::DetailPll) + channel.wordText + Msg(d::DetailFreq) +
-                     cv::PrintfFixed(channel.frequency, 4, 2, equip.DecimalSeparator());
+                     cv::PrintfFixed(channel.frequency, 4, 2, cv::ShownDecimalSeparator());
   cv::ShowBox(prompter, text, Msg(d::CaptionErrorBox), cv::MsgIcon::Warning);
 }
 

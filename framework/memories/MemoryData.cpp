@@ -118,7 +118,7 @@ std::string MemoryData::WordText(char band, float freq) const {
 }
 
 std::string MemoryData::Fixed(double value, int precision) const {
-  return cv::PrintfFixed(value, 4, precision, equip.DecimalSeparator());
+  return cv::PrintfFixed(value, 4, precision, cv::ShownDecimalSeparator());
 }
 
 bool MemoryData::LoadRecord(const MemoryRecord& in) {
@@ -879,7 +879,7 @@ bool MemoryData::ShowChBW() {
 }
 
 bool MemoryData::ShowLNBOsc() {
-  form.lnbOsc.text = w.r.band != 'T' ? cv::PrintfFixed(w.r.lnbOsc, 3, 1, equip.DecimalSeparator()) : std::string();
+  form.lnbOsc.text = w.r.band != 'T' ? cv::PrintfFixed(w.r.lnbOsc, 3, 1, cv::ShownDecimalSeparator()) : std::string();
   return true;
 }
 
@@ -939,7 +939,7 @@ bool MemoryData::ShowStandard() {
 void MemoryData::FillSoundCombo() {
   // The carriers read as numbers beside the fields ("7,02" beside "8,00").
   std::vector<std::string> texts = Texts(family.soundTable());
-  for (std::string& t : texts) t = cv::ShownNumber(t, equip.DecimalSeparator());
+  for (std::string& t : texts) t = cv::ShownNumber(t);
   form.sound.Fill(texts);
 }
 bool MemoryData::ShowSound() {

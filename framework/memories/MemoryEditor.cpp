@@ -13,6 +13,7 @@
 #include "MsgIds.h"
 #include "Pll.h"
 #include "SaveFailure.h"
+#include "Separators.h"
 #include "Prompt.h"
 #include "Text1252.h"
 
@@ -89,9 +90,10 @@ const char* MemoryEditor::BandName(char band) {
 
 std::string MemoryEditor::ListLine(int i) const {
   const MemoryListEntry& e = entries[i];
+  // The list shows the session's mark, as every other number on screen; its file keeps its own.
   std::string freq = cv::Format("%7.2f", e.freq);
   for (char& c : freq)
-    if (c == '.') c = equip.DecimalSeparator();
+    if (c == '.') c = cv::ShownDecimalSeparator();
   return cv::Format("%2d %4s %3s ", e.number, std::string(e.label, strnlen(e.label, 4)), BandName(e.band)) + freq;
 }
 

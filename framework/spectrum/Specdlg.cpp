@@ -34,6 +34,7 @@
 #include "TCv3SpectrumLink.h"
 #include "Format.h"
 #include "NumFormat.h"
+#include "Separators.h"
 #include "FileDialogs.h"
 #include "PluginHelp.h"
 #include "TSpectrumLogFile.h"
@@ -403,7 +404,8 @@ void TSpectrumDlg::FillCombos() {
 }
 
 QString TSpectrumDlg::Num(double value, int width, int precision) const {
-  return Q(cv::PrintfFixed(value, width, precision, decimalSeparator));
+  // On screen and paper the session's mark; the log file keeps the file mark.
+  return Q(cv::PrintfFixed(value, width, precision, cv::ShownDecimalSeparator()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -684,7 +686,7 @@ void TSpectrumDlg::MeasBtnClick() {
   MeasBtn->setEnabled(false);
   const int item = MeasCombo->currentIndex();
   sweep.MeasBtnClick(item);
-  CurrentLevelEdit->setText(Q(sweep.MeasText(item < 0 ? 0 : item, decimalSeparator)));
+  CurrentLevelEdit->setText(Q(sweep.MeasText(item < 0 ? 0 : item, cv::ShownDecimalSeparator())));
   CurrentFreqEdit->setText(Num(sweep.currentFreq, 4, 2));
   MeasBtn->setEnabled(true);
 }
@@ -936,7 +938,7 @@ void TSpectrumDlg::DrawPrintedPage(QPainter& p, const QPaintDevice& page) {
     p.drawText(150, y + p.fontMetrics().ascent(), Q(text));
     y += lineHeight;
   };
-  const cv::NumberStyle style{decimalSeparator, true};
+  const cv::NumberStyle style{cv::ShownDecimalSeparator(), true};
   line(cv::FormatStyled(style, cv::Msg(msg::SpecPrintScales), int64_t{traceScale.levelDiv},
                         int64_t{traceScale.mhzPerDiv}, double{traceScale.initialFreq}, double{traceScale.finalFreq},
                         int64_t{traceScale.refLevel}));

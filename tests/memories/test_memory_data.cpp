@@ -12,6 +12,7 @@
 #include "MemoryTestKit.h"
 #include "MsgIds.h"
 #include "Pll.h"
+#include "ShownMark.h"
 
 using cv::mem::ChannelPicker;
 using cv::mem::MemoryData;
@@ -306,14 +307,14 @@ TEST(MemoryDataRules, ShowOperationsFollowTheRecord) {
   ASSERT_TRUE(rig.data.OpenRecord(r));
   const auto& f = rig.data.form;
   EXPECT_EQ(f.caption, "Measurement Configuration - Memory 5");
-  EXPECT_EQ(f.freq.text, "1500,00");
-  EXPECT_EQ(f.lnbOsc.text, "10600,0");
-  EXPECT_EQ(f.noise.text, "1200,00");
-  EXPECT_EQ(f.bw.text, "8,00");
+  EXPECT_EQ(f.freq.text, cv::ShownNumber("1500.00"));
+  EXPECT_EQ(f.lnbOsc.text, cv::ShownNumber("10600.0"));
+  EXPECT_EQ(f.noise.text, cv::ShownNumber("1200.00"));
+  EXPECT_EQ(f.bw.text, cv::ShownNumber("8.00"));
   EXPECT_EQ(f.standard.index, 9);
   EXPECT_EQ(f.sound.index, 14);
-  EXPECT_EQ(f.sound.items[14], "7,02");  // the carrier with the fields' mark
-  EXPECT_EQ(f.sound.items[9], "6,50 (FM)");
+  EXPECT_EQ(f.sound.items[14], cv::ShownNumber("7.02"));  // the carrier with the fields' mark
+  EXPECT_EQ(f.sound.items[9], cv::ShownNumber("6.50 (FM)"));
   EXPECT_EQ(f.level.index, 7);
   EXPECT_EQ(f.band.index, 1);
   EXPECT_EQ(f.specInv.items, (std::vector<std::string>{"AUTO", "OFF", "ON"}));

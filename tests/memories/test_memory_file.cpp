@@ -16,6 +16,7 @@
 #include "MemoryFile.h"
 #include "MemoryTestKit.h"
 #include "ProcessSetup.h"
+#include "Separators.h"
 
 using namespace cv::mem;
 using memtest::Rig;
@@ -92,8 +93,8 @@ TEST(MemoryFile, GoldenFilesByteForByteAndBack) {
     EXPECT_TRUE(reader.editor.loaded);
     EXPECT_EQ(reader.editor.records, records);
     EXPECT_EQ(reader.editor.listLines.size(), 99u);
-    EXPECT_EQ(reader.editor.listLines[0], std::string(" 1 M001 TER   53") + c.decimal + "25");
-    EXPECT_EQ(reader.editor.listLines[1], std::string(" 2 M002 TER   61") + c.decimal + "25");
+    EXPECT_EQ(reader.editor.listLines[0], std::string(" 1 M001 TER   53") + cv::ShownDecimalSeparator() + "25");
+    EXPECT_EQ(reader.editor.listLines[1], std::string(" 2 M002 TER   61") + cv::ShownDecimalSeparator() + "25");
     EXPECT_EQ(reader.editor.buttons, Buttons(true));
   }
 }
@@ -214,7 +215,7 @@ TEST(MemoryFile, DamagedFilesLogAndLeaveTheEditor) {
        true, 99,
        [](const Rig& r) {
          EXPECT_STREQ(r.editor.records[0].label, "  AB");
-         EXPECT_EQ(r.editor.listLines[0], " 1   AB TER   53,25");
+         EXPECT_EQ(r.editor.listLines[0], " 1   AB TER   53" + std::string(1, cv::ShownDecimalSeparator()) + "25");
        }},
       {"blank lines",
        [](auto& l) {
@@ -432,7 +433,7 @@ void LoadAndEdit(Rig& rig) {
   rig.editor.current.freq = 56.25f;
   rig.editor.MemoryEdited(index);
   ASSERT_TRUE(rig.editor.modified);
-  EXPECT_EQ(rig.editor.listLines[0], " 1 M001 TER   56,25");
+  EXPECT_EQ(rig.editor.listLines[0], " 1 M001 TER   56" + std::string(1, cv::ShownDecimalSeparator()) + "25");
   EXPECT_EQ(rig.editor.listIndex, 0);
 }
 

@@ -16,6 +16,7 @@
 #include "RecordingOpener.h"
 #include "SimOnCom1.h"
 #include "StartDir.h"
+#include "Separators.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ TEST(MemoryForm, OfflineFromTheLauncher) {
     cvtest::PickFile(QString(CV_TEST_DATA_DIR) + "/memories/semicolon.csv");
     d->ReadBtn->click();
     EXPECT_EQ(d->MemoryListBox->count(), 99);
-    EXPECT_EQ(d->MemoryListBox->item(0)->text(), " 1 M001 TER   53,25");
-    EXPECT_EQ(d->MemoryListBox->item(98)->text(), "99 M099 TER  837,25");
+    EXPECT_EQ(d->MemoryListBox->item(0)->text(), QString::fromStdString(cv::ShownNumber(" 1 M001 TER   53.25")));
+    EXPECT_EQ(d->MemoryListBox->item(98)->text(), QString::fromStdString(cv::ShownNumber("99 M099 TER  837.25")));
     EXPECT_EQ(Enabled(d), "SaveBtn ReadBtn EditBtn HelpBtn CloseBtn");
     EXPECT_EQ(d->Gauge->value(), 100);
 
@@ -64,7 +65,7 @@ TEST(MemoryForm, OfflineFromTheLauncher) {
     d->EditBtn->click();
     EXPECT_EQ(edited, 2);
     EXPECT_TRUE(d->Editor().modified);
-    EXPECT_EQ(d->MemoryListBox->item(2)->text(), " 3 M003 TER  474,00");
+    EXPECT_EQ(d->MemoryListBox->item(2)->text(), QString::fromStdString(cv::ShownNumber(" 3 M003 TER  474.00")));
     EXPECT_EQ(d->MemoryListBox->currentRow(), 2);
 
     // Esc asks as Close does: Cancel keeps the editor, No closes it.

@@ -27,6 +27,7 @@
 #include "RecordingOpener.h"
 #include "SimOnCom1.h"
 #include "StartDir.h"
+#include "Separators.h"
 
 using cvsim::Corvane3Profile;
 
@@ -154,12 +155,12 @@ TEST(MemorySettingsForm, ControlsCaptionAndTypedValues) {
         "ModulationCombo", "SpecInvCombo", "IntervalCombo", "CarriersCombo", "SoundSubEdit", "BWEdit", "LNBOscEdit",
         "SymRateEdit", "NoiseEdit", "OKBtn", "CancelBtn", "HelpBtn"})
     EXPECT_NE(d->findChild<QWidget*>(name), nullptr) << name;
-  EXPECT_EQ(d->FreqEdit->text(), "471,25");
+  EXPECT_EQ(d->FreqEdit->text(), QString::fromStdString(cv::ShownNumber("471.25")));
   EXPECT_EQ(d->FreqEdit->toolTip(), "Equipment input frequency");
   EXPECT_TRUE(d->FreqRadioButton->isChecked());
   EXPECT_FALSE(d->ChannelEdit->isEnabled());
   EXPECT_EQ(d->StandardCombo->currentText(), "PAL_BG");
-  EXPECT_EQ(d->SoundCombo->currentText(), "5,50");  // the carrier with the fields' mark
+  EXPECT_EQ(d->SoundCombo->currentText(), QString::fromStdString(cv::ShownNumber("5.50")));  // the fields' mark
 
   // Enter is swallowed and leaves the edit for OK, so the typed value is taken; the dialog stays.
   d->show();
@@ -172,15 +173,15 @@ TEST(MemorySettingsForm, ControlsCaptionAndTypedValues) {
   EXPECT_TRUE(d->isVisible());
   EXPECT_EQ(d->Model().w.r.freq, 900.0f);
   EXPECT_EQ(d->BandCombo->currentText(), "SAT");
-  EXPECT_EQ(d->LNBOscEdit->text(), "9750,0");
-  EXPECT_EQ(d->FreqEdit->text(), "900,00");
+  EXPECT_EQ(d->LNBOscEdit->text(), QString::fromStdString(cv::ShownNumber("9750.0")));
+  EXPECT_EQ(d->FreqEdit->text(), QString::fromStdString(cv::ShownNumber("900.00")));
 
   // A refused value: a beep, the old frequency back.
   QFocusEvent out(QEvent::FocusOut);
   d->FreqEdit->setText("3");
   QApplication::sendEvent(d->FreqEdit, &out);
   EXPECT_EQ(rig.prompter.beeps, 1);
-  EXPECT_EQ(d->FreqEdit->text(), "900,00");
+  EXPECT_EQ(d->FreqEdit->text(), QString::fromStdString(cv::ShownNumber("900.00")));
   // Every other refused edit is emptied and keeps its field.
   d->BWEdit->setText("90");
   QApplication::sendEvent(d->BWEdit, &out);
@@ -290,16 +291,16 @@ TEST(MemorySettingsForm, OpeningAndClosingUntouchedChangesNoRecord) {
 TEST(MemorySettingsForm, EditOkCancelAndAnInvalidRecord) {
   EditorRig rig;
   auto& editor = rig.dlg->Editor();
-  EXPECT_EQ(rig.dlg->MemoryListBox->item(2)->text(), " 3 M003 TER   69,25");
+  EXPECT_EQ(rig.dlg->MemoryListBox->item(2)->text(), QString::fromStdString(cv::ShownNumber(" 3 M003 TER   69.25")));
   // Cancel: nothing changes.
   rig.Edit(2, [](TMemoryDataDlg* d) {
     emit d->BandCombo->activated(1);
-    EXPECT_EQ(d->FreqEdit->text(), "1500,00");
+    EXPECT_EQ(d->FreqEdit->text(), QString::fromStdString(cv::ShownNumber("1500.00")));
     d->CancelBtn->click();
   });
   EXPECT_FALSE(editor.modified);
   EXPECT_EQ(editor.records[2], memtest::DefaultRecords()[2]);
-  EXPECT_EQ(rig.dlg->MemoryListBox->item(2)->text(), " 3 M003 TER   69,25");
+  EXPECT_EQ(rig.dlg->MemoryListBox->item(2)->text(), QString::fromStdString(cv::ShownNumber(" 3 M003 TER   69.25")));
   // OK: the set is modified and the list shows the new line.
   rig.Edit(2, [](TMemoryDataDlg* d) {
     emit d->BandCombo->activated(1);
@@ -308,7 +309,7 @@ TEST(MemorySettingsForm, EditOkCancelAndAnInvalidRecord) {
   EXPECT_TRUE(editor.modified);
   EXPECT_EQ(editor.records[2].band, 'S');
   EXPECT_EQ(editor.records[2].lnbOsc, 9750.0f);
-  EXPECT_EQ(rig.dlg->MemoryListBox->item(2)->text(), " 3 M003 SAT 1500,00");
+  EXPECT_EQ(rig.dlg->MemoryListBox->item(2)->text(), QString::fromStdString(cv::ShownNumber(" 3 M003 SAT 1500.00")));
 
   // An invalid record: the box, its lines in the log, and no dialog.
   editor.modified = false;
@@ -387,11 +388,11 @@ TEST_F(MemorySettingsSim, PickerListsPlansAndChannels) {
   EXPECT_FALSE(picker.TimerToShowForm->isActive());
   ASSERT_EQ(picker.PlanCombo->count(), 3);
   EXPECT_EQ(picker.PlanCombo->itemText(1), "UHF     ");
-  EXPECT_EQ(picker.ChannelCombo->itemText(1), "E3   (55,25 MHz)");
+  EXPECT_EQ(picker.ChannelCombo->itemText(1), QString::fromStdString(cv::ShownNumber("E3   (55.25 MHz)")));
   EXPECT_TRUE(picker.OKBtn->isEnabled());
   emit picker.PlanCombo->activated(1);
   ASSERT_EQ(picker.ChannelCombo->count(), 3);
-  EXPECT_EQ(picker.ChannelCombo->itemText(2), "C23  (487,25 MHz)");
+  EXPECT_EQ(picker.ChannelCombo->itemText(2), QString::fromStdString(cv::ShownNumber("C23  (487.25 MHz)")));
   EXPECT_EQ(picker.Gauge->value(), 100);
   picker.OKBtn->click();
   EXPECT_EQ(picker.result(), QDialog::Accepted);
@@ -404,8 +405,8 @@ TEST_F(MemorySettingsSim, PickerListsPlansAndChannels) {
   second.LoadChannels();
   emit second.PlanCombo->activated(2);
   ASSERT_EQ(second.ChannelCombo->count(), 2);
-  EXPECT_EQ(second.ChannelCombo->itemText(0), "ARD  (10950,00 MHz)");
-  EXPECT_EQ(second.ChannelCombo->itemText(1), "ZDF  (11100,00 MHz)");
+  EXPECT_EQ(second.ChannelCombo->itemText(0), QString::fromStdString(cv::ShownNumber("ARD  (10950.00 MHz)")));
+  EXPECT_EQ(second.ChannelCombo->itemText(1), QString::fromStdString(cv::ShownNumber("ZDF  (11100.00 MHz)")));
   EXPECT_TRUE(rig->prompter.shown.empty());
 }
 
@@ -418,7 +419,7 @@ TEST_F(MemorySettingsSim, PickerFailures) {
   ASSERT_EQ(rig->prompter.shown.size(), 1u);
   EXPECT_EQ(rig->prompter.shown[0].caption, "Error");
   EXPECT_EQ(rig->prompter.shown[0].text,
-            "Channel Plan error:\n - Channel: 1\n - Name: C21 \n - Pll(hex): 27DB\n - Frequency: 471,25");
+            QString::fromStdString(cv::ShownNumber("Channel Plan error:\n - Channel: 1\n - Name: C21 \n - Pll(hex): 27DB\n - Frequency: 471.25")));
   EXPECT_EQ(picker.ChannelCombo->count(), 1);
   EXPECT_EQ(picker.Picker().result, cv::mem::ChannelPicker::Result::Open);
   EXPECT_TRUE(picker.PlanCombo->isEnabled());
@@ -481,7 +482,7 @@ TEST_F(MemorySettingsSim, ShowTuningLooksTheChannelUp) {
   {  // A channel deleted from the plan: frequency mode with the stored frequency.
     auto d = rig->Open(byChannel(495.25));
     EXPECT_TRUE(d->FreqRadioButton->isChecked());
-    EXPECT_EQ(d->FreqEdit->text(), "495,25");
+    EXPECT_EQ(d->FreqEdit->text(), QString::fromStdString(cv::ShownNumber("495.25")));
     EXPECT_TRUE(d->FreqEdit->isEnabled());
     EXPECT_EQ(d->ChannelEdit->text(), "");
     EXPECT_EQ(d->Model().w.r.chFr, '1');

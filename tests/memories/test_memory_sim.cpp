@@ -9,6 +9,7 @@
 #include "MemoryTestKit.h"
 #include "SendFailures.h"
 #include "SimOnCom1.h"
+#include "Separators.h"
 
 using cvsim::Corvane3Profile;
 using memtest::Rig;
@@ -78,7 +79,7 @@ TEST_F(MemorySim, ReceiveLogsABadStandardAndGoesOn) {
   EXPECT_EQ(rig->editor.records[39].std, '9');
   EXPECT_TRUE(rig->editor.loaded);
   EXPECT_EQ(rig->editor.listLines.size(), 99u);
-  EXPECT_EQ(rig->editor.listLines[39], "40 M040 SAT 1350,00");
+  EXPECT_EQ(rig->editor.listLines[39], "40 M040 SAT 1350" + std::string(1, cv::ShownDecimalSeparator()) + "00");
   EXPECT_EQ(rig->editor.buttons, Buttons(true));
   EXPECT_TRUE(rig->prompter.shown.empty());
   EXPECT_EQ(sim->Lines().back(), "*?SR63");

@@ -2,6 +2,7 @@
 // session, the program's language's.
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QTemporaryDir>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "Messages.h"
 #include "MonitorPoller.h"
 #include "Separators.h"
+#include "../memories/MemoryTestKit.h"
 
 namespace {
 
@@ -47,14 +49,26 @@ TEST(NumberMarks, EveryToolShowsTheOneMarkOfTheLanguage) {
         editor.Select(0);
         return editor.FrequencyText();
       },
-      [&] { return cv::logger::ParseDataReply(level, "*DL=+1F4", cv::DecimalSeparator()); },
+      // A logged value as the sheet shows it; its CSV keeps the file's mark.
+      [&] { return cv::ShownFromFile(cv::logger::ParseDataReply(level, "*DL=+1F4", ','), ','); },
+      [] {
+        memtest::Rig rig;  // its memory files with the comma
+        rig.editor.current = memtest::DefaultRecords()[0];
+        rig.editor.UpdateListEntry();
+        return rig.editor.ListLine(0);
+      },
   };
+  // English with no setting shows the locale's mark, and the point in the "C" locale, whatever the
+  // mark its files keep.
+  const QString localeMark = QLocale::system().decimalPoint();
+  const char english = QLocale::system().language() == QLocale::C || localeMark.size() != 1 ? '.' : localeMark[0].toLatin1();
   const struct Row {
     const char* code;
     const char* setting;  // CV_SDECIMAL, or nullptr
     char mark;
   } rows[] = {{"esp", nullptr, ','}, {"cat", nullptr, ','}, {"deu", nullptr, ','}, {"fra", nullptr, ','},
-              {"esp", ".", '.'},     {"eng", ".", '.'},     {"eng", ",", ','}};
+              {"esp", ".", '.'},     {"eng", ".", '.'},     {"eng", ",", ','},
+              {"eng", nullptr, english}};
   for (const Row& r : rows) {
     cv::SetLanguageInForce(r.code);
     if (r.setting) qputenv("CV_SDECIMAL", r.setting);

@@ -21,6 +21,7 @@
 #include "MeterWait.h"
 #include "MsgIds.h"
 #include "Prompt.h"
+#include "Separators.h"
 #include "Serial.h"
 #include "Text1252.h"
 #include "WindowFit.h"
@@ -290,7 +291,7 @@ void TMpegDlg::EnviarBtnClick() { SendTypedCommand(); }
 
 void TMpegDlg::ShowSelection() {
   const SelectionReadout r =
-      cv::cv4::ShowSelection(static_cast<size_t>(CharMemo->textCursor().selectedText().size()), equipment->decimalSeparator);
+      cv::cv4::ShowSelection(static_cast<size_t>(CharMemo->textCursor().selectedText().size()), cv::ShownDecimalSeparator());
   SelEdit->setText(QString::fromLatin1(r.bytes.c_str()));
   SelEditHex->setText(QString::fromLatin1(r.hex.c_str()));
 }

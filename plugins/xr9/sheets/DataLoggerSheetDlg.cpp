@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -36,6 +38,7 @@
 #include "MsgIds.h"
 #include "Prompt.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 #include "Xr9Equip.h"
 
 namespace cv::xr9 {
@@ -52,6 +55,19 @@ constexpr int kHeaderHeight = 23, kRowHeight = 21, kColumnWidth = 81;
 QString Q(const std::string& bytes) { return From1252(bytes); }
 
 }  // namespace
+
+int ColumnWidthForMeasNames(QComboBox& probe, int least) {
+  int text = 0;
+  for (int code = 0; code <= MeasLber; ++code)
+    text = std::max(text, probe.fontMetrics().horizontalAdvance(From1252(MeasName(code))));
+  // What the combo's style leaves of a width for its text, the label's own margin of a pixel a side
+  // included.
+  QStyleOptionComboBox opt;
+  opt.initFrom(&probe);
+  opt.rect = QRect(0, 0, least, 24);
+  const QRect field = probe.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &probe);
+  return std::max(least, text + least - field.width() + 2);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The grid's model
@@ -136,7 +152,14 @@ void TDataLoggerSheetDlg::BuildForm() {
   }
   const int shift = roleWidth - kRoleWidth;
   const int gridX = kGridX + shift;
-  setFixedSize(800 + shift, 520);
+  // The columns as wide as the combo over them needs for the longest measurement name of the
+  // language ("POTENCIA", "MARGE DE BRUIT"); what that adds widens the grid and the form.
+  {
+    QComboBox probe(this);
+    columnWidth_ = ColumnWidthForMeasNames(probe, kColumnWidth);
+  }
+  const int widen = MeasSheet::kVisibleColumns * (columnWidth_ - kColumnWidth);
+  setFixedSize(800 + shift + widen, 520);
 
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
@@ -153,10 +176,10 @@ void TDataLoggerSheetDlg::BuildForm() {
   BandLabel->setGeometry(400, 15, 150, 24);
 
   auto* reportLabel = new QLabel(MsgQ(m::ReportTypeLabel), this);
-  reportLabel->setGeometry(560, 15, 50, 24);
+  reportLabel->setGeometry(560 + widen, 15, 50, 24);
   ReportTypeEdit = new QLineEdit(this);
   ReportTypeEdit->setObjectName("ReportTypeEdit");
-  ReportTypeEdit->setGeometry(610, 15, 180, 24);
+  ReportTypeEdit->setGeometry(610 + widen, 15, 180, 24);
   ReportTypeEdit->setReadOnly(true);
   ReportTypeEdit->installEventFilter(this);
 
@@ -175,7 +198,7 @@ void TDataLoggerSheetDlg::BuildForm() {
     auto* c = new QComboBox(this);
     c->setObjectName(QString("Chan%1ComboBox").arg(i));
     c->setProperty("Tag", i);
-    c->setGeometry(gridX + 1 + i * kColumnWidth, 90, kColumnWidth, 24);
+    c->setGeometry(gridX + 1 + i * columnWidth_, 90, columnWidth_, 24);
     connect(c, qOverload<int>(&QComboBox::activated), this, [this, i] { ChanComboBoxChange(i); });
     measCombos[size_t(i)] = c;
   }
@@ -185,10 +208,10 @@ void TDataLoggerSheetDlg::BuildForm() {
   Label2->setGeometry(270 + shift, 120, 78, 24);
   ChannelHeaderStringGrid = new QTableWidget(1, MeasSheet::kVisibleColumns, this);
   ChannelHeaderStringGrid->setObjectName("ChannelHeaderStringGrid");
-  ChannelHeaderStringGrid->setGeometry(gridX, 118, 409, 26);
+  ChannelHeaderStringGrid->setGeometry(gridX, 118, 409 + widen, 26);
   ChannelHeaderStringGrid->horizontalHeader()->hide();
   ChannelHeaderStringGrid->verticalHeader()->hide();
-  ChannelHeaderStringGrid->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+  ChannelHeaderStringGrid->horizontalHeader()->setDefaultSectionSize(columnWidth_);
   ChannelHeaderStringGrid->verticalHeader()->setDefaultSectionSize(22);
   ChannelHeaderStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ChannelHeaderStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -200,7 +223,7 @@ void TDataLoggerSheetDlg::BuildForm() {
   Bevel5 = new QFrame(this);
   Bevel5->setObjectName("Bevel5");
   Bevel5->setFrameShape(QFrame::HLine);
-  Bevel5->setGeometry(10, 146, 780 + shift, 3);
+  Bevel5->setGeometry(10, 146, 780 + shift + widen, 3);
   Label6 = new QLabel(MsgQ(m::TypeLabel), this);
   Label6->setObjectName("Label6");
   Label6->setGeometry(kRoleX, kGridY, roleWidth, 22);
@@ -249,7 +272,7 @@ void TDataLoggerSheetDlg::BuildForm() {
   MeasStringGrid->setModel(model_.get());
   MeasStringGrid->move(gridX, kGridY);
   MeasStringGrid->verticalHeader()->hide();
-  SetUpSheetGrid(MeasStringGrid, kHeaderHeight, kRowHeight, kColumnWidth);
+  SetUpSheetGrid(MeasStringGrid, kHeaderHeight, kRowHeight, columnWidth_);
   connect(MeasStringGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
     if (TPHeaderStringGrid->verticalScrollBar()->value() != v) TPHeaderStringGrid->verticalScrollBar()->setValue(v);
     MeasStringGridTopLeftChanged();
@@ -290,22 +313,24 @@ void TDataLoggerSheetDlg::BuildForm() {
 
   SaveCSVBtn = new QPushButton(MsgQ(m::SaveCsvCaption), this);
   SaveCSVBtn->setObjectName("SaveCSVBtn");
-  SaveCSVBtn->setGeometry(440, 460, 110, 30);
+  SaveCSVBtn->setGeometry(440 + widen, 460, 110, 30);
   connect(SaveCSVBtn, &QPushButton::clicked, this, [this] { SaveCSVBtnClick(); });
   ReportsBtn = new QPushButton(MsgQ(m::ReportsCaption), this);
   ReportsBtn->setObjectName("ReportsBtn");
-  ReportsBtn->setGeometry(560, 460, 110, 30);
+  ReportsBtn->setGeometry(560 + widen, 460, 110, 30);
   ReportsBtn->setEnabled(false);
   connect(ReportsBtn, &QPushButton::clicked, this, [this] { ReportsBtnClick(); });
   CloseBtn = new QPushButton(MsgQ(m::CloseCaption), this);
   CloseBtn->setObjectName("CloseBtn");
-  CloseBtn->setGeometry(680, 460, 110, 30);
+  CloseBtn->setGeometry(680 + widen, 460, 110, 30);
   connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
   cv::ExitThrough(*this, *CloseBtn);
   // Enter in the report field or a role combo writes no CSV file.
   cv::EnterPressesNoDefault(*this);
   for (QTableWidget* names : {ChannelHeaderStringGrid, TPHeaderStringGrid}) cv::CellEscThrough(*names, *CloseBtn);
   ShowFile(-1);
+  // Columns grown for a language's long names may take the sheet past a small screen.
+  if (width() + kFrameAllowance.width() > kSmallScreen.width()) ScrollWhenLarger(*this);
 }
 
 int TDataLoggerSheetDlg::LeftCol() const { return MeasStringGrid->horizontalScrollBar()->value(); }
@@ -369,7 +394,8 @@ void TDataLoggerSheetDlg::ShowFile(int slot) {
   updating_ = true;
   DLComboBox->setCurrentIndex(slot);
   model_->Reset();
-  MeasStringGrid->setFixedSize(sheet_.GridWidth(), sheet_.GridHeight());
+  MeasStringGrid->setFixedSize(sheet_.GridWidth() + MeasSheet::kVisibleColumns * (columnWidth_ - kColumnWidth),
+                               sheet_.GridHeight());
   const int n = sheet_.TestPointCount();
   TPHeaderStringGrid->setRowCount(n);
   for (int r = 0; r < n; ++r) TPHeaderStringGrid->setItem(r, 0, new QTableWidgetItem(Q(sheet_.TestPointName(r))));

@@ -38,6 +38,9 @@ class SheetGridModel : public QAbstractTableModel {
 // The sheets' measurement grids: fixed header and row sizes, scrolling by whole cells, no editing,
 // bold green on dark green.
 void SetUpSheetGrid(QTableView* grid, int headerHeight, int rowHeight, int columnWidth);
+// The width of a grid column whose combo (`probe`, styled as the column's combos are) shows every
+// measurement name of the program's language whole, and at least `least`.
+int ColumnWidthForMeasNames(QComboBox& probe, int least);
 
 class MeasGridModel : public SheetGridModel {
  public:
@@ -106,6 +109,7 @@ class TDataLoggerSheetDlg : public QDialog {
   MeasSheet sheet_;
   std::unique_ptr<MeasGridModel> model_;
   bool updating_ = false;
+  int columnWidth_ = 0;
 
   QLabel* Image1 = nullptr;
   QComboBox* DLComboBox = nullptr;

@@ -136,8 +136,16 @@ TDataLoggerSheetDlg_Sky::~TDataLoggerSheetDlg_Sky() {
 void TDataLoggerSheetDlg_Sky::BuildForm() {
   setObjectName("TDataLoggerSheetDlg_Sky");
   setWindowTitle(MsgQ(m::SheetCaption));
-  setFixedSize(1060, 560);
   columnComboStyle_ = new ColumnComboStyle;
+  // The columns as wide as their combos need for the longest measurement name of the language;
+  // each side, the tips and the buttons move right by what the sides grow.
+  {
+    QComboBox probe(this);
+    Narrow(&probe, columnComboStyle_);
+    columnWidth_ = ColumnWidthForMeasNames(probe, kColumnWidth);
+  }
+  const int widen = SkySheet::kVisibleColumns * (columnWidth_ - kColumnWidth);
+  setFixedSize(1060 + 2 * widen, 560);
 
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
@@ -145,10 +153,10 @@ void TDataLoggerSheetDlg_Sky::BuildForm() {
   Image1->setScaledContents(true);
 
   auto* reportLabel = new QLabel(MsgQ(dl::ReportTypeLabel), this);
-  reportLabel->setGeometry(880, 10, 170, 20);
+  reportLabel->setGeometry(880 + 2 * widen, 10, 170, 20);
   ReportTypeEdit = new QLineEdit(this);
   ReportTypeEdit->setObjectName("ReportTypeEdit");
-  ReportTypeEdit->setGeometry(880, 30, 170, 24);
+  ReportTypeEdit->setGeometry(880 + 2 * widen, 30, 170, 24);
   ReportTypeEdit->setReadOnly(true);
   ReportTypeEdit->installEventFilter(this);
 
@@ -169,7 +177,7 @@ void TDataLoggerSheetDlg_Sky::BuildForm() {
   }
 
   BuildSide(SkySide::Ter, 105);
-  BuildSide(SkySide::Sat, 490);
+  BuildSide(SkySide::Sat, 490 + widen);
   Label2 = findChild<QLabel*>("Label2");
   Label9 = findChild<QLabel*>("Label9");
   Bevel5 = findChild<QFrame*>("Bevel5");
@@ -179,12 +187,12 @@ void TDataLoggerSheetDlg_Sky::BuildForm() {
   Bevel8 = new QFrame(this);
   Bevel8->setObjectName("Bevel8");
   Bevel8->setFrameShape(QFrame::Box);
-  Bevel8->setGeometry(875, kGridY, 175, 130);
+  Bevel8->setGeometry(875 + 2 * widen, kGridY, 175, 130);
   const int tipIds[] = {m::TipsLabel, m::TipOrderRows, m::TipAssignTypes, m::TipAssignServices, m::TipGenerate};
   for (int i = 0; i < 5; ++i) {
     auto* l = new QLabel(MsgQ(tipIds[i]), this);
     l->setObjectName(QString("Label%1").arg(11 + i));
-    l->setGeometry(885, kGridY + 8 + i * 23, 160, 22);
+    l->setGeometry(885 + 2 * widen, kGridY + 8 + i * 23, 160, 22);
     if (i == 0) {
       QFont bold = l->font();
       bold.setBold(true);
@@ -230,9 +238,9 @@ void TDataLoggerSheetDlg_Sky::BuildForm() {
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
   };
-  button(SaveCSVBtn, "SaveCSVBtn", MsgQ(dl::SaveCsvCaption), 690, &TDataLoggerSheetDlg_Sky::SaveCSVBtnClick);
-  button(ReportsBtn, "ReportsBtn", MsgQ(dl::ReportsCaption), 815, &TDataLoggerSheetDlg_Sky::ReportsBtnClick);
-  button(CloseBtn, "CloseBtn", MsgQ(dl::CloseCaption), 940, &TDataLoggerSheetDlg_Sky::CloseBtnClick);
+  button(SaveCSVBtn, "SaveCSVBtn", MsgQ(dl::SaveCsvCaption), 690 + 2 * widen, &TDataLoggerSheetDlg_Sky::SaveCSVBtnClick);
+  button(ReportsBtn, "ReportsBtn", MsgQ(dl::ReportsCaption), 815 + 2 * widen, &TDataLoggerSheetDlg_Sky::ReportsBtnClick);
+  button(CloseBtn, "CloseBtn", MsgQ(dl::CloseCaption), 940 + 2 * widen, &TDataLoggerSheetDlg_Sky::CloseBtnClick);
   cv::ExitThrough(*this, *CloseBtn);
   for (SkySide side : {SkySide::Ter, SkySide::Sat}) cv::CellEscThrough(*W(side).flatNumbers, *CloseBtn);
   ReportsBtn->setEnabled(false);
@@ -269,20 +277,20 @@ void TDataLoggerSheetDlg_Sky::BuildSide(SkySide side, int x) {
   serviceLabel->setObjectName(ter ? "Label2" : "Label9");
   serviceLabel->setGeometry(x, 116, kFlatWidth, 24);
   for (int i = 0; i < SkySheet::kVisibleColumns; ++i) {
-    const int cx = gridX + 1 + kHandleWidth + i * kColumnWidth;
+    const int cx = gridX + 1 + kHandleWidth + i * columnWidth_;
     auto* meas = new QComboBox(this);
     meas->setObjectName(QString("Chan%1%2ComboBox").arg(n).arg(i));
     meas->setProperty("Tag", i);
-    meas->setGeometry(cx, 90, kColumnWidth, 24);
+    meas->setGeometry(cx, 90, columnWidth_, 24);
     connect(meas, qOverload<int>(&QComboBox::activated), this,
             [this, ter, i] { ter ? ChanTer0ComboBoxChange(i) : ChanSat0ComboBoxChange(i); });
-    meas->view()->setMinimumWidth(2 * kColumnWidth);  // the names are wider than the column
+    meas->view()->setMinimumWidth(2 * kColumnWidth);
     Narrow(meas, columnComboStyle_);
     w.measCombos[size_t(i)] = meas;
     auto* service = new QComboBox(this);
     service->setObjectName(QString("Service%1%2ComboBox").arg(n).arg(i));
     service->setProperty("Tag", i);
-    service->setGeometry(cx, 116, kColumnWidth, 24);
+    service->setGeometry(cx, 116, columnWidth_, 24);
     service->view()->setMinimumWidth(2 * kColumnWidth);
     Narrow(service, columnComboStyle_);
     connect(service, qOverload<int>(&QComboBox::activated), this,
@@ -315,13 +323,13 @@ void TDataLoggerSheetDlg_Sky::BuildSide(SkySide side, int x) {
   // Column 0, the row handle, stays in place as the grid scrolls: the view shows it as its row
   // header.
   g->setColumnHidden(0, true);
-  SetUpSheetGrid(g, kHeaderHeight, kRowHeight, kColumnWidth);
+  SetUpSheetGrid(g, kHeaderHeight, kRowHeight, columnWidth_);
   g->verticalHeader()->setFixedWidth(kHandleWidth);
   g->verticalHeader()->setStyleSheet("QHeaderView::section { padding: 0px; background: lightgray; }");
   g->verticalHeader()->setToolTip(MsgQ(m::RowHandleHint));
   g->verticalHeader()->viewport()->installEventFilter(this);
   g->setSelectionMode(QAbstractItemView::NoSelection);
-  g->setFixedSize(291, 257);
+  g->setFixedSize(291 + Widen(), 257);
   connect(g->verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this, ter] { ter ? MeasTerStringGridTopLeftChanged() : MeasSatStringGridTopLeftChanged(); });
   connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, side] {
@@ -355,8 +363,10 @@ void TDataLoggerSheetDlg_Sky::BuildSide(SkySide side, int x) {
   auto* bevel = new QFrame(this);
   bevel->setObjectName(ter ? "Bevel5" : "Bevel7");
   bevel->setFrameShape(QFrame::HLine);
-  bevel->setGeometry(x, 144, 380, 3);
+  bevel->setGeometry(x, 144, 380 + Widen(), 3);
 }
+
+int TDataLoggerSheetDlg_Sky::Widen() const { return SkySheet::kVisibleColumns * (columnWidth_ - kColumnWidth); }
 
 int TDataLoggerSheetDlg_Sky::LeftCol(SkySide side) const {
   // The hidden column 0 is not counted by the scroll bar.
@@ -435,7 +445,7 @@ void TDataLoggerSheetDlg_Sky::FillBothGrids() {
     QTableView* g = W(side).grid;
     Model(side).Reset();
     g->setColumnHidden(0, true);
-    g->setFixedSize(sheet_.GridWidth(), sheet_.GridHeight(side));
+    g->setFixedSize(sheet_.GridWidth() + Widen(), sheet_.GridHeight(side));
   }
   // The grids follow each other after the reset.
   following_ = true;
@@ -446,7 +456,7 @@ void TDataLoggerSheetDlg_Sky::FillBothGrids() {
 void TDataLoggerSheetDlg_Sky::FillGrid(SkySide side) {
   sheet_.MarkThresholds(side);
   Model(side).Refresh();
-  W(side).grid->setFixedSize(sheet_.GridWidth(), sheet_.GridHeight(side));
+  W(side).grid->setFixedSize(sheet_.GridWidth() + Widen(), sheet_.GridHeight(side));
   QTableWidget* flat = W(side).flatNumbers;
   updating_ = true;
   flat->setRowCount(std::min(sheet_.TestPointCount(side), int(SkySheet::kVisibleRows)));

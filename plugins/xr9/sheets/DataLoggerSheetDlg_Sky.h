@@ -51,6 +51,7 @@ class TDataLoggerSheetDlg_Sky : public QDialog {
   SkyGridModel& Model(SkySide side) { return side == SkySide::Ter ? *terModel_ : *satModel_; }
   // As in a grid with one fixed row and one fixed column.
   int LeftCol(SkySide side) const;  // first visible channel + 1
+  int Widen() const;                 // what a side's columns add to its width
   int TopRow(SkySide side) const;   // first visible display row + 1
 
   // Handlers.
@@ -117,6 +118,7 @@ class TDataLoggerSheetDlg_Sky : public QDialog {
   std::unique_ptr<SkyGridModel> terModel_;
   std::unique_ptr<SkyGridModel> satModel_;
   bool updating_ = false;
+  int columnWidth_ = 0;
   bool following_ = false;  // a grid follows the other's scrolling
   bool rowMoving_ = false;
   QStyle* columnComboStyle_ = nullptr;  // the combos over the grid columns; owned by the form

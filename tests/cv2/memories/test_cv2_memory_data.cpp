@@ -8,6 +8,7 @@
 #include "Cv2MemoryKit.h"
 #include "Format.h"
 #include "Pll.h"
+#include "Separators.h"
 
 using cv::mem::MemoryData;
 using memtest::With;
@@ -204,8 +205,8 @@ TEST(Cv2MemoryDataShow, ListsByCode) {
       {"NICAM for 'D'", with(PalBg(), [](MemoryRecord& r) { r.sound = 'D'; }), &F::sound, kNicam, "NICAM"},
       {"nothing for '5'", with(PalBg(), [](MemoryRecord& r) { r.sound = '5'; }), &F::sound, -1, ""},
       {"nothing for 'A'", with(PalBg(), [](MemoryRecord& r) { r.sound = 'A'; }), &F::sound, -1, ""},
-      {"6.26FM for 'G'", with(PalSat(), [](MemoryRecord& r) { r.sound = 'G'; }), &F::sound, kS626, "6,26FM"},
-      {"6.80 for 'H'", with(PalSat(), [](MemoryRecord& r) { r.sound = 'H'; }), &F::sound, kS680, "6,80"},
+      {"6.26FM for 'G'", with(PalSat(), [](MemoryRecord& r) { r.sound = 'G'; }), &F::sound, kS626, "6.26FM"},
+      {"6.80 for 'H'", with(PalSat(), [](MemoryRecord& r) { r.sound = 'H'; }), &F::sound, kS680, "6.80"},
       {"dBm for '2'", with(PalBg(), [](MemoryRecord& r) { r.units = '2'; }), &F::units, 1, "dBm"},
       {"no entry for dBmV", with(PalBg(), [](MemoryRecord& r) { r.units = '1'; }), &F::units, -1, ""},
       {"BER(COFDM) for '6'",
@@ -230,7 +231,7 @@ TEST(Cv2MemoryDataShow, ListsByCode) {
     const cv::mem::ComboState& combo = rig.data.form.*c.combo;
     ASSERT_EQ(combo.index, c.expected);
     if (c.expected >= 0) {
-      EXPECT_EQ(combo.items.at(static_cast<size_t>(c.expected)), c.text);
+      EXPECT_EQ(combo.items.at(static_cast<size_t>(c.expected)), cv::ShownNumber(c.text));  // numbers in the shown mark
     }
   }
   DataRig rig;

@@ -21,6 +21,8 @@
 #include "Memdatadlg.h"
 #include "Memdlg2.h"
 #include "ModalHelper.h"
+#include "Separators.h"
+#include "ShownMark.h"
 
 using cvsim::Corvane2Profile;
 using memtest2::Rig;
@@ -80,9 +82,9 @@ TEST_F(Cv2MemorySim, ReceiveSaveReadAndSendBack) {
   ASSERT_EQ(SentStarting("*?SR").size(), 99u);
   EXPECT_EQ(rig->editor.records, memtest2::DefaultRecords());
   ASSERT_EQ(rig->editor.listLines.size(), 99u);
-  EXPECT_EQ(rig->editor.listLines[0], " 1 M001 TER   53,25");
-  EXPECT_EQ(rig->editor.listLines[4], " 5 M005 SAT 1000,00");
-  EXPECT_EQ(rig->editor.listLines[5], " 6 M006 TER   93,25");
+  EXPECT_EQ(rig->editor.listLines[0], " 1 M001 TER   53" + std::string(1, cv::ShownDecimalSeparator()) + "25");
+  EXPECT_EQ(rig->editor.listLines[4], " 5 M005 SAT 1000" + std::string(1, cv::ShownDecimalSeparator()) + "00");
+  EXPECT_EQ(rig->editor.listLines[5], " 6 M006 TER   93" + std::string(1, cv::ShownDecimalSeparator()) + "25");
 
   const char* names[] = {"A.B.", "#M12", " Q\"1", "\xE9t\xE9.", "    "};
   for (int i = 0; i < 5; ++i) std::memcpy(rig->editor.records[10 * i + 1].label, names[i], 4);
@@ -344,7 +346,7 @@ TEST_F(Cv2Picking, ThirtyTwoPlansAndNoThirtyThirdQuery) {
   const Lines queries = SentStarting("*?JI");
   EXPECT_EQ(std::count(queries.begin(), queries.end(), "*?JI20"), 0);
   EXPECT_EQ(queries.back(), "*?JI00");
-  EXPECT_EQ(Items(picker.ChannelCombo), QStringList({"C21  (471,25 MHz)", "C22  (479,25 MHz)", "C23  (487,25 MHz)"}));
+  EXPECT_EQ(Items(picker.ChannelCombo), QStringList({ShownQ("C21  (471.25 MHz)"), ShownQ("C22  (479.25 MHz)"), ShownQ("C23  (487.25 MHz)")}));
   // A satellite plan's line: the channel through the oscillator's conversion.
   emit picker.PlanCombo->activated(1);
   EXPECT_EQ(picker.ChannelCombo->count(), 1);
@@ -365,7 +367,7 @@ TEST_F(Cv2Picking, AnUnreadableThirdChannel) {
   ASSERT_TRUE(rig->prompter.shown.empty());
   Profile([](Corvane2Profile& p) { p.plans[2].channels[2].unreadable = true; });
   emit picker.PlanCombo->activated(2);
-  EXPECT_EQ(Items(picker.ChannelCombo), QStringList({"C21  (471,25 MHz)", "C22  (479,25 MHz)"}));
+  EXPECT_EQ(Items(picker.ChannelCombo), QStringList({ShownQ("C21  (471.25 MHz)"), ShownQ("C22  (479.25 MHz)")}));
   ASSERT_EQ(rig->prompter.shown.size(), 1u);
   EXPECT_EQ(rig->prompter.shown[0].caption, "Error");
   EXPECT_TRUE(rig->prompter.shown[0].text.startsWith("Channel Plan error:\n - Channel: 2\n - Name: "))

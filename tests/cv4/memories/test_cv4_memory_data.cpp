@@ -8,6 +8,8 @@
 #include "Cv4MemoryKit.h"
 #include "Format.h"
 #include "Pll.h"
+#include "Separators.h"
+#include "ShownMark.h"
 
 using cv::mem::MemoryData;
 using memtest4::DataRig;
@@ -149,7 +151,7 @@ TEST(Cv4MemoryDataRules, EditsAfterTheirRules) {
   ASSERT_TRUE(rig.data.OpenRecord(Ter()));
   cv::mem::MemoryDataForm& f = rig.data.form;
   rig.data.EvFreqChange("870");
-  EXPECT_EQ(f.freq.text, "48,25");  // the previous frequency again
+  EXPECT_EQ(f.freq.text, cv::ShownNumber("48.25"));  // the previous frequency again
   EXPECT_EQ(rig.dataView.focused, -1);
   rig.data.EvChBWChange("81.92");
   EXPECT_EQ(f.bw.text, "");
@@ -158,14 +160,14 @@ TEST(Cv4MemoryDataRules, EditsAfterTheirRules) {
   EXPECT_EQ(rig.prompter.beeps, 2);
 
   rig.data.EvSoundChange(4);  // T.NARROW
-  EXPECT_EQ(f.soundSub.text, "5,50");
+  EXPECT_EQ(f.soundSub.text, cv::ShownNumber("5.50"));
   EXPECT_TRUE(f.soundSub.enabled);
   rig.data.EvSoundChange(3);  // OFF
   EXPECT_EQ(f.soundSub.text, "");
   EXPECT_FALSE(f.soundSub.enabled);
   EXPECT_EQ(f.sound.items.size(), 18u);
-  EXPECT_EQ(f.sound.items[16], "6,26 (FM)");  // the carriers with the form's mark too
-  EXPECT_EQ(f.sound.items[17], "6,80");
+  EXPECT_EQ(f.sound.items[16], cv::ShownNumber("6.26 (FM)"));  // the carriers with the fields' mark
+  EXPECT_EQ(f.sound.items[17], cv::ShownNumber("6.80"));
 
   // Leaving an edit as it was shown changes nothing, not even by rounding.
   ASSERT_TRUE(rig.data.OpenRecord(With(Ter(), [](MemoryRecord& r) { r.freq = 48.255f; })));

@@ -8,6 +8,7 @@
 
 #include "Cv4MemoryKit.h"
 #include "FileSizeLimit.h"
+#include "Separators.h"
 
 using memtest4::Rig;
 
@@ -73,7 +74,7 @@ TEST(Cv4MemoryFile, GoldensInBothSeparatorPairsAndBack) {
     const auto expected = Memories();
     for (int i = 0; i < 99; ++i) EXPECT_EQ(rig.editor.records[i], expected[i]) << "memory " << i + 1;
     EXPECT_FLOAT_EQ(rig.editor.records[0].freq, 474.0f);
-    EXPECT_EQ(rig.editor.listLines[0], std::string(" 1 M001 TER  474") + p.decimal + "00");
+    EXPECT_EQ(rig.editor.listLines[0], std::string(" 1 M001 TER  474") + cv::ShownDecimalSeparator() + "00");
   }
 }
 

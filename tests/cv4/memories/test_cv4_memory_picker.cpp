@@ -10,6 +10,7 @@
 #include "Cv4MemoryKit.h"
 #include "Cv4Sim.h"
 #include "Memchanneldlg4.h"
+#include "ShownMark.h"
 
 using cvsim::Corvane4Profile;
 using memtest4::FakeStart;
@@ -66,14 +67,14 @@ TEST_F(Cv4Picker, ListsThePlansAndTheChannelsOnItsStart) {
   start.fire();
   EXPECT_FALSE(start.armed);
   EXPECT_EQ(Items(picker->PlanCombo), QStringList({"UHF     ", "ASTRA   "}));
-  EXPECT_EQ(Items(picker->ChannelCombo), QStringList({"C21  (471,25 MHz)", "C22  (479,25 MHz)"}));
+  EXPECT_EQ(Items(picker->ChannelCombo), QStringList({ShownQ("C21  (471.25 MHz)"), ShownQ("C22  (479.25 MHz)")}));
   EXPECT_EQ(picker->Gauge->value(), 100);
   EXPECT_TRUE(picker->OKBtn->isEnabled());
   EXPECT_TRUE(rig->prompter.shown.empty());
 
   // The satellite plan: downlink frequencies, until the channel below the band.
   emit picker->PlanCombo->activated(1);
-  EXPECT_EQ(Items(picker->ChannelCombo), QStringList({"ARD  (10950,00 MHz)"}));
+  EXPECT_EQ(Items(picker->ChannelCombo), QStringList({ShownQ("ARD  (10950.00 MHz)")}));
   ASSERT_EQ(rig->prompter.shown.size(), 1u);
   EXPECT_EQ(rig->prompter.shown[0].caption, "Error");
   EXPECT_TRUE(rig->prompter.shown[0].text.startsWith("Channel Plan error:\n - Channel: 1\n - Name: OLD"))

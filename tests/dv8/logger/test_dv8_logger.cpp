@@ -187,8 +187,8 @@ TEST_F(Dv8Logger, HostButtonVersionTimeStampsCsvAndPrintedSheet) {
     for (size_t i = 1; i < rows.size(); ++i) {
       QString values;
       for (size_t k = label + 1; k < rows[i].size(); ++k) values += bare(QString::fromStdString(rows[i][k]));
-      // The sheet prints the frequencies with the mark numbers are shown with.
-      if (i == 4) values.replace(QChar(c.decimal), QChar(cv::ShownDecimalSeparator()));
+      // The sheet prints the frequencies and the values with the mark numbers are shown with.
+      if (i >= 4) values.replace(QChar(c.decimal), QChar(cv::ShownDecimalSeparator()));
       SCOPED_TRACE(values.toStdString());
       while (at < printed.size() && !printed[at].endsWith(values)) ++at;
       ASSERT_LT(at, printed.size()) << outside::PdfText(pdf).toStdString();

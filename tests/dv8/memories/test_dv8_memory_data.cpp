@@ -9,6 +9,8 @@
 #include "Dv8MemoryKit.h"
 #include "Format.h"
 #include "Pll.h"
+#include "Separators.h"
+#include "ShownMark.h"
 
 using cv::mem::MemoryData;
 using memtest8::DataRig;
@@ -158,9 +160,9 @@ TEST(Dv8MemoryDataRules, EditsAndListsAfterTheirRules) {
   DataRig rig;
   const cv::mem::MemoryDataForm& f = rig.data.form;
   ASSERT_TRUE(rig.data.OpenRecord(With(PalBg(), [](MemoryRecord& r) { r.meas = '7', r.cnRefFreq = 100; })));
-  EXPECT_EQ(f.noise.text, "100,00");
+  EXPECT_EQ(f.noise.text, cv::ShownNumber("100.00"));
   rig.data.EvFreqChange("900");
-  EXPECT_EQ(f.freq.text, "48,25");
+  EXPECT_EQ(f.freq.text, cv::ShownNumber("48.25"));
   rig.data.NoiseChange("900");
   EXPECT_EQ(f.noise.text, "");
   ASSERT_TRUE(rig.data.OpenRecord(PalBg()));
@@ -245,8 +247,10 @@ TEST(Dv8MemoryDataShow, ListsThroughTheCodeTables) {
   EXPECT_EQ(f.standard.items, std::vector<std::string>({"PAL_BG", "PAL_DK", "PAL_I", "PAL_M", "PAL_N", "SECAM_BG",
                                                         "SECAM_L", "SECAM_DK", "NTSC_M", "DIGITAL"}));
   // The carriers with the fields' decimal mark.
-  EXPECT_EQ(f.sound.items, std::vector<std::string>({"AM", "FM", "LEVEL", "OFF", "T.NARROW", "4,50", "5,50", "5,74",
-                                                     "6,00", "6,50 (FM)", "6,50 (AM)", "NICAM", "T.BROAD"}));
+  std::vector<std::string> sounds = {"AM", "FM", "LEVEL", "OFF", "T.NARROW", "4.50", "5.50", "5.74",
+                                     "6.00", "6.50 (FM)", "6.50 (AM)", "NICAM", "T.BROAD"};
+  for (std::string& s : sounds) s = cv::ShownNumber(s);
+  EXPECT_EQ(f.sound.items, sounds);
   for (const cv::mem::ComboState* c : {&f.lnbSup, &f.codeRate, &f.modulation, &f.specInv, &f.carriers, &f.interval})
     EXPECT_TRUE(c->items.empty());
   EXPECT_FALSE(f.lnbSup.enabled);
@@ -283,7 +287,7 @@ TEST(Dv8MemoryDataShow, ListsThroughTheCodeTables) {
     ASSERT_TRUE(rig.data.OpenRecord(With(PalBg(), [&](MemoryRecord& r) { r.sound = s.code, r.soundFreq = 6; })));
     EXPECT_EQ(f.sound.index, s.entry);
     EXPECT_EQ(f.soundSub.enabled, s.subcarrier);
-    EXPECT_EQ(f.soundSub.text, s.subcarrier ? "6,00" : "");
+    EXPECT_EQ(f.soundSub.text, s.subcarrier ? cv::ShownNumber("6.00") : "");
   }
   EXPECT_TRUE(rig.prompter.shown.empty());  // no show step fails on data that opened
 }

@@ -11,6 +11,7 @@
 
 #include "Dv8MemoryKit.h"
 #include "FileSizeLimit.h"
+#include "Separators.h"
 
 using memtest8::Rig;
 
@@ -96,7 +97,7 @@ TEST(Dv8MemoryFile, GoldensInBothSeparatorPairsAndBack) {
     EXPECT_EQ(rig.Log(), (std::vector<std::string>{"Reading memories from back.csv", "Reading memories complete"}));
     const auto expected = Memories();
     for (int i = 0; i < 99; ++i) EXPECT_EQ(rig.editor.records[i], expected[i]) << "memory " << i + 1;
-    EXPECT_EQ(rig.editor.listLines[0], std::string(" 1 TV01 TER  471") + p.decimal + "25");
+    EXPECT_EQ(rig.editor.listLines[0], std::string(" 1 TV01 TER  471") + cv::ShownDecimalSeparator() + "25");
   }
 }
 

@@ -17,6 +17,7 @@
 #include "Memdatadlg8.h"
 #include "Memdlg8.h"
 #include "ModalHelper.h"
+#include "ShownMark.h"
 
 using cvsim::Dv8Profile;
 using memtest4::FakeStart;
@@ -88,17 +89,17 @@ TEST_F(Dv8Picking, ThreePlansAndTheirChannelLines) {
   // Plans 0 to 3, the refused one ending the reading, then plan 0 again.
   EXPECT_EQ(planQueries, (std::vector<std::string>{"*?JI00", "*?JI01", "*?JI02", "*?JI03", "*?JI00"}));
   // A terrestrial plan: the channel's own frequency.
-  EXPECT_EQ(Items(picker.ChannelCombo), QStringList({"C21  (471,25 MHz)", "C22  (479,25 MHz)"}));
+  EXPECT_EQ(Items(picker.ChannelCombo), QStringList({ShownQ("C21  (471.25 MHz)"), ShownQ("C22  (479.25 MHz)")}));
   EXPECT_TRUE(picker.OKBtn->isEnabled());
   // A satellite plan: the oscillator plus the channel.
   emit picker.PlanCombo->activated(1);
-  EXPECT_EQ(Items(picker.ChannelCombo), QStringList({"NAME (10950,00 MHz)"}));
+  EXPECT_EQ(Items(picker.ChannelCombo), QStringList({ShownQ("NAME (10950.00 MHz)")}));
   EXPECT_EQ(picker.Gauge->value(), 100);
 
   // A channel that cannot be read after a plan change, then after a channel change.
   Profile([](Dv8Profile& p) { p.plans[0].channels[1].unreadable = true; });
   emit picker.PlanCombo->activated(0);
-  EXPECT_EQ(Items(picker.ChannelCombo), QStringList({"C21  (471,25 MHz)"}));
+  EXPECT_EQ(Items(picker.ChannelCombo), QStringList({ShownQ("C21  (471.25 MHz)")}));
   ASSERT_EQ(rig->prompter.shown.size(), 1u);
   EXPECT_EQ(rig->prompter.shown[0].caption, "Error");
   EXPECT_TRUE(rig->prompter.shown[0].text.startsWith("Channel Plan error:\n - Channel: 1\n - Name: "))
@@ -145,7 +146,7 @@ TEST_F(Dv8Picking, ChannelOfTheMemoryWhenItOpens) {
   ASSERT_TRUE(rig->data.OpenRecord(ByChannel(487.25f)));
   EXPECT_EQ(f.channel.text, "");
   EXPECT_TRUE(f.freqRadio);
-  EXPECT_EQ(f.freq.text, "487,25");
+  EXPECT_EQ(f.freq.text, cv::ShownNumber("487.25"));
   MemoryRecord back;
   rig->data.StoreRecord(back);
   EXPECT_EQ(back.chFr, '1');
@@ -180,7 +181,7 @@ TEST_F(Dv8Picking, PickedChannelOutsideTheBand) {
     EXPECT_TRUE(f.freqRadio);
     EXPECT_FALSE(f.channelRadio);
     EXPECT_EQ(f.channel.text, "");
-    EXPECT_EQ(f.freq.text, "487,25");
+    EXPECT_EQ(f.freq.text, cv::ShownNumber("487.25"));
     EXPECT_TRUE(f.modifyEnabled);
     EXPECT_EQ(rig->prompter.beeps, 0);
   }
@@ -234,7 +235,7 @@ TEST_F(Dv8Picking, ModifyChannelThroughTheForm) {
   EXPECT_EQ(dlg.Model().w.planText, "00");
   EXPECT_EQ(dlg.ChannelEdit->text(), "C22 ");
   EXPECT_TRUE(dlg.ChannelRadioButton->isChecked());
-  EXPECT_EQ(dlg.FreqEdit->text(), "479,25");
+  EXPECT_EQ(dlg.FreqEdit->text(), ShownQ("479.25"));
 
   // Cancel leaves the editor's record as it was; OK takes the channel.
   dlg.CancelBtn->click();

@@ -66,7 +66,7 @@ TEST_F(Dv8MemorySim, ReceiveAllAndSendThemBack) {
   EXPECT_EQ(queries[9], "*?SR0A");
   EXPECT_EQ(rig->editor.records, memtest8::DefaultRecords());
   ASSERT_EQ(rig->editor.listLines.size(), 99u);
-  EXPECT_EQ(rig->editor.listLines[0], " 1 M001 TER   53,25");
+  EXPECT_EQ(rig->editor.listLines[0], " 1 M001 TER   53" + std::string(1, cv::ShownDecimalSeparator()) + "25");
   EXPECT_EQ(rig->view.gauges.back(), 100);
   const cv::mem::MemoryButtons on{true, true, true, true, true, true, true};
   EXPECT_EQ(rig->editor.buttons, on);

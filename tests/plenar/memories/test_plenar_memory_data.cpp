@@ -16,6 +16,7 @@
 #include "PlenMemoryKit.h"
 #include "PlenarSim.h"
 #include "Pll.h"
+#include "ShownMark.h"
 
 using cv::mem::MemoryData;
 
@@ -195,9 +196,9 @@ TEST_F(PlenarPicker, SixtyFourPlansAndNoSixtyFifthHeader) {
   }
   EXPECT_EQ(headers, 65);  // 64 plans, then plan 0 again
   emit picker->PlanCombo->activated(40);
-  EXPECT_EQ(Items(picker->ChannelCombo), QStringList({"ARD  (10950,00 MHz)", "ZDF  (10850,00 MHz)"}));
+  EXPECT_EQ(Items(picker->ChannelCombo), QStringList({ShownQ("ARD  (10950.00 MHz)"), ShownQ("ZDF  (10850.00 MHz)")}));
   emit picker->PlanCombo->activated(41);
-  EXPECT_EQ(Items(picker->ChannelCombo), QStringList({"C1   (3950,00 MHz)"}));
+  EXPECT_EQ(Items(picker->ChannelCombo), QStringList({ShownQ("C1   (3950.00 MHz)")}));
   picker->OKBtn->click();
   EXPECT_EQ(number, 41);
   EXPECT_TRUE(rig->prompter.shown.empty());

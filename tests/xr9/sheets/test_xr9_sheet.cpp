@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
@@ -30,6 +31,8 @@
 #include "Xr9CellTyping.h"
 #include "Xr9DlFixture.h"
 #include "Xr9Equip.h"
+#include "WholeText.h"
+#include "WindowFit.h"
 
 using namespace cv::xr9;
 namespace img = cvsim::xr9img;
@@ -67,16 +70,17 @@ class Sheet : public ::testing::Test {
 }  // namespace
 
 TEST_F(Sheet, GeometryAndTheControlsOfVisibleRowsAndColumns) {
+  // Five columns, and the vertical scroll bar from twelve test points.
   struct Row {
     int channels, points, width, height;
-  } rows[] = {{3, 4, 409, 257}, {6, 12, 427, 275}, {5, 11, 409, 257}};
+  } rows[] = {{3, 4, 4, 257}, {6, 12, 22, 275}, {5, 11, 4, 257}};
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.channels << "x" << r.points);
     ctl.store.FreeAllDataLogFiles();
     Load(xr9test::DlGrid(r.channels, r.points, {0, 4}));
     auto f = Form();
     auto* grid = Get<QTableView>(f.get(), "MeasStringGrid");
-    EXPECT_EQ(grid->width(), r.width);
+    EXPECT_EQ(grid->width(), 5 * grid->horizontalHeader()->defaultSectionSize() + r.width);
     EXPECT_EQ(grid->height(), r.height);
     EXPECT_EQ(grid->model()->columnCount(), r.channels);
     EXPECT_EQ(grid->model()->rowCount(), r.points);
@@ -486,4 +490,32 @@ TEST_F(Sheet, ValuesShowTheSessionsDecimalMark) {
   cv::ReloadSeparators();
   EXPECT_EQ(first, " 50,0 dBuV");
   EXPECT_EQ(second, " 50,1 dBuV");
+}
+
+// Every measurement name in its column's combo and a channel name in its heading show whole in
+// every language, measured with the metrics and the style the controls draw with.
+TEST_F(Sheet, MeasurementAndChannelNamesShowWholeInEveryLanguage) {
+  img::DataLog d = xr9test::DlGrid(2, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+  d.plan.channels[0] = xr9test::DlChan("FRANCE2", 474000, {{2, 0}});
+  Load(d);
+  for (const char* code : {"esp", "eng", "cat", "deu", "fra"}) {
+    SCOPED_TRACE(code);
+    cv::SetLanguageInForce(code);
+    auto f = Form();
+    auto* combo = Get<QComboBox>(f.get(), "Chan0ComboBox");
+    ASSERT_EQ(combo->count(), 14);
+    for (int i = 0; i < combo->count(); ++i) {
+      combo->setCurrentIndex(i);
+      EXPECT_TRUE(xr9test::ComboShowsWhole(*combo)) << combo->currentText().toStdString();
+    }
+    const QHeaderView& header = *Get<QTableView>(f.get(), "MeasStringGrid")->horizontalHeader();
+    EXPECT_EQ(header.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString().trimmed(), "FRANCE2");
+    EXPECT_TRUE(xr9test::SectionShowsWhole(header, 0));
+    // Grown past a small screen, the sheet scrolls there.
+    EXPECT_TRUE(f->width() + cv::kFrameAllowance.width() <= cv::kSmallScreen.width() ||
+                cv::SizeOnScreen(*f, cv::kSmallScreen - cv::kFrameAllowance).width() + cv::kFrameAllowance.width() <=
+                    cv::kSmallScreen.width())
+        << f->width();
+  }
+  cv::SetLanguageInForce("eng");
 }

@@ -31,6 +31,8 @@
 #include "SkyLimits.h"
 #include "WindowFit.h"
 #include "Xr9Equip.h"
+#include "WholeText.h"
+#include "Messages.h"
 
 using namespace cv::xr9;
 namespace img = cvsim::xr9img;
@@ -154,9 +156,10 @@ TEST_F(SkySheetTest, FilesOfEightAndTwelvePointsGiveThirteenRowsEach) {
   EXPECT_EQ(ter[8], kH + "| 50.7| 50.7| 50.7");
   for (int r = 9; r <= 12; ++r) EXPECT_EQ(ter[r], "|||") << r;  // no handle, no values
   EXPECT_EQ(sat[12], kH + "| 71.1| 71.1");
-  // Both grids are 309 wide (13 rows need the scroll bar), 257 high (up to five channels).
+  // Both grids are five columns, the handle and the scroll bar wide (13 rows need it), 257 high
+  // (up to five channels).
   for (QTableView* g : {terGrid, satGrid}) {
-    EXPECT_EQ(g->width(), 309);
+    EXPECT_EQ(g->width(), 5 * g->horizontalHeader()->defaultSectionSize() + 34);
     EXPECT_EQ(g->height(), 257);
   }
   // The file combos map their items to the slots of their plan type.
@@ -684,4 +687,32 @@ TEST_F(SkySheetTest, AFailingValueMarkFollowsItsChannelsNewService) {
     EXPECT_EQ(model->data(cell, Qt::BackgroundRole), r.marked ? QVariant(QColor(Qt::yellow)) : QVariant());
     EXPECT_EQ(model->data(model->index(0, 1), Qt::BackgroundRole), QVariant());  // channel 0 keeps no service
   }
+}
+
+// Every measurement name in a column's combo and a channel name in its heading show whole in
+// every language, on both sides, measured with the metrics and the style the controls draw with.
+TEST_F(SkySheetTest, MeasurementAndChannelNamesShowWholeInEveryLanguage) {
+  img::DataLog ter = xr9test::DlGrid(2, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 7);
+  ter.plan.channels[0] = xr9test::DlChan("FRANCE2", 474000, {{2, 0}});
+  Load(ter, "TER.DL");
+  img::DataLog sat = xr9test::DlGrid(2, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 5);
+  sat.plan.channels[0] = xr9test::DlChan("FRANCE2", 1000000, {{2, 0}});
+  Load(sat, "SAT.DL");
+  for (const char* code : {"esp", "eng", "cat", "deu", "fra"}) {
+    SCOPED_TRACE(code);
+    cv::SetLanguageInForce(code);
+    auto f = Form();
+    for (const char* side : {"Ter", "Sat"}) {
+      auto* combo = Get<QComboBox>(f.get(), QString("Chan%1%2ComboBox").arg(side).arg(0));
+      ASSERT_EQ(combo->count(), 14) << side;
+      for (int i = 0; i < combo->count(); ++i) {
+        combo->setCurrentIndex(i);
+        EXPECT_TRUE(xr9test::ComboShowsWhole(*combo)) << side << " " << combo->currentText().toStdString();
+      }
+      const QHeaderView& header = *Get<QTableView>(f.get(), QString("Meas%1StringGrid").arg(side))->horizontalHeader();
+      EXPECT_EQ(header.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString().trimmed(), "FRANCE2") << side;
+      EXPECT_TRUE(xr9test::SectionShowsWhole(header, 1)) << side;
+    }
+  }
+  cv::SetLanguageInForce("eng");
 }
