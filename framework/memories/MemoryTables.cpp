@@ -46,7 +46,7 @@ std::vector<CodeText> CarriersTable() { return {{'0', "MODE 2K"}, {'4', "MODE 8K
 std::vector<CodeText> GuardIntervalTable() { return Sequence({"1/32", "1/16", "1/8", "1/4"}); }
 
 std::vector<CodeText> SoundTable() {
-  const std::string texts[16] = {"AM",   "FM",   "LEVEL",     "OFF",       Msg(m::TNarrow), "4.50", "5.50",  "5.74",
+  const std::string texts[16] = {"AM",   "FM",   Msg(m::Level), "OFF",     Msg(m::TNarrow), "4.50", "5.50",  "5.74",
                                  "6.00", "6.50 (FM)", "6.50 (AM)", "5.80", "6.65",          "NICAM", "7.02", Msg(m::TBroad)};
   std::vector<CodeText> table;
   for (int i = 0; i < 16; ++i) table.push_back({"0123456789ABCDEF"[i], texts[i]});

@@ -6,6 +6,7 @@
 #include "MemoryRecord.h"
 #include "MemoryTables.h"
 #include "MemoryTestKit.h"
+#include "Messages.h"
 
 using namespace cv::mem;
 using memtest::Rig;
@@ -435,6 +436,21 @@ TEST(MemoryTables, CodesAndTextsInComboOrder) {
             "AM|FM|LEVEL|OFF|T.NARROW|4.50|5.50|5.74|6.00|6.50 (FM)|6.50 (AM)|5.80|6.65|NICAM|7.02|T.BROAD|");
   EXPECT_EQ(IndexOfCode(CarriersTable(), '4'), 1);
   EXPECT_EQ(IndexOfCode(SoundTable(), 'G'), -1);
+}
+
+// The sound list's level entry is the measures' level word: in a French session both read
+// "NIVEAU", for the families on the shared list of 16 sounds and the CORVANE-4's of 18 alike.
+TEST(MemoryTables, TheSoundListSaysLevelInTheSessionsLanguage) {
+  struct BackToEnglish {
+    ~BackToEnglish() { cv::ResetLanguageTable(); }
+  } english;
+  ASSERT_TRUE(cv::LoadLanguageTable(CV_BIN_DIR "/Cv3Tools.fra"));
+  for (const auto& table : {SoundTable(), SoundTable18()}) {
+    ASSERT_GE(table.size(), 16u);
+    EXPECT_EQ(table[2].code, '2');
+    EXPECT_EQ(table[2].text, "NIVEAU");
+    EXPECT_EQ(table[2].text, MeasureTable()[0].text);
+  }
 }
 
 TEST(MemoryTables, StandardPairsCodesAndIndexes) {

@@ -25,6 +25,7 @@
 #include "MeterWait.h"
 #include "MsgIds.h"
 #include "PluginHelp.h"
+#include "Separators.h"
 #include "Prompt.h"
 #include "Text1252.h"
 #include "WindowFit.h"
@@ -335,7 +336,7 @@ void TChannelsPlanDlg::BuildAttributeArea() {
       b->setGeometry(x, y, 66, 20);
       if (r.edit) {
         auto* e = new QLineEdit(this);
-        ShowFieldText(e, QString::fromLatin1(r.initial));
+        ShowFieldText(e, cv::From1252(cv::ShownNumber(r.initial)));
         e->setObjectName(r.edit);
         e->setToolTip(MsgQ(r.hint));
         e->setGeometry(x + 70, y, 70, 20);

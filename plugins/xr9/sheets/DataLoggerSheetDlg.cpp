@@ -546,7 +546,7 @@ void TDataLoggerSheetDlg::CloseBtnClick() {
 bool TDataLoggerSheetDlg::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
-  if (watched == ReportTypeEdit) return true;  // only displays its text
+  if (watched == ReportTypeEdit) return ReportFieldEats(event);
   if (event->type() == QEvent::KeyPress) {
     for (int i = 0; i < MeasSheet::kVisibleRows; ++i) {
       if (key->key() != Qt::Key_Delete) break;

@@ -689,11 +689,7 @@ bool TDataLoggerSheetDlg_Sky::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
   }
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return QDialog::eventFilter(watched, event);
-  // It only displays its text; Esc and Tab leave it as from any other control.
-  if (watched == ReportTypeEdit) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    return !key->matches(QKeySequence::Cancel) && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
-  }
+  if (watched == ReportTypeEdit) return ReportFieldEats(event);
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

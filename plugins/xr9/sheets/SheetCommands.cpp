@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLayout>
 #include <vector>
 
@@ -108,6 +110,12 @@ bool MaySheetClose(bool modified) {
   if (!modified) return true;
   // No and Cancel would both keep the sheet: the question offers the two choices that differ.
   return AskBoxYesNo(PrompterInForce(), Msg(m::ResetQuestion), Msg(m::WarningCaption), MsgIcon::Information);
+}
+
+bool ReportFieldEats(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  return !key->matches(QKeySequence::Cancel) && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
 }
 
 }  // namespace cv::xr9

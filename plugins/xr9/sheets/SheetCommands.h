@@ -4,6 +4,7 @@
 // lines and the closing message) and the question before a sheet with edits closes.
 #include <QString>
 
+class QEvent;
 class QGroupBox;
 class QRect;
 class QWidget;
@@ -20,6 +21,11 @@ bool RunSheetReport(QWidget* parent, DataLoggerCtl& owner, int slot, int kind, b
 // Places a group of radios in `place`, made as large as its radios ask for in the form's font:
 // it grows to the right and upwards, its bottom edge staying where the place has it.
 void PlaceRadioGroup(QGroupBox* group, const QRect& place);
+
+// The sheets' report field only shows the chosen report's name: it takes no key of its own, while
+// Esc and Tab leave it as from any other control. True for an event of the field's that its filter
+// eats.
+bool ReportFieldEats(const QEvent* event);
 
 // Whether a sheet may close: without edits at once, with edits only when the reset question is
 // answered Yes.

@@ -17,6 +17,7 @@
 
 #include "AppServices.h"
 #include "HostForm.h"
+#include "Separators.h"
 #include "StartDir.h"
 #include "Xr9Attributes.h"
 #include "Xr9Chanplandlg.h"
@@ -433,6 +434,31 @@ TEST_F(Xr9AttrForm, EditingToAnotherChannelsCentreFocusesTheFirstOfThem) {
   EXPECT_EQ(Chan(1).value2, 500000u);
   EXPECT_EQ(dlg->Editor().channelIndex, 0);
   EXPECT_EQ(Find<QListWidget>("ChanListBox")->currentRow(), 0);
+}
+
+// In a session with the decimal comma the bandwidth fields show it from the start, as after an
+// edit, and Add reads their text as it stands.
+TEST_F(Xr9AttrForm, BandwidthFieldsShowTheSessionsMarkFromTheStart) {
+  qputenv("CV_SDECIMAL", ",");
+  cv::ReloadSeparators();
+  const auto restore = qScopeGuard([] {
+    qunsetenv("CV_SDECIMAL");
+    cv::ReloadSeparators();
+  });
+  dlg = std::make_unique<TChannelsPlanDlg>(&host.form, equip.get());
+  for (const char* field : {"ComPlanBWEdit", "ComChanBWEdit"}) EXPECT_EQ(Edit(field)->text(), "8,00") << field;
+  EXPECT_EQ(Edit("ComChanSREdit")->text(), "27500");
+  EXPECT_EQ(Edit("ComChanOFFSETFREQEdit")->text(), "166666");
+  Edit("ComChanBWEdit")->setText("7.25");
+  dlg->ComChanBWEditExit();
+  EXPECT_EQ(Edit("ComChanBWEdit")->text(), "7,25");
+  NewPlan(false);
+  Choose("ComPlanTYPEComboBox", "DVB-C");
+  ASSERT_EQ(Edit("ComPlanBWEdit")->text(), "8,00");
+  Find("AddComPlanBWBtn")->click();
+  const auto records = Records(Plan().Attributes);
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back(), (std::vector<uint8_t>{4, 0x40, 0x1F, 0, 0})) << "8000 kHz";
 }
 
 TEST_F(Xr9AttrForm, EnterMovesTheFocusAndStoresOnce) {

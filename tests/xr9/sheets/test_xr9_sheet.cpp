@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -22,6 +23,7 @@
 #include "DataLoggerSheetDlg.h"
 #include "FileDialogs.h"
 #include "FileSizeLimit.h"
+#include "HeldInput.h"
 #include "SaveLimits.h"
 #include "CsvReadBack.h"
 #include "HostForm.h"
@@ -450,6 +452,38 @@ TEST_F(Sheet, EscAndTheCloseBoxReadTheNameBeingTyped) {
       EXPECT_EQ(c.stored(), typed);
       xr9test::CloseAnsweringYes(*f, prompter);
     }
+  }
+}
+
+// The report field only shows the report's name, and a report leaves the focus in it: typing
+// changes nothing there, while Tab moves on and Esc closes the sheet as from any other control.
+TEST_F(Sheet, TabAndEscLeaveTheReportField) {
+  Load(xr9test::DlGrid(2, 2));
+  ctl.reportsEnabled = true;
+  ctl.chosenKind = 5;
+  for (Qt::Key leave : {Qt::Key_Tab, Qt::Key_Escape}) {
+    SCOPED_TRACE(leave == Qt::Key_Tab ? "Tab" : "Esc");
+    auto f = Form();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    auto* report = Get<QLineEdit>(f.get(), "ReportTypeEdit");
+    ASSERT_TRUE(report->isEnabled());
+    report->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), report);
+    const QString shown = report->text();
+    cvtest::QueueText(f.get(), "X");
+    cvtest::QueueKey(f.get(), Qt::Key_Delete);
+    cvtest::QueueKey(f.get(), leave);
+    cvtest::DrainEvents();
+    EXPECT_EQ(report->text(), shown);
+    if (leave == Qt::Key_Tab) {
+      EXPECT_TRUE(f->isVisible());
+      EXPECT_NE(QApplication::focusWidget(), report);
+    } else {
+      EXPECT_FALSE(f->isVisible()) << "an unchanged sheet closes without a question";
+    }
+    EXPECT_TRUE(prompter.shown.empty());
   }
 }
 
