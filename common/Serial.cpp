@@ -360,7 +360,28 @@ int TSerial::ReadRaw(char* buffer, int n, const std::function<void()>& progress)
   uint32_t got = 0;
   if (n > 0 && IsOpen() && !GivenUp()) {
     const WaitSpan span(*this);
-    ReadWaiting(buffer, static_cast<size_t>(n), &got, Awaited::Reply, progress);
+    bool up = ReadWaiting(buffer, static_cast<size_t>(n), &got, Awaited::Reply, progress);
+    // A meter that has begun to send may pause longer than the mode's gap between two bytes (a
+    // healthy analyser fetching the next part of a file): what comes after the pause is the rest
+    // of the same answer. Once bytes came, the read goes on in reads of one byte's time-out and
+    // ends, as every wait on a silent line does, after kMaxEmptyReads of them bring nothing.
+    const bool gapEnds = timeouts.readInterval != 0 && timeouts.readInterval != cv::kMaxDword;
+    if (gapEnds && got > 0 && got < static_cast<uint32_t>(n)) {
+      const cv::CommTimeouts whole = timeouts;
+      cv::CommTimeouts piece = whole;
+      piece.readMultiplier = 0;
+      piece.readConstant = (whole.readConstant == cv::kMaxDword ? 0 : whole.readConstant) +
+                           (whole.readMultiplier == cv::kMaxDword ? 0 : whole.readMultiplier);
+      cv::SerialSetTimeouts(handle, piece, timeScale);
+      int empty = 0;
+      while (up && got < static_cast<uint32_t>(n) && empty < kMaxEmptyReads && !GivenUp()) {
+        uint32_t more = 0;
+        up = ReadWaiting(buffer + got, static_cast<size_t>(n) - got, &more, Awaited::Reply, progress);
+        got += more;
+        empty = more == 0 ? empty + 1 : 0;
+      }
+      cv::SerialSetTimeouts(handle, whole, timeScale);
+    }
   }
   bytesRead = got;
   buffer[got] = '\0';

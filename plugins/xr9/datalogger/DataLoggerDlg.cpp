@@ -17,6 +17,7 @@
 
 #include "AskMultiInfoDlg.h"
 #include "AskObsDlg.h"
+#include "ControlsOff.h"
 #include "DataLoggerSheetDlg.h"
 #include "DataLoggerSheetDlg_Sky.h"
 #include "EnterKey.h"
@@ -235,20 +236,26 @@ void TDataLoggerDlg::FilesCheckListClickCheck(QListWidgetItem* item) {
   }
 }
 
+// A transfer holds its controls off by a lock, so that a click made while it ran (held by the
+// window system, or come late) starts no second transfer once it is over.
 void TDataLoggerDlg::ListAllBtnClick() {
-  EnableControls(false);
-  ctl_.ListAll();
+  {
+    const ControlsOff run{ListAllBtn, ReceiveFileBtn, ViewBtn, CloseBtn};
+    ctl_.ListAll();
+  }
   EnableControls(true);
 }
 
 void TDataLoggerDlg::ReceiveFileBtnClick() {
-  EnableControls(false);
-  ctl_.saveReceived = SaveReceivedCheckBox->isChecked();
-  ctl_.folder = NameFolderEdit->text().toLocal8Bit().toStdString();
-  // A row selected the usual way (a click, the arrow keys) is chosen as a ticked one is; its box
-  // shows it.
-  for (QListWidgetItem* item : FilesCheckList->selectedItems()) item->setCheckState(Qt::Checked);
-  ctl_.ReceiveTicked();
+  {
+    const ControlsOff run{ListAllBtn, ReceiveFileBtn, ViewBtn, CloseBtn};
+    ctl_.saveReceived = SaveReceivedCheckBox->isChecked();
+    ctl_.folder = NameFolderEdit->text().toLocal8Bit().toStdString();
+    // A row selected the usual way (a click, the arrow keys) is chosen as a ticked one is; its box
+    // shows it.
+    for (QListWidgetItem* item : FilesCheckList->selectedItems()) item->setCheckState(Qt::Checked);
+    ctl_.ReceiveTicked();
+  }
   EnableControls(true);
 }
 

@@ -772,3 +772,67 @@ TEST_F(DlReceive, AListingQueryRefusedIsToldAsRefused) {
     EXPECT_EQ(Boxes().join('|').toStdString(), r.box);
   }
 }
+
+// A healthy analyser that pauses over two seconds part way through a file: the dialog says it
+// waits for the meter during the pause, takes the notice away as soon as the bytes come again
+// (while the rest of the file is still coming, in the same read), and stores the file whole.
+TEST_F(DlReceive, AFilePausedMidwayComesWholeAndTheNoticeGoesWhenItsBytesCome) {
+  using namespace cvtest;
+  const std::string big = xr9test::DlBytes(xr9test::DlGrid(30, 12));
+  ASSERT_GT(big.size(), 1500u) << "over three seconds at 4800 baud after the pause";
+  cvsim::SimOptions paced;
+  paced.baud = 4800;
+  sim->Stop();
+  ASSERT_NO_FATAL_FAILURE(StartSim(nullptr, paced));
+  Analyser([&](cvsim::Xr9Profile& p) { p.PutFile(10, "PAUSED", big); });
+  ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
+  QTemporaryDir store;
+  ASSERT_TRUE(store.isValid());
+  constexpr double kScale = 0.25;  // the notice after 500 ms of silence
+  port.Close();
+  port.timeScale = kScale;
+  ASSERT_NO_FATAL_FAILURE(OpenLink());
+  {
+    TDataLoggerDlg d(&host.form, *equip);
+    ASSERT_TRUE(d.LoadSettings());
+    auto* list = d.findChild<QListWidget*>("FilesCheckList");
+    ASSERT_NE(list, nullptr);
+    d.findChild<QLineEdit*>("NameFolderEdit")->setText(store.path());
+    d.show();
+    d.activateWindow();
+    d.findChild<QPushButton*>("ListAllBtn")->click();
+    ASSERT_EQ(list->count(), 1);
+    list->item(0)->setCheckState(Qt::Checked);
+    prompter.shown.clear();
+    // Four seconds of the analyser's time after the file's 100th byte.
+    sim->UpdateFaults([](cvsim::Faults& f) {
+      f.rawGapAtByte = 100;
+      f.rawGapMs = static_cast<int>(4000 * kScale);
+    });
+    // When the notice goes off the screen.
+    struct HideTime : QObject {
+      std::chrono::steady_clock::time_point at{};
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched->objectName() == cv::kMeterWaitNoticeName && at == decltype(at){})
+          at = std::chrono::steady_clock::now();
+        return false;
+      }
+    } hidden;
+    qApp->installEventFilter(&hidden);
+    AtWaitNotice wait([] {});
+    d.findChild<QPushButton*>("ReceiveFileBtn")->click();
+    const auto ended = std::chrono::steady_clock::now();
+    qApp->removeEventFilter(&hidden);
+    ASSERT_TRUE(wait.shown) << "the pause was never told";
+    EXPECT_TRUE(wait.text.startsWith("Waiting for the meter's answer to *?FL0APAUSED")) << wait.text.toStdString();
+    ASSERT_NE(hidden.at, decltype(hidden.at){}) << "the notice stayed";
+    EXPECT_GT(ended - hidden.at, std::chrono::seconds(1)) << "the notice stayed while the file's bytes came";
+    EXPECT_TRUE(prompter.shown.empty()) << Boxes().join('|').toStdString();
+    EXPECT_TRUE(d.isVisible());
+  }
+  QFile stored(store.filePath("PAUSED.DL"));
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly)) << "the file did not come";
+  EXPECT_EQ(stored.readAll().toStdString(), big);
+  cv::SetRegistryFile("");
+  cv::SetHostIniPath("");
+}

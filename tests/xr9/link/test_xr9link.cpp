@@ -50,8 +50,9 @@ TEST_F(Xr9Link, RawReadsGiveTheCountAndTheirNul) {
   EXPECT_EQ(std::string(buffer.data(), whole.size()), whole);
   EXPECT_EQ(buffer[n], '\0');
 
-  // Asked for more than comes: the read ends 700 ms x scale after the last byte (the XON that
-  // follows the file included) with the count, and the command layer calls that a failure.
+  // Asked for more than comes: the read ends once the line has been silent after the last byte
+  // (the XON that follows the file included) as long as any wait on a silent analyser, 12 empty
+  // reads of a byte, with the count, and the command layer calls that a failure.
   ASSERT_NO_FATAL_FAILURE(OpenLink());
   std::vector<char> more(n + 11, '#');
   char again[] = "*?FL01TER";
@@ -59,7 +60,8 @@ TEST_F(Xr9Link, RawReadsGiveTheCountAndTheirNul) {
   EXPECT_EQ(port.AskRaw(again, more.data(), n + 10), n + 1);
   EXPECT_EQ(more[n], XON);
   EXPECT_EQ(more[n + 1], '\0');
-  EXPECT_LT(MsSince(start), (1000 + 5.0 * (n + 10)) * kTimeScale);
+  EXPECT_GE(MsSince(start), kTwelveEmptyMs * 0.9);
+  EXPECT_LT(MsSince(start), kTwelveEmptyMs * 2 + 500);
   ASSERT_NO_FATAL_FAILURE(OpenLink());
   EXPECT_FALSE(equip->QueryRaw("*?FL01TER", more.data(), n + 10));
   ASSERT_NO_FATAL_FAILURE(OpenLink());
@@ -109,14 +111,23 @@ TEST_F(Xr9Link, FaultMatrix) {
        "*?VE\r*?VE\r"},
       {"300 bytes without CR: the line ends at 255", [](cvsim::Faults& f) { f.longReplyWithoutCr = true; }, Op::Query,
        true, 0, 1000, "*?VE\r", true},
-      {"raw reply cut short, line up", [](cvsim::Faults& f) { f.rawCutAfterBytes = 100; }, Op::RawDownload, false, 0,
-       700 * kTimeScale + 1000, nullptr},
+      {"raw reply cut short, line up: a silent analyser's bound after its last byte",
+       [](cvsim::Faults& f) { f.rawCutAfterBytes = 100; }, Op::RawDownload, false, kTwelveEmptyMs * 0.9,
+       kTwelveEmptyMs * 2 + 500, nullptr},
+      // A healthy analyser that pauses mid-file longer than the gap between two bytes, than the
+      // whole read's limit and than the wait's notice: the rest of the file is the same answer.
       {"gap over 700 ms inside a raw reply",
        [](cvsim::Faults& f) {
          f.rawGapAtByte = 50;
          f.rawGapMs = static_cast<int>(1500 * kTimeScale);
        },
-       Op::RawDownload, false, 700 * kTimeScale * 0.9, 1500 * kTimeScale + 300, nullptr},
+       Op::RawDownload, true, 1500 * kTimeScale * 0.9, 1500 * kTimeScale + 500, nullptr},
+      {"gap of 2.5 s inside a raw reply",
+       [](cvsim::Faults& f) {
+         f.rawGapAtByte = 50;
+         f.rawGapMs = static_cast<int>(2500 * kTimeScale);
+       },
+       Op::RawDownload, true, 2500 * kTimeScale * 0.9, 2500 * kTimeScale + 500, nullptr},
       // At the real time-outs: 600 ms of margin that no load on the machine eats up.
       {"gap under 700 ms inside a raw reply",
        [](cvsim::Faults& f) {

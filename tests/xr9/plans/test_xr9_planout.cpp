@@ -911,3 +911,70 @@ TEST_F(Xr9PlanOut, ASendLeftWhileTheAnalyserKeepsABlockWaitingEndsTheEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+// SEND ALL PLANS with Close, Esc and the close box pressed when the analyser receives the second
+// plan's upload line (MeterWaitChecks.h): a healthy analyser takes both plans and the editor stays,
+// at the link's rate and on a slow line; an analyser stopped at that line is given up once the
+// editor says it waits for it, and the editor ends.
+class Xr9PlanSendUnderPress : public Xr9PlanOut, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Xr9PlanSendUnderPress, SendAllTakesPressesOnlyOnASilentAnalyser) {
+  const int lineBaud = GetParam();
+  if (lineBaud != 0) {
+    cvsim::SimOptions slow;
+    slow.baud = lineBaud;
+    sim->Stop();
+    ASSERT_NO_FATAL_FAILURE(StartSim(nullptr, slow));
+  }
+  std::unique_ptr<cv::xr9::TChannelsPlanDlg> dlg;
+  cvtest::TransferUnderPress t;
+  t.scale = 0.25;
+  t.fresh = [&] {
+    dlg.reset();
+    Analyser([](cvsim::Xr9Profile& p) { p.files.clear(); });
+    port.Close();
+    port.timeScale = t.scale;
+    ASSERT_NO_FATAL_FAILURE(OpenLink());
+    prompter.shown.clear();
+    host.Clear();
+  };
+  t.open = [&] {
+    dlg = std::make_unique<cv::xr9::TChannelsPlanDlg>(&host.form, equip.get());
+    for (int slot = 0; slot < 2; ++slot) {
+      TPlanXR9 plan = Plan(slot == 0 ? "ASTRA" : "HOTBIRD", 3, {},
+                           Attrs({{2, 2}, {4, 8000}, {5, 27500}, {6, 0}, {7, 0}, {9, 0}, {10, 0}}), 5);
+      plan.Modified = 0;  // saved: leaving asks nothing
+      dlg->Editor().plans[slot] = plan;
+    }
+    dlg->RefreshAll();
+    dlg->PlanListBox->setCurrentRow(0);
+    dlg->PlanListBoxClick();
+    dlg->Editor().EnableTransferButtons(true);
+    dlg->show();
+    dlg->activateWindow();
+    cvtest::DrainEvents();
+    return static_cast<QDialog*>(dlg.get());
+  };
+  t.start = [&] { return dlg->SendAllBtn; };
+  t.close = [&] { return dlg->CloseBtn; };
+  t.completed = [&] {
+    bool both = false;
+    Analyser([&](cvsim::Xr9Profile& p) { both = p.FindFile(5, "ASTRA") && p.FindFile(5, "HOTBIRD"); });
+    return both && !prompter.shown.empty();
+  };
+  t.sim = [&]() -> cvsim::Simulator& { return *sim; };
+  t.log = [&] { return host.Lines(); };
+  t.pressAfter = "*FL";
+  t.pressAt = 2;
+  cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
+  dlg.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Xr9PlanSendUnderPress, ::testing::Values(0, 2400),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 0 ? std::string("LinkRate") : "Baud" + std::to_string(info.param);
+                         });
+
+}  // namespace
