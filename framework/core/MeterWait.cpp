@@ -51,7 +51,6 @@ class MeterWait : public QObject, public TSerialWaitHook {
         close(close),
         stop(options.stop),
         stops(options.stops),
-        servesPauses(options.servesPauses),
         equipment(equipment),
         port(equipment.port) {
     previous = port->waitHook;
@@ -106,7 +105,8 @@ class MeterWait : public QObject, public TSerialWaitHook {
   }
 
   // The program's own pause: the window paints and takes typing, nothing is told or given up; a
-  // leave pressed meanwhile waits for the meter's next silence.
+  // leave pressed meanwhile waits for the meter's next silence. The tool's Stop acts as it does
+  // between two exchanges.
   bool Pausing(const std::function<void()>& pump) override {
     if (givenUp) return false;
     if (dialog && !dialog->isVisible() && previous) return previous->Pausing(pump);
@@ -114,7 +114,9 @@ class MeterWait : public QObject, public TSerialWaitHook {
       pump();
       return !GivenUp();
     }
+    pausing = true;
     Serve(pump);
+    pausing = false;
     return !givenUp;
   }
 
@@ -125,7 +127,6 @@ class MeterWait : public QObject, public TSerialWaitHook {
 
   // The tool under this one given up, every exchange of this one fails at once as well.
   bool GivenUp() const override { return givenUp || (previous && previous->GivenUp()); }
-  bool ServesPauses() const override { return servesPauses; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -149,7 +150,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
         }
         // Space on the focused Stop presses it, as the button itself would on the key's release.
         if (key->key() == Qt::Key_Space && StopActs() && QApplication::focusWidget() == stop) {
-          if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) StopRun();
+          if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) PressStop();
           return true;
         }
         return !(EditsText(*key) && TypingField(QApplication::focusWidget()));
@@ -170,7 +171,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
           return true;
         }
         if (StopActs() && AreaOf(stop).contains(at)) {
-          if (event->type() == QEvent::MouseButtonRelease) StopRun();
+          if (event->type() == QEvent::MouseButtonRelease) PressStop();
           return true;
         }
         return !TypingField(dialog->childAt(at));
@@ -337,6 +338,15 @@ class MeterWait : public QObject, public TSerialWaitHook {
     QTimer::singleShot(0, this, [this] { Finish(); });
   }
 
+  // Stop during the program's own pause ends the run as between two exchanges: the meter keeps
+  // nothing waiting, so nothing is given up. During a wait on the meter it gives the exchange up.
+  void PressStop() {
+    if (pausing)
+      stop->click();
+    else
+      StopRun();
+  }
+
   // Stop gives the exchange up and is pressed while the wait still holds the run, so its handler
   // ends the run as it does between two exchanges, knowing the meter left it waiting; the tool
   // stays. The run unwinds with every exchange failing at once; the meter is asked again once the
@@ -387,7 +397,6 @@ class MeterWait : public QObject, public TSerialWaitHook {
   QPointer<QAbstractButton> close;
   QPointer<QAbstractButton> stop;
   std::function<bool()> stops;
-  bool servesPauses = true;
   TEquip& equipment;
   TSerial* port;
   TSerialWaitHook* previous = nullptr;
@@ -398,6 +407,8 @@ class MeterWait : public QObject, public TSerialWaitHook {
   std::string leftBehind;
   bool givenUp = false;
   bool inside = false;
+  // Serving the program's own pause, not a wait on the meter.
+  bool pausing = false;
   // A leave pressed before the meter's silence was told, and the ask it led to.
   bool held = false;
   bool askPending = false;

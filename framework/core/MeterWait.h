@@ -28,12 +28,10 @@ struct MeterWaitOptions {
   // The tool's Stop: pressed during a wait (a click, or Space on it) while `stops` says there is
   // a run to stop, it gives the exchange up and is pressed there, inside the wait, and the tool
   // stays open. Every exchange of the unwinding run fails at once; once the window's event loop
-  // is back, the meter is asked again as before.
+  // is back, the meter is asked again as before. Pressed during the tool's own pause, it is
+  // pressed there and gives nothing up.
   QAbstractButton* stop = nullptr;
   std::function<bool()> stops;
-  // false: the tool's own pauses (TEquip::Wait) keep letting its controls act, as they did
-  // before the seam; only the waits on the port are served.
-  bool servesPauses = true;
 };
 void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment, const MeterWaitOptions& options);
 

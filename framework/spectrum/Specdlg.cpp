@@ -126,12 +126,12 @@ TSpectrumDlg::TSpectrumDlg(QWidget* owner, TCv3Equip* equipment, std::unique_ptr
     : TSpectrumDlg(owner, *familyLink, InfoOf(equipment), profile) {
   ownedLink = std::move(familyLink);
   equipment->LoadCustomLogo(Image1);
-  // The sweep's own pauses between points keep Stop, Esc and the close box acting as they always
-  // have; a wait on a meter that does not answer lets Stop end the run and Close end the tool.
+  // Stop ends a run whenever it is pressed, in the settle pause between points as in a wait on
+  // a meter that does not answer (which it gives up); Close, Esc and the close box pressed during
+  // a run wait for the meter's silence, so a healthy sweep is never thrown away.
   cv::MeterWaitOptions waits;
   waits.stop = StartBtn;
   waits.stops = [this] { return sweep.running; };
-  waits.servesPauses = false;
   cv::WaitOnMeter(*this, *CloseBtn, *equipment, waits);
 }
 

@@ -18,6 +18,28 @@ TEST_F(Spectrum3Wait, LeavingASilentMeasurementEndsTheToolAtOnce) { ExpectLeavin
 
 TEST_F(Spectrum3Wait, StopOnASilentMeterStopsTheSweepAndKeepsTheTool) { ExpectStopOnASilentMeterStopsTheSweep(); }
 
+TEST_F(Spectrum3Wait, APressInTheSettlePauseWaitsForTheMetersSilence) {
+  ExpectAPressDuringASweepWaitsForTheMetersSilence();
+}
+
+TEST_F(Spectrum3Wait, StopInTheSettlePauseEndsTheRunAndGivesNothingUp) { ExpectStopInTheSettlePauseEndsTheRun(); }
+
+// The same sweep over a 2400-baud line, pressed as the meter takes a level query.
+class Spectrum3WaitOnSlowLine : public SpectrumWaitOnSim<SimOn<cvsim::Corvane3Profile, 2400>, TCv3Equip> {
+ protected:
+  void SetUp() override {
+    SpectrumWaitOnSim::SetUp();
+    simOptions.baud = 2400;
+    ASSERT_NO_FATAL_FAILURE(ReplaceSim());
+    port.Close();
+  }
+  std::unique_ptr<QDialog> MakeDialog() override { return std::make_unique<TSpectrumDlg>(&host.form, equip.get()); }
+};
+
+TEST_F(Spectrum3WaitOnSlowLine, APressDuringASweepWaitsForTheMetersSilence) {
+  ExpectAPressDuringASweepWaitsForTheMetersSilence("*?LV", 5);
+}
+
 TEST_F(Spectrum3Wait, ALinePulledBeforeStartIsToldByThePortBoxAlone) { ExpectAPulledLineToldOnce(0); }
 
 TEST_F(Spectrum3Wait, ALinePulledMidSweepIsToldByThePortBoxAlone) { ExpectAPulledLineToldOnce(3); }

@@ -221,5 +221,44 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
     }
   }
 
+  // Close, Esc and the close box pressed as the meter takes the `atLine`th line starting with
+  // `pressAfter` (MeterWaitChecks.h): in the settle pause after a tuning, or while a slow line
+  // carries the next exchange. A healthy meter gives the whole sweep and the dialog stays; one that
+  // stops at that line is given up once the dialog says it waits for it, and the dialog ends.
+  void ExpectAPressDuringASweepWaitsForTheMetersSilence(const char* pressAfter = "*FR", int atLine = 5) {
+    cvtest::TransferUnderPress t;
+    t.fresh = [this] { ASSERT_NO_FATAL_FAILURE(Fresh()); };
+    t.open = [this] { return static_cast<QDialog*>(this->dlg.get()); };
+    t.start = [this] { return Button("StartBtn"); };
+    t.close = [this] { return Button("CloseBtn"); };
+    t.completed = [this] { return this->host.Lines().contains("Snaps finished") && !this->dlg->Sweep().running; };
+    t.sim = [this]() -> cvsim::Simulator& { return *this->sim; };
+    t.log = [this] { return this->host.Lines(); };
+    t.pressAfter = pressAfter;
+    t.pressAt = atLine;
+    t.scale = kScale;
+    cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
+  }
+
+  // Stop clicked in the settle pause after the fifth tuning of a healthy meter ends the run as
+  // ever: the point under way is finished, nothing is given up and the dialog stays.
+  void ExpectStopInTheSettlePauseEndsTheRun() {
+    ASSERT_NO_FATAL_FAILURE(Fresh());
+    this->sim->ClearTraffic();
+    TSpectrumSweep& sweep = this->dlg->Sweep();
+    {
+      cvtest::PressAtLine press(*this->sim, *this->dlg, *Button("StartBtn"), cvtest::Leave::Close, "*FR", 5);
+      cvtest::QueueClick(Button("StartBtn"));
+      RunUntil([&] { return press.pressed && !sweep.running && !sweep.busy; });
+      ASSERT_TRUE(press.pressed) << "the meter never took the fifth tuning";
+    }
+    EXPECT_FALSE(sweep.running);
+    EXPECT_TRUE(this->dlg->isVisible());
+    EXPECT_EQ(Button("StartBtn")->text(), "Start");
+    EXPECT_EQ(this->Tunings().size(), 5u) << "the run went on past the point whose pause took Stop";
+    ExpectLog({"Taking snap 1/1", "Snap stopped by user"});
+    EXPECT_FALSE(this->port.GivenUp());
+  }
+
   int printerSetups = 0;
 };
