@@ -23,6 +23,7 @@
 #include "MemorySimRig.h"
 #include "MemoryTestKit.h"
 #include "MeterWaitChecks.h"
+#include "ReceiveUnderPress.h"
 #include "RecordingOpener.h"
 #include "SimOnCom1.h"
 
@@ -247,6 +248,13 @@ TEST_F(MemoryOnSlowLine, APressDuringSendAllWaitsForTheMetersSilence) {
   t.scale = 0.25;
   t.seconds = 90;
   cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
+}
+
+// The same presses while Receive brings the memories over the slow line, at the fifth query.
+TEST_F(MemoryOnSlowLine, APressDuringReceiveWaitsForTheMetersSilence) {
+  memtest::ExpectReceiveTakesPressesOnlyOnASilentMeter(*this, *rig, [this] {
+    return std::make_unique<TMemoryDlg>(nullptr, &rig->equip);
+  });
 }
 
 // Receive from a meter that falls silent at memory 5, its query untaken: once the editor names
