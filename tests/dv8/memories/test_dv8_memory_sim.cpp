@@ -252,9 +252,8 @@ TEST_F(Dv8MemorySim, ALinePulledMidReceiveIsToldByThePortBoxAlone) {
   cvtest::PullAt pull(*sim, "*?SR", 5);
   rig->editor.ReceiveBtnClick();
   EXPECT_TRUE(pull.Pulled()) << "the Receive ended before the pull";
-  EXPECT_EQ(cvtest::PortBoxesOnly(rig->prompter), "");
   const std::vector<std::string> log = rig->Log();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "The line to the meter was lost."), 1);
+  cvtest::ExpectToldByThePortBoxAlone(rig->prompter, log);
   for (const std::string& line : log) EXPECT_EQ(line.find("rror"), std::string::npos) << line;
   EXPECT_FALSE(rig->editor.loaded);
 }
