@@ -207,6 +207,9 @@ class InputStorm : public MainWindowOnCom3<::testing::TestWithParam<Transfer>> {
     QTimer::singleShot(0, w.get(), [&] {
       auto* tool = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(tool, nullptr);
+      // A person clicks a window the window system has placed: its place on the screen, which a
+      // click's release is mapped by, comes in events of its own after the show.
+      cvtest::DrainEvents();
       start = tool->findChild<QAbstractButton*>(t.start);
       auto* close = tool->findChild<QAbstractButton*>(t.close);
       ASSERT_TRUE(start && close);

@@ -16,6 +16,7 @@
 #include "HeldInput.h"
 #include "LinePull.h"
 #include "LoggerFixture.h"
+#include "LoggerUnderPress.h"
 #include "MeterWaitChecks.h"
 #include "SystemReason.h"
 #include "Text1252.h"
@@ -686,4 +687,23 @@ TEST_F(LoggerSim, ClicksDuringTheNamesOnASlowLineStartNothingAndTheWindowStays) 
   EXPECT_EQ(Control<QListWidget>("MemCheckListBox")->count(), 0) << "a stopped read filled the lists";
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_FALSE(Log().contains("DL: Reading data..."));
+}
+
+// Close, Esc and the close box pressed while Receive Names and Receive Data read a 2400-baud
+// line (LoggerUnderPress.h).
+class LoggerOnSlowLine : public LoggerSim {
+ protected:
+  void ExpectPressesWaitForTheMetersSilence(cvtest::LoggerRead read) {
+    ASSERT_NO_FATAL_FAILURE(SlowLine(2400));
+    dlg.reset();
+    cvtest::ExpectLoggerReadTakesPressesOnlyOnASilentMeter(
+        read, *this, host, [this] { return std::make_unique<TDataLoggerDlg>(&host.form, equip.get()); });
+  }
+};
+
+TEST_F(LoggerOnSlowLine, APressDuringReceiveNamesWaitsForTheMetersSilence) {
+  ExpectPressesWaitForTheMetersSilence(cvtest::LoggerRead::Names);
+}
+TEST_F(LoggerOnSlowLine, APressDuringReceiveDataWaitsForTheMetersSilence) {
+  ExpectPressesWaitForTheMetersSilence(cvtest::LoggerRead::Data);
 }

@@ -1,12 +1,15 @@
 // The "*SR" record both ways, its range checks and their log lines, and the setting tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "MemoryRecord.h"
 #include "MemoryTables.h"
 #include "MemoryTestKit.h"
 #include "Messages.h"
+#include "MsgIds.h"
 
 using namespace cv::mem;
 using memtest::Rig;
@@ -450,6 +453,20 @@ TEST(MemoryTables, TheSoundListSaysLevelInTheSessionsLanguage) {
     EXPECT_EQ(table[2].code, '2');
     EXPECT_EQ(table[2].text, "NIVEAU");
     EXPECT_EQ(table[2].text, MeasureTable()[0].text);
+  }
+}
+
+// One field, one name in each language: the code rate's label in the memory settings dialog of
+// the CORVANE families reads as in the DV-800's, its access key aside.
+TEST(MemoryTables, TheCodeRateLabelReadsAsTheDv800sInEveryLanguage) {
+  struct BackToEnglish {
+    ~BackToEnglish() { cv::ResetLanguageTable(); }
+  } english;
+  for (const char* code : {"esp", "cat", "deu", "fra"}) {
+    ASSERT_TRUE(cv::LoadLanguageTable(std::string(CV_BIN_DIR "/Cv3Tools.") + code));
+    std::string label = cv::Msg(cv::msg::memdata::CodeRateLabel);
+    label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+    EXPECT_EQ(label, cv::Msg(cv::msg::dv8memdata::CodeRateLabel)) << code;
   }
 }
 

@@ -23,6 +23,7 @@
 #include "MemorySimRig.h"
 #include "MemoryTestKit.h"
 #include "MeterWaitChecks.h"
+#include "ReceiveUnderPress.h"
 #include "RecordingOpener.h"
 #include "SimOnCom1.h"
 
@@ -245,6 +246,13 @@ TEST_F(MemoryOnSlowLine, APressDuringSendAllWaitsForTheMetersSilence) {
   cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
 }
 
+// The same presses while Receive brings the memories over the slow line, at the fifth query.
+TEST_F(MemoryOnSlowLine, APressDuringReceiveWaitsForTheMetersSilence) {
+  memtest::ExpectReceiveTakesPressesOnlyOnASilentMeter(*this, *rig, [this] {
+    return std::make_unique<TMemoryDlg>(nullptr, &rig->equip);
+  });
+}
+
 // Receive from a meter that falls silent at memory 5, its query untaken: once the editor names
 // it, a person leaves each way, Esc and the close box as Close. The editor ends long before the
 // port's time-out with no box, and the log tells the give-up once, with the person's cause: no
@@ -287,9 +295,8 @@ TEST_F(MemoryLockout, ReceiveOnAPulledLineIsToldByThePortBoxAlone) {
   cvtest::PullAt pull(*sim, "*?SR", 5);
   d.ReceiveBtn->click();
   EXPECT_TRUE(pull.Pulled()) << "the Receive ended before the pull";
-  EXPECT_EQ(cvtest::PortBoxesOnly(rig->prompter), "");
   const std::vector<std::string> log = rig->Log();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "The line to the meter was lost."), 1);
+  cvtest::ExpectToldByThePortBoxAlone(rig->prompter, log);
   for (const std::string& line : log) {
     EXPECT_EQ(line.find("Error"), std::string::npos) << line;
     EXPECT_EQ(line.find("not detected"), std::string::npos) << line;

@@ -301,7 +301,7 @@ const SendingFamily kSendingFamilies[] = {
 // erase (MeterWaitChecks.h): a healthy meter takes the whole send and the editor stays; a meter
 // stopped at the erase is given up once the editor says it waits for it, and the editor ends.
 template <class F>
-void ExpectSendTakesPressesOnlyOnASilentMeter() {
+void ExpectSendTakesPressesOnlyOnASilentMeter(const char* erase = "*FE") {
   SimOn<typename F::Profile, 19200> meter;
   ASSERT_NO_FATAL_FAILURE(meter.StartSim());
   PlanSendParts<typename F::Equip> parts;
@@ -334,7 +334,47 @@ void ExpectSendTakesPressesOnlyOnASilentMeter() {
   t.completed = [&] { return parts.memo->toPlainText().split('\n').contains("Sending successful"); };
   t.sim = [&]() -> cvsim::Simulator& { return *meter.sim; };
   t.log = [&] { return parts.memo->toPlainText().split('\n'); };
-  t.pressAfter = "*FE";
+  t.pressAfter = erase;
+  t.scale = 0.25;
+  cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
+  parts.dlg.reset();
+  meter.port.Close();
+}
+
+// A family's plan Receive over a 2400-baud line with Close, Esc and the close box pressed as the
+// meter takes the third plan's query: a healthy meter gives every plan and the editor stays; one
+// that stops there is given up once the editor says it waits for it, and the editor ends.
+template <class F>
+void ExpectReceiveTakesPressesOnlyOnASilentMeter() {
+  SimOn<typename F::Profile, 2400> meter;
+  cvsim::SimOptions paced;
+  paced.baud = 2400;
+  ASSERT_NO_FATAL_FAILURE(meter.StartSim(nullptr, paced));
+  PlanSendParts<typename F::Equip> parts;
+  parts.memo = new QPlainTextEdit(&parts.host);
+  parts.memo->setObjectName("LogMemo");
+  parts.equip.reset(TCv3Equip::Build<typename F::Equip>(&parts.host, &meter.port));
+  parts.equip->clock = &parts.clock;
+  cv::RecordingPrompter prompter;
+  cvtest::TransferUnderPress t;
+  t.fresh = [&] {
+    ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(meter, 0.25));
+    parts.memo->clear();
+    prompter.shown.clear();
+  };
+  t.open = [&] {
+    parts.dlg = F::Dialog(&parts.host, parts.equip.get());
+    parts.dlg->show();
+    parts.dlg->activateWindow();
+    return static_cast<QDialog*>(parts.dlg.get());
+  };
+  t.start = [&] { return parts.dlg->ReceiveBtn; };
+  t.close = [&] { return parts.dlg->CloseBtn; };
+  t.completed = [&] { return parts.dlg->LogZone->toPlainText().contains("Receiving plans complete"); };
+  t.sim = [&]() -> cvsim::Simulator& { return *meter.sim; };
+  t.log = [&] { return parts.memo->toPlainText().split('\n'); };
+  t.pressAfter = "*?JI";
+  t.pressAt = 3;
   t.scale = 0.25;
   cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
   parts.dlg.reset();
@@ -346,6 +386,17 @@ TEST(PlanSendCheck, APressDuringTheScriptsPauseWaitsForTheMetersSilenceDv800) {
 }
 TEST(PlanSendCheck, APressDuringTheScriptsPauseWaitsForTheMetersSilenceCorvane2) {
   ExpectSendTakesPressesOnlyOnASilentMeter<Corvane2>();
+}
+// The CORVANE-PLENAR's pause follows its channel erase.
+TEST(PlanSendCheck, APressDuringTheScriptsPauseWaitsForTheMetersSilencePlenar) {
+  ExpectSendTakesPressesOnlyOnASilentMeter<Plenar>("*CC");
+}
+
+TEST(PlanReceive, APressOnASlowLineWaitsForTheMetersSilenceCorvane3) {
+  ExpectReceiveTakesPressesOnlyOnASilentMeter<Corvane3>();
+}
+TEST(PlanReceive, APressOnASlowLineWaitsForTheMetersSilencePlenar) {
+  ExpectReceiveTakesPressesOnlyOnASilentMeter<Plenar>();
 }
 
 }  // namespace

@@ -29,9 +29,7 @@ class Spectrum3WaitOnSlowLine : public SpectrumWaitOnSim<SimOn<cvsim::Corvane3Pr
  protected:
   void SetUp() override {
     SpectrumWaitOnSim::SetUp();
-    simOptions.baud = 2400;
-    ASSERT_NO_FATAL_FAILURE(ReplaceSim());
-    port.Close();
+    ASSERT_NO_FATAL_FAILURE(SlowLine(2400));
   }
   std::unique_ptr<QDialog> MakeDialog() override { return std::make_unique<TSpectrumDlg>(&host.form, equip.get()); }
 };

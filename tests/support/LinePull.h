@@ -4,6 +4,8 @@
 // leads nowhere and the program's handle dies in the wait for that answer. Without the silence a
 // fast machine finished the whole run before the thread saw the line. The rows then check what the person
 // was told: the port's box once, and no second box naming another fault.
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -64,6 +66,13 @@ inline std::string PortBoxesOnly(const cv::RecordingPrompter& prompter) {
   for (const auto& box : prompter.shown)
     if (box.caption != "Port not available") wrong += box.caption.toStdString() + ": " + box.text.toStdString() + "\n";
   return wrong;
+}
+
+// A run on a line pulled under it: the port's box alone told it, and `log` says once that the line
+// was lost.
+inline void ExpectToldByThePortBoxAlone(const cv::RecordingPrompter& prompter, const std::vector<std::string>& log) {
+  EXPECT_EQ(PortBoxesOnly(prompter), "");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "The line to the meter was lost."), 1);
 }
 
 // What a log must not say after a lost line the port's box told: the meter missing, or a fault of

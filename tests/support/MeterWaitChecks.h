@@ -13,7 +13,9 @@
 #include <chrono>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QInputDevice>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QWindow>
 #include <functional>
 #include <thread>
@@ -237,6 +239,10 @@ class PressAtLine {
  public:
   PressAtLine(cvsim::Simulator& sim, QDialog& dialog, QAbstractButton& close, Leave way, std::string prefix, int n)
       : sim(sim), way(way), window(WindowOf(&dialog)), left(n) {
+    // The events' input devices are made on their first use: here, in the window's thread, not
+    // in the simulator's.
+    (void)QInputDevice::primaryKeyboard();
+    (void)QPointingDevice::primaryPointingDevice();
     const QPoint middle = close.rect().center();
     local = close.mapTo(close.window(), middle);
     global = close.mapToGlobal(middle);

@@ -55,6 +55,14 @@ struct SimOn {
     ASSERT_TRUE(sim->Start(&error)) << error;
     wakeLinesBeforeOpen = 0;
   }
+  // A slow line from now on: a new instrument paced at `rate`, and the port closed, to be opened
+  // afresh at that rate by the next SettleAndOpen. Call under ASSERT_NO_FATAL_FAILURE.
+  void SlowLine(int rate) {
+    baud = rate;
+    simOptions.baud = rate;
+    ReplaceSim();
+    port.Close();
+  }
   // Lets every byte the instrument sent reach the port, so the next open discards it: the
   // instrument announces XON after each line, and one left in the line would pair with the next
   // command.

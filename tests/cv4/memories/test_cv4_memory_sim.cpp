@@ -212,9 +212,8 @@ TEST_F(Cv4MemorySim, ALinePulledAtSendOneIsToldByThePortBoxAlone) {
   cvtest::PullAt pull(*sim, "*?VE", 1);
   rig->editor.SendOneBtnClick();
   EXPECT_TRUE(pull.Pulled()) << "Send One ended before the pull";
-  EXPECT_EQ(cvtest::PortBoxesOnly(rig->prompter), "");
   const std::vector<std::string> log = rig->Log();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "The line to the meter was lost."), 1);
+  cvtest::ExpectToldByThePortBoxAlone(rig->prompter, log);
   for (const std::string& line : log) EXPECT_EQ(line.find("not detected"), std::string::npos) << line;
   EXPECT_TRUE(SentStarting("*XSR").empty() && SentStarting("*SR").empty()) << "a memory went out";
 }

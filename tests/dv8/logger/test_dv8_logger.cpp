@@ -17,6 +17,7 @@
 #include "Dv8Sim.h"
 #include "FamilySettingsSim.h"
 #include "LoggerRecords.h"
+#include "LoggerUnderPress.h"
 #include "OutsideTools.h"
 #include "Printers.h"
 #include "PythonCsv.h"
@@ -197,6 +198,26 @@ TEST_F(Dv8Logger, HostButtonVersionTimeStampsCsvAndPrintedSheet) {
       }
     }
   }
+}
+
+// Close, Esc and the close box pressed while the DV-800 logger reads a 2400-baud line
+// (LoggerUnderPress.h).
+class Dv8LoggerOnSlowLine : public Dv8Logger {
+ protected:
+  void ExpectPressesWaitForTheMetersSilence(cvtest::LoggerRead read) {
+    ASSERT_NO_FATAL_FAILURE(SlowLine(2400));
+    cvtest::ExpectLoggerReadTakesPressesOnlyOnASilentMeter(read, *this, host, [this] {
+      return std::unique_ptr<TDataLoggerDlg>(
+          static_cast<TDataLoggerDlg*>(cv::dv8::MakeDataLoggerDlg8(&host.form, equip.get()).release()));
+    });
+  }
+};
+
+TEST_F(Dv8LoggerOnSlowLine, APressDuringReceiveNamesWaitsForTheMetersSilence) {
+  ExpectPressesWaitForTheMetersSilence(cvtest::LoggerRead::Names);
+}
+TEST_F(Dv8LoggerOnSlowLine, APressDuringReceiveDataWaitsForTheMetersSilence) {
+  ExpectPressesWaitForTheMetersSilence(cvtest::LoggerRead::Data);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "../../memories/SendFailures.h"
 #include "Dv8Sim.h"
 #include "LinePull.h"
+#include "Memdlg8.h"
+#include "../../memories/ReceiveUnderPress.h"
 #include "Separators.h"
 
 using cvsim::Dv8Profile;
@@ -252,9 +254,8 @@ TEST_F(Dv8MemorySim, ALinePulledMidReceiveIsToldByThePortBoxAlone) {
   cvtest::PullAt pull(*sim, "*?SR", 5);
   rig->editor.ReceiveBtnClick();
   EXPECT_TRUE(pull.Pulled()) << "the Receive ended before the pull";
-  EXPECT_EQ(cvtest::PortBoxesOnly(rig->prompter), "");
   const std::vector<std::string> log = rig->Log();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "The line to the meter was lost."), 1);
+  cvtest::ExpectToldByThePortBoxAlone(rig->prompter, log);
   for (const std::string& line : log) EXPECT_EQ(line.find("rror"), std::string::npos) << line;
   EXPECT_FALSE(rig->editor.loaded);
 }
@@ -301,4 +302,17 @@ TEST_F(Dv8MemorySim, TheSaveQuestion) {
 TEST_F(Dv8MemorySim, SendsThatStopAreToldInTheEditor) {
   memtest::SendFailuresAreBoxed(*sim, *rig, "*SR", [this] { LoadDefaults(); },
                                 memtest::SendFailureRows("Sending memory Error: Equipment not detected", 0));
+}
+
+// Close, Esc and the close box pressed while the DV-800 editor receives over a 2400-baud line.
+TEST(Dv8MemoryOnSlowLine, APressDuringReceiveWaitsForTheMetersSilence) {
+  SimOn<Dv8Profile, 2400> meter;
+  cvsim::SimOptions paced;
+  paced.baud = 2400;
+  ASSERT_NO_FATAL_FAILURE(meter.StartSim(nullptr, paced));
+  Rig rig(&meter.port);
+  memtest::ExpectReceiveTakesPressesOnlyOnASilentMeter(meter, rig, [&] {
+    return cv::dv8::MakeMemoryDlg8(nullptr, rig.equip.get());
+  });
+  meter.port.Close();
 }

@@ -836,3 +836,75 @@ TEST_F(DlReceive, AFilePausedMidwayComesWholeAndTheNoticeGoesWhenItsBytesCome) {
   cv::SetRegistryFile("");
   cv::SetHostIniPath("");
 }
+
+namespace {
+
+// RECEIVE SELECTED FILES with Close, Esc and the close box pressed when the analyser receives the
+// second file's download line (MeterWaitChecks.h): a healthy analyser sends every file and the
+// dialog stays, at the link's rate and on a slow line; an analyser stopped at that line is given
+// up once the dialog says it waits for it, and the dialog ends.
+class DlReceiveUnderPress : public DlReceive, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DlReceiveUnderPress, ADownloadTakesPressesOnlyOnASilentAnalyser) {
+  const int lineBaud = GetParam();
+  if (lineBaud != 0) {
+    cvsim::SimOptions slow;
+    slow.baud = lineBaud;
+    sim->Stop();
+    ASSERT_NO_FATAL_FAILURE(StartSim(nullptr, slow));
+  }
+  Analyser([&](cvsim::Xr9Profile& p) {
+    p.files.erase(10);
+    p.PutFile(10, "FIRST", kGood);
+    p.PutFile(10, "SECOND", kOther);
+    p.PutFile(10, "THIRD", kGood);
+  });
+  ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
+  std::unique_ptr<TDataLoggerDlg> dlg;
+  cvtest::TransferUnderPress t;
+  t.scale = 0.25;
+  t.fresh = [&] {
+    dlg.reset();
+    port.Close();
+    port.timeScale = t.scale;
+    ASSERT_NO_FATAL_FAILURE(OpenLink());
+    prompter.shown.clear();
+    host.Clear();
+  };
+  t.open = [&]() -> QDialog* {
+    dlg = std::make_unique<TDataLoggerDlg>(&host.form, *equip);
+    if (!dlg->LoadSettings()) return nullptr;
+    // Nothing stored: a row after the first would be asked to replace the files.
+    auto* save = dlg->findChild<QCheckBox*>("SaveReceivedCheckBox");
+    if (save->isChecked()) save->click();
+    dlg->show();
+    dlg->activateWindow();
+    cvtest::DrainEvents();
+    dlg->findChild<QPushButton*>("ListAllBtn")->click();
+    auto* list = dlg->findChild<QListWidget*>("FilesCheckList");
+    for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Checked);
+    sim->WaitTxIdle();
+    return dlg.get();
+  };
+  t.start = [&] { return dlg->findChild<QPushButton*>("ReceiveFileBtn"); };
+  t.close = [&] { return dlg->findChild<QPushButton*>("CloseBtn"); };
+  t.completed = [&] {
+    const QString memo = dlg->findChild<QPlainTextEdit*>("DLMemo")->toPlainText();
+    return memo.contains("Reception has finished.");
+  };
+  t.sim = [&]() -> cvsim::Simulator& { return *sim; };
+  t.log = [&] { return host.Lines(); };
+  t.pressAfter = "*?FL0A";
+  t.pressAt = 2;
+  cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
+  dlg.reset();
+  cv::SetRegistryFile("");
+  cv::SetHostIniPath("");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DlReceiveUnderPress, ::testing::Values(0, 2400),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 0 ? std::string("LinkRate") : "Baud" + std::to_string(info.param);
+                         });
+
+}  // namespace
