@@ -34,10 +34,16 @@ inline void OnNextModal(const std::function<void(QWidget*)>& step) {
   });
 }
 
-// Answers the file dialog the next click opens with `path`.
-inline void ChooseFile(const QString& path) {
-  OnNextModal([path](QWidget* w) {
-    auto* d = qobject_cast<QFileDialog*>(w);
+// Answers the file dialog the next click opens with `path`. The click's handler may run events
+// before the dialog opens (a loaded machine gets there later): the answer waits for the dialog,
+// up to `tries` times 10 ms.
+inline void ChooseFile(const QString& path, int tries = 500) {
+  QTimer::singleShot(0, [path, tries] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d && tries > 0) {
+      QTimer::singleShot(10, [path, tries] { ChooseFile(path, tries - 1); });
+      return;
+    }
     ASSERT_NE(d, nullptr);
     d->selectFile(path);
     QMetaObject::invokeMethod(d, "accept");
