@@ -24,10 +24,13 @@ void ExpectLoggerReadTakesPressesOnlyOnASilentMeter(LoggerRead read, S& on, Host
                                                     const std::function<std::unique_ptr<TDataLoggerDlg>()>& make) {
   // Few values to download, so that a whole download is quick even on a slow line: memories 1 to
   // 4 at test points 1 and 2.
-  on.Profile([](auto& p) {
-    for (int n = 1; n <= 99; ++n) p.loggerMemories[n - 1].selected = n <= 4;
-    for (int n = 1; n <= 99; ++n) p.loggerTPSelected[n - 1] = n <= 2;
-  });
+  auto fewValues = [&] {
+    on.Profile([](auto& p) {
+      for (int n = 1; n <= 99; ++n) p.loggerMemories[n - 1].selected = n <= 4;
+      for (int n = 1; n <= 99; ++n) p.loggerTPSelected[n - 1] = n <= 2;
+    });
+  };
+  fewValues();
   cv::RecordingPrompter prompter;
   std::unique_ptr<TDataLoggerDlg> dlg;
   auto button = [&](const char* name) { return dlg->findChild<QPushButton*>(name); };
@@ -73,6 +76,13 @@ void ExpectLoggerReadTakesPressesOnlyOnASilentMeter(LoggerRead read, S& on, Host
     t.completed = [&] { return host.Lines().contains("DataLogger done"); };
     t.pressAfter = "*?DL";
     t.pressAt = 3;
+    // Every stopped run ends the logger, and the next reads the 99 names again: on the family's
+    // own line that takes a moment, on the slow one most of a minute each.
+    t.stoppedLine = [&] {
+      dlg.reset();
+      ASSERT_NO_FATAL_FAILURE(on.NormalLine());
+      fewValues();
+    };
   }
   ExpectTransferTakesPressesOnlyOnASilentMeter(t);
   EXPECT_EQ(sheets, 0);

@@ -18,6 +18,7 @@
 #include <QPointingDevice>
 #include <QWindow>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include <QRadioButton>
@@ -235,10 +236,14 @@ inline void ExpectMonitorLeavesASilentMeter(const std::function<std::unique_ptr<
 // Close, Esc or the close box of a tool, posted from the simulator's thread the moment the meter
 // receives the `n`th line starting with `prefix`: the window gets the input when the run next lets
 // input in (a wait on the meter, or a pause of the program's own), as a person's press during it.
+// With several ways, the next is pressed at each following line with that prefix.
 class PressAtLine {
  public:
   PressAtLine(cvsim::Simulator& sim, QDialog& dialog, QAbstractButton& close, Leave way, std::string prefix, int n)
-      : sim(sim), way(way), window(WindowOf(&dialog)), left(n) {
+      : PressAtLine(sim, dialog, close, std::vector<Leave>{way}, std::move(prefix), n) {}
+  PressAtLine(cvsim::Simulator& sim, QDialog& dialog, QAbstractButton& close, std::vector<Leave> ways,
+              std::string prefix, int n)
+      : sim(sim), ways(std::move(ways)), window(WindowOf(&dialog)), left(n) {
     // The events' input devices are made on their first use: here, in the window's thread, not
     // in the simulator's.
     (void)QInputDevice::primaryKeyboard();
@@ -247,21 +252,21 @@ class PressAtLine {
     local = close.mapTo(close.window(), middle);
     global = close.mapToGlobal(middle);
     sim.OnLine([this, prefix = std::move(prefix)](const std::string& line) {
-      if (line.rfind(prefix, 0) != 0 || --left != 0) return;
-      at = std::chrono::steady_clock::now();
-      Post();
-      pressed = true;
+      if (line.rfind(prefix, 0) != 0 || --left > 0 || next >= this->ways.size()) return;
+      if (next == 0) at = std::chrono::steady_clock::now();
+      Post(this->ways[next++]);
+      if (next == this->ways.size()) pressed = true;
     });
   }
   ~PressAtLine() { sim.OnLine({}); }
   PressAtLine(const PressAtLine&) = delete;
   PressAtLine& operator=(const PressAtLine&) = delete;
 
-  std::atomic<bool> pressed{false};
-  std::chrono::steady_clock::time_point at;  // set before `pressed`
+  std::atomic<bool> pressed{false};         // every way was pressed
+  std::chrono::steady_clock::time_point at;  // the first press; set before `pressed`
 
  private:
-  void Post() {
+  void Post(Leave way) {
     if (way == Leave::CloseBox) {
       QCoreApplication::postEvent(window, new QCloseEvent);
     } else if (way == Leave::Esc) {
@@ -275,7 +280,8 @@ class PressAtLine {
     }
   }
   cvsim::Simulator& sim;
-  Leave way;
+  std::vector<Leave> ways;
+  size_t next = 0;
   QWindow* window;
   QPointF local, global;
   int left;
@@ -296,58 +302,74 @@ struct TransferUnderPress {
   int pressAt = 1;
   double scale = 0.25;
   double seconds = 60;  // at most, for the whole transfer on a healthy meter
+  // Optional: puts the line the stopped meter's runs use in place, once, after the healthy run. A
+  // meter that stops early ends the tool the same on any line, and a tool whose transfer needs a
+  // long read first (a logger's names) would read it again on a slow line for every way.
+  std::function<void()> stoppedLine;
 };
 
 // Close, Esc and the close box (through the greyed Close, a key and the window manager) pressed
-// during a transfer. On a healthy meter the press is held for the meter's silence, which never
-// comes: the transfer completes, the tool stays and nothing is given up. On a meter that stops at
-// that very line the press acts once the dialog says what it waits for, and the tool ends within a
-// second of that.
+// during a transfer. On a healthy meter each press is held for the meter's silence, which never
+// comes: pressed one after the other at the `pressAt`th line and the two after it, in one run, the
+// transfer completes, the tool stays and nothing is given up. On a meter that stops at that very
+// line the press acts once the dialog says what it waits for, and the tool ends within a second of
+// that.
 inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPress& t) {
-  for (const bool stopped : {false, true})
-    for (const Leave way : kLeaves) {
-      SCOPED_TRACE(std::string(stopped ? "the meter stopped, " : "a healthy meter, ") + LeaveName(way));
-      t.fresh();
-      if (::testing::Test::HasFatalFailure()) return;
-      QDialog* dlg = t.open();
-      ASSERT_NE(dlg, nullptr);
-      cvsim::Simulator& sim = t.sim();
-      sim.ClearTraffic();
-      if (stopped)
-        sim.UpdateFaults([&](cvsim::Faults& f) {
-          f.failPrefix = t.pressAfter;
-          f.failAtLine = t.pressAt;
-        });
-      AtWaitNotice notice([] {});
-      const auto started = std::chrono::steady_clock::now();
-      {
-        PressAtLine press(sim, *dlg, *t.close(), way, t.pressAfter, t.pressAt);
-        QueueClick(t.start());
-        std::chrono::steady_clock::time_point ended;
-        if (!stopped) {
-          const auto end = started + std::chrono::milliseconds(static_cast<int64_t>(t.seconds * 1000));
-          while (!t.completed() && dlg->isVisible() && std::chrono::steady_clock::now() < end) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-          }
-          // Whatever the press left behind has had its chance to act.
-          const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-          while (std::chrono::steady_clock::now() < settled) QApplication::processEvents(QEventLoop::AllEvents, 10);
-          EXPECT_TRUE(press.pressed) << "the meter never received " << t.pressAfter;
-          EXPECT_TRUE(t.completed()) << "the transfer did not complete";
-          EXPECT_TRUE(dlg->isVisible()) << "the tool went";
-          for (const QString& l : t.log()) EXPECT_FALSE(l.startsWith("Given up")) << l.toStdString();
-        } else {
-          ended = RunUntilHiddenOrTimedOut(*dlg, t.scale);
-          ASSERT_TRUE(press.pressed) << "the meter never received " << t.pressAfter;
-          ASSERT_TRUE(notice.shown) << "the press acted before the dialog said what it waits for";
-          EXPECT_LT(press.at, notice.at) << "the press came after the notice";
-          EXPECT_FALSE(dlg->isVisible()) << "the tool stayed";
-          EXPECT_LT(ended - notice.at, std::chrono::seconds(1)) << "the held press did not act at the notice";
-        }
-      }
-      sim.UpdateFaults([](cvsim::Faults& f) { f = {}; });
+  {
+    SCOPED_TRACE("a healthy meter, Esc, Close and the close box in turn");
+    t.fresh();
+    if (::testing::Test::HasFatalFailure()) return;
+    QDialog* dlg = t.open();
+    ASSERT_NE(dlg, nullptr);
+    cvsim::Simulator& sim = t.sim();
+    sim.ClearTraffic();
+    const auto started = std::chrono::steady_clock::now();
+    PressAtLine press(sim, *dlg, *t.close(), std::vector<Leave>(std::begin(kLeaves), std::end(kLeaves)), t.pressAfter,
+                      t.pressAt);
+    QueueClick(t.start());
+    const auto end = started + std::chrono::milliseconds(static_cast<int64_t>(t.seconds * 1000));
+    while (!t.completed() && dlg->isVisible() && std::chrono::steady_clock::now() < end) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    // Whatever the presses left behind has had its chance to act.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < settled) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(press.pressed) << "the meter never received three lines from the " << t.pressAt << "th "
+                               << t.pressAfter << " on";
+    EXPECT_TRUE(t.completed()) << "the transfer did not complete";
+    EXPECT_TRUE(dlg->isVisible()) << "the tool went";
+    for (const QString& l : t.log()) EXPECT_FALSE(l.startsWith("Given up")) << l.toStdString();
+  }
+  if (t.stoppedLine) {
+    t.stoppedLine();
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  for (const Leave way : kLeaves) {
+    SCOPED_TRACE(std::string("the meter stopped, ") + LeaveName(way));
+    t.fresh();
+    if (::testing::Test::HasFatalFailure()) return;
+    QDialog* dlg = t.open();
+    ASSERT_NE(dlg, nullptr);
+    cvsim::Simulator& sim = t.sim();
+    sim.ClearTraffic();
+    sim.UpdateFaults([&](cvsim::Faults& f) {
+      f.failPrefix = t.pressAfter;
+      f.failAtLine = t.pressAt;
+    });
+    AtWaitNotice notice([] {});
+    {
+      PressAtLine press(sim, *dlg, *t.close(), way, t.pressAfter, t.pressAt);
+      QueueClick(t.start());
+      const std::chrono::steady_clock::time_point ended = RunUntilHiddenOrTimedOut(*dlg, t.scale);
+      ASSERT_TRUE(press.pressed) << "the meter never received " << t.pressAfter;
+      ASSERT_TRUE(notice.shown) << "the press acted before the dialog said what it waits for";
+      EXPECT_LT(press.at, notice.at) << "the press came after the notice";
+      EXPECT_FALSE(dlg->isVisible()) << "the tool stayed";
+      EXPECT_LT(ended - notice.at, std::chrono::seconds(1)) << "the held press did not act at the notice";
+    }
+    sim.UpdateFaults([](cvsim::Faults& f) { f = {}; });
+  }
 }
 
 }  // namespace cvtest

@@ -63,6 +63,14 @@ struct SimOn {
     ReplaceSim();
     port.Close();
   }
+  // The family's own line again after a SlowLine: a new instrument, not paced, and the port
+  // closed, to be opened afresh at the family's rate. Call under ASSERT_NO_FATAL_FAILURE.
+  void NormalLine() {
+    baud = Baud;
+    simOptions.baud = 0;
+    ReplaceSim();
+    port.Close();
+  }
   // Lets every byte the instrument sent reach the port, so the next open discards it: the
   // instrument announces XON after each line, and one left in the line would pair with the next
   // command.
