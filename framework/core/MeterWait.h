@@ -34,6 +34,10 @@ struct MeterWaitOptions {
   // false: the tool's own pauses (TEquip::Wait) keep letting its controls act, as they did
   // before the seam; only the waits on the port are served.
   bool servesPauses = true;
+  // The notice's line naming the stop, and the log line of a wait it gave up (%s: what was
+  // awaited), as message ids; 0: the ones that name Stop.
+  int stopNoticeText = 0;
+  int stopGivenUpLine = 0;
 };
 void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment, const MeterWaitOptions& options);
 

@@ -471,6 +471,73 @@ TEST_F(LoggerSim, NoControlActsWhileValuesAreRead) {
   }
 }
 
+// Cancel, on while names or data are read, stops the read on a meter that falls silent part way
+// too: clicked once the dialog says what it waits for, the read ends long before the port's
+// time-out, the logger stays with its lists and Close on, no box comes, nothing follows the
+// unanswered line, no download is kept, and the log says Cancel gave the wait up. The notice may
+// lie over Cancel: the click goes through it.
+TEST_F(LoggerSim, CancelStopsAReadOnASilentMeterAndTheLoggerStays) {
+  using namespace cvtest;
+  constexpr double kScale = 0.25;  // a silent wait of 6 s
+  struct Row {
+    const char* name;
+    const char* failPrefix;
+    int failAt;
+    const char* press;
+  } rows[] = {{"names", "*?SR", 5, "ReceiveNamesBtn"}, {"data", "*?DL", 40, "ReceiveDataBtn"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    dlg.reset();
+    ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kScale));
+    dlg = std::make_unique<TDataLoggerDlg>(&host.form, equip.get());
+    dlg->runViewer = [this]() { ++viewerRuns; };
+    dlg->show();
+    if (std::string(r.press) == "ReceiveDataBtn") Click("ReceiveNamesBtn");
+    const int memories = Control<QListWidget>("MemCheckListBox")->count();
+    Settle();
+    host.Clear();
+    prompter.shown.clear();
+    sim->ClearTraffic();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.failPrefix = r.failPrefix;
+      f.failAtLine = r.failAt;
+    });
+    QPushButton* cancel = Control("CancelDataLogBtn");
+    AtWaitNotice wait([&] { QueueClick(cancel); });
+    const auto began = std::chrono::steady_clock::now();
+    QueueClick(Control(r.press));
+    while (std::chrono::steady_clock::now() - began < 3 * SilentWait(kScale) &&
+           (!wait.shown || cancel->isEnabled() || !Control("CloseDataLogBtn")->isEnabled()))
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const auto ended = std::chrono::steady_clock::now();
+    ASSERT_TRUE(wait.shown) << "the read never said what it waits for";
+    const std::vector<std::string> lines = sim->Lines();
+    ASSERT_FALSE(lines.empty());
+    const std::string unanswered = lines.back();
+    EXPECT_EQ(unanswered.rfind(r.failPrefix, 0), 0u) << "nothing goes out after the line the meter did not take";
+    EXPECT_EQ(Sent(r.failPrefix).size(), size_t(r.failAt));
+    EXPECT_EQ(wait.text.toStdString(),
+              "Waiting for the meter to take " + unanswered + "\nCancel gives it up; Close or Esc closes the tool.");
+    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "Cancel waited for the meter's time-out";
+    Settle();
+    EXPECT_TRUE(dlg->isVisible()) << "Cancel ended the tool";
+    EXPECT_TRUE(Control("CloseDataLogBtn")->isEnabled());
+    EXPECT_TRUE(Control(r.press)->isEnabled());
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_EQ(Control<QListWidget>("MemCheckListBox")->count(), memories) << "the lists on screen went";
+    EXPECT_TRUE(prompter.shown.empty()) << "a box held the dialog";
+    EXPECT_EQ(viewerRuns, 0);
+    EXPECT_EQ(dlg->Logger().download, nullptr) << "a download with values that did not come was kept";
+    const QStringList log = Log();
+    EXPECT_TRUE(log.contains("Given up when Cancel was pressed: Waiting for the meter to take " +
+                             QString::fromStdString(unanswered)))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("DataLogger stopped by user")) << log.join('\n').toStdString();
+    EXPECT_FALSE(log.contains("DataLogger failed")) << log.join('\n').toStdString();
+    EXPECT_FALSE(log.contains("The tool was closed while the meter kept it waiting.")) << log.join('\n').toStdString();
+  }
+}
+
 // Receive Names, or Receive Data after the names, on a meter that falls silent part way: once the
 // dialog says what it waits for, a person presses the other buttons and a radio, then leaves each
 // way. The dialog ends long before the port's time-out with no box; nothing follows the unanswered
@@ -531,7 +598,8 @@ TEST_F(LoggerSim, AReadOnASilentMeterEndsOnCloseAndNamesWhatDidNotCome) {
       const std::string unanswered = lines.back();
       EXPECT_EQ(unanswered.rfind(r.failPrefix, 0), 0u) << "nothing goes out after the line the meter did not take";
       EXPECT_EQ(Sent(r.failPrefix).size(), size_t(r.failAt));
-      EXPECT_EQ(wait.text.toStdString(), "Waiting for the meter to take " + unanswered + "\nClose or Esc gives it up.");
+      EXPECT_EQ(wait.text.toStdString(),
+                "Waiting for the meter to take " + unanswered + "\nCancel gives it up; Close or Esc closes the tool.");
       EXPECT_FALSE(dlg->isVisible());
       EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "the read waited for the meter's time-out";
       EXPECT_TRUE(prompter.shown.empty()) << "a box held the dialog";
