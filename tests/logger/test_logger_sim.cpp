@@ -471,14 +471,51 @@ TEST_F(LoggerSim, NoControlActsWhileValuesAreRead) {
   }
 }
 
+// The logger on a meter that falls silent part way through a read (a silent wait of 6 s).
+class LoggerSilent : public LoggerSim {
+ protected:
+  static constexpr double kScale = 0.25;
+  // A fresh logger on screen over an answering meter (the names read first when `press` is
+  // Receive Data), its log, boxes and traffic cleared; the meter falls silent at the `at`th line
+  // starting with `prefix`.
+  void OpenOnAMeterFallingSilent(const std::string& press, const char* prefix, int at) {
+    dlg.reset();
+    ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, kScale));
+    dlg = std::make_unique<TDataLoggerDlg>(&host.form, equip.get());
+    dlg->runViewer = [this]() { ++viewerRuns; };
+    dlg->show();
+    if (press == "ReceiveDataBtn") Click("ReceiveNamesBtn");
+    Settle();
+    host.Clear();
+    prompter.shown.clear();
+    sim->ClearTraffic();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.failPrefix = prefix;
+      f.failAtLine = at;
+    });
+  }
+  // The line the meter did not take: nothing went out after it, it is the `at`th starting with
+  // `prefix`, and the notice named it and that Cancel gives the wait up.
+  std::string Unanswered(const char* prefix, int at, const cvtest::AtWaitNotice& wait) {
+    const std::vector<std::string> lines = sim->Lines();
+    EXPECT_FALSE(lines.empty());
+    if (lines.empty()) return {};
+    const std::string unanswered = lines.back();
+    EXPECT_EQ(unanswered.rfind(prefix, 0), 0u) << "nothing goes out after the line the meter did not take";
+    EXPECT_EQ(Sent(prefix).size(), size_t(at));
+    EXPECT_EQ(wait.text.toStdString(),
+              "Waiting for the meter to take " + unanswered + "\nCancel gives it up; Close or Esc closes the tool.");
+    return unanswered;
+  }
+};
+
 // Cancel, on while names or data are read, stops the read on a meter that falls silent part way
 // too: clicked once the dialog says what it waits for, the read ends long before the port's
 // time-out, the logger stays with its lists and Close on, no box comes, nothing follows the
 // unanswered line, no download is kept, and the log says Cancel gave the wait up. The notice may
 // lie over Cancel: the click goes through it.
-TEST_F(LoggerSim, CancelStopsAReadOnASilentMeterAndTheLoggerStays) {
+TEST_F(LoggerSilent, CancelStopsAReadOnASilentMeterAndTheLoggerStays) {
   using namespace cvtest;
-  constexpr double kScale = 0.25;  // a silent wait of 6 s
   struct Row {
     const char* name;
     const char* failPrefix;
@@ -487,21 +524,8 @@ TEST_F(LoggerSim, CancelStopsAReadOnASilentMeterAndTheLoggerStays) {
   } rows[] = {{"names", "*?SR", 5, "ReceiveNamesBtn"}, {"data", "*?DL", 40, "ReceiveDataBtn"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    dlg.reset();
-    ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kScale));
-    dlg = std::make_unique<TDataLoggerDlg>(&host.form, equip.get());
-    dlg->runViewer = [this]() { ++viewerRuns; };
-    dlg->show();
-    if (std::string(r.press) == "ReceiveDataBtn") Click("ReceiveNamesBtn");
+    ASSERT_NO_FATAL_FAILURE(OpenOnAMeterFallingSilent(r.press, r.failPrefix, r.failAt));
     const int memories = Control<QListWidget>("MemCheckListBox")->count();
-    Settle();
-    host.Clear();
-    prompter.shown.clear();
-    sim->ClearTraffic();
-    sim->UpdateFaults([&](cvsim::Faults& f) {
-      f.failPrefix = r.failPrefix;
-      f.failAtLine = r.failAt;
-    });
     QPushButton* cancel = Control("CancelDataLogBtn");
     AtWaitNotice wait([&] { QueueClick(cancel); });
     const auto began = std::chrono::steady_clock::now();
@@ -511,13 +535,8 @@ TEST_F(LoggerSim, CancelStopsAReadOnASilentMeterAndTheLoggerStays) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const auto ended = std::chrono::steady_clock::now();
     ASSERT_TRUE(wait.shown) << "the read never said what it waits for";
-    const std::vector<std::string> lines = sim->Lines();
-    ASSERT_FALSE(lines.empty());
-    const std::string unanswered = lines.back();
-    EXPECT_EQ(unanswered.rfind(r.failPrefix, 0), 0u) << "nothing goes out after the line the meter did not take";
-    EXPECT_EQ(Sent(r.failPrefix).size(), size_t(r.failAt));
-    EXPECT_EQ(wait.text.toStdString(),
-              "Waiting for the meter to take " + unanswered + "\nCancel gives it up; Close or Esc closes the tool.");
+    std::string unanswered;
+    ASSERT_NO_FATAL_FAILURE(unanswered = Unanswered(r.failPrefix, r.failAt, wait));
     EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "Cancel waited for the meter's time-out";
     Settle();
     EXPECT_TRUE(dlg->isVisible()) << "Cancel ended the tool";
@@ -543,9 +562,8 @@ TEST_F(LoggerSim, CancelStopsAReadOnASilentMeterAndTheLoggerStays) {
 // way. The dialog ends long before the port's time-out with no box; nothing follows the unanswered
 // line on the wire; no download is kept; the log names what did not come and that the person gave
 // it up, not a fault of the line.
-TEST_F(LoggerSim, AReadOnASilentMeterEndsOnCloseAndNamesWhatDidNotCome) {
+TEST_F(LoggerSilent, AReadOnASilentMeterEndsOnCloseAndNamesWhatDidNotCome) {
   using namespace cvtest;
-  constexpr double kScale = 0.25;  // a silent wait of 6 s
   struct Row {
     const char* name;
     const char* failPrefix;
@@ -568,21 +586,8 @@ TEST_F(LoggerSim, AReadOnASilentMeterEndsOnCloseAndNamesWhatDidNotCome) {
   for (const Row& r : rows) {
     for (const Leave way : kLeaves) {
       SCOPED_TRACE(std::string(r.name) + ", " + LeaveName(way));
-      dlg.reset();
-      ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kScale));
-      dlg = std::make_unique<TDataLoggerDlg>(&host.form, equip.get());
-      dlg->runViewer = [this]() { ++viewerRuns; };
-      dlg->show();
-      if (std::string(r.press) == "ReceiveDataBtn") Click("ReceiveNamesBtn");
+      ASSERT_NO_FATAL_FAILURE(OpenOnAMeterFallingSilent(r.press, r.failPrefix, r.failAt));
       const bool allTPs = Control<TLoggerRadioGroup>("TPButtonRadio")->ItemIndex() == 1;
-      Settle();
-      host.Clear();
-      prompter.shown.clear();
-      sim->ClearTraffic();
-      sim->UpdateFaults([&](cvsim::Faults& f) {
-        f.failPrefix = r.failPrefix;
-        f.failAtLine = r.failAt;
-      });
       AtWaitNotice wait([&] {
         for (const char* name : {"ReceiveNamesBtn", "ReceiveDataBtn", "SaveAllBtn", "UnselectTPBtn", "HelpDataLogBtn"})
           QueueClick(Control(name));
@@ -593,13 +598,8 @@ TEST_F(LoggerSim, AReadOnASilentMeterEndsOnCloseAndNamesWhatDidNotCome) {
       std::chrono::steady_clock::time_point ended;
       RunUntilHidden(*dlg, 3.0 * static_cast<double>(SilentWait(kScale).count()) / 1000.0, ended);
       ASSERT_TRUE(wait.shown) << "the read never said what it waits for";
-      const std::vector<std::string> lines = sim->Lines();
-      ASSERT_FALSE(lines.empty());
-      const std::string unanswered = lines.back();
-      EXPECT_EQ(unanswered.rfind(r.failPrefix, 0), 0u) << "nothing goes out after the line the meter did not take";
-      EXPECT_EQ(Sent(r.failPrefix).size(), size_t(r.failAt));
-      EXPECT_EQ(wait.text.toStdString(),
-                "Waiting for the meter to take " + unanswered + "\nCancel gives it up; Close or Esc closes the tool.");
+      std::string unanswered;
+      ASSERT_NO_FATAL_FAILURE(unanswered = Unanswered(r.failPrefix, r.failAt, wait));
       EXPECT_FALSE(dlg->isVisible());
       EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "the read waited for the meter's time-out";
       EXPECT_TRUE(prompter.shown.empty()) << "a box held the dialog";
