@@ -475,6 +475,16 @@ TEST_F(LoggerSim, NoControlActsWhileValuesAreRead) {
 class LoggerSilent : public LoggerSim {
  protected:
   static constexpr double kScale = 0.25;
+  // A read and where the meter falls silent in it: the names at the fifth memory's name, the data
+  // at the fortieth value.
+  struct SilentRead {
+    const char* name;
+    const char* failPrefix;
+    int failAt;
+    const char* press;  // the button that starts the read
+  };
+  static constexpr SilentRead kSilentReads[] = {{"names", "*?SR", 5, "ReceiveNamesBtn"},
+                                                {"data", "*?DL", 40, "ReceiveDataBtn"}};
   // A fresh logger on screen over an answering meter (the names read first when `press` is
   // Receive Data), its log, boxes and traffic cleared; the meter falls silent at the `at`th line
   // starting with `prefix`.
@@ -516,13 +526,7 @@ class LoggerSilent : public LoggerSim {
 // lie over Cancel: the click goes through it.
 TEST_F(LoggerSilent, CancelStopsAReadOnASilentMeterAndTheLoggerStays) {
   using namespace cvtest;
-  struct Row {
-    const char* name;
-    const char* failPrefix;
-    int failAt;
-    const char* press;
-  } rows[] = {{"names", "*?SR", 5, "ReceiveNamesBtn"}, {"data", "*?DL", 40, "ReceiveDataBtn"}};
-  for (const Row& r : rows) {
+  for (const SilentRead& r : kSilentReads) {
     SCOPED_TRACE(r.name);
     ASSERT_NO_FATAL_FAILURE(OpenOnAMeterFallingSilent(r.press, r.failPrefix, r.failAt));
     const int memories = Control<QListWidget>("MemCheckListBox")->count();
