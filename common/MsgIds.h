@@ -206,6 +206,9 @@ constexpr int PlanSendStoppedSilentInLoader = 31453;  // %s: the script's line n
 // Stop pressed while the meter kept a run waiting (the spectrum's sweep).
 constexpr int WaitingStopGivesUp = 31280;
 constexpr int WaitGivenUpByStop = 31281;  // %s: what was awaited
+// The same for a tool whose stop is its Cancel (the data logger).
+constexpr int WaitingCancelGivesUp = 31700;
+constexpr int WaitGivenUpByCancel = 31701;  // %s: what was awaited
 constexpr int SpecStoppedUnanswered = 31282;
 // A firmware update given up that way (31270-31279).
 constexpr int UpdGivenUpAtRecord = 31270;  // %d of %d: the record of the file where it stopped

@@ -51,6 +51,8 @@ class MeterWait : public QObject, public TSerialWaitHook {
         close(close),
         stop(options.stop),
         stops(options.stops),
+        stopNoticeText(options.stopNoticeText ? options.stopNoticeText : msg::WaitingStopGivesUp),
+        stopGivenUpLine(options.stopGivenUpLine ? options.stopGivenUpLine : msg::WaitGivenUpByStop),
         equipment(equipment),
         port(equipment.port) {
     previous = port->waitHook;
@@ -243,7 +245,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
     // A memory's line is longer than the room: its end goes, the command's start stays.
     const int room = width - 2 * (notice->margin() + notice->frameWidth()) - 2;
     const QString text = notice->fontMetrics().elidedText(From1252(awaitedNow), Qt::ElideRight, room) + "\n" +
-                         MsgQ(StopActs() ? msg::WaitingStopGivesUp : msg::WaitingCloseGivesUp);
+                         MsgQ(StopActs() ? stopNoticeText : msg::WaitingCloseGivesUp);
     if (notice->text() != text) notice->setText(text);
     PlaceAtFoot(*notice, width);
   }
@@ -355,7 +357,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
     if (givenUp) return;
     givenUp = true;
     if (notice) notice->hide();
-    equipment.Log(Format(Msg(msg::WaitGivenUpByStop), awaitedNow));
+    equipment.Log(Format(Msg(stopGivenUpLine), awaitedNow));
     stop->click();
     QTimer::singleShot(kRetryMs, this, [this] { Resume(); });
   }
@@ -397,6 +399,8 @@ class MeterWait : public QObject, public TSerialWaitHook {
   QPointer<QAbstractButton> close;
   QPointer<QAbstractButton> stop;
   std::function<bool()> stops;
+  int stopNoticeText;
+  int stopGivenUpLine;
   TEquip& equipment;
   TSerial* port;
   TSerialWaitHook* previous = nullptr;

@@ -32,6 +32,10 @@ struct MeterWaitOptions {
   // pressed there and gives nothing up.
   QAbstractButton* stop = nullptr;
   std::function<bool()> stops;
+  // The notice's line naming the stop, and the log line of a wait it gave up (%s: what was
+  // awaited), as message ids; 0: the ones that name Stop.
+  int stopNoticeText = 0;
+  int stopGivenUpLine = 0;
 };
 void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment, const MeterWaitOptions& options);
 

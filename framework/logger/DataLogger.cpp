@@ -202,6 +202,8 @@ TDataLogger::DataResult TDataLogger::ReadData() {
       if (!IsMemorySelected(m)) continue;
       ++memOrdinal;
       if (!Query("*?DL%02X%02X", m, t, reply)) {
+        // Cancel pressed while the meter kept this query waiting: the download was stopped.
+        if (cancel) break;
         failedMemory = m;
         failedTP = t;
         failed = true;

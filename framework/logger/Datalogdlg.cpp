@@ -88,7 +88,14 @@ TDataLoggerDlg::TDataLoggerDlg(QWidget* owner, TCv3Equip* equipment, const cv::l
   SaveAllBtn->setEnabled(false);
   equipment->LoadCustomLogo(Image1);
   cv::ExitThrough(*this, *CloseDataLogBtn);
-  cv::WaitOnMeter(*this, *CloseDataLogBtn, *equipment);
+  // Cancel, on while names or data are read, stops the read on a meter that keeps it waiting too,
+  // and the logger stays; Close, Esc and the close box end the tool.
+  cv::MeterWaitOptions waits;
+  waits.stop = CancelDataLogBtn;
+  waits.stops = [this] { return CancelDataLogBtn->isEnabled(); };
+  waits.stopNoticeText = cv::msg::WaitingCancelGivesUp;
+  waits.stopGivenUpLine = cv::msg::WaitGivenUpByCancel;
+  cv::WaitOnMeter(*this, *CloseDataLogBtn, *equipment, waits);
   // Enter in a list starts no download.
   cv::EnterPressesNoDefault(*this);
 }

@@ -472,14 +472,103 @@ TEST_F(LoggerSim, NoControlActsWhileValuesAreRead) {
   }
 }
 
+// The logger on a meter that falls silent part way through a read (a silent wait of 6 s).
+class LoggerSilent : public LoggerSim {
+ protected:
+  static constexpr double kScale = 0.25;
+  // A read and where the meter falls silent in it: the names at the fifth memory's name, the data
+  // at the fortieth value.
+  struct SilentRead {
+    const char* name;
+    const char* failPrefix;
+    int failAt;
+    const char* press;  // the button that starts the read
+  };
+  static constexpr SilentRead kSilentReads[] = {{"names", "*?SR", 5, "ReceiveNamesBtn"},
+                                                {"data", "*?DL", 40, "ReceiveDataBtn"}};
+  // A fresh logger on screen over an answering meter (the names read first when `press` is
+  // Receive Data), its log, boxes and traffic cleared; the meter falls silent at the `at`th line
+  // starting with `prefix`.
+  void OpenOnAMeterFallingSilent(const std::string& press, const char* prefix, int at) {
+    dlg.reset();
+    ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, kScale));
+    dlg = std::make_unique<TDataLoggerDlg>(&host.form, equip.get());
+    dlg->runViewer = [this]() { ++viewerRuns; };
+    dlg->show();
+    if (press == "ReceiveDataBtn") Click("ReceiveNamesBtn");
+    Settle();
+    host.Clear();
+    prompter.shown.clear();
+    sim->ClearTraffic();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.failPrefix = prefix;
+      f.failAtLine = at;
+    });
+  }
+  // The line the meter did not take: nothing went out after it, it is the `at`th starting with
+  // `prefix`, and the notice (`text`) named it and that Cancel gives the wait up.
+  std::string Unanswered(const char* prefix, int at, const QString& text) {
+    const std::vector<std::string> lines = sim->Lines();
+    EXPECT_FALSE(lines.empty());
+    if (lines.empty()) return {};
+    const std::string unanswered = lines.back();
+    EXPECT_EQ(unanswered.rfind(prefix, 0), 0u) << "nothing goes out after the line the meter did not take";
+    EXPECT_EQ(Sent(prefix).size(), size_t(at));
+    EXPECT_EQ(text.toStdString(),
+              "Waiting for the meter to take " + unanswered + "\nCancel gives it up; Close or Esc closes the tool.");
+    return unanswered;
+  }
+};
+
+// Cancel, on while names or data are read, stops the read on a meter that falls silent part way
+// too: clicked once the dialog says what it waits for, the read ends long before the port's
+// time-out, the logger stays with its lists and Close on, no box comes, nothing follows the
+// unanswered line, no download is kept, and the log says Cancel gave the wait up. The notice may
+// lie over Cancel: the click goes through it.
+TEST_F(LoggerSilent, CancelStopsAReadOnASilentMeterAndTheLoggerStays) {
+  using namespace cvtest;
+  for (const SilentRead& r : kSilentReads) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(OpenOnAMeterFallingSilent(r.press, r.failPrefix, r.failAt));
+    const int memories = Control<QListWidget>("MemCheckListBox")->count();
+    QPushButton* cancel = Control("CancelDataLogBtn");
+    AtWaitNotice wait([&] { QueueClick(cancel); });
+    const auto began = std::chrono::steady_clock::now();
+    QueueClick(Control(r.press));
+    while (std::chrono::steady_clock::now() - began < 3 * SilentWait(kScale) &&
+           (!wait.shown || cancel->isEnabled() || !Control("CloseDataLogBtn")->isEnabled()))
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const auto ended = std::chrono::steady_clock::now();
+    ASSERT_TRUE(wait.shown) << "the read never said what it waits for";
+    std::string unanswered;
+    ASSERT_NO_FATAL_FAILURE(unanswered = Unanswered(r.failPrefix, r.failAt, wait.text));
+    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "Cancel waited for the meter's time-out";
+    Settle();
+    EXPECT_TRUE(dlg->isVisible()) << "Cancel ended the tool";
+    EXPECT_TRUE(Control("CloseDataLogBtn")->isEnabled());
+    EXPECT_TRUE(Control(r.press)->isEnabled());
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_EQ(Control<QListWidget>("MemCheckListBox")->count(), memories) << "the lists on screen went";
+    EXPECT_TRUE(prompter.shown.empty()) << "a box held the dialog";
+    EXPECT_EQ(viewerRuns, 0);
+    EXPECT_EQ(dlg->Logger().download, nullptr) << "a download with values that did not come was kept";
+    const QStringList log = Log();
+    EXPECT_TRUE(log.contains("Given up when Cancel was pressed: Waiting for the meter to take " +
+                             QString::fromStdString(unanswered)))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("DataLogger stopped by user")) << log.join('\n').toStdString();
+    EXPECT_FALSE(log.contains("DataLogger failed")) << log.join('\n').toStdString();
+    EXPECT_FALSE(log.contains("The tool was closed while the meter kept it waiting.")) << log.join('\n').toStdString();
+  }
+}
+
 // Receive Names, or Receive Data after the names, on a meter that falls silent part way: once the
 // dialog says what it waits for, a person presses the other buttons and a radio, then leaves each
 // way. The dialog ends long before the port's time-out with no box; nothing follows the unanswered
 // line on the wire; no download is kept; the log names what did not come and that the person gave
 // it up, not a fault of the line.
-TEST_F(LoggerSim, AReadOnASilentMeterEndsOnCloseAndNamesWhatDidNotCome) {
+TEST_F(LoggerSilent, AReadOnASilentMeterEndsOnCloseAndNamesWhatDidNotCome) {
   using namespace cvtest;
-  constexpr double kScale = 0.25;  // a silent wait of 6 s
   struct Row {
     const char* name;
     const char* failPrefix;
@@ -502,34 +591,16 @@ TEST_F(LoggerSim, AReadOnASilentMeterEndsOnCloseAndNamesWhatDidNotCome) {
   for (const Row& r : rows) {
     for (const Leave way : kLeaves) {
       SCOPED_TRACE(std::string(r.name) + ", " + LeaveName(way));
-      dlg.reset();
-      ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kScale));
-      dlg = std::make_unique<TDataLoggerDlg>(&host.form, equip.get());
-      dlg->runViewer = [this]() { ++viewerRuns; };
-      dlg->show();
-      if (std::string(r.press) == "ReceiveDataBtn") Click("ReceiveNamesBtn");
+      ASSERT_NO_FATAL_FAILURE(OpenOnAMeterFallingSilent(r.press, r.failPrefix, r.failAt));
       const bool allTPs = Control<TLoggerRadioGroup>("TPButtonRadio")->ItemIndex() == 1;
-      Settle();
-      host.Clear();
-      prompter.shown.clear();
-      sim->ClearTraffic();
-      sim->UpdateFaults([&](cvsim::Faults& f) {
-        f.failPrefix = r.failPrefix;
-        f.failAtLine = r.failAt;
-      });
       const LeftAtWait seen = LeaveAtWait(*dlg, *Control("CloseDataLogBtn"), *Control(r.press), way, kScale, {}, [&] {
         for (const char* name : {"ReceiveNamesBtn", "ReceiveDataBtn", "SaveAllBtn", "UnselectTPBtn", "HelpDataLogBtn"})
           QueueClick(Control(name));
         QueueClick(Control<TLoggerRadioGroup>("TPButtonRadio")->findChild<QRadioButton*>("Item1"));
       });
       ASSERT_TRUE(seen.shown) << "the read never said what it waits for";
-      const std::vector<std::string> lines = sim->Lines();
-      ASSERT_FALSE(lines.empty());
-      const std::string unanswered = lines.back();
-      EXPECT_EQ(unanswered.rfind(r.failPrefix, 0), 0u) << "nothing goes out after the line the meter did not take";
-      EXPECT_EQ(Sent(r.failPrefix).size(), size_t(r.failAt));
-      EXPECT_EQ(seen.awaited.toStdString(), "Waiting for the meter to take " + unanswered);
-      EXPECT_EQ(seen.howToLeave, "Close or Esc gives it up.");
+      std::string unanswered;
+      ASSERT_NO_FATAL_FAILURE(unanswered = Unanswered(r.failPrefix, r.failAt, seen.awaited + "\n" + seen.howToLeave));
       EXPECT_TRUE(seen.ended);
       EXPECT_TRUE(seen.inTime) << "the read waited for the meter's time-out";
       EXPECT_TRUE(prompter.shown.empty()) << "a box held the dialog";
