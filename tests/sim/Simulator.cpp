@@ -233,8 +233,9 @@ size_t Simulator::WakeLines() const {
   return wakeLines_;
 }
 
-int Simulator::Holders() const {
+int Simulator::Holders() {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (watchFd_ >= 0) TakeOpenEventsLocked();
   return holders_;
 }
 

@@ -399,8 +399,11 @@ class Simulator {
   // Every wake line ("*") received since the start; ClearTraffic() leaves the count, so a test
   // can tell the wake line of an opening from an earlier one.
   size_t WakeLines() const;
-  // Descriptors of the line open outside the simulator, as it has seen them open and close.
-  int Holders() const;
+  // Descriptors of the line open outside the simulator now: every opening and closing the
+  // system has reported so far is counted first, not only those the simulator's thread has
+  // taken in, so an opening closed just before the call is never seen as still open, nor one made
+  // just before it as not yet there.
+  int Holders();
 
   template <class F>
   auto WithProfile(F f) {

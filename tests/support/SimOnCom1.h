@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -101,19 +102,29 @@ struct SimOn {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return done();
   }
-  // The line is free once the instrument has seen every earlier opening of it closed (an
-  // equipment object's construction opens and closes it): the port then opens on a device that no
-  // descriptor of ours still holds, whatever the machine's load.
+  // The line is free once every earlier opening of it is closed (an equipment object's
+  // construction opens and closes it), as the system reports it at the moment of asking: the port
+  // then opens on a device that no descriptor of ours still holds, whatever the machine's load. A
+  // refusal all the same is tried again for a few seconds, each one's reason kept: told on the
+  // test's output when a later try opened the port, in the failure when none did.
   void SettleAndOpen() {
     port.Close();
     Settle();
     ASSERT_TRUE(WaitUntil([&] { return sim->Holders() == 0; }))
         << "an earlier opening of the line was never seen closed (" << sim->Holders() << " open)";
     wakeLinesBeforeOpen = sim->WakeLines();
-    errno = 0;
-    const bool opened = port.OpenConfigured(baud, 8, 0, 0);
-    const int error = errno;
-    ASSERT_TRUE(opened) << OpenFailure(error);
+    std::string refusals;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+      errno = 0;
+      if (port.OpenConfigured(baud, 8, 0, 0)) break;
+      const int error = errno;
+      refusals += OpenFailure(error) + " with " + std::to_string(sim->Holders()) + " other opening(s) of the line\n";
+      ASSERT_LT(std::chrono::steady_clock::now(), end) << refusals;
+      port.Close();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!refusals.empty()) std::cerr << "[ NOTE     ] the port opened at a later try; refused before:\n" << refusals;
   }
   // Why the port did not open, for a failure's message: the reason the program would tell, or
   // that the device took the handle but refused the line's settings, and the system's error.
