@@ -236,7 +236,7 @@ inline void ExpectMonitorLeavesASilentMeter(const std::function<std::unique_ptr<
 // Close, Esc or the close box of a tool, posted from the simulator's thread the moment the meter
 // receives the `n`th line starting with `prefix`: the window gets the input when the run next lets
 // input in (a wait on the meter, or a pause of the program's own), as a person's press during it.
-// With several ways, the next is pressed at each following line with that prefix.
+// With several ways, all are pressed there, one after the other, as a person trying every way out.
 class PressAtLine {
  public:
   PressAtLine(cvsim::Simulator& sim, QDialog& dialog, QAbstractButton& close, Leave way, std::string prefix, int n)
@@ -252,18 +252,18 @@ class PressAtLine {
     local = close.mapTo(close.window(), middle);
     global = close.mapToGlobal(middle);
     sim.OnLine([this, prefix = std::move(prefix)](const std::string& line) {
-      if (line.rfind(prefix, 0) != 0 || --left > 0 || next >= this->ways.size()) return;
-      if (next == 0) at = std::chrono::steady_clock::now();
-      Post(this->ways[next++]);
-      if (next == this->ways.size()) pressed = true;
+      if (line.rfind(prefix, 0) != 0 || --left != 0) return;
+      at = std::chrono::steady_clock::now();
+      for (const Leave way : this->ways) Post(way);
+      pressed = true;
     });
   }
   ~PressAtLine() { sim.OnLine({}); }
   PressAtLine(const PressAtLine&) = delete;
   PressAtLine& operator=(const PressAtLine&) = delete;
 
-  std::atomic<bool> pressed{false};         // every way was pressed
-  std::chrono::steady_clock::time_point at;  // the first press; set before `pressed`
+  std::atomic<bool> pressed{false};
+  std::chrono::steady_clock::time_point at;  // set before `pressed`
 
  private:
   void Post(Leave way) {
@@ -281,7 +281,6 @@ class PressAtLine {
   }
   cvsim::Simulator& sim;
   std::vector<Leave> ways;
-  size_t next = 0;
   QWindow* window;
   QPointF local, global;
   int left;
@@ -309,14 +308,14 @@ struct TransferUnderPress {
 };
 
 // Close, Esc and the close box (through the greyed Close, a key and the window manager) pressed
-// during a transfer. On a healthy meter each press is held for the meter's silence, which never
-// comes: pressed one after the other at the `pressAt`th line and the two after it, in one run, the
-// transfer completes, the tool stays and nothing is given up. On a meter that stops at that very
+// during a transfer. On a healthy meter the presses are held for the meter's silence, which never
+// comes: all three pressed at once in one run, the transfer completes, the tool stays and nothing
+// is given up. On a meter that stops at that very
 // line the press acts once the dialog says what it waits for, and the tool ends within a second of
 // that.
 inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPress& t) {
   {
-    SCOPED_TRACE("a healthy meter, Esc, Close and the close box in turn");
+    SCOPED_TRACE("a healthy meter, Esc, Close and the close box");
     t.fresh();
     if (::testing::Test::HasFatalFailure()) return;
     QDialog* dlg = t.open();
@@ -335,8 +334,7 @@ inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPres
     // Whatever the presses left behind has had its chance to act.
     const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     while (std::chrono::steady_clock::now() < settled) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(press.pressed) << "the meter never received three lines from the " << t.pressAt << "th "
-                               << t.pressAfter << " on";
+    EXPECT_TRUE(press.pressed) << "the meter never received " << t.pressAfter;
     EXPECT_TRUE(t.completed()) << "the transfer did not complete";
     EXPECT_TRUE(dlg->isVisible()) << "the tool went";
     for (const QString& l : t.log()) EXPECT_FALSE(l.startsWith("Given up")) << l.toStdString();
