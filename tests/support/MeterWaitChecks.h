@@ -314,14 +314,20 @@ struct TransferUnderPress {
 // line the press acts once the dialog says what it waits for, and the tool ends within a second of
 // that.
 inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPress& t) {
+  // The tool on screen over an answering meter, the traffic cleared; null after a failure.
+  auto ready = [&t]() -> QDialog* {
+    t.fresh();
+    if (::testing::Test::HasFatalFailure()) return nullptr;
+    QDialog* dlg = t.open();
+    EXPECT_NE(dlg, nullptr) << "the tool did not open";
+    if (dlg) t.sim().ClearTraffic();
+    return dlg;
+  };
   {
     SCOPED_TRACE("a healthy meter, Esc, Close and the close box");
-    t.fresh();
-    if (::testing::Test::HasFatalFailure()) return;
-    QDialog* dlg = t.open();
-    ASSERT_NE(dlg, nullptr);
+    QDialog* dlg = ready();
+    if (!dlg) return;
     cvsim::Simulator& sim = t.sim();
-    sim.ClearTraffic();
     const auto started = std::chrono::steady_clock::now();
     PressAtLine press(sim, *dlg, *t.close(), std::vector<Leave>(std::begin(kLeaves), std::end(kLeaves)), t.pressAfter,
                       t.pressAt);
@@ -345,12 +351,9 @@ inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPres
   }
   for (const Leave way : kLeaves) {
     SCOPED_TRACE(std::string("the meter stopped, ") + LeaveName(way));
-    t.fresh();
-    if (::testing::Test::HasFatalFailure()) return;
-    QDialog* dlg = t.open();
-    ASSERT_NE(dlg, nullptr);
+    QDialog* dlg = ready();
+    if (!dlg) return;
     cvsim::Simulator& sim = t.sim();
-    sim.ClearTraffic();
     sim.UpdateFaults([&](cvsim::Faults& f) {
       f.failPrefix = t.pressAfter;
       f.failAtLine = t.pressAt;

@@ -96,6 +96,21 @@ class DlReceive : public Xr9Sim {
     ctl->ListAll();
   }
 
+  // The dialog on screen with its settings, storing in `store`, the analyser's one file listed
+  // and ticked, and no box counted yet.
+  void ShowWithItsOneFileTicked(TDataLoggerDlg& d, const QString& store) {
+    ASSERT_TRUE(d.LoadSettings());
+    auto* list = d.findChild<QListWidget*>("FilesCheckList");
+    ASSERT_NE(list, nullptr);
+    d.findChild<QLineEdit*>("NameFolderEdit")->setText(store);
+    d.show();
+    d.activateWindow();
+    d.findChild<QPushButton*>("ListAllBtn")->click();
+    ASSERT_EQ(list->count(), 1);
+    list->item(0)->setCheckState(Qt::Checked);
+    prompter.shown.clear();
+  }
+
   // The dialog's settings (the host's INI and the registry) in the test's folder; the test puts
   // the defaults back at its end.
   void SettingsInFolder() {
@@ -690,16 +705,7 @@ TEST_F(DlReceive, ALongDownloadIsNoWaitOnTheAnalyser) {
   ASSERT_NO_FATAL_FAILURE(OpenLink());
   {
     TDataLoggerDlg d(&host.form, *equip);
-    ASSERT_TRUE(d.LoadSettings());
-    auto* list = d.findChild<QListWidget*>("FilesCheckList");
-    ASSERT_NE(list, nullptr);
-    d.findChild<QLineEdit*>("NameFolderEdit")->setText(store.path());
-    d.show();
-    d.activateWindow();
-    d.findChild<QPushButton*>("ListAllBtn")->click();
-    ASSERT_EQ(list->count(), 1);
-    list->item(0)->setCheckState(Qt::Checked);
-    prompter.shown.clear();
+    ASSERT_NO_FATAL_FAILURE(ShowWithItsOneFileTicked(d, store.path()));
     AtWaitNotice wait([] {});
     const auto start = std::chrono::steady_clock::now();
     d.findChild<QPushButton*>("ReceiveFileBtn")->click();
@@ -794,16 +800,7 @@ TEST_F(DlReceive, AFilePausedMidwayComesWholeAndTheNoticeGoesWhenItsBytesCome) {
   ASSERT_NO_FATAL_FAILURE(OpenLink());
   {
     TDataLoggerDlg d(&host.form, *equip);
-    ASSERT_TRUE(d.LoadSettings());
-    auto* list = d.findChild<QListWidget*>("FilesCheckList");
-    ASSERT_NE(list, nullptr);
-    d.findChild<QLineEdit*>("NameFolderEdit")->setText(store.path());
-    d.show();
-    d.activateWindow();
-    d.findChild<QPushButton*>("ListAllBtn")->click();
-    ASSERT_EQ(list->count(), 1);
-    list->item(0)->setCheckState(Qt::Checked);
-    prompter.shown.clear();
+    ASSERT_NO_FATAL_FAILURE(ShowWithItsOneFileTicked(d, store.path()));
     // Four seconds of the analyser's time after the file's 100th byte.
     sim->UpdateFaults([](cvsim::Faults& f) {
       f.rawGapAtByte = 100;
