@@ -692,10 +692,7 @@ TEST_F(DlReceive, ALongDownloadIsNoWaitOnTheAnalyser) {
   using namespace cvtest;
   const std::string big = xr9test::DlBytes(xr9test::DlGrid(30, 12));
   ASSERT_GT(big.size(), 1500u) << "over three seconds at 4800 baud";
-  cvsim::SimOptions paced;
-  paced.baud = 4800;
-  sim->Stop();
-  ASSERT_NO_FATAL_FAILURE(StartSim(nullptr, paced));
+  ASSERT_NO_FATAL_FAILURE(PacedAnalyser(4800));
   Analyser([&](cvsim::Xr9Profile& p) { p.PutFile(10, "LONG", big); });
   ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
   QTemporaryDir store;
@@ -786,10 +783,7 @@ TEST_F(DlReceive, AFilePausedMidwayComesWholeAndTheNoticeGoesWhenItsBytesCome) {
   using namespace cvtest;
   const std::string big = xr9test::DlBytes(xr9test::DlGrid(30, 12));
   ASSERT_GT(big.size(), 1500u) << "over three seconds at 4800 baud after the pause";
-  cvsim::SimOptions paced;
-  paced.baud = 4800;
-  sim->Stop();
-  ASSERT_NO_FATAL_FAILURE(StartSim(nullptr, paced));
+  ASSERT_NO_FATAL_FAILURE(PacedAnalyser(4800));
   Analyser([&](cvsim::Xr9Profile& p) { p.PutFile(10, "PAUSED", big); });
   ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
   QTemporaryDir store;
@@ -845,10 +839,7 @@ class DlReceiveUnderPress : public DlReceive, public ::testing::WithParamInterfa
 TEST_P(DlReceiveUnderPress, ADownloadTakesPressesOnlyOnASilentAnalyser) {
   const int lineBaud = GetParam();
   if (lineBaud != 0) {
-    cvsim::SimOptions slow;
-    slow.baud = lineBaud;
-    sim->Stop();
-    ASSERT_NO_FATAL_FAILURE(StartSim(nullptr, slow));
+    ASSERT_NO_FATAL_FAILURE(PacedAnalyser(lineBaud));
   }
   Analyser([&](cvsim::Xr9Profile& p) {
     p.files.erase(10);

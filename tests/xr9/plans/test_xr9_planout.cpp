@@ -923,10 +923,7 @@ class Xr9PlanSendUnderPress : public Xr9PlanOut, public ::testing::WithParamInte
 TEST_P(Xr9PlanSendUnderPress, SendAllTakesPressesOnlyOnASilentAnalyser) {
   const int lineBaud = GetParam();
   if (lineBaud != 0) {
-    cvsim::SimOptions slow;
-    slow.baud = lineBaud;
-    sim->Stop();
-    ASSERT_NO_FATAL_FAILURE(StartSim(nullptr, slow));
+    ASSERT_NO_FATAL_FAILURE(PacedAnalyser(lineBaud));
   }
   std::unique_ptr<cv::xr9::TChannelsPlanDlg> dlg;
   cvtest::TransferUnderPress t;

@@ -46,6 +46,15 @@ class Xr9Sim : public ::testing::Test, public SimOnXr9 {
     return e;
   }
 
+  // A new analyser whose line carries `rate` baud; the program's port keeps the link's rate.
+  // Call under ASSERT_NO_FATAL_FAILURE.
+  void PacedAnalyser(int rate) {
+    cvsim::SimOptions paced;
+    paced.baud = rate;
+    sim->Stop();
+    ASSERT_NO_FATAL_FAILURE(StartSim(nullptr, paced));
+  }
+
   // Opens the link as a tool does, then forgets the traffic of the opening (the wake line and
   // its answer), so a test sees only what it sends itself.
   void OpenLink() {
