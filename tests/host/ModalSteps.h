@@ -25,10 +25,15 @@ inline std::string ReadAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<missing>");
 }
 
-// Runs `step` on the modal window the next click opens.
-inline void OnNextModal(const std::function<void(QWidget*)>& step) {
-  QTimer::singleShot(0, [step] {
+// Runs `step` on the modal window the next click opens. As with a file dialog, the click's
+// handler may run events before its window opens: the step waits for it, up to `tries` times 10 ms.
+inline void OnNextModal(const std::function<void(QWidget*)>& step, int tries = 500) {
+  QTimer::singleShot(0, [step, tries] {
     QWidget* dlg = QApplication::activeModalWidget();
+    if (!dlg && tries > 0) {
+      QTimer::singleShot(10, [step, tries] { OnNextModal(step, tries - 1); });
+      return;
+    }
     ASSERT_NE(dlg, nullptr);
     step(dlg);
   });
