@@ -144,9 +144,9 @@ class Storm : public QObject {
     } else if (r < 91) {
       cvtest::QueueKey(tool, Qt::Key_Escape, Qt::NoModifier, now);
     } else if (r < 97) {
-      cvtest::QueueCloseRequest(tool);
+      cvtest::GiveCloseRequest(tool);
     } else {
-      cvtest::QueueCloseRequest(main);
+      cvtest::GiveCloseRequest(main);
     }
   }
 

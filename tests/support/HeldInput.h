@@ -84,6 +84,14 @@ inline void QueueText(QWidget* w, const QString& text) {
 // The window manager's request to close the window of `w` (its close box).
 inline void QueueCloseRequest(QWidget* w) { QCoreApplication::postEvent(WindowOf(w), new QCloseEvent); }
 
+// The close box pressed while the program lets events run: the window system hands the request on
+// in that same pass. It carries no time of its own, so one queued from inside a pass would reach
+// the window in the next, after whatever that pass ended.
+inline void GiveCloseRequest(QWidget* w) {
+  QCloseEvent request;
+  QCoreApplication::sendEvent(WindowOf(w), &request);
+}
+
 // A person at a form during a run: a click on each control, Esc and the close box.
 template <class Controls>
 void QueueEverything(QWidget& form, const Controls& controls) {
