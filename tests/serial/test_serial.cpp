@@ -344,7 +344,6 @@ TEST_F(SerialSim, SetupOnRefusedLineStateKeepsModeAndSendsWakeLine) {
 // the speed back) and the instrument answers there. A standard rate is also what a reader of the
 // legacy termios record sees; the others show it the marker of a rate set apart.
 TEST_F(SerialSim, AnyRateTheLineTakes) {
-  port.timeScale = 0.05;
   ASSERT_TRUE(port.Open());
   // The simulator counts the port's holders from inotify events, and two opens it has not read yet
   // merge into one: let it see ours before the peer below opens and closes the line.

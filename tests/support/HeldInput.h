@@ -6,11 +6,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 
 namespace cvtest {
 
@@ -98,6 +100,18 @@ void QueueEverything(QWidget& form, const Controls& controls) {
   for (QWidget* c : controls) QueueClick(c);
   QueueKey(&form, Qt::Key_Escape);
   QueueCloseRequest(&form);
+}
+
+// Runs the events as the event loop does until `done` holds, for a few seconds at most: what a run
+// leaves for the event loop (a zero timer, a posted call) comes later on a loaded machine.
+inline bool RunEventsUntil(const std::function<bool()>& done, int ms = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
 }
 
 // Runs every event queued, input among it, until none is left (what the event loop does once the

@@ -17,6 +17,7 @@
 #include "Clock.h"
 #include "Cv4Equip.h"
 #include "Cv4Sim.h"
+#include "HeldInput.h"
 #include "HostForm.h"
 #include "Specdlg.h"
 #include "Specdlg4.h"
@@ -288,7 +289,7 @@ TEST_F(Spectrum4, StopOrStartDuringThePauseAfterLeavingSpectrumMode) {
   });
   dlg->StartBtnClick();
   EXPECT_EQ(Sent(), std::vector<std::string>{"*SP0"});
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  cvtest::RunEventsUntil([&] { return Tunings().size() >= 11u && dlg->Sweep().state == 1; });
   const std::vector<std::string> lines = Sent();
   ASSERT_GE(lines.size(), 8u);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
@@ -302,7 +303,7 @@ TEST_F(Spectrum4, StopOrStartDuringThePauseAfterLeavingSpectrumMode) {
   QTimer::singleShot(0, dlg.get(), [&] { dlg->reject(); });
   dlg->StartBtnClick();
   EXPECT_TRUE(dlg->isVisible());
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  cvtest::RunEventsUntil([&] { return !dlg->isVisible(); });
   EXPECT_EQ(Sent(), std::vector<std::string>{"*SP0"});
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_FALSE(dlg->Sweep().closePending);

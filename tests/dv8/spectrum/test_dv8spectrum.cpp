@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "Clock.h"
+#include "HeldInput.h"
 #include "Dv8Equip.h"
 #include "Dv8Sim.h"
 #include "Dv8Spectrum.h"
@@ -288,7 +289,7 @@ TEST_F(Dv8Spectrum, StartInsideTheWaitOfAStoppedSweepStartsACleanRun) {
     dlg->StartBtnClick();  // start again while the stopped sweep is still inside its wait
   });
   dlg->StartBtnClick();
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  cvtest::RunEventsUntil([&] { return s.state == 1 && LoggedCount("Snaps finished") >= 1; });
   EXPECT_EQ(s.state, 1);
   EXPECT_EQ(LoggedCount("Taking snap 1/1"), 2);
   EXPECT_EQ(LoggedCount("Snaps finished"), 1);
