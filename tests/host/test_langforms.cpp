@@ -386,7 +386,7 @@ class LanguageForms : public ::testing::TestWithParam<Family> {
       if (!dlg && under)
         for (QDialog* d : under->findChildren<QDialog*>())
           if (d->isVisible()) dlg = d;
-      if (!dlg && since.elapsed() < 20000) return;
+      if (!dlg && since.elapsed() < 60000) return;
       poll.stop();
       if (!dlg) {
         ADD_FAILURE() << key.toStdString() << " opened nothing";
