@@ -7,8 +7,7 @@
 #include <QWidget>
 
 #include "Text1252.h"
-#include "Xr9Attributes.h"
-#include "Xr9Fields.h"
+#include "Xr9ShownAttributes.h"
 
 namespace cv::xr9 {
 
@@ -16,7 +15,7 @@ inline void FillAttributeCombo(QWidget& editor, const char* name, int code) {
   QComboBox* box = editor.findChild<QComboBox*>(QString::fromLatin1(name));
   if (!box) return;
   box->clear();
-  for (const std::string& item : AttributeNamesOfCode(code)) box->addItem(cv::From1252(ShownAttributeText(item)));
+  for (const std::string& item : ShownAttributeNamesOfCode(code)) box->addItem(cv::From1252(item));
   box->setCurrentIndex(0);
 }
 
