@@ -1,7 +1,7 @@
 #pragma once
 // Fills the plan editor's attribute combo boxes from the attribute table: each box is emptied,
-// gets the names of its code's rows in table order (as stored, blanks included), and has its
-// first item selected, so an item's position is the row's FindAttributeIndex. The boxes are found
+// gets the names of its code's rows in table order as the session's language shows them (blanks
+// included), and has its first item selected, so an item's position is the row's FindAttributeIndex. The boxes are found
 // by their object names in the editor.
 #include <QComboBox>
 #include <QWidget>

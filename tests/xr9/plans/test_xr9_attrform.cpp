@@ -13,13 +13,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "AppServices.h"
 #include "HostForm.h"
-#include "IniFile.h"
-#include "Messages.h"
+#include "SessionLanguage.h"
 #include "Separators.h"
 #include "StartDir.h"
 #include "Xr9Attributes.h"
@@ -215,18 +213,8 @@ TEST_F(Xr9AttrForm, SwitchingTheBandKeepsFileTypeAndChoosersInStep) {
 // A French session picks and lists the attributes in French, figures with its decimal comma; what
 // is stored for the plan files and the analyser is the table's records as in any language.
 TEST_F(Xr9AttrForm, AFrenchSessionPicksAndListsItsAttributesInFrench) {
-  QTemporaryDir settings;
-  cv::SetHostIniPath(settings.filePath("CvTools.INI").toStdString());  // no [Intl] settings
-  qunsetenv("CV_SDECIMAL");
-  cv::SetLanguageInForce("fra");
-  cv::ReloadSeparators();
-  const auto english = qScopeGuard([] {
-    cv::ResetLanguageTable();
-    cv::SetLanguageInForce("eng");
-    cv::SetHostIniPath("");
-    cv::ReloadSeparators();
-  });
-  ASSERT_TRUE(cv::LoadLanguageTable(CV_BIN_DIR "/XR9Tools.fra"));
+  const SessionLanguage french("fra", "XR9Tools");
+  ASSERT_TRUE(french.Loaded());
   dlg = std::make_unique<TChannelsPlanDlg>(&host.form, equip.get());
   NewPlan(false);
   Channels({474000});

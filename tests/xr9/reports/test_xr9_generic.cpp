@@ -13,6 +13,7 @@
 #include "HtmlPdf.h"
 #include "IniFile.h"
 #include "Separators.h"
+#include "SessionLanguage.h"
 #include "Messages.h"
 #include "OutsideTools.h"
 #include "RecordingOpener.h"
@@ -276,17 +277,13 @@ TEST(Xr9GenericReport, TheSignalTypeReadsInTheLanguage) {
 // The measurement report a French session makes writes its frequencies and values with the decimal
 // comma, as the CSV of the same data does.
 TEST(Xr9GenericReport, FiguresWithTheSessionsDecimalMark) {
-  QTemporaryDir settings;
-  cv::SetHostIniPath(settings.filePath("CvTools.INI").toStdString());  // no [Intl] settings
-  qunsetenv("CV_SDECIMAL");
-  cv::SetLanguageInForce("fra");
-  cv::ReloadSeparators();
-  Report r(xr9test::DlGrid(2, 2));
+  bool written = false;
   std::string out;
-  const bool written = WriteGenericReportAll(out, r.store, r.slot, r.Context());
-  cv::SetLanguageInForce("eng");
-  cv::SetHostIniPath("");
-  cv::ReloadSeparators();
+  {
+    const SessionLanguage french("fra", nullptr);
+    Report r(xr9test::DlGrid(2, 2));
+    written = WriteGenericReportAll(out, r.store, r.slot, r.Context());
+  }
   ASSERT_TRUE(written);
   EXPECT_NE(out.find("474,00"), std::string::npos) << out;
   EXPECT_NE(out.find(" 50,0<"), std::string::npos) << out;
