@@ -1229,6 +1229,20 @@ constexpr int MeasNameUnknown = 40574;
 constexpr int MeasLocked = 40575;
 constexpr int MeasNotLocked = 40576;
 
+// Attribute values as shown (the attribute table keeps its own texts for files and the analyser):
+// whole values, and where a figure stands in a value of each code ("%s CONSTEL." for "16 QAM").
+constexpr int AttrSatAnalog = 40600;         // "SAT.ANLOG"
+constexpr int AttrAnalog = 40601;            // "ANALOG"
+constexpr int AttrSpInvOff = 40602;          // "SP. INV. OFF"
+constexpr int AttrSpInvOn = 40603;           // "SP. INV. ON"
+constexpr int AttrBwOf = 40604;              // "%s BW"
+constexpr int AttrSymbolRateOf = 40605;      // "%s SYMB.RATE"
+constexpr int AttrConstellationOf = 40606;   // "%s CONSTEL."
+constexpr int AttrCarriersOf = 40607;        // "%s CARRIERS"
+constexpr int AttrGuardOf = 40608;           // "%s GUARD"
+constexpr int AttrFrOffsetOf = 40609;        // "%s FR OFFSET"
+constexpr int AttrCodeRateOf = 40610;        // "%s CODE RATE"
+
 }  // namespace cv::msg::xr9fmt
 
 // Configuration, monitor and firmware update (39000-39999).
@@ -1525,10 +1539,8 @@ constexpr int SectionBerSat = 41348;        // "SATELLITE BER"
 constexpr int SectionTestIfSat = 41349;     // "SAT IF TEST"
 // The reports the sheets offer, by kind 00 to 05 (41350-41355).
 constexpr int ReportKindFirst = 41350;      // "Installation certificate", ... "Measurement report"
-// The words of the attribute values the plan editor shows (41356-41359).
+// Attribute texts shown to the person: a whole value and the attribute a plan check names.
 constexpr int AttrExternalLnb = 41356;      // "EXTERNAL LNB"
-constexpr int AttrCarriers = 41357;         // "CARRIERS"
-constexpr int AttrGuard = 41358;            // "GUARD"
 constexpr int AttrCodeRate = 41359;         // "CODE RATE"
 
 }  // namespace cv::msg::xr9rep

@@ -6,7 +6,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "Prompt.h"
-#include "Xr9Attributes.h"
+#include "Xr9ShownAttributes.h"
 
 namespace cv::xr9 {
 
@@ -104,11 +104,11 @@ bool SlotInRange(int slot, const CsvContext& ctx) {
   return false;
 }
 
-std::string AttributeCell(const TChanXR9& chan) {
+std::string AttributeCell(const TChanXR9& chan, char decimal) {
   std::string text;
   for (int code = 1; code <= 11; ++code) {
     if (code == kSignalTypeCode) continue;
-    const std::string a = ListAttributeText(chan.attrs1, code);
+    const std::string a = ShownListAttributeText(chan.attrs1, code, decimal);
     if (!a.empty()) text += "[" + a + "]";
   }
   return text;
@@ -132,7 +132,7 @@ bool WriteCSVAllMeas(std::string& out, const TDataLogStore& store, int slot, con
       const TChanXR9& chan = (*f.plan->Channels)[i];
       const TDataLogChannel& ch = f.channels[i];
       const int c = int(i);
-      w.Cell(ListAttributeText(chan.attrs1, kSignalTypeCode));
+      w.Cell(ShownListAttributeText(chan.attrs1, kSignalTypeCode, ctx.decimalSeparator));
       w.Cell(chan.name);
       w.Cell(ch.measCount > 0 ? MeasName(ch.measCodes[0]) : "");
       w.Values(c, 0);
@@ -143,7 +143,7 @@ bool WriteCSVAllMeas(std::string& out, const TDataLogStore& store, int slot, con
       w.Values(c, ch.measCount > 1 ? 1 : -1);
       w.EndLine();
       if (ch.measCount > 2) {
-        w.Cell(AttributeCell(chan));
+        w.Cell(AttributeCell(chan, ctx.decimalSeparator));
         w.Cell("");
         w.Cell(MeasName(ch.measCodes[2]));
         w.Values(c, 2);
@@ -179,7 +179,7 @@ bool WriteCSVSelectedMeas(std::string& out, const TDataLogStore& store, int slot
       const TDataLogChannel& ch = f.channels[i];
       const int k = ctx.selectedMeas ? ctx.selectedMeas(slot, int(i)) : 0;
       const bool has = k >= 0 && k < ch.measCount;
-      w.Cell(ListAttributeText(chan.attrs1, kSignalTypeCode));
+      w.Cell(ShownListAttributeText(chan.attrs1, kSignalTypeCode, ctx.decimalSeparator));
       w.Cell(chan.name);
       w.Cell(w.FreqText(chan));
       w.Cell(has ? MeasName(ch.measCodes[k]) : "");

@@ -52,7 +52,8 @@ std::string BandwidthText(const uint8_t value[4]);       // "8.00 MHz"
 std::string SymbolRateText(const uint8_t value[4]);      // "27500"
 std::string FrequencyOffsetText(const uint8_t value[4]);
 bool IsNonDvbSignalType(uint8_t typeValue);
-// The names of the rows of `code` in table order (the items of the editor's combo boxes).
+// The names of the rows of `code` in table order, as the table holds them (the editor's choosers
+// show them in the session's language, Xr9ShownAttributes.h).
 std::vector<std::string> AttributeNamesOfCode(int code);
 
 // Searches of a 15-position list: the first record with `code` before the end marker, copied

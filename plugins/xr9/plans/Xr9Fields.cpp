@@ -1,13 +1,9 @@
 #include "Xr9Fields.h"
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
-#include "Messages.h"
-#include "MsgIds.h"
 #include "NumFormat.h"
-#include "Separators.h"
 #include "Xr9Attributes.h"
 
 namespace cv::xr9 {
@@ -35,21 +31,6 @@ int32_t Clamp(int64_t v, int64_t low, int64_t high, int32_t fallback) {
 }
 
 }  // namespace
-
-std::string ShownAttributeText(const std::string& text) {
-  namespace m = cv::msg::xr9rep;
-  static constexpr struct {
-    const char* words;
-    int id;
-  } kWords[] = {{"EXTERNAL LNB", m::AttrExternalLnb}, {"CARRIERS", m::AttrCarriers}, {"GUARD", m::AttrGuard},
-                {"CODE RATE", m::AttrCodeRate}};
-  std::string out = text;
-  for (const auto& w : kWords) {
-    const size_t at = out.find(w.words);
-    if (at != std::string::npos) out.replace(at, std::strlen(w.words), cv::Msg(w.id));
-  }
-  return cv::ShownNumber(out);
-}
 
 int AttributeIdAt(int position, int code) {
   int count = 0;

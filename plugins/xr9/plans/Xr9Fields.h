@@ -13,10 +13,6 @@ namespace cv::xr9 {
 // Chooser position `position` among the rows of `code`, as an attribute id; 0 when the code has
 // fewer rows.
 int AttributeIdAt(int position, int code);
-// An attribute value as the editor shows it: its words in the session's language ("8K CARRIERS"
-// reads "8K PORTEUSES" in French), its figures with the session's decimal mark. The plan files and
-// the analyser keep the attribute table's own texts.
-std::string ShownAttributeText(const std::string& text);
 
 // The first 10 characters of a field read as MHz (a decimal comma counts as the point) and turned
 // into kHz: the integer part of (x + 0.0005) x 1000. A number too large for any range gives

@@ -13,6 +13,7 @@
 #include "Serial.h"
 #include "Xr9Equip.h"
 #include "Xr9Fields.h"
+#include "Xr9ShownAttributes.h"
 #include "Xr9Transfer.h"
 
 namespace cv::xr9 {
@@ -115,8 +116,8 @@ namespace {
 std::vector<std::string> AttributeLines(const TChanAttribute* list) {
   std::vector<std::string> lines;
   for (int i = 0; i < AttrListSize && !list[i].IsMarker(); ++i) {
-    std::string text = AttributeToText(list[i]);
-    lines.push_back(text.empty() ? cv::Msg(m::NoAttributeText) : ShownAttributeText(text));
+    const std::string text = ShownAttributeText(list[i]);
+    lines.push_back(text.empty() ? cv::Msg(m::NoAttributeText) : text);
   }
   return lines;
 }

@@ -87,7 +87,7 @@ std::vector<std::string> CompatibilityFailures(const TPlanXR9& plan, const TEqui
     if (FirstValue(ch.attrs1, AttrConstellation) == 6) fail("8PSK");
     if (FirstValue(ch.attrs1, AttrCarriers) == 2) fail("4K");
     const int rate = FirstValue(ch.attrs1, AttrCodeRate);
-    if (rate >= 7 && rate <= 12) fail("CODE RATE");
+    if (rate >= 7 && rate <= 12) fail(cv::Msg(cv::msg::xr9rep::AttrCodeRate).c_str());
   }
   return lines;
 }

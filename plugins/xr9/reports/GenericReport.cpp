@@ -7,8 +7,8 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "ReportText.h"
-#include "Xr9Attributes.h"
 #include "Xr9Plan.h"
+#include "Xr9ShownAttributes.h"
 #include "Separators.h"
 
 namespace cv::xr9 {
@@ -119,7 +119,7 @@ void WriteGenericTable(std::string& out, const TDataLogStore& store, int slot, i
       const int rowUnits = meas ? meas->levelUnits : int{UnitsNone};
       const int code = k < ch.measCount ? ch.measCodes[k] : -1;
       out += "<tr>" + Cell(HtmlEscape(chan.name)) + Cell(cv::ShownNumber(store.ChannelFreqText(slot, &chan))) +
-             Cell(HtmlCellText(ListAttributeText(chan.attrs1, kSignalTypeCode))) +
+             Cell(HtmlCellText(ShownListAttributeText(chan.attrs1, kSignalTypeCode))) +
              Cell(HtmlCellText(code >= 0 ? MeasName(code) : std::string())) +
              Cell(HtmlCellText(meas ? MeasUnitText(meas) : std::string()));
       for (int t = firstPoint; t < firstPoint + kTestPointsPerPage; ++t) {

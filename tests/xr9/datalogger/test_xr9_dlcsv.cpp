@@ -8,6 +8,8 @@
 #include "AppServices.h"
 #include "DataLogCsv.h"
 #include "DateTimeText.h"
+#include "Messages.h"
+#include "Text1252.h"
 #include "Xr9Images.h"
 #include "Xr9DlFixture.h"
 #include "Xr9TestFiles.h"
@@ -110,6 +112,49 @@ TEST(Xr9DlCsv, CellsAsTheSpreadsheetReadsThem) {
   EXPECT_NE(out.find("\n;     E24;;;;\n"), std::string::npos) << out;
   // The four-measurement channel's fourth line, past the attribute line.
   EXPECT_NE(out.find("\n;;MER; 31,0; 30,0;\n;;NOISE MARGIN; 5,5; 4,5;\n"), std::string::npos) << out;
+}
+
+// The spreadsheet a technician opens reads the channels' attributes in the session's language, their
+// figures with the file's decimal mark; names of standards stay.
+TEST(Xr9DlCsv, AttributesReadInTheSessionsLanguage) {
+  img::DataLog d = xr9test::DlFixture();
+  d.plan.channels[2].attrs = {{2, 3}, {6, 0}, {1, 0x0101}, {4, 8000}, {11, 0}, {7, 2}};
+  cv::RecordingPrompter boxes;
+  TDataLogStore store{{&boxes, {}, {}}};
+  const auto image = img::DataLogFile(d);
+  const int slot = store.DecodeDataLogFile(image.data(), image.size(), "MADRID01.DL");
+  ASSERT_EQ(slot, 0);
+  const struct {
+    const char* module;  // nullptr: English
+    const char* type;    // UTF-8
+    const char* attributes;
+  } rows[] = {
+      {nullptr, "ANALOG", "[PAL  BG][8,00 MHz BW][SP. INV. OFF][64 QAM CONSTEL.][1/2 CODE RATE]"},
+      {"fra", "ANALOGIQUE", "[PAL  BG][8,00 MHz BP][INV. SP. NON][CONSTEL. 64 QAM][TAUX CODE 1/2]"},
+      {"deu", "ANALOG", "[PAL  BG][8,00 MHz BW][SP. INV. AUS][KONST. 64 QAM][CODERATE 1/2]"},
+      {"esp", "ANALÓGICA", "[PAL  BG][8,00 MHz AB][INV. ESP. NO][CONSTEL. 64 QAM][TASA CÓD. 1/2]"},
+      {"cat", "ANALÒGICA", "[PAL  BG][8,00 MHz AB][INV. ESP. NO][CONSTEL. 64 QAM][TAXA CODI 1/2]"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.module ? r.module : "eng");
+    if (r.module) {
+      ASSERT_TRUE(cv::LoadLanguageTable(std::string(CV_BIN_DIR "/XR9Tools.") + r.module));
+    }
+    CsvContext ctx;
+    ctx.decimalSeparator = ',';
+    ctx.listSeparator = ';';
+    ctx.prompter = &boxes;
+    std::string all, selected;
+    EXPECT_TRUE(WriteCSVAllMeas(all, store, slot, ctx));
+    EXPECT_TRUE(WriteCSVSelectedMeas(selected, store, slot, ctx));
+    cv::ResetLanguageTable();
+    const QString type = QString::fromUtf8(r.type);
+    EXPECT_TRUE(cv::From1252(all).contains("\n" + type + ";     C23;")) << all;
+    EXPECT_TRUE(cv::From1252(all).contains("\n" + QString::fromUtf8(r.attributes) + ";;MER;")) << all;
+    EXPECT_TRUE(cv::From1252(selected).contains("\n" + type + ";     C23;490,00 MHz;")) << selected;
+    EXPECT_TRUE(cv::From1252(all).contains("\nDVB-T/H;      21;")) << all;
+  }
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(Xr9DlCsv, ChannelsWithoutTheShownMeasurementHaveEmptyCells) {

@@ -17,6 +17,7 @@
 
 #include "AppServices.h"
 #include "HostForm.h"
+#include "SessionLanguage.h"
 #include "Separators.h"
 #include "StartDir.h"
 #include "Xr9Attributes.h"
@@ -207,6 +208,33 @@ TEST_F(Xr9AttrForm, SwitchingTheBandKeepsFileTypeAndChoosersInStep) {
   Plan().FileType = 1;
   Choose("BandComboBox", "SAT");
   EXPECT_EQ(Plan().FileType, 4);
+}
+
+// A French session picks and lists the attributes in French, figures with its decimal comma; what
+// is stored for the plan files and the analyser is the table's records as in any language.
+TEST_F(Xr9AttrForm, AFrenchSessionPicksAndListsItsAttributesInFrench) {
+  const SessionLanguage french("fra", "XR9Tools");
+  ASSERT_TRUE(french.Loaded());
+  dlg = std::make_unique<TChannelsPlanDlg>(&host.form, equip.get());
+  NewPlan(false);
+  Channels({474000});
+  Choose("ComChanTYPEComboBox", "DVB-C");
+  Find("AddComChanTYPEBtn")->click();
+  Choose("ComChanSPINVComboBox", "INV. SP. OUI");
+  Find("AddComChanSPINVBtn")->click();
+  Choose("ComChanCONSTComboBox", "CONSTEL. 256 QAM");
+  Find("AddComChanCONSTBtn")->click();
+  Edit("ComChanBWEdit")->setText("7,25");
+  Find("AddComChanBWBtn")->click();
+  Find("AddComChanSRBtn")->click();
+  EXPECT_EQ(Records(Chan(0).attrs1), (std::vector<std::vector<uint8_t>>{
+                                         {2, 1, 0, 0, 0}, {6, 1, 0, 0, 0}, {7, 4, 0, 0, 0}, {4, 0x52, 0x1C, 0, 0},
+                                         {5, 0xE0, 0x9D, 0xA3, 0x01}}));
+  QStringList lines;
+  auto* list = Find<QListWidget>("ComChanListBox");
+  for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text().trimmed();
+  EXPECT_EQ(lines, QStringList({"DVB-C", "INV. SP. OUI", "CONSTEL. 256 QAM", "7,25 MHz BP", "27500 D.SYMB."}));
+  EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(Xr9AttrForm, AddingAndRemovingChannelAttributes) {

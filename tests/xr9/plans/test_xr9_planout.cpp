@@ -207,6 +207,19 @@ TEST_F(Xr9PlanOut, CompatibilityAgainstTheAnalysersIdentity) {
   }
 }
 
+// A French session names a refused code rate in French, as its plan editor's chooser does.
+TEST_F(Xr9PlanOut, ARefusedCodeRateIsNamedInTheSessionsLanguage) {
+  ASSERT_NO_FATAL_FAILURE(OpenLink());
+  Identity(0x10, kAllFlags, 0);
+  editor->plans[0] = Plan("R", 1, {}, Attrs({{11, 7}}));
+  ASSERT_TRUE(cv::LoadLanguageTable(CV_BIN_DIR "/XR9Tools.fra"));
+  const bool ok = out->CheckPlanCompatibility(0);
+  cv::ResetLanguageTable();
+  EXPECT_FALSE(ok);
+  ASSERT_FALSE(view.logs.empty());
+  EXPECT_EQ(view.logs[0], "H Plan R, canal CH0 : TAUX CODE non pris en charge.");
+}
+
 // The simulator's analyser, as a new user gets it, takes a plan of every standard the attribute
 // table knows; its basic identity (an option) refuses what the basic model lacks.
 TEST_F(Xr9PlanOut, TheSimulatedAnalyserTakesEveryStandard) {

@@ -13,6 +13,7 @@
 #include "HtmlPdf.h"
 #include "IniFile.h"
 #include "Separators.h"
+#include "SessionLanguage.h"
 #include "Messages.h"
 #include "OutsideTools.h"
 #include "RecordingOpener.h"
@@ -253,20 +254,36 @@ TEST(Xr9GenericReport, TheHeadingInTheLanguagesOwnForm) {
   cv::SetLanguageInForce("eng");
 }
 
+// The report's configuration column names a channel's signal type in the session's language.
+TEST(Xr9GenericReport, TheSignalTypeReadsInTheLanguage) {
+  img::DataLog d = xr9test::DlGrid(2, 2);
+  d.plan.channels[1].attrs = {{2, 3}};
+  for (const char* code : {"fra", "eng"}) {
+    SCOPED_TRACE(code);
+    if (std::string(code) != "eng") {
+      ASSERT_TRUE(cv::LoadLanguageTable(std::string(CV_BIN_DIR "/XR9Tools.") + code));
+    }
+    Report rep(d);
+    std::string out;
+    const bool written = WriteGenericReportAll(out, rep.store, rep.slot, rep.Context());
+    cv::ResetLanguageTable();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(Count(out, "ANALOGIQUE"), std::string(code) == "fra" ? 1 : 0) << out;
+    EXPECT_EQ(Count(out, "ANALOG"), 1);
+    EXPECT_EQ(Count(out, "DVB-T/H"), 1);
+  }
+}
+
 // The measurement report a French session makes writes its frequencies and values with the decimal
 // comma, as the CSV of the same data does.
 TEST(Xr9GenericReport, FiguresWithTheSessionsDecimalMark) {
-  QTemporaryDir settings;
-  cv::SetHostIniPath(settings.filePath("CvTools.INI").toStdString());  // no [Intl] settings
-  qunsetenv("CV_SDECIMAL");
-  cv::SetLanguageInForce("fra");
-  cv::ReloadSeparators();
-  Report r(xr9test::DlGrid(2, 2));
+  bool written = false;
   std::string out;
-  const bool written = WriteGenericReportAll(out, r.store, r.slot, r.Context());
-  cv::SetLanguageInForce("eng");
-  cv::SetHostIniPath("");
-  cv::ReloadSeparators();
+  {
+    const SessionLanguage french("fra", nullptr);
+    Report r(xr9test::DlGrid(2, 2));
+    written = WriteGenericReportAll(out, r.store, r.slot, r.Context());
+  }
   ASSERT_TRUE(written);
   EXPECT_NE(out.find("474,00"), std::string::npos) << out;
   EXPECT_NE(out.find(" 50,0<"), std::string::npos) << out;
