@@ -76,9 +76,6 @@ class LateInputSink : public QObject {
     // A timer of the object's own, which goes with it: the code may be a plug-in's, unloaded
     // once its window has gone, and a timer left behind would call into it.
     startTimer(kLateInputMs);
-    // Posted after every event already queued: what reaches the sink before it was queued
-    // before the controls came back.
-    QCoreApplication::postEvent(this, new QEvent(kUnlockReached));
   }
 
  protected:
@@ -87,15 +84,7 @@ class LateInputSink : public QObject {
     killTimer(event->timerId());
     if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
   }
-  bool event(QEvent* event) override {
-    if (event->type() != kUnlockReached) return QObject::event(event);
-    closeQueuedDuringLock = false;
-    return true;
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    // The close box carries no stamp: one the window got before the unlock but the lock's last
-    // pass did not reach was pressed while Close was off, and acts no more than it did then.
-    if (event->type() == QEvent::Close) return closeQueuedDuringLock && watched->isWindowType();
+  bool eventFilter(QObject*, QEvent* event) override {
     if (!IsInput(event->type())) return false;
     const auto* input = static_cast<const QInputEvent*>(event);
     return input->timestamp() != 0 && MadeDuringTheLock(input->timestamp());
@@ -110,9 +99,7 @@ class LateInputSink : public QObject {
     // takes less, and input stamped in it was made before the controls came back.
     return since <= static_cast<std::uint32_t>(unlockedAt - lockedAt);
   }
-  static constexpr QEvent::Type kUnlockReached = static_cast<QEvent::Type>(QEvent::User + 331);
   std::uint64_t lockedAt, unlockedAt;
-  bool closeQueuedDuringLock = true;
 };
 
 // The window that outlives the lock and goes before the code that made it: the top level of the

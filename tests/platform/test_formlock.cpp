@@ -197,38 +197,6 @@ TEST(ControlsOff, InputStampedDuringTheLockThatComesLateDoesNotAct) {
   }
 }
 
-// The close box carries no stamp. One the window got during the lock that its last pass did not
-// reach (it came in that pass) is the person's press on the locked form and does nothing; one
-// that comes after the lock closes the dialog.
-TEST(ControlsOff, ACloseBoxQueuedBeforeTheUnlockThatComesLateDoesNotAct) {
-  RunDialog d;
-  // Queued during the lock, it comes back once more and then queues the close box: handled in
-  // the lock's last pass, the close box comes after it, as the window system gives one then.
-  class LastPass : public QObject {
-   public:
-    explicit LastPass(QWidget& window) : window(window) {}
-    bool event(QEvent* e) override {
-      if (e->type() != QEvent::User) return QObject::event(e);
-      if (hops++ == 0)
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-      else
-        cvtest::QueueCloseRequest(&window);
-      return true;
-    }
-    QWidget& window;
-    int hops = 0;
-  } lastPass(d.dialog);
-  {
-    const cv::ControlsOff lock{d.run, d.close};
-    QCoreApplication::postEvent(&lastPass, new QEvent(QEvent::User));
-  }
-  cvtest::DrainEvents();
-  EXPECT_TRUE(d.dialog.isVisible()) << "the close box pressed during the lock acted after it";
-  cvtest::QueueCloseRequest(&d.dialog);
-  cvtest::DrainEvents();
-  EXPECT_FALSE(d.dialog.isVisible()) << "the close box pressed after the lock";
-}
-
 // A run that lets no input through and turns nothing off: the input held for it is ignored when
 // it ends, and the dialog takes input again afterwards.
 TEST(HeldInputIgnored, InputHeldDuringTheRunActsNeitherThenNorAfter) {
