@@ -1,6 +1,6 @@
 // The CORVANE-2 monitor's polling against the simulated meter pacing the wire at 19200 baud, in
 // frequency mode on a satellite frequency (5 queries a cycle) and in channel mode (9). A cycle
-// should take the wire time of its exchanges plus the 40 ms timer, within 10%.
+// should take the wire time of its exchanges plus the 40 ms timer, within 5%.
 #include <QApplication>
 #include <QWidget>
 
@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
     return std::unique_ptr<TMonitorDlg>(static_cast<TMonitorDlg*>(cv::cv2::MakeCv2MonitorDlg(*equip).release()));
   };
 
-  bool ok = RunMonitorPolling("frequency mode", 5, *sim, make);
+  bool ok = RunMonitorPolling("frequency mode", 5, *sim, port, make);
   StoreActiveChannel(*sim);
-  ok = RunMonitorPolling("channel mode", 9, *sim, make) && ok;
+  ok = RunMonitorPolling("channel mode", 9, *sim, port, make) && ok;
   port.Close();
   return ok ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // The CORVANE-4 monitor's polling against the simulated meter pacing the wire at 19200 baud, in
 // frequency mode (5 queries a cycle, the meter tuned to 900 MHz) and in channel mode (9). A cycle
-// should take the wire time of its exchanges plus the 40 ms timer, within 10%, the program's
+// should take the wire time of its exchanges plus the 40 ms timer, within 5%, the program's
 // thread under 2% of a CPU.
 #include <QApplication>
 #include <QWidget>
@@ -26,9 +26,9 @@ int main(int argc, char** argv) {
     return std::unique_ptr<TMonitorDlg>(static_cast<TMonitorDlg*>(cv::cv4::MakeMonitorDlg4(*equip).release()));
   };
 
-  bool ok = RunMonitorPolling("frequency mode", 5, *sim, make);
+  bool ok = RunMonitorPolling("frequency mode", 5, *sim, port, make);
   StoreActiveChannel(*sim);
-  ok = RunMonitorPolling("channel mode", 9, *sim, make) && ok;
+  ok = RunMonitorPolling("channel mode", 9, *sim, port, make) && ok;
   port.Close();
   return ok ? 0 : 1;
 }

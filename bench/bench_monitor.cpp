@@ -1,6 +1,6 @@
 // The monitor's polling against the simulator pacing the wire at 19200 baud, in frequency mode
 // (5 queries a cycle) and in channel mode (9). A cycle should take the wire time of its exchanges
-// plus the 40 ms timer, within 10%.
+// plus the 40 ms timer, within 5%.
 #include <QApplication>
 #include <QWidget>
 
@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
   if (!OpenSettled(*sim, port, kMonitorBaud)) return 2;
   auto make = [&] { return std::make_unique<TMonitorDlg>(&owner, &equip); };
 
-  bool ok = RunMonitorPolling("frequency mode", 5, *sim, make);
+  bool ok = RunMonitorPolling("frequency mode", 5, *sim, port, make);
   StoreActiveChannel(*sim);
-  ok = RunMonitorPolling("channel mode", 9, *sim, make) && ok;
+  ok = RunMonitorPolling("channel mode", 9, *sim, port, make) && ok;
   port.Close();
   return ok ? 0 : 1;
 }
