@@ -21,6 +21,7 @@ constexpr const char* kScrolls = "cvScrollsWhenLarger";
 constexpr const char* kFullSize = "cvFullSize";
 constexpr const char* kFitsByLayout = "cvFitsByLayout";
 constexpr const char* kGrows = "cvGrowsWithWindow";
+constexpr const char* kFitted = "cvFittedToItsScreen";
 
 // Kept on the application, which the host and every plug-in (each with its own copy of this
 // unit) share.
@@ -244,6 +245,35 @@ class ScreenFit : public QObject {
   bool fitted = false;
 };
 
+// The windows that none of the calls above placed, at their first showing.
+class EveryWindowFit : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow() || (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog))
+      return false;
+    // Qt's own dialogs size themselves to the screen.
+    for (const char* qts : {"QFileDialog", "QMessageBox", "QAbstractPrintDialog", "QPageSetupDialog", "QColorDialog",
+                            "QFontDialog", "QInputDialog", "QProgressDialog", "QErrorMessage", "QWizard"})
+      if (window->inherits(qts)) return false;
+    for (const char* own : {kFitsByLayout, kGrows, kFullSize, kFitted})
+      if (window->property(own).isValid()) return false;
+    window->setProperty(kFitted, true);
+    const QSize room = ScreenRoom(*window);
+    if (window->layout()) {
+      if (!FitsIn(LeastSize(*window), room)) ScrollLayout(*window, room);
+    } else if (!FitsIn(window->size(), room)) {
+      ScrollPlaces(*window, nullptr, room);
+    }
+    if (!FitsIn(window->size(), room)) window->resize(SizeOnScreen(*window, room));
+    return false;
+  }
+};
+
 void AllowResize(QWidget& window) {
   Qt::WindowFlags flags = window.windowFlags();
   flags &= ~Qt::MSWindowsFixedSizeDialogHint;
@@ -279,9 +309,19 @@ void ScrollWhenLarger(QWidget& window) {
   window.installEventFilter(new ScreenFit(window, nullptr));
 }
 
+void FitEveryWindowToItsScreen() {
+  static QPointer<QObject> fit;
+  if (!fit && qApp) {
+    fit = new EveryWindowFit(qApp);
+    qApp->installEventFilter(fit);
+  }
+}
+
 QSize SizeOnScreen(const QWidget& window, QSize room) {
   const bool scrolls = window.property(kScrolls).toBool();
-  if (window.property(kFitsByLayout).toBool()) {
+  const bool fittedByLayout =
+      window.property(kFitted).isValid() && window.layout() && !window.property(kFullSize).isValid();
+  if (window.property(kFitsByLayout).toBool() || fittedByLayout) {
     // Where its least size does not fit, it scrolls, and only the room is left to it.
     const QSize least = scrolls ? window.minimumSize() : LeastSize(window);
     const QSize size = window.size().boundedTo(room);

@@ -47,6 +47,12 @@ void GrowWithWindow(QWidget& window, std::vector<Growing> growing);
 // controls are all made and its fixed size set.
 void ScrollWhenLarger(QWidget& window);
 
+// Every other window of the program (not Qt's own dialogs) that is larger than the room its
+// screen has when it is first shown: one laid out by a layout whose least size is larger scrolls
+// as `LetResize` has it, one at fixed places as `ScrollWhenLarger` has it, and either opens no
+// larger than the room. Windows that fit stay as they are. Called once the application is made.
+void FitEveryWindowToItsScreen();
+
 // The size the window takes on a screen whose free room is `room` (its frame left aside): its own
 // size, or for a window that may scroll or shrink to fit, no more than the room.
 QSize SizeOnScreen(const QWidget& window, QSize room);

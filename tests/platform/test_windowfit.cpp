@@ -188,3 +188,50 @@ TEST(GrowWithWindow, OnlyWhatIsUnderAGrowingControlMovesDownAndWhatIsRightOfItMo
 }
 
 }  // namespace
+
+// A window that none of the calls above placed, as every test program shows them (qt_main.cpp):
+// larger than the room, it scrolls to every control whether a layout or fixed places hold them;
+// one that fits stays as it is.
+TEST(FitEveryWindowToItsScreen, AnyWindowLargerThanTheRoomScrollsToEveryControl) {
+  const struct {
+    const char* name;
+    bool layout;
+    QSize room;
+    bool scrolls;
+  } rows[] = {
+      {"at fixed places, larger", false, {360, 240}, true},
+      {"at fixed places, fits", false, cv::kSmallScreen - cv::kFrameAllowance, false},
+      {"laid out, least size larger", true, {360, 240}, true},
+      {"laid out, fits", true, cv::kSmallScreen - cv::kFrameAllowance, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    cvtest::ScreenRoom room(r.room);
+    QDialog window;
+    std::vector<QWidget*> controls;
+    auto* column = r.layout ? new QVBoxLayout(&window) : nullptr;
+    for (int i = 0; i < 8; ++i) {
+      auto* b = new QPushButton(QString("Button %1").arg(i), &window);
+      b->setObjectName(QString("Button%1").arg(i));
+      if (column) {
+        b->setMinimumSize(300, 30);
+        column->addWidget(b);
+      } else {
+        b->setGeometry(8 + 20 * i, 8 + 36 * i, 110, 30);
+      }
+      controls.push_back(b);
+    }
+    if (!column) window.setFixedSize(400, 300);
+    const QSize full = column ? window.sizeHint() : window.size();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.findChild<QScrollArea*>() != nullptr, r.scrolls);
+    if (r.scrolls) {
+      EXPECT_LE(window.width(), r.room.width());
+      EXPECT_LE(window.height(), r.room.height());
+    } else {
+      EXPECT_EQ(window.size(), full);
+    }
+    ExpectEachControlComesIntoViewByTab(window, controls);
+  }
+}

@@ -1,6 +1,6 @@
 #pragma once
-// The free room of a screen, for the windows a test shows in its scope, in place of the test
-// platform's one screen.
+// The free room of a screen, for the windows a test shows in its scope, in place of the one every
+// test program starts with (a 1024x600 screen's, see qt_main.cpp).
 #include <algorithm>
 
 #include <QAbstractScrollArea>
