@@ -8,10 +8,12 @@
 #include "ProcessSetup.h"
 #include "Scratchpad.h"
 #include "Splash.h"
+#include "WindowFit.h"
 
 int main(int argc, char** argv) {
   cv::SetUpProcess();
   QApplication app(argc, argv);
+  cv::FitEveryWindowToItsScreen();
   // The language chosen at the last run, before any form exists.
   cv::LoadStartupLanguage();
 

@@ -34,6 +34,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
+#include <QScrollArea>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -51,6 +52,7 @@
 #include "Printers.h"
 #include "ScriptCore.h"
 #include "Text1252.h"
+#include "ScreenRoom.h"
 #include "WindowFit.h"
 
 namespace {
@@ -505,6 +507,30 @@ TEST_P(LanguageForms, ListsLogsAndTracesGrowWithTheirWindow) {
   } else {
     EXPECT_TRUE(met.count("main") && met.count("EditChBtn")) << "met " << met.size();
   }
+}
+
+// On a 1024x600 screen at twice the scale every form opens within the room, and one that is
+// larger scrolls to each of its controls.
+TEST_P(LanguageForms, EveryFormFitsASmallScreenAtTwiceTheScaleOrScrolls) {
+  const QSize half = cvtest::kHalfSmallRoom;
+  cvtest::ScreenRoom room(half);
+  int forms = 0;
+  onForm = [&](QWidget* form, const QString& key) {
+    ++forms;
+    EXPECT_LE(form->width(), half.width()) << key.toStdString() << " " << form->metaObject()->className();
+    EXPECT_LE(form->height(), half.height()) << key.toStdString() << " " << form->metaObject()->className();
+    auto* area = form->findChild<QScrollArea*>("ScrollArea");
+    if (!area) return;
+    for (QWidget* c : area->widget()->findChildren<QWidget*>()) {
+      if (!c->isVisibleTo(form) || c->focusPolicy() == Qt::NoFocus) continue;
+      area->ensureWidgetVisible(c, 0, 0);
+      EXPECT_TRUE(cvtest::ShownInView(c)) << key.toStdString() << "/" << c->objectName().toStdString();
+    }
+  };
+  Fits english;
+  Keys keys;
+  ASSERT_NO_FATAL_FAILURE(MeasureForms(0, english, keys));
+  EXPECT_GT(forms, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, LanguageForms, ::testing::ValuesIn(kFamilies),

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -32,6 +34,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "Registry.h"
+#include "ScreenRoom.h"
 #include "WorkingDirTraps.h"
 
 namespace {
@@ -304,6 +307,52 @@ TEST_F(MainFormTest, StartsOnDetectAndEnterPressesIt) {
   cvtest::QueueKey(&w, Qt::Key_Return);
   cvtest::DrainEvents();
   EXPECT_FALSE(w.isVisible()) << "Enter presses the focused button";
+}
+
+// On a small screen at twice the scale the window opens within the room, its controls scroll into
+// view and the log still takes what the window is enlarged by; on a 1024x600 screen it is as it
+// always was.
+TEST_F(MainFormTest, FitsASmallScreenOrScrollsToEveryControl) {
+  const struct {
+    QSize room;
+    bool scrolls;
+  } rows[] = {{cvtest::kHalfSmallRoom, true}, {cv::kSmallScreen - cv::kFrameAllowance, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.room.width());
+    cvtest::ScreenRoom room(r.room);
+    TMainForm w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* area = w.findChild<QScrollArea*>();
+    ASSERT_EQ(area != nullptr, r.scrolls);
+    if (!r.scrolls) {
+      EXPECT_EQ(w.size(), QSize(640, 480));
+      continue;
+    }
+    EXPECT_LE(w.width(), r.room.width());
+    EXPECT_LE(w.height(), r.room.height());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), w.DetectBtn);
+    EXPECT_TRUE(cvtest::ShownInView(w.DetectBtn));
+    for (QWidget* c : std::initializer_list<QWidget*>{w.UpdateBtn, w.ExitButton, w.EditChBtn, w.LabelPort,
+                                                       w.Image1, w.LogMemo, w.ConfigBtn}) {
+      area->ensureWidgetVisible(c, 0, 0);
+      EXPECT_TRUE(cvtest::ShownInView(c)) << c->objectName().toStdString();
+    }
+    // Enlarged past what its controls need, the log takes the difference.
+    QWidget* canvas = area->widget();
+    const QSize shown = w.LogMemo->size(), then = canvas->size(), more(300, 200);
+    const QSize large = canvas->minimumSizeHint() + (w.size() - area->size()) + more;
+    w.resize(large);
+    QElapsedTimer since;
+    since.start();
+    while (w.size() != large && since.elapsed() < 2000) QCoreApplication::processEvents();
+    ASSERT_EQ(w.size(), large);
+    cvtest::DrainEvents();
+    EXPECT_EQ(area->viewport()->size(), canvas->size()) << "the controls do not fill the window";
+    EXPECT_EQ(w.LogMemo->size() - shown, canvas->size() - then);
+  }
 }
 
 TEST_F(MainFormTest, HelpOpensThePageOrSaysItIsMissing) {

@@ -4,9 +4,14 @@
 
 #include <QApplication>
 
+#include "WindowFit.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // Windows meet the smallest screen the program is made for, and fit it as the program's do.
+  cv::SetScreenRoomForTests(cv::kSmallScreen - cv::kFrameAllowance);
+  cv::FitEveryWindowToItsScreen();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

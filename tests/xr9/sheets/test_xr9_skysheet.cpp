@@ -558,7 +558,7 @@ TEST_F(SkySheetTest, TheCloseBoxAsksAsTheCloseButtonDoes) {
   EXPECT_EQ(f->windowTitle(), "DataLogger Viewer for SKY");
 }
 
-// On a screen narrower than the sheet (the offscreen one, 800x600, as a 1024x600 one) the sheet
+// On a screen narrower than the sheet (a 1024x600 one, as every test program has it) the sheet
 // and its frame fit and it scrolls to the rest: Close, reached by Tab, comes into view. Esc,
 // pressed where the sheet opens with the focus, closes it through Close (asking as Close does
 // when something was changed).
@@ -568,7 +568,7 @@ TEST_F(SkySheetTest, OnASmallScreenTheSheetScrollsAndEscClosesItThroughClose) {
   f->show();
   QApplication::setActiveWindow(f.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-  const QSize room = f->screen()->availableGeometry().size() - cv::kFrameAllowance;
+  const QSize room = cv::ScreenRoom(*f);
   ASSERT_LT(room.width(), 1060) << "the screen is narrower than the sheet";
   EXPECT_LE(f->width(), room.width());
   EXPECT_LE(f->height(), room.height());
