@@ -717,7 +717,7 @@ TEST_F(LoggerSim, ClicksDuringTheNamesOnASlowLineStartNothingAndTheWindowStays) 
       seen.namesOff = !Control("ReceiveNamesBtn")->isEnabled();
       seen.dataOff = !Control("ReceiveDataBtn")->isEnabled();
       seen.closeOff = !Control("CloseDataLogBtn")->isEnabled();
-      QueueCloseRequest(dlg.get());
+      GiveCloseRequest(dlg.get());
       QueueClick(Control("ReceiveDataBtn"));
       stage = 1;
     } else if (stage == 1 && ms >= 2500) {
