@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -32,6 +33,8 @@
 #include "Mainform.h"
 #include "Simulator.h"
 #include "ToolButtons.h"
+#include "Xr9Images.h"
+#include "Xr9Profile.h"
 
 namespace {
 
@@ -43,10 +46,37 @@ struct Transfer {
   const char* start;              // the tool's button that starts the transfer (off while it runs)
   const char* close;              // the tool's Close
   // The transfer's waits let no input through (the window system holds it until the transfer
-  // ends, which then ignores it): a click queued here would reach a control left on where a
-  // person's is held, so only the controls that are off are clicked.
+  // ends, which then ignores it): a click or Enter queued here would reach a control left on
+  // where a person's is held, so only the controls that are off are clicked or given Enter.
   bool waitsHoldInput = false;
+  // The meter's line paced at this rate (0: the link's own), what the meter holds for the
+  // transfer, and a step of the tool's before it (a listing before a download), run with nobody
+  // at the keyboard.
+  int baud = 0;
+  void (*stock)(cvsim::Simulator&) = nullptr;
+  void (*before)(QDialog&) = nullptr;
 };
+
+// Three data-logger files of `bytes` bytes each, under names as long as the analyser lists: on a
+// slow line every entry of a listing takes longer than a wait before the window is served.
+void Xr9Files(cvsim::Simulator& sim, size_t bytes) {
+  const auto image = cvsim::xr9img::DataLogFile(cvsim::xr9img::DenseDataLog(bytes));
+  sim.WithProfile([&](cvsim::Profile& p) {
+    auto& analyser = static_cast<cvsim::Xr9Profile&>(p);
+    for (const char* name : {"FIRST_MEASUREMENTS_OF_THE_BLOCKA", "SECOND_MEASUREMENTS_OF_THE_BLOCK",
+                             "THIRD_MEASUREMENTS_OF_THE_BLOCKC"})
+      analyser.PutFile(10, name, std::string(image.begin(), image.end()));
+  });
+}
+
+// The files listed and every one ticked, none saved (a second run would ask to replace them).
+void Xr9ListAndTick(QDialog& tool) {
+  tool.findChild<QAbstractButton*>("ListAllBtn")->click();
+  if (auto* save = tool.findChild<QAbstractButton*>("SaveReceivedCheckBox"); save && save->isChecked()) save->click();
+  auto* list = tool.findChild<QListWidget*>("FilesCheckList");
+  ASSERT_TRUE(list && list->count() == 3);
+  for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Checked);
+}
 
 const Transfer kTransfers[] = {
     {"Cv3Memories", "Cv3Tools", "corvane3", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn"},
@@ -57,14 +87,19 @@ const Transfer kTransfers[] = {
     {"Dv8Memories", "DV8Tools", "dv8", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn"},
     {"Dv8Logger", "DV8Tools", "dv8", &TMainForm::DataLogBtn, "ReceiveDataBtn", "CloseDataLogBtn"},
     {"Cv2Memories", "Cv2Tools", "corvane2", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn"},
+    {"Xr9LoggerList", "XR9Tools", "xr9", &TMainForm::DataLogBtn, "ListAllBtn", "CloseBtn", true, 2400,
+     [](cvsim::Simulator& sim) { Xr9Files(sim, 2000); }},
+    {"Xr9LoggerDownload", "XR9Tools", "xr9", &TMainForm::DataLogBtn, "ReceiveFileBtn", "CloseBtn", true, 0,
+     [](cvsim::Simulator& sim) { Xr9Files(sim, 120000); }, Xr9ListAndTick},
 };
 
 // The controls a person can click in `window`: every button, list, field and box on screen, on or
-// off, but for those made to stop a run (Cancel, Stop), which act by design.
+// off, but for those made to stop a run (Cancel, Stop), which act by design. A window opened over
+// it (the tool over the main window) has controls of its own, not the window's.
 std::vector<QPointer<QWidget>> Clickable(QWidget* window) {
   std::vector<QPointer<QWidget>> out;
   for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (!w->isVisible() || w->isWindow()) continue;
+    if (!w->isVisible() || w->window() != window) continue;
     const QString name = w->objectName();
     if (name.contains("Cancel", Qt::CaseInsensitive) || name.contains("Stop", Qt::CaseInsensitive)) continue;
     if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w) ||
@@ -139,8 +174,10 @@ class Storm : public QObject {
       if (title.isValid()) cvtest::QueueClick(bar, title.center(), now);
     } else if (r < 83) {
       // Enter presses the focused or default button: one made to stop the run acts by design.
-      QWidget* focused = QApplication::focusWidget();
-      if (!StopsARun(focused)) cvtest::QueueKey(tool, Qt::Key_Return, Qt::NoModifier, now);
+      // The key goes to the control that has the focus in the tool's window.
+      QWidget* focused = tool->focusWidget();
+      if (!StopsARun(focused) && !(waitsHoldInput && focused && focused->isEnabled()))
+        cvtest::QueueKey(tool, Qt::Key_Return, Qt::NoModifier, now);
     } else if (r < 91) {
       cvtest::QueueKey(tool, Qt::Key_Escape, Qt::NoModifier, now);
     } else if (r < 97) {
@@ -174,7 +211,12 @@ struct Outcome {
 
 class InputStorm : public MainWindowOnCom3<::testing::TestWithParam<Transfer>> {
  protected:
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(DetectOnCom3(GetParam().plugin, GetParam().profile)); }
+  void SetUp() override {
+    cvsim::SimOptions line;
+    line.baud = GetParam().baud;
+    ASSERT_NO_FATAL_FAILURE(DetectOnCom3(GetParam().plugin, GetParam().profile, line));
+    if (GetParam().stock) GetParam().stock(*sim);
+  }
 
   // Opens the tool, starts its transfer with a click and, with `seed`, storms it until it has
   // ended; then closes the tool with its Close.
@@ -210,6 +252,11 @@ class InputStorm : public MainWindowOnCom3<::testing::TestWithParam<Transfer>> {
       // A person clicks a window the window system has placed: its place on the screen, which a
       // click's release is mapped by, comes in events of its own after the show.
       cvtest::DrainEvents();
+      if (t.before) {
+        t.before(*tool);
+        sim->WaitTxIdle();
+        sim->ClearTraffic();
+      }
       start = tool->findChild<QAbstractButton*>(t.start);
       auto* close = tool->findChild<QAbstractButton*>(t.close);
       ASSERT_TRUE(start && close);

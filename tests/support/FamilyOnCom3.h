@@ -1,6 +1,7 @@
 #pragma once
 // A family's plug-in and the host's configuration file copied into the host's home, and its
-// simulated meter started on COM3 (COM1 and COM2 lead nowhere), so that Detect finds it there.
+// simulated meter started on COM3 (COM1 and COM2 lead nowhere), so that Detect finds it there;
+// `options` pace its line (a slow line's rate) where a test needs it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,11 +16,11 @@
 
 // Call under ASSERT_NO_FATAL_FAILURE.
 inline void PlaceFamilyOnCom3(HostHome& home, const char* plugin, const char* profile,
-                              std::unique_ptr<cvsim::Simulator>& sim) {
+                              std::unique_ptr<cvsim::Simulator>& sim, const cvsim::SimOptions& options = {}) {
   ASSERT_TRUE(home.isValid());
   for (QString f : {QString(plugin) + ".so", QString("CvTools.cfg")})
     ASSERT_TRUE(QFile::copy(QString(CV_BIN_DIR) + "/" + f, home.filePath(f))) << f.toStdString();
-  sim = std::make_unique<cvsim::Simulator>(cvsim::MakeProfile(profile));
+  sim = std::make_unique<cvsim::Simulator>(cvsim::MakeProfile(profile), options);
   std::string error;
   ASSERT_TRUE(sim->Start(&error)) << error;
   QFile ini(home.filePath("CvTools.INI"));

@@ -17,9 +17,9 @@ template <class Base = ::testing::Test>
 class MainWindowOnCom3 : public Base {
  protected:
   // Call under ASSERT_NO_FATAL_FAILURE.
-  void DetectOnCom3(const char* plugin, const char* profile) {
+  void DetectOnCom3(const char* plugin, const char* profile, const cvsim::SimOptions& options = {}) {
     cv::SetInstalledPrinterCount(0);
-    ASSERT_NO_FATAL_FAILURE(PlaceFamilyOnCom3(home, plugin, profile, sim));
+    ASSERT_NO_FATAL_FAILURE(PlaceFamilyOnCom3(home, plugin, profile, sim, options));
     w = std::make_unique<TMainForm>();
     w->show();
     w->DetectBtnClick();

@@ -20,6 +20,7 @@
 #include "ControlsOff.h"
 #include "DataLoggerSheetDlg.h"
 #include "DataLoggerSheetDlg_Sky.h"
+#include "DialogExit.h"
 #include "EnterKey.h"
 #include "FileDialogs.h"
 #include "LogoImage.h"
@@ -40,6 +41,9 @@ constexpr const char* kHelpFile = "help\\XR9Tools.hlp";
 TDataLoggerDlg::TDataLoggerDlg(QWidget* owner, TXR9Equip& equipment)
     : QDialog(owner), ctl_(equipment, [this](const std::string& line) { LogLine(line); }), equipment_(equipment) {
   BuildForm();
+  // Esc and the close box end the dialog as EXIT does, and not while a transfer holds EXIT off:
+  // what the window system held for the transfer reaches the form before EXIT is back.
+  ExitThrough(*this, *CloseBtn);
   WaitOnMeter(*this, *CloseBtn, equipment_);
   // Enter in the file list or the folder field starts no transfer.
   EnterPressesNoDefault(*this);

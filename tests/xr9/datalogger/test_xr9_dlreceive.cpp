@@ -828,6 +828,35 @@ TEST_F(DlReceive, AFilePausedMidwayComesWholeAndTheNoticeGoesWhenItsBytesCome) {
   cv::SetHostIniPath("");
 }
 
+// Esc and the close box the window system held while RECEIVE ran reach the form at the end of the
+// transfer's lock, after the last file came and EXIT still off: they end nothing, as on any form
+// whose EXIT is off.
+TEST_F(DlReceive, EscAndTheCloseBoxHeldForAReceiveLeaveTheDialogOnScreen) {
+  ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
+  Analyser([](cvsim::Xr9Profile& p) { p.PutFile(10, "FIRST", kGood); });
+  for (const bool esc : {true, false}) {
+    SCOPED_TRACE(esc ? "Esc" : "the close box");
+    TDataLoggerDlg d(&host.form, *equip);
+    ASSERT_NO_FATAL_FAILURE(ShowWithItsOneFileTicked(d, folder.path()));
+    // The list is filled again once the files have come, inside the lock: the press comes then.
+    const std::function<void()> fill = d.Ctl().listChanged;
+    d.Ctl().listChanged = [&d, fill, esc] {
+      fill();
+      if (esc)
+        cvtest::QueueKey(&d, Qt::Key_Escape);
+      else
+        cvtest::QueueCloseRequest(&d);
+    };
+    d.findChild<QPushButton*>("ReceiveFileBtn")->click();
+    cvtest::DrainEvents();
+    EXPECT_TRUE(d.isVisible()) << "the dialog went for a press made while EXIT was off";
+    EXPECT_TRUE(d.findChild<QPushButton*>("CloseBtn")->isEnabled());
+    d.Ctl().listChanged = fill;
+  }
+  cv::SetRegistryFile("");
+  cv::SetHostIniPath("");
+}
+
 namespace {
 
 // RECEIVE SELECTED FILES with Close, Esc and the close box pressed when the analyser receives the
