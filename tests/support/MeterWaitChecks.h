@@ -35,6 +35,15 @@
 
 namespace cvtest {
 
+// How soon after the notice a held press has ended the tool: the tool unwinds its given-up run at
+// once, which is CPU work alone. A build under AddressSanitizer does that work several times
+// slower, and its check is of memory, not time.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr std::chrono::milliseconds kActsAtTheNoticeWithin{3000};
+#else
+inline constexpr std::chrono::milliseconds kActsAtTheNoticeWithin{1000};
+#endif
+
 // The ways a person leaves a tool.
 enum class Leave { Close, Esc, CloseBox };
 inline constexpr Leave kLeaves[] = {Leave::Esc, Leave::Close, Leave::CloseBox};
@@ -367,7 +376,7 @@ inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPres
       ASSERT_TRUE(notice.shown) << "the press acted before the dialog said what it waits for";
       EXPECT_LT(press.at, notice.at) << "the press came after the notice";
       EXPECT_FALSE(dlg->isVisible()) << "the tool stayed";
-      EXPECT_LT(ended - notice.at, std::chrono::seconds(1)) << "the held press did not act at the notice";
+      EXPECT_LT(ended - notice.at, kActsAtTheNoticeWithin) << "the held press did not act at the notice";
     }
     sim.UpdateFaults([](cvsim::Faults& f) { f = {}; });
   }
