@@ -160,6 +160,19 @@ bool TransactText(TSerial& p, const std::string& text, std::string& got) {
 
 void Xon(cvsim::Simulator& s) { s.SendXon(); }
 
+// Arranges a faulty cable on the answers (see cvsim::Faults::cable), then announces readiness.
+std::function<void(cvsim::Simulator&)> CableFault(cvsim::Faults::Cable kind, int byte, std::string prefix = {}, int atLine = 0) {
+  return [=](cvsim::Simulator& s) {
+    s.UpdateFaults([&](cvsim::Faults& f) {
+      f.cable = kind;
+      f.cableByte = byte;
+      f.cablePrefix = prefix;
+      f.cableAtLine = atLine;
+    });
+    s.SendXon();
+  };
+}
+
 TEST_F(SerialSim, LineProtocolCases) {
   const std::string longCommand(300, 'x');
   const WireCase cases[] = {
@@ -265,6 +278,51 @@ TEST_F(SerialSim, LineProtocolCases) {
          s.SendXon();
        },
        [](TSerial& p, std::string& g) { return TransactText(p, "*?VE", g); }, false, "*VE", "*?VE\r"},
+      // The simulator's own faults for a faulty cable and for other devices on the port.
+      {"cable doubles a byte of the reply", 0, 0.02, CableFault(cvsim::Faults::Cable::DoubleByte, 4),
+       [](TSerial& p, std::string& g) { return TransactText(p, "*?VE", g); }, true, "*VE VV2.10", "*?VE\r"},
+      {"cable drops a byte of the reply", 0, 0.02, CableFault(cvsim::Faults::Cable::DropByte, 4),
+       [](TSerial& p, std::string& g) { return TransactText(p, "*?VE", g); }, true, "*VE 2.10", "*?VE\r"},
+      {"cable changes a byte of the reply", 0, 0.02, CableFault(cvsim::Faults::Cable::ChangeByte, 4),
+       [](TSerial& p, std::string& g) { return TransactText(p, "*?VE", g); }, true, "*VE #2.10", "*?VE\r"},
+      {"cable fault on the second such line only, past the end of another", 0, 0.02,
+       CableFault(cvsim::Faults::Cable::DropByte, 0, "*?VE", 2),
+       [](TSerial& p, std::string& g) {
+         std::string first, name;
+         const bool ok = TransactText(p, "*?VE", first) && TransactText(p, "*?NA", name) && TransactText(p, "*?VE", g);
+         g = first + "|" + name + "|" + g;
+         return ok;
+       },
+       true, "*VE V2.10|*NA CORVANE 3|VE V2.10", "*?VE\r*?NA\r*?VE\r"},
+      {"every reply comes twice", 0, 0.02,
+       [](cvsim::Simulator& s) {
+         s.UpdateFaults([](cvsim::Faults& f) { f.replyTwice = true; });
+         s.SendXon();
+       },
+       [](TSerial& p, std::string& g) {
+         const bool ok = TransactText(p, "*?VE", g);
+         char again[256];
+         g += "|" + std::string(p.ReadLine(again) ? again : "(nothing)");
+         return ok;
+       },
+       true, "*VE V2.10|*VE V2.10", "*?VE\r"},
+      // (Set in the act: a line that keeps talking is never idle.)
+      {"a talking device answers nothing and keeps sending its text", 0, 0.02, [](cvsim::Simulator&) {},
+       [this](TSerial& p, std::string& g) {
+         sim->UpdateFaults([](cvsim::Faults& f) {
+           f.chatter = cvsim::kGpsChatter;
+           f.chatterBytesPerSecond = 4800;
+         });
+         char buf[256] = "*?VE";
+         const bool ok = p.WriteLine(buf);
+         char line[256];
+         for (int i = 0; i < 8 && g.empty() && p.ReadLine(line); ++i) {
+           if (std::string(line).find("$GPRMC,123519") != std::string::npos) g = "GPRMC";
+         }
+         sim->UpdateFaults([](cvsim::Faults& f) { f.chatter.clear(); });
+         return ok;
+       },
+       true, "GPRMC", "*?VE\r"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

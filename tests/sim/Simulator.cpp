@@ -156,11 +156,13 @@ Faults Simulator::GetFaults() const {
 void Simulator::SetFaults(const Faults& faults) {
   std::lock_guard<std::mutex> lock(mutex_);
   faults_ = faults;
+  Wake();  // a device that starts talking does so at once
 }
 
 void Simulator::UpdateFaults(const std::function<void(Faults&)>& change) {
   std::lock_guard<std::mutex> lock(mutex_);
   change(faults_);
+  Wake();
 }
 
 void Simulator::OnLine(std::function<void(const std::string&)> listener) {
@@ -317,7 +319,10 @@ void Simulator::HandleLineLocked(const std::string& line) {
   lines_.push_back(line);
   if (line == "*") ++wakeLines_;
   if (onLine_) onLine_(line);
-  if (faults_.silent) return;
+  if (faults_.silent || !faults_.chatter.empty()) return;
+  damageAnswer_ = false;
+  if (faults_.cable != Faults::Cable::None && line.rfind(faults_.cablePrefix, 0) == 0)
+    damageAnswer_ = faults_.cableAtLine == 0 || --faults_.cableAtLine == 0;
   bool refuse = faults_.refuseAll;
   if (faults_.failAtLine > 0 && !faults_.failPrefix.empty() && line.rfind(faults_.failPrefix, 0) == 0 &&
       --faults_.failAtLine == 0) {
@@ -334,7 +339,8 @@ void Simulator::HandleLineLocked(const std::string& line) {
 void Simulator::HandleBlockLocked() {
   const std::string block = std::move(rxBlock_);
   rxBlock_.clear();
-  if (faults_.silent) return;
+  if (faults_.silent || !faults_.chatter.empty()) return;
+  damageAnswer_ = false;
   const bool wasAccepting = profile_->acceptsLines;
   AnswerLocked(faults_.refuseAll ? Answer::Nak() : profile_->HandleBlock(block), wasAccepting);
 }
@@ -359,11 +365,11 @@ void Simulator::AnswerLocked(const Answer& answer, bool wasAccepting) {
       break;
     case Answer::Kind::Raw:
       if (!faults_.dropAck) EmitLocked(std::string(1, kAck));
-      EmitRawLocked(answer.text);
+      EmitRawLocked(DamagedLocked(answer.text));
       return;
   }
   if (answer.kind == Answer::Kind::Reply) {
-    std::string reply = answer.text + kCr;
+    std::string reply = DamagedLocked(answer.text) + kCr;
     if (faults_.longReplyWithoutCr) {
       faults_.longReplyWithoutCr = false;
       reply.clear();
@@ -379,8 +385,22 @@ void Simulator::AnswerLocked(const Answer& answer, bool wasAccepting) {
       return;
     }
     EmitLocked(reply);
+    if (faults_.replyTwice) EmitLocked(reply);
   }
   if (profile_->acceptsLines && !ackOnly) SendXonLocked();
+}
+
+std::string Simulator::DamagedLocked(std::string bytes) {
+  if (!std::exchange(damageAnswer_, false) || faults_.cableByte < 0) return bytes;
+  const size_t at = static_cast<size_t>(faults_.cableByte);
+  if (at >= bytes.size()) return bytes;
+  switch (faults_.cable) {
+    case Faults::Cable::DoubleByte: bytes.insert(at, 1, bytes[at]); break;
+    case Faults::Cable::DropByte: bytes.erase(at, 1); break;
+    case Faults::Cable::ChangeByte: bytes[at] = faults_.cableWith; break;
+    case Faults::Cable::None: break;
+  }
+  return bytes;
 }
 
 uint32_t Simulator::LineBaud() const { return slaveKeep_ >= 0 ? cv::LineSpeed(slaveKeep_) : 0; }
@@ -583,9 +603,22 @@ void Simulator::Run() {
       const auto later = std::find_if(tx_.begin(), tx_.end(), [&](const TxByte& b) { return b.due >= at; });
       tx_.insert(later, {kXon, now, false});
     }
+    if (faults_.chatter.empty()) {
+      chatterNext_ = {};
+    } else if (master_ >= 0 && !cut_) {
+      // One byte at a time on its own deadline, so the text comes at the device's rate.
+      const auto gap = std::chrono::nanoseconds(1000000000LL / std::max(1, faults_.chatterBytesPerSecond));
+      if (chatterNext_ == Clock::time_point{}) chatterNext_ = now;
+      while (chatterNext_ <= now) {
+        chatterAt_ %= faults_.chatter.size();
+        tx_.push_back({faults_.chatter[chatterAt_++], chatterNext_, false});
+        chatterNext_ += gap;
+      }
+    }
     if (!tx_.empty()) FlushTxLocked(now);
     // Sleep until the next thing is due, or until the host writes or a test calls.
     Clock::time_point next = profile_->readyAt != Clock::time_point{} ? profile_->readyAt : Clock::time_point::max();
+    if (chatterNext_ != Clock::time_point{}) next = std::min(next, chatterNext_);
     if (!lateXons_.empty()) next = std::min(next, lateXons_.front());
     if (!tx_.empty() && !txBlocked_) {
       // Like a UART's receive FIFO, bytes are handed over in bursts: when the last byte queued
@@ -626,5 +659,11 @@ void Simulator::Run() {
     }
   }
 }
+
+const char* const kGpsChatter =
+    "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
+    "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39\r\n"
+    "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n"
+    "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n";
 
 }  // namespace cvsim

@@ -331,7 +331,26 @@ struct Faults {
   std::string failPrefix{};
   int failAtLine = 0;
   bool failRefuses = false;
+  // A cable that damages one byte of an answer: the answer to the lines starting with
+  // `cablePrefix` (empty: every line) has its byte at `cableByte` (0-based in the reply line
+  // without its CR, or in the raw answer) doubled, dropped or replaced by `cableWith`. With
+  // `cableAtLine` n > 0 only the n-th such line's answer is damaged (counted from when the fault
+  // is set); with 0 every one is. A position past the answer's end leaves it whole.
+  enum class Cable { None, DoubleByte, DropByte, ChangeByte };
+  Cable cable = Cable::None;
+  std::string cablePrefix{};
+  int cableAtLine = 0;
+  int cableByte = 0;
+  char cableWith = '#';
+  bool replyTwice = false;  // every reply line is sent twice (an instrument out of step)
+  // Another device on the port: it sends `chatter` over and over at `chatterBytesPerSecond`,
+  // whatever it is sent, and answers nothing (a GPS mouse, a modem left talking). Empty: none.
+  std::string chatter{};
+  int chatterBytesPerSecond = 480;
 };
+
+// NMEA sentences as a GPS receiver sends them, for Faults::chatter.
+extern const char* const kGpsChatter;
 
 struct TrafficEntry {
   double ms;          // since the simulator started
@@ -426,6 +445,7 @@ class Simulator {
   void HandleBlockLocked();
   void AnswerLocked(const Answer& answer, bool wasAccepting);
   void EmitRawLocked(const std::string& bytes);
+  std::string DamagedLocked(std::string bytes);
   void EmitGapLocked(int ms);
   void EmitLocked(const std::string& bytes);
   void EmitCutLocked();
@@ -467,6 +487,9 @@ class Simulator {
   std::string rxBlock_;
   Clock::time_point emitBase_{};  // while answering a line: the moment its CR is complete
   std::deque<Clock::time_point> lateXons_;  // Faults::lateXonMs: when each late XON is sent
+  bool damageAnswer_ = false;               // Faults::cable: the answer being made is damaged
+  size_t chatterAt_ = 0;                    // Faults::chatter: the next byte of the text
+  Clock::time_point chatterNext_{};         // when it is due
   Clock::time_point xonHold_{};             // nothing else goes out before the last late XON
   std::deque<TxByte> tx_;
   std::vector<TrafficEntry> traffic_;

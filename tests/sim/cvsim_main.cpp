@@ -1,6 +1,7 @@
 // cvsim: a simulated instrument on a pseudo-terminal, for trying the programs without hardware.
 //   cvsim [--profile NAME] [--model TEXT] [--version TEXT] [--baud N] [--log FILE] [--link PATH]
 //         [--files DIR] [--scenario NAME] [--silent-at PREFIX:N | --refuse-at PREFIX:N]
+//         [--cable KIND:BYTE[:PREFIX[:N]]] [--reply-twice] [--chatter]
 // Prints the slave path; point a port at it with CV_PORT_COM1=<path> or the [Ports] section.
 #include <csignal>
 #include <charconv>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PlenarProfile.h"
 #include "Profiles.h"
@@ -38,8 +40,39 @@ void Usage(FILE* out) {
   std::fputs(
       "  --silent-at PREFIX:N  fall silent at the N-th line starting with PREFIX (*SR:30: at memory 30)\n"
       "  --refuse-at PREFIX:N  refuse (NAK) the N-th line starting with PREFIX\n"
+      "  --cable KIND:BYTE[:PREFIX[:N]]  a faulty cable: KIND double, drop or change the byte at\n"
+      "                  BYTE (from 0) of every answer to the lines starting with PREFIX, or of the\n"
+      "                  N-th one only (--cable double:8:*?SR: the memory replies)\n"
+      "  --reply-twice   every reply line comes twice\n"
+      "  --chatter       another device on the port: GPS text at 480 bytes a second, no answers\n"
       "  --help          this text\n",
       out);
+}
+
+// KIND:BYTE[:PREFIX[:N]]; PREFIX may hold no colon.
+bool ParseCable(const std::string& text, cvsim::Faults& faults) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (;;) {
+    const size_t colon = text.find(':', from);
+    parts.push_back(text.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
+    if (colon == std::string::npos) break;
+    from = colon + 1;
+  }
+  if (parts.size() < 2 || parts.size() > 4) return false;
+  using Cable = cvsim::Faults::Cable;
+  if (parts[0] == "double") faults.cable = Cable::DoubleByte;
+  else if (parts[0] == "drop") faults.cable = Cable::DropByte;
+  else if (parts[0] == "change") faults.cable = Cable::ChangeByte;
+  else return false;
+  auto number = [](const std::string& s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 0;
+  };
+  if (!number(parts[1], faults.cableByte)) return false;
+  if (parts.size() > 2) faults.cablePrefix = parts[2];
+  if (parts.size() > 3 && (!number(parts[3], faults.cableAtLine) || faults.cableAtLine < 1)) return false;
+  return true;
 }
 
 }  // namespace
@@ -103,6 +136,17 @@ int main(int argc, char** argv) {
       faults.failPrefix = text.substr(0, colon);
       faults.failAtLine = n;
       faults.failRefuses = arg == "--refuse-at";
+    } else if (arg == "--cable") {
+      std::string text;
+      value(text);
+      if (!ParseCable(text, faults)) {
+        std::fprintf(stderr, "cvsim: bad --cable value \"%s\" (double|drop|change:BYTE[:PREFIX[:N]])\n", text.c_str());
+        return 2;
+      }
+    } else if (arg == "--reply-twice") {
+      faults.replyTwice = true;
+    } else if (arg == "--chatter") {
+      faults.chatter = cvsim::kGpsChatter;
     } else {
       std::fprintf(stderr, "cvsim: unknown option \"%s\"\n", arg.c_str());
       Usage(stderr);
