@@ -35,15 +35,6 @@ std::string Pattern(int n, int from = 0) {
   return s;
 }
 
-template <class Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = 2000ms) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 class SerialSim : public ::testing::Test {
  protected:
@@ -90,7 +81,7 @@ class SerialSim : public ::testing::Test {
     port.timeScale = scale;
     ASSERT_TRUE(port.Open());
     ASSERT_TRUE(port.Setup(mode, 19200, 8, 0, 0));
-    ASSERT_TRUE(WaitFor([&] { return !sim->Lines().empty(); }));
+    ASSERT_FALSE(sim->Lines().empty());
     ASSERT_EQ(sim->Lines().front(), "*");
     ASSERT_TRUE(sim->WaitTxIdle());
     std::this_thread::sleep_for(20ms);  // let the pty hand the last bytes to the slave side
@@ -333,7 +324,6 @@ TEST_F(SerialSim, LineProtocolCases) {
     std::string got;
     EXPECT_EQ(c.act(port, got), c.result);
     EXPECT_EQ(got, c.got);
-    WaitFor([&] { return sim->Received().size() >= c.received.size(); }, 500ms);
     EXPECT_EQ(sim->Received(), c.received);
     port.Close();
   }
@@ -376,7 +366,6 @@ TEST_F(SerialSim, HowAFailedCommandShows) {
     EXPECT_GE(took, r.atLeast);
     EXPECT_LT(took, r.below);
     EXPECT_EQ(got, r.got);
-    WaitFor([&] { return sim->Received().size() >= r.received.size(); }, 500ms);
     EXPECT_EQ(sim->Received(), r.received);
     port.Close();
   }
@@ -389,7 +378,6 @@ TEST_F(SerialSim, SetupOnRefusedLineStateKeepsModeAndSendsWakeLine) {
   EXPECT_EQ(port.mode, 1);
   EXPECT_FALSE(port.Setup(0, 19200, 8, 0, 1));  // one and a half stop bits: no such setting
   EXPECT_EQ(port.mode, 1);
-  EXPECT_TRUE(WaitFor([&] { return sim->Lines().size() == 2; }));
   EXPECT_EQ(sim->Received(), "*\r*\r");
   // Reads stay bounded: a silent line ends the wait.
   sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
@@ -630,7 +618,7 @@ TEST_F(SerialSim, CookedLineIsRawAfterOpen) {
   EXPECT_EQ(t.c_oflag & OPOST, 0u);
   EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
   ASSERT_TRUE(port.Setup(0, 19200, 8, 0, 0));
-  ASSERT_TRUE(WaitFor([&] { return !sim->Lines().empty(); }));
+  ASSERT_FALSE(sim->Lines().empty());
   EXPECT_EQ(sim->Lines().front(), "*");  // the wake line arrived as sent, CR and all
   ASSERT_TRUE(sim->WaitTxIdle());
   std::this_thread::sleep_for(20ms);
@@ -691,7 +679,7 @@ TEST_F(SerialSim, AnExchangeReachesTheInstrumentThatCameBack) {
     port.timeScale = 0.1;
     ASSERT_TRUE(port.Open());
     ASSERT_TRUE(port.Setup(c.mode, c.baud, 8, 0, 0));
-    ASSERT_TRUE(WaitFor([&] { return !sim->Lines().empty(); }));
+    ASSERT_FALSE(sim->Lines().empty());
     ASSERT_NO_FATAL_FAILURE(ReplaceSim(true, {{"*XX", [](const std::string&) { return cvsim::Answer::Ok(); }},
                                               {"*RAW", [](const std::string&) { return cvsim::Answer::Raw("\x01\x02\x03\x04"); }}}));
     cv::RecordingPrompter prompter;
@@ -700,7 +688,6 @@ TEST_F(SerialSim, AnExchangeReachesTheInstrumentThatCameBack) {
     EXPECT_EQ(got, c.got);
     std::vector<std::string> lines = {"*"};
     lines.insert(lines.end(), c.lines.begin(), c.lines.end());
-    EXPECT_TRUE(WaitFor([&] { return sim->Lines().size() >= lines.size(); }));
     EXPECT_EQ(sim->Lines(), lines);
     EXPECT_EQ(sim->LineBaud(), static_cast<uint32_t>(c.baud));
     EXPECT_EQ(port.mode, c.mode);
@@ -833,7 +820,6 @@ TEST_F(SerialSim, AnExchangeAfterAnInputOutputErrorOpensThePortAgain) {
     sim->ClearTraffic();
     cv::RecordingPrompter prompter;
     EXPECT_TRUE(port.WriteRaw("*XX\r", 4));
-    EXPECT_TRUE(WaitFor([&] { return !sim->Lines().empty(); }));
     EXPECT_EQ(sim->Lines(), std::vector<std::string>{"*XX"});
     EXPECT_TRUE(prompter.shown.empty());
     port.Close();

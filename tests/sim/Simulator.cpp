@@ -204,13 +204,15 @@ bool Simulator::WaitTxIdle(std::chrono::milliseconds limit) {
   return txIdle_.wait_for(lock, limit, [this] { return tx_.empty() || cut_; });
 }
 
-std::vector<TrafficEntry> Simulator::Traffic() const {
+std::vector<TrafficEntry> Simulator::Traffic() {
   std::lock_guard<std::mutex> lock(mutex_);
+  TakeInputLocked();
   return traffic_;
 }
 
-std::string Simulator::Received() const {
+std::string Simulator::Received() {
   std::lock_guard<std::mutex> lock(mutex_);
+  TakeInputLocked();
   std::string all;
   for (const auto& e : traffic_)
     if (e.fromHost) all += e.bytes;
@@ -225,13 +227,15 @@ std::string Simulator::Sent() const {
   return all;
 }
 
-std::vector<std::string> Simulator::Lines() const {
+std::vector<std::string> Simulator::Lines() {
   std::lock_guard<std::mutex> lock(mutex_);
+  TakeInputLocked();
   return lines_;
 }
 
-size_t Simulator::WakeLines() const {
+size_t Simulator::WakeLines() {
   std::lock_guard<std::mutex> lock(mutex_);
+  TakeInputLocked();
   return wakeLines_;
 }
 
@@ -243,6 +247,7 @@ int Simulator::Holders() {
 
 void Simulator::ClearTraffic() {
   std::lock_guard<std::mutex> lock(mutex_);
+  TakeInputLocked();
   traffic_.clear();
   lines_.clear();
 }
@@ -458,6 +463,26 @@ void Simulator::TakeOpenEventsLocked() {
       }
     }
   }
+}
+
+// What the program wrote and the simulator's thread has not read yet, taken in here as that
+// thread would (the opens and closes reported before it first). A write returns while the kernel
+// still hands its bytes over to this side of the pseudo-terminal, where FIONREAD does not count
+// them yet; a read that finds nothing first waits for that hand-over, so once it runs dry every
+// byte written before the call has been taken in.
+void Simulator::TakeInputLocked() {
+  if (master_ < 0 || stop_) return;
+  if (watchFd_ >= 0) TakeOpenEventsLocked();
+  bool took = false;
+  char buf[512];
+  for (;;) {
+    const ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) break;
+    ReceiveLocked(buf, static_cast<size_t>(n), Clock::now());
+    took = true;
+  }
+  // The answers are due on the thread's deadlines.
+  if (took) Wake();
 }
 
 // The port was closed: what the instrument had still to send never reaches anybody. A pending

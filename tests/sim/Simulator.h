@@ -32,7 +32,9 @@
 //    instrument runs at; bytes sent while the port's line is at another rate reach it as noise and
 //    are not taken (the rate is read with TCGETS2 from the simulator's own descriptor of the slave).
 //  - Tests reach the profile's state with WithProfile(fn), the traffic with Traffic(), Lines(),
-//    Received(), and set faults at any time with SetFaults/UpdateFaults (all thread-safe).
+//    Received(), and set faults at any time with SetFaults/UpdateFaults (all thread-safe). Each of
+//    these first takes in every byte the program has written so far (TakeInputLocked), so a test
+//    reads the lines a call it made wrote as soon as the call returns: no pause of its own.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -398,8 +400,9 @@ class Simulator {
   Faults GetFaults() const;
   void SetFaults(const Faults& faults);
   void UpdateFaults(const std::function<void(Faults&)>& change);
-  // Called on the simulator's thread with every line the instrument receives, before it answers
-  // (or falls silent); empty: none.
+  // Called with every line the instrument receives, before it answers (or falls silent), under
+  // the simulator's lock: on its thread, or on a test's that reads the traffic and so takes the
+  // line in first; empty: none.
   void OnLine(std::function<void(const std::string&)> listener);
 
   void SendXon();                          // announces readiness now (stray bytes first, if set)
@@ -410,23 +413,28 @@ class Simulator {
   // injected bytes before they read).
   bool WaitTxIdle(std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
 
-  std::vector<TrafficEntry> Traffic() const;
-  std::string Received() const;             // every byte from the host, in order
+  // What the instrument received and sent, every byte the program wrote before the call included.
+  std::vector<TrafficEntry> Traffic();
+  std::string Received();                   // every byte from the host, in order
   std::string Sent() const;                 // every byte to the host, in order
-  std::vector<std::string> Lines() const;   // the lines received, CR removed
+  std::vector<std::string> Lines();         // the lines received, CR removed
+  // Forgets the traffic so far, every byte the program wrote before the call included: what a
+  // finished run wrote never shows in the next one's.
   void ClearTraffic();
   // Every wake line ("*") received since the start; ClearTraffic() leaves the count, so a test
   // can tell the wake line of an opening from an earlier one.
-  size_t WakeLines() const;
+  size_t WakeLines();
   // Descriptors of the line open outside the simulator now: every opening and closing the
   // system has reported so far is counted first, not only those the simulator's thread has
   // taken in, so an opening closed just before the call is never seen as still open, nor one made
   // just before it as not yet there.
   int Holders();
 
+  // The profile's state after every line the program wrote before the call.
   template <class F>
   auto WithProfile(F f) {
     std::lock_guard<std::mutex> lock(mutex_);
+    TakeInputLocked();
     return f(*profile_);
   }
 
@@ -456,6 +464,7 @@ class Simulator {
   void RemoveLinkLocked();
   void LogLocked(bool fromHost, const char* data, size_t n, bool lost = false);  // lost: log file only
   void TakeOpenEventsLocked();
+  void TakeInputLocked();
   void DropPendingLocked();
 
   std::unique_ptr<Profile> profile_;

@@ -89,11 +89,6 @@ struct SimOn {
         << "the wake line never reached the instrument";
     Settle();
   }
-  // Waits until the instrument has received `count` lines since the traffic was last cleared: what
-  // the program writes without awaiting an answer reaches it whenever its thread gets to run.
-  bool WaitForLines(size_t count) {
-    return WaitUntil([&] { return sim->Lines().size() >= count; });
-  }
   // Polls `done` for a few seconds at most, so that a loaded machine does not race it.
   template <class F>
   static bool WaitUntil(F done) {

@@ -26,12 +26,6 @@ struct TermScript : TermTest {
     return term->RunProFile(Script(name, text));
   }
   std::vector<std::string> Lines(const std::string& name = "t.LOG") { return Statements(Transcript(name)); }
-  // The lines the instrument received, once it has `count` of them (or after a second).
-  std::vector<std::string> SimLines(size_t count) {
-    for (int i = 0; i < 100 && sim->Lines().size() < count; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return sim->Lines();
-  }
 };
 
 TEST_F(TermScript, GoldenTranscript) {
@@ -43,7 +37,7 @@ TEST_F(TermScript, GoldenTranscript) {
   EXPECT_LT(fake.now, 17 * 2000);
   // The instrument never said it was busy, so the TEST sent its query and then waited for the XOFF
   // that never came.
-  EXPECT_EQ(SimLines(6), (std::vector<std::string>{"*NOTLOGGED", "*?VE", "*SILENT", "*AFTER", "*FIRST", "*SECOND"}));
+  EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*NOTLOGGED", "*?VE", "*SILENT", "*AFTER", "*FIRST", "*SECOND"}));
   ASSERT_GE(owner.log.size(), 2u);
   EXPECT_EQ(owner.log[owner.log.size() - 2], "PRO file to execute: " + home.Path("golden.pro"));
   EXPECT_EQ(owner.log.back(), "(30) FOO bar ->  parser error.");
@@ -68,7 +62,7 @@ TEST_F(TermScript, TheResultOfARun) {
 
 TEST_F(TermScript, ArgumentsKeepTheirCaseAndATrailingCommentIsIgnored) {
   EXPECT_TRUE(RunText("rawtx *Mixed # a note\nLOG yes\nRAWTX(*ARG,ignored)\nLOG YES\nDISPLAY \"#1, two\" extra\n"));
-  EXPECT_EQ(SimLines(2), (std::vector<std::string>{"*Mixed", "*ARG"}));  // "yes" is not "YES": logging off
+  EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*Mixed", "*ARG"}));  // "yes" is not "YES": logging off
   EXPECT_EQ(Lines(), (std::vector<std::string>{"( 1) rawtx *Mixed # a note -> OK", "( 4) LOG YES -> OK",
                                                ">>> #1, two"}));
   // On the screen DISPLAY's text stands alone after ">>> ".
@@ -176,7 +170,7 @@ TEST_F(TermScript, TestModeSimulatesTheTransmissions) {
                                                "( 3) TEST *?NA -> (*?NA)->TEST MODE TEST OK",
                                                "( 4) IFERROR -> FALSE OK (1,1)", "( 5) WAIT 5 -> FALSE",
                                                "( 6) ENDIF -> OK (0,0)", "(end) SENDHEX t.pro *HX: OK"}));
-  EXPECT_TRUE(SimLines(1).empty());
+  EXPECT_TRUE(sim->Lines().empty());
   EXPECT_LT(fake.now - before, 1000);  // nothing waited
 }
 

@@ -166,9 +166,7 @@ TEST_F(DabSim, SerialTestsWriteRaw) {
   EXPECT_TRUE(dlg->TestStopRequested) << "test 2 leaves the stop request";
   dlg->Button2->click();
   EXPECT_FALSE(dlg->TestStopRequested);
-  // Written without an answer awaited: they reach the meter whenever its thread gets to run.
-  WaitUntil([&] { return sim->Received().size() >= std::string("*RC05\r*RC01\r").size(); });
-  Settle();
+  Settle();  // anything the meter answered is on the line
   EXPECT_EQ(sim->Received(), "*RC05\r*RC01\r");
   for (const cvsim::TrafficEntry& e : sim->Traffic()) EXPECT_TRUE(e.fromHost) << "nothing answered: " << e.bytes;
   Profile([](cvsim::PlenarProfile& p) { EXPECT_EQ(p.rawLines, (std::vector<std::string>{"*RC05", "*RC01"})); });
