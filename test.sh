@@ -12,12 +12,13 @@ case "${1:-}" in
   --fuzz | --fuzz-short) exec "$CV_ROOT/tools/fuzz.sh" "$@" ;;
 esac
 dir="$CV_ROOT/build"
-# CV_BENCH=OFF leaves the benchmarks out (CI, which never runs them).
-args=(-DCV_BENCH="${CV_BENCH:-ON}")
+# CV_BENCH=OFF leaves the benchmarks out (CI, which never runs them); CV_FUZZ_REPLAY=OFF the fuzz
+# targets' corpus replays (CI, whose fuzz pass replays every corpus under the sanitizers).
+args=(-DCV_BENCH="${CV_BENCH:-ON}" -DCV_FUZZ_REPLAY="${CV_FUZZ_REPLAY:-ON}")
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$CV_ROOT/build-sanitize"
   # CV_SANITIZE_OPT: the optimization of the sanitized build (-O0 by default, CI's -O1).
-  args=(-DCV_SANITIZE=ON -DCV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g ${CV_SANITIZE_OPT:--O0}")
+  args=(-DCV_SANITIZE=ON -DCV_BENCH=OFF -DCV_FUZZ_REPLAY="${CV_FUZZ_REPLAY:-ON}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g ${CV_SANITIZE_OPT:--O0}")
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export LSAN_OPTIONS="suppressions=$CV_ROOT/tools/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -52,6 +52,10 @@ function(cv_add_plugin name)
     LIBRARY_OUTPUT_DIRECTORY ${CV_BIN_DIR})
   target_link_libraries(${name} PRIVATE cvframework)
   cv_pch(${name} hidden)
-  target_link_options(${name} PRIVATE
-    -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin-exports.map -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin-exports.map)
+  # Every symbol resolved at link time, but in a clang sanitized build: clang puts the sanitizers'
+  # runtime into programs only, which hand it to the plug-ins they load.
+  if(NOT (CV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()

@@ -43,7 +43,7 @@ TEST(Text1252, EachByteFrom0x80To0x9FHasItsOwnCharacter) {
       0x90, u'‘', u'’', u'“', u'”', u'•', u'–', u'—', u'˜', u'™', u'š', u'›', u'œ', 0x9D, u'ž', u'Ÿ'};
   for (int i = 0; i < 32; ++i) {
     const std::string byte(1, static_cast<char>(0x80 + i));
-    const QString character(QChar(expected[i]));
+    const QString character{QChar(expected[i])};
     EXPECT_EQ(cv::From1252(byte), character) << std::hex << 0x80 + i;
     EXPECT_EQ(cv::To1252(character), byte) << std::hex << 0x80 + i;
     EXPECT_EQ(cv::Utf8To1252(character.toUtf8().toStdString()), byte) << std::hex << 0x80 + i;

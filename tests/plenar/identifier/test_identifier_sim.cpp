@@ -243,7 +243,10 @@ TEST_F(IdentifierSim, IdentifyPostedDuringAPassIsIgnored) {
   };
   const std::pair<const char*, std::function<void(cv::plenar::TIdentifierForm&)>> inputs[] = {
       {"click", click}, {"Enter", enter}, {"the handler", handler}};
-  for (const auto& [what, press] : inputs) {
+  for (const auto& input : inputs) {
+    // Named apart, not bound: the pump's lambda below takes `press`.
+    const char* what = input.first;
+    const auto& press = input.second;
     SCOPED_TRACE(what);
     const Lines undisturbed = undisturbedPass();
     ASSERT_NO_FATAL_FAILURE(fresh());
