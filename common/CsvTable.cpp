@@ -63,65 +63,73 @@ class Reader {
       Put(ch);
     }
     if (inRow_) EndRow();
+    t_.rows.ShrinkToFit();
   }
 
  private:
+  // Past this much text a cell's end would not fit the rows' offsets, whatever the budget says.
+  static constexpr size_t kMostText = 0xF0000000u;
+
+  bool Spent() const { return t_.rows.HeldBytes() >= std::min(limits_.maxHeldBytes, kMostText); }
   void BeginRow() {
     ++t_.fileRows;
     inRow_ = true;
     rowFields_ = 0;
-    if (holding_ && (t_.rows.size() >= static_cast<size_t>(limits_.maxRows) || held_ >= limits_.maxHeldBytes)) {
+    if (holding_ && (t_.rows.size() >= static_cast<size_t>(limits_.maxRows) || Spent())) {
       holding_ = false;
       t_.tooLarge = true;
     }
-    row_ = holding_ ? &t_.rows.emplace_back() : nullptr;
-    if (row_) held_ += sizeof(std::vector<std::string>);
+    rowHeld_ = holding_;
+    heldFields_ = 0;
+    if (rowHeld_) t_.rows.AddRow();
   }
   void BeginField() {
     ++rowFields_;
     fieldLength_ = 0;
     fieldOpen_ = true;
-    field_ = nullptr;
-    if (!row_) return;
-    if (rowFields_ <= static_cast<size_t>(limits_.maxColumns) && held_ < limits_.maxHeldBytes)
-      field_ = &row_->emplace_back();
-    else
+    fieldHeld_ = false;
+    if (!rowHeld_) return;
+    if (rowFields_ <= static_cast<size_t>(limits_.maxColumns) && !Spent()) {
+      t_.rows.AddCell();
+      fieldHeld_ = true;
+      ++heldFields_;
+    } else {
       t_.tooLarge = true;
+    }
   }
   void Put(char ch) {
     if (fieldLength_ < static_cast<size_t>(limits_.maxCellLength)) {
-      if (field_) field_->push_back(ch);
-    } else if (field_ && !t_.cellsCut) {
+      if (fieldHeld_) t_.rows.Put(ch);
+    } else if (fieldHeld_ && !t_.cellsCut) {
       t_.cellsCut = true;
       t_.tooLarge = true;
     }
     ++fieldLength_;
   }
   void EndField() {
-    if (field_) held_ += field_->size() + sizeof(std::string);
-    field_ = nullptr;
+    fieldHeld_ = false;
     fieldOpen_ = false;
   }
   void EndRow() {
     if (!inRow_) BeginRow();  // an empty line: a row without fields
     if (fieldOpen_) EndField();
     t_.fileColumns = std::max(t_.fileColumns, rowFields_);
-    if (row_) t_.columns = std::max(t_.columns, static_cast<int>(row_->size()));
-    row_ = nullptr;
+    if (rowHeld_) t_.columns = std::max(t_.columns, static_cast<int>(heldFields_));
+    rowHeld_ = false;
     inRow_ = false;
   }
 
   CsvTable& t_;
   const char sep_;
   const CsvLimits& limits_;
-  std::vector<std::string>* row_ = nullptr;  // the row being held, null while only counting
-  std::string* field_ = nullptr;             // the field being held
+  bool rowHeld_ = false;    // the row being read is held, not only counted
+  bool fieldHeld_ = false;  // the field being read is held
   bool inRow_ = false;
   bool fieldOpen_ = false;
   bool holding_ = true;
   size_t rowFields_ = 0;
+  size_t heldFields_ = 0;
   size_t fieldLength_ = 0;
-  size_t held_ = 0;
 };
 
 }  // namespace
@@ -138,7 +146,29 @@ bool ReadCsvFile(const std::string& path, char listSeparator, CsvTable& out, con
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::ifstream f(path, std::ios::binary);
   if (!f) return false;
-  out = ReadCsvTable(f, listSeparator, limits);
+  CsvTable t;
+  // The cells' text is at most the file's, so it is made room for once.
+  t.rows.Reserve(std::min(static_cast<size_t>(st.st_size), limits.maxHeldBytes));
+  Reader(t, listSeparator, limits).Run(*f.rdbuf());
+  out = std::move(t);
+  return true;
+}
+
+std::vector<std::vector<std::string>> CsvRows::ToVectors() const {
+  std::vector<std::vector<std::string>> cells;
+  cells.reserve(size());
+  for (const Row row : *this) cells.emplace_back(row.begin(), row.end());
+  return cells;
+}
+
+bool operator==(const CsvRows& rows, const std::vector<std::vector<std::string>>& cells) {
+  if (rows.size() != cells.size()) return false;
+  for (size_t r = 0; r < cells.size(); ++r) {
+    const CsvRows::Row row = rows[r];
+    if (row.size() != cells[r].size()) return false;
+    for (size_t c = 0; c < row.size(); ++c)
+      if (row.View(c) != cells[r][c]) return false;
+  }
   return true;
 }
 

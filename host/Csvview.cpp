@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -44,24 +45,21 @@ class CsvGridModel : public QAbstractTableModel {
     columns_ = std::max(minColumns, table_.columns);
     endResetModel();
   }
-  const std::string* Cell(int row, int column) const {
-    if (row < 0 || column < 0 || row >= static_cast<int>(table_.rows.size())) return nullptr;
-    const auto& fields = table_.rows[static_cast<size_t>(row)];
-    return column < static_cast<int>(fields.size()) ? &fields[static_cast<size_t>(column)] : nullptr;
+  // The cell's bytes; empty outside the table.
+  std::string_view Cell(int row, int column) const {
+    if (row < 0 || column < 0) return {};
+    return table_.rows.Cell(static_cast<size_t>(row), static_cast<size_t>(column));
   }
-  QString Text(int row, int column) const {
-    const std::string* cell = Cell(row, column);
-    return cell ? From1252(*cell) : QString();
-  }
+  QString Text(int row, int column) const { return From1252(Cell(row, column)); }
 
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : columns_; }
   QVariant data(const QModelIndex& index, int role) const override {
     // The whole text on hover, for a cell wider than its column.
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    const std::string* cell = Cell(index.row(), index.column());
-    if (!cell || cell->empty()) return {};
-    return From1252(*cell);
+    const std::string_view cell = Cell(index.row(), index.column());
+    if (cell.empty()) return {};
+    return From1252(cell);
   }
 
  private:
@@ -139,6 +137,21 @@ void TCSVViewer::RetranslateUi() {
   CloseBtn->setStatusTip(CloseBtn->toolTip());
   OpenBtn->setToolTip(cv::MsgQ(cv::msg::CsvHintOpen));
   OpenBtn->setStatusTip(OpenBtn->toolTip());
+  // The buttons show an icon alone: a screen reader names each by its hint.
+  for (QToolButton* b : {CloseBtn, OpenBtn}) b->setAccessibleName(b->toolTip());
+}
+
+void TCSVViewer::keyPressEvent(QKeyEvent* e) {
+  // A tool button takes Space alone; Enter on the one with the focus presses it too, as it does
+  // every other button of the program.
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+    auto* button = qobject_cast<QToolButton*>(focusWidget());
+    if (button && (button == CloseBtn || button == OpenBtn)) {
+      if (button->isEnabled()) button->click();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void TCSVViewer::changeEvent(QEvent* e) {
@@ -228,9 +241,9 @@ void TCSVViewer::FitColumns() {
   for (int c = 0; c < columns; ++c) {
     int widestText = 0, widestRow = -1;
     for (int r = 0; r < rows && widestText < widest; ++r) {
-      const std::string* cell = grid->Cell(r, c);
-      if (!cell || cell->empty()) continue;
-      const int advance = fm.horizontalAdvance(cv::From1252(*cell));
+      const std::string_view cell = grid->Cell(r, c);
+      if (cell.empty()) continue;
+      const int advance = fm.horizontalAdvance(cv::From1252(cell));
       if (advance > widestText) {
         widestText = advance;
         widestRow = r;

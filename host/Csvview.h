@@ -45,6 +45,7 @@ class TCSVViewer : public QDialog {
 
  protected:
   void changeEvent(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void Log(const QString& line);

@@ -8,6 +8,7 @@
 
 #include "FixedFont.h"
 #include "Text1252.h"
+#include "WindowFit.h"
 
 namespace cv {
 namespace {
@@ -26,10 +27,18 @@ ConsoleWindow::ConsoleWindow(ConsoleModel& model, QWidget* parent) : QWidget(par
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   QFont font = cv::FixedPitchFont(QString());
-  // A console's cell: about 8 by 16 pixels, glyphs without colour fringes.
-  font.setPixelSize(kLeastPixels);
+  // A console's cell: about 8 by 16 pixels, glyphs without colour fringes. On a screen with less
+  // room (a small one at a large scale) the cells are smaller, so the whole 80 x 25 still shows:
+  // a console seen in part hides where the meter's answers appear.
   font.setStyleStrategy(QFont::NoSubpixelAntialias);
-  TakeCell(font);
+  const QSize room = ScreenRoom(*this);
+  for (leastPixels_ = kLargestLeastPixels;; --leastPixels_) {
+    font.setPixelSize(leastPixels_);
+    TakeCell(font);
+    if ((cellW_ * kConsoleWidth <= room.width() && cellH_ * kConsoleHeight <= room.height()) ||
+        leastPixels_ == kSmallestPixels)
+      break;
+  }
   least_ = {cellW_ * kConsoleWidth, cellH_ * kConsoleHeight};
   // The window may be enlarged: the console's 80 x 25 cells grow with it.
   setMinimumSize(least_);
@@ -53,11 +62,11 @@ void ConsoleWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // The largest cell whose 80 x 25 fit the window; the screen stands in its middle.
   QFont font = this->font();
-  for (int pixels = std::max(kLeastPixels, kLeastPixels * height() / std::max(1, least_.height())); pixels >= kLeastPixels;
-       --pixels) {
+  for (int pixels = std::max(leastPixels_, leastPixels_ * height() / std::max(1, least_.height()));
+       pixels >= leastPixels_; --pixels) {
     font.setPixelSize(pixels);
     TakeCell(font);
-    if ((cellW_ * kConsoleWidth <= width() && cellH_ * kConsoleHeight <= height()) || pixels == kLeastPixels) break;
+    if ((cellW_ * kConsoleWidth <= width() && cellH_ * kConsoleHeight <= height()) || pixels == leastPixels_) break;
   }
   origin_ = {std::max(0, (width() - cellW_ * kConsoleWidth) / 2), std::max(0, (height() - cellH_ * kConsoleHeight) / 2)};
   update();

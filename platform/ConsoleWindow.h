@@ -22,11 +22,14 @@ class ConsoleWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // The font's height at the window's least size.
-  static constexpr int kLeastPixels = 15;
+  // The font's height at the window's least size where the screen has room for it, and the
+  // smallest it takes on a screen that has less.
+  static constexpr int kLargestLeastPixels = 15;
+  static constexpr int kSmallestPixels = 6;
   void TakeCell(const QFont& font);
 
   ConsoleModel& model_;
+  int leastPixels_ = kLargestLeastPixels;
   QSize least_;
   QPoint origin_;
   int cellW_ = 8;

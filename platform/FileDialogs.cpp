@@ -20,9 +20,15 @@ void Prepare(QFileDialog& dlg, const QString& dir) {
   dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
 }
 
+// A dialog given no caption keeps Qt's own for its kind ("Open", "Save As", in the session's
+// language); an empty title would leave the window manager to show the program's name.
+void TakeCaption(QFileDialog& dlg, const QString& caption) {
+  if (!caption.isEmpty()) dlg.setWindowTitle(caption);
+}
+
 void Prepare(QFileDialog& dlg, const FileDialogRequest& r) {
   Prepare(dlg, r.initialDir);
-  dlg.setWindowTitle(r.caption);
+  TakeCaption(dlg, r.caption);
   QStringList filters = QtNameFilters(r.filter);
   if (!filters.isEmpty()) {
     dlg.setNameFilters(filters);
@@ -57,7 +63,7 @@ class RealFileChooser : public FileChooser {
     QFileDialog dlg(parent);
     dlg.setObjectName("FolderDlg");
     Prepare(dlg, initialDir);
-    dlg.setWindowTitle(caption);
+    TakeCaption(dlg, caption);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};

@@ -44,6 +44,30 @@ QScrollArea* NewScrollArea(QWidget& window) {
   return area;
 }
 
+// Moves the controls of `window` (all but `keep`) onto `canvas` at the places they had, each
+// shown or hidden as it was. Each move takes the control out of the window's list of children, so
+// the list is walked as it was before the first.
+void MoveControls(QWidget& window, QWidget& canvas, const QWidget* keep = nullptr) {
+  const QObjectList children = window.children();
+  for (QObject* o : children) {
+    auto* child = qobject_cast<QWidget*>(o);
+    if (!child || child == &canvas || child == keep || child->isWindow()) continue;
+    const bool shown = !child->isHidden();
+    const QRect place = child->geometry();
+    child->setParent(&canvas);
+    child->setGeometry(place);
+    if (shown) child->show();
+  }
+}
+
+// Whether `window` has a control of its own: a window with none paints what it shows itself,
+// which a scroll area over it would hide.
+bool HasControls(const QWidget& window) {
+  for (QObject* o : window.children())
+    if (auto* child = qobject_cast<QWidget*>(o); child && !child->isWindow()) return true;
+  return false;
+}
+
 // A control of `canvas` reached by Tab or an access key comes into view.
 void BringFocusIntoView(QScrollArea* area, QWidget* canvas) {
   QPointer<QScrollArea> view(area);
@@ -77,13 +101,7 @@ void ScrollLayout(QWidget& window, QSize room) {
     }
     canvas->setLayout(window.layout());
     // Controls the window keeps at places of their own go along.
-    for (QObject* o : window.children()) {
-      auto* child = qobject_cast<QWidget*>(o);
-      if (!child || child == canvas || child->isWindow()) continue;
-      const QRect place = child->geometry();
-      child->setParent(canvas);
-      child->setGeometry(place);
-    }
+    MoveControls(window, *canvas);
     for (QWidget* child : shown) child->show();
     area = NewScrollArea(window);
     area->setWidgetResizable(true);
@@ -187,15 +205,7 @@ void ScrollPlaces(QWidget& window, Growth* growth, QSize room) {
   // What the window paints behind its controls (a white sheet) the canvas paints too.
   canvas->setPalette(window.palette());
   canvas->setAutoFillBackground(window.autoFillBackground());
-  for (QObject* o : window.children()) {
-    auto* child = qobject_cast<QWidget*>(o);
-    if (!child || child == area || child == canvas || child->isWindow()) continue;
-    const bool shown = !child->isHidden();
-    const QRect place = child->geometry();
-    child->setParent(canvas);
-    child->setGeometry(place);
-    if (shown) child->show();
-  }
+  MoveControls(window, *canvas, area);
   if (growth) {
     canvas->setMinimumSize(full);
     canvas->resize(full);
@@ -266,7 +276,7 @@ class EveryWindowFit : public QObject {
     const QSize room = ScreenRoom(*window);
     if (window->layout()) {
       if (!FitsIn(LeastSize(*window), room)) ScrollLayout(*window, room);
-    } else if (!FitsIn(window->size(), room)) {
+    } else if (!FitsIn(window->size(), room) && HasControls(*window)) {
       ScrollPlaces(*window, nullptr, room);
     }
     if (!FitsIn(window->size(), room)) window->resize(SizeOnScreen(*window, room));

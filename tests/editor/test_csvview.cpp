@@ -131,7 +131,7 @@ TEST(CsvTable, WhatIsLeftOutIsCounted) {
 
   // The memory budget: rows stop being held once it is spent, and are counted on.
   limits = {};
-  limits.maxHeldBytes = 16 * 1024;
+  limits.maxHeldBytes = 4 * 1024;
   cv::CsvTable budget = Read(text + text + text, ',', limits);
   EXPECT_LT(budget.rows.size(), 900u);
   EXPECT_GT(budget.rows.size(), 100u);
@@ -294,6 +294,36 @@ TEST_F(CsvViewerTest, AFiveMegabyteTableIsShownWhole) {
   EXPECT_TRUE(prompter.shown.empty());
 }
 
+// A logger's table is rows of many short values. The largest the program writes (50 MB) opens
+// whole within the viewer's memory budget: here a tenth of such a file against a tenth of the
+// budget. Held as a string a cell, it took four to five times its file's size and stopped half-way.
+TEST_F(CsvViewerTest, ALoggersLargestTableOpensWholeWithinTheBudget) {
+  const QString file = dir.filePath("logger.csv");
+  const long long size = 5LL * 1024 * 1024;
+  int lines = 0;
+  {
+    std::ofstream out(file.toStdString(), std::ios::binary);
+    for (long long written = 0; written < size; ++lines) {
+      std::string line = "TP" + std::to_string(lines) + ";";
+      for (int c = 0; c < 110; ++c) line += (c % 3 ? " 45,2;" : ";");
+      line += "\r\n";
+      out << line;
+      written += static_cast<long long>(line.size());
+    }
+  }
+  TCSVViewer v(&mainForm);
+  v.listSeparator = ';';
+  v.limits.maxHeldBytes = cv::kCsvMaxHeldBytes / 10;
+  v.LoadFile(file);
+  EXPECT_EQ(Rows(v), lines);
+  EXPECT_EQ(Columns(v), 112);
+  EXPECT_EQ(Cell(v, lines - 1, 0), QString("TP%1").arg(lines - 1));
+  EXPECT_EQ(Cell(v, lines - 1, 110), " 45,2");
+  EXPECT_EQ(Cell(v, lines - 1, 111), "");
+  EXPECT_EQ(Log(), QStringList{file + " opened"});
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
 // Past the grid's limits the person is told how many rows and columns of how many are shown.
 TEST_F(CsvViewerTest, ATablePastTheLimitsSaysHowMuchIsShown) {
   QByteArray text;
@@ -346,6 +376,37 @@ TEST_F(CsvViewerTest, OpenButtonLoadsTheChosenFile) {
   v.OpenBtn->click();
   EXPECT_EQ(Cell(v, 0, 1), "b");
   EXPECT_TRUE(v.OpenBtn->isEnabled());
+}
+
+// The Open dialog carries the title of its kind, not the program's name the window manager shows
+// for an untitled window; the icon buttons have names a screen reader says; Enter on the button
+// with the focus presses it.
+TEST_F(CsvViewerTest, OpenDialogIsTitledAndTheButtonsAreNamedAndTakeEnter) {
+  TCSVViewer v(&mainForm);
+  EXPECT_EQ(v.OpenBtn->accessibleName(), "Open File");
+  EXPECT_EQ(v.CloseBtn->accessibleName(), "Exit");
+  v.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+  QString title;
+  cvtest::WhenModal<QFileDialog>([&title](QFileDialog* d) {
+    title = d->windowTitle();
+    d->reject();
+  });
+  v.OpenBtn->click();
+  EXPECT_EQ(title, QFileDialog::tr("Open"));
+
+  const QString file = WriteFile("enter.csv", "entered,1\n");
+  for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    v.ClearGrid();
+    cvtest::PickFile(file);
+    v.OpenBtn->setFocus();
+    QTest::keyClick(v.OpenBtn, static_cast<Qt::Key>(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    EXPECT_EQ(Cell(v, 0, 0), "entered") << key;
+  }
+  v.CloseBtn->setFocus();
+  QTest::keyClick(v.CloseBtn, Qt::Key_Return);
+  EXPECT_FALSE(v.isVisible());
+  EXPECT_EQ(v.result(), QDialog::Accepted);
 }
 
 // A name typed into the file dialog and Enter: no completion list stays on screen to take the

@@ -509,28 +509,54 @@ TEST_P(LanguageForms, ListsLogsAndTracesGrowWithTheirWindow) {
   }
 }
 
-// On a 1024x600 screen at twice the scale every form opens within the room, and one that is
-// larger scrolls to each of its controls.
+// Every control of `form` lies where the window draws it: one on the scroll area's canvas shows
+// through the viewport once scrolled to (Tab reaching it is not enough: the person must see it),
+// and no other lies under the scroll area, where it is neither drawn nor reached, or past the
+// window's edge.
+void ExpectEveryControlDrawn(QWidget* form, const std::string& where) {
+  auto* area = form->findChild<QScrollArea*>("ScrollArea", Qt::FindDirectChildrenOnly);
+  for (QObject* o : form->children()) {
+    auto* c = qobject_cast<QWidget*>(o);
+    if (!c || c == area || c->isWindow() || !c->isVisibleTo(form)) continue;
+    const std::string name = where + "/" + PathOf(c, form).toStdString();
+    EXPECT_TRUE(form->rect().adjusted(-2, -2, 2, 2).contains(c->geometry())) << name << " past the window's edge";
+    if (area) {
+      EXPECT_FALSE(c->geometry().intersects(area->geometry())) << name << " behind the scroll area";
+    }
+  }
+  if (!area) return;
+  QWidget* canvas = area->widget();
+  ASSERT_NE(canvas, nullptr) << where;
+  for (QWidget* c : canvas->findChildren<QWidget*>()) {
+    const bool control = c->parentWidget() == canvas || c->focusPolicy() != Qt::NoFocus;
+    if (!control || !c->isVisibleTo(form)) continue;
+    area->ensureWidgetVisible(c, 0, 0);
+    EXPECT_TRUE(cvtest::ShownInView(c)) << where << "/" << PathOf(c, form).toStdString() << " not in view";
+  }
+}
+
+// On a 1024x600 screen at twice the scale every form opens within the room in every language,
+// and one that is larger scrolls to each of its controls.
 TEST_P(LanguageForms, EveryFormFitsASmallScreenAtTwiceTheScaleOrScrolls) {
   const QSize half = cvtest::kHalfSmallRoom;
   cvtest::ScreenRoom room(half);
   int forms = 0;
+  std::string code;
   onForm = [&](QWidget* form, const QString& key) {
     ++forms;
-    EXPECT_LE(form->width(), half.width()) << key.toStdString() << " " << form->metaObject()->className();
-    EXPECT_LE(form->height(), half.height()) << key.toStdString() << " " << form->metaObject()->className();
-    auto* area = form->findChild<QScrollArea*>("ScrollArea");
-    if (!area) return;
-    for (QWidget* c : area->widget()->findChildren<QWidget*>()) {
-      if (!c->isVisibleTo(form) || c->focusPolicy() == Qt::NoFocus) continue;
-      area->ensureWidgetVisible(c, 0, 0);
-      EXPECT_TRUE(cvtest::ShownInView(c)) << key.toStdString() << "/" << c->objectName().toStdString();
-    }
+    const std::string where = code + " " + key.toStdString();
+    EXPECT_LE(form->width(), half.width()) << where << " " << form->metaObject()->className();
+    EXPECT_LE(form->height(), half.height()) << where << " " << form->metaObject()->className();
+    ExpectEveryControlDrawn(form, where);
   };
-  Fits english;
-  Keys keys;
-  ASSERT_NO_FATAL_FAILURE(MeasureForms(0, english, keys));
-  EXPECT_GT(forms, 1);
+  for (int index = 0; index < cv::kLanguageCount; ++index) {
+    code = cv::LanguageOf(index).code;
+    if (index && !QFile::exists(QString("%1/%2.%3").arg(CV_BIN_DIR, GetParam().plugin, code.c_str()))) continue;
+    Fits fits;
+    Keys keys;
+    ASSERT_NO_FATAL_FAILURE(MeasureForms(index, fits, keys));
+  }
+  EXPECT_GT(forms, cv::kLanguageCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, LanguageForms, ::testing::ValuesIn(kFamilies),

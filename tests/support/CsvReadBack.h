@@ -28,8 +28,9 @@ inline std::vector<std::vector<std::string>> ViewerRowsAsPython(const std::strin
   cv::CsvTable viewer;
   EXPECT_TRUE(cv::ReadCsvFile(path, separator, viewer)) << path;
   EXPECT_FALSE(viewer.tooLarge) << path;
-  EXPECT_EQ(viewer.rows, PythonCsvRows(path, separator)) << path;
-  return viewer.rows;
+  std::vector<std::vector<std::string>> rows = viewer.rows.ToVectors();
+  EXPECT_EQ(rows, PythonCsvRows(path, separator)) << path;
+  return rows;
 }
 
 }  // namespace cvtest

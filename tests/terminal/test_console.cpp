@@ -10,6 +10,7 @@
 #include "ConsoleModel.h"
 #include "ConsoleWait.h"
 #include "ConsoleWindow.h"
+#include "ScreenRoom.h"
 
 TEST(ConsoleScreen, FillRunsIntoTheNextRowsAndStopsAtTheEndOfTheBuffer) {
   cv::ConsoleScreen s;
@@ -90,35 +91,70 @@ TEST(ConsoleWindow, KeysBecomeInputRecordsAndClosingQueuesAltQ) {
   EXPECT_EQ(model.input[0].ch, 'q');
 }
 
-// Under a window manager the console may be enlarged (maximised): its 80 x 25 cells grow with
-// the window, never below their first size.
-TEST(ConsoleWindow, EnlargedItsCellsGrowAndTheWholeScreenStaysInTheWindow) {
-  cv::ConsoleModel model;
+namespace {
+
+// Every cell of the console white on blue.
+void FillBlue(cv::ConsoleModel& model) {
   cv::ConsoleScreen& screen = model.screens[model.active];
   for (int y = 0; y < cv::kConsoleHeight; ++y) {
     screen.FillChars(0, y, cv::kConsoleWidth, 'X');
     screen.FillAttrs(0, y, cv::kConsoleWidth, 0x1F);
   }
+}
+
+// The blue the window shows of the cells, as a box: what the person sees, whatever lies over the
+// console's own painting.
+QRect BlueShown(QWidget& window) {
+  const QImage shot = window.grab().toImage();
+  QRect box;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (QColor(shot.pixel(x, y)) == QColor(0x00, 0x00, 0x80)) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+}  // namespace
+
+// Under a window manager the console may be enlarged (maximised): its 80 x 25 cells grow with
+// the window, never below their first size.
+TEST(ConsoleWindow, EnlargedItsCellsGrowAndTheWholeScreenStaysInTheWindow) {
+  cv::ConsoleModel model;
+  FillBlue(model);
   cv::ConsoleWindow window(model);
   window.show();
   const QSize least = window.size();
   EXPECT_EQ(window.minimumSize(), least);
   ASSERT_GT(window.maximumSize().width(), least.width() * 2);
-  // The blue the cells paint, as a box.
-  auto cells = [&window] {
-    const QImage shot = window.grab().toImage();
-    QRect box;
-    for (int y = 0; y < shot.height(); ++y)
-      for (int x = 0; x < shot.width(); ++x)
-        if (QColor(shot.pixel(x, y)) == QColor(0x00, 0x00, 0x80)) box |= QRect(x, y, 1, 1);
-    return box;
-  };
+  auto cells = [&window] { return BlueShown(window); };
   EXPECT_EQ(cells(), QRect(QPoint(0, 0), least));
   window.resize(least * 2);
   const QRect grown = cells();
   EXPECT_GT(grown.width(), least.width() * 17 / 10);
   EXPECT_GT(grown.height(), least.height() * 17 / 10);
   EXPECT_TRUE(window.rect().contains(grown));
+}
+
+// On a 1024x600 screen at twice the scale the console takes smaller cells and shows its whole
+// 80 x 25 screen: nothing the window fit puts over it hides what it paints, and a key typed
+// goes to the console that shows it.
+TEST(ConsoleWindow, AtTwiceTheScaleTheWholeScreenShowsInTheRoom) {
+  cvtest::ScreenRoom half(cvtest::kHalfSmallRoom);
+  cv::ConsoleModel model;
+  FillBlue(model);
+  cv::ConsoleWindow window(model);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_LE(window.width(), cvtest::kHalfSmallRoom.width());
+  EXPECT_LE(window.height(), cvtest::kHalfSmallRoom.height());
+  EXPECT_EQ(window.findChild<QWidget*>(), nullptr) << "a control over the console";
+  const QRect shown = BlueShown(window);
+  EXPECT_EQ(shown.size(), window.minimumSize());
+  EXPECT_TRUE(window.rect().contains(shown));
+  EXPECT_EQ(shown.width() % cv::kConsoleWidth, 0);
+  EXPECT_EQ(shown.height() % cv::kConsoleHeight, 0);
+  QTest::keyClick(&window, Qt::Key_A);
+  ASSERT_EQ(model.input.size(), 1u);
+  EXPECT_EQ(model.input[0].ch, 'a');
 }
 
 TEST(ConsoleWait, EndsOnInputOrAtTheTimeOutOfItsClock) {

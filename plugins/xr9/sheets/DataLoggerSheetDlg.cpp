@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QAccessible>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -135,6 +136,10 @@ TDataLoggerSheetDlg::TDataLoggerSheetDlg(QWidget* parent, DataLoggerCtl& owner, 
 }
 
 TDataLoggerSheetDlg::~TDataLoggerSheetDlg() {
+  // A screen reader that read the grid left Qt an accessible object for each cell and heading it
+  // reached; dropped one by one as the view goes, those of a grid with a column per channel took
+  // minutes. A reset of the model drops them all in one pass first.
+  if (QAccessible::isActive()) model_->Reset();
   MeasStringGrid->setModel(nullptr);
 }
 

@@ -2,7 +2,9 @@
 // question, CSV saving, and the grid's model on a very large file.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <functional>
 #include <QCheckBox>
 #include <QComboBox>
@@ -506,6 +508,39 @@ TEST_F(Sheet, TheModelMakesOnlyTheCellsItShows) {
   EXPECT_EQ(Get<QComboBox>(f.get(), "PM0AttComboBox")->currentIndex(), 1);
   EXPECT_EQ(Get<QComboBox>(f.get(), "Chan0ComboBox")->count(), 1);
   EXPECT_LT(f->Model().cellsMade, 10000);
+}
+
+// With a screen reader at work (here reading every heading and cell of a grid with a column per
+// channel through Qt's accessibility interface, as one does over the accessibility bus), closing
+// takes no longer than opening: Qt's objects for the cells, dropped one by one as the view went,
+// took about ten seconds at a thousand channels and minutes at ten thousand.
+TEST_F(Sheet, ClosingAfterAScreenReaderReadTheGridTakesNoLongerThanOpening) {
+  Load(xr9test::DlGrid(1000, 5));
+  struct ScreenReader {
+    ScreenReader() { QAccessible::setActive(true); }
+    ~ScreenReader() { QAccessible::setActive(false); }
+  } reader;
+  QElapsedTimer since;
+  since.start();
+  auto f = Form();
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+  const qint64 opening = since.elapsed();
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Get<QTableView>(f.get(), "MeasStringGrid"));
+  ASSERT_TRUE(grid && grid->tableInterface());
+  int read = 0;
+  for (int i = 0; i < grid->childCount(); ++i) {
+    QAccessibleInterface* cell = grid->child(i);
+    if (!cell) continue;
+    cell->text(QAccessible::Name);
+    ++read;
+  }
+  EXPECT_GE(read, 1000 * 6);
+  since.restart();
+  f->close();
+  f.reset();
+  // Well apart from the fault's seconds, and loose enough for a loaded machine.
+  EXPECT_LT(since.elapsed(), opening + 2000) << "opening took " << opening << " ms";
 }
 
 // A French session shows the sheet's values with the decimal comma, as the CSV written from the
