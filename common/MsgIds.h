@@ -194,6 +194,8 @@ constexpr int WaitingForMeter = 31253;
 constexpr int WaitingCloseGivesUp = 31254;
 constexpr int WaitGivenUp = 31255;         // %s: what was awaited
 constexpr int CauseGivenUp = 31256;
+// Bytes on the line that were no answer (another device talking on the port).
+constexpr int StrayNotAnswer = 31930;      // %s: the port's name, %s: the bytes, shown safely
 // The channel-plan editors' transfers given up so.
 constexpr int PlanReceiveGivenUp = 31260;      // %s: the first plan not received
 constexpr int PlanSendGivenUp = 31261;         // %s: the script's line number, %s: that line
@@ -649,6 +651,8 @@ constexpr int NoEquipmentFound = 1283;
 constexpr int UnableToFind = 1291;              // "Unable to find %s.dll"
 constexpr int FreeingLibrary = 1292;
 constexpr int NotDetectedAt = 1295;             // "%s(%d) -> Equipment not detected"
+constexpr int StrayNoMeter = 30930;             // %s: the port's name
+constexpr int StrayNoMeterFound = 30931;        // %s: the ports' names
 constexpr int Searching = 1310;
 constexpr int StopCaption = 1392;
 constexpr int CvToolsErrorCaption = 1419;

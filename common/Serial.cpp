@@ -19,6 +19,8 @@ constexpr const char* kPortNames[12] = {"COM1", "COM2", "COM3", "COM4", "COM5", 
 constexpr int kMaxEmptyReads = 12;
 // Stray bytes tolerated before XON during detection, where a port may carry anything.
 constexpr int kMaxStrayBeforeXon = 10;
+// How many stray bytes are kept to show the person what came.
+constexpr size_t kStrayKept = 48;
 
 }  // namespace
 
@@ -28,6 +30,7 @@ struct TSerial::WaitSpan {
   explicit WaitSpan(TSerial& port) : port(port) {
     if (!port.waitHook) return;
     port.waitBegan_ = std::chrono::steady_clock::now();
+    port.lastServed_ = port.waitBegan_;
     port.hookRan_ = false;
   }
   ~WaitSpan() {
@@ -235,7 +238,61 @@ void TSerial::Heard(Awaited awaited) {
   if (waitHook && awaited != Awaited::Ready) waitHook->Answered();
 }
 
-bool TSerial::ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited, const std::function<void()>& progress) {
+void TSerial::Stray(char c) {
+  ++strayCount_;
+  if (stray_.size() < kStrayKept) stray_ += c;
+}
+
+std::string TSerial::StrayText() const {
+  if (stray_.empty()) return {};
+  // The bytes as text where they are text: line ends and tabs as one blank, any other control
+  // byte as its code, so nothing in them can break the line or the log.
+  std::string shown;
+  for (const char c : stray_) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == CR || c == LF || c == TAB) {
+      if (!shown.empty() && shown.back() != ' ') shown += ' ';
+    } else if (u < 32 || u == 127) {
+      static const char kHex[] = "0123456789ABCDEF";
+      shown += '<';
+      shown += kHex[u >> 4];
+      shown += kHex[u & 15];
+      shown += '>';
+    } else {
+      shown += c;
+    }
+  }
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  if (strayCount_ > stray_.size()) shown += "...";
+  return cv::Format(cv::Msg(cv::msg::StrayNotAnswer), name, shown.c_str());
+}
+
+std::chrono::steady_clock::duration TSerial::WaitBound() const {
+  const uint32_t perByte = (timeouts.readMultiplier == cv::kMaxDword ? 0 : timeouts.readMultiplier) +
+                           (timeouts.readConstant == cv::kMaxDword ? 0 : timeouts.readConstant);
+  const double ms = static_cast<double>(perByte ? perByte : cv::kUnboundedReadCapMs) * kMaxEmptyReads *
+                    (timeScale > 0 ? timeScale : 1.0);
+  return std::chrono::microseconds(static_cast<int64_t>(ms * 1000.0));
+}
+
+bool TSerial::ServeWait(Awaited awaited) {
+  const auto now = std::chrono::steady_clock::now();
+  lastServed_ = now;
+  // The meter is silent only once the program's own line has left the port, and every byte it
+  // sends starts its silence again (a reply line comes a byte a read).
+  const auto silentFrom = std::max({waitBegan_, wireDone_, lastHeard_});
+  const double scale = timeScale > 0 ? timeScale : 1.0;
+  const double waited = std::chrono::duration<double, std::milli>(now - waitBegan_).count() / scale;
+  const double silent =
+      now > silentFrom ? std::chrono::duration<double, std::milli>(now - silentFrom).count() / scale : 0.0;
+  hookRan_ = true;
+  std::string text = AwaitedText(awaited);
+  if (!stray_.empty()) text += "\n" + StrayText();
+  return waitHook->Waiting(text, static_cast<int64_t>(waited), static_cast<int64_t>(silent));
+}
+
+bool TSerial::ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited, const std::function<void()>& progress,
+                          bool answers) {
   if (!waitHook) {
     if (!progress) return cv::SerialRead(handle, data, n, got);
     return cv::SerialRead(handle, data, n, got, [&progress] {
@@ -243,29 +300,25 @@ bool TSerial::ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited, 
       return true;
     });
   }
-  std::string text;
   uint32_t seen = 0;
   const bool ok = cv::SerialRead(handle, data, n, got, [&] {
     if (progress) progress();
     if (!waitHook) return true;
     // Bytes coming in are the meter answering: a long download is silent only from its last byte.
-    if (got && *got != seen) {
+    if (answers && got && *got != seen) {
       seen = *got;
       Heard(awaited);
     }
-    if (text.empty()) text = AwaitedText(awaited);
-    const auto now = std::chrono::steady_clock::now();
-    // The meter is silent only once the program's own line has left the port, and every byte it
-    // sends starts its silence again (a reply line comes a byte a read).
-    const auto silentFrom = std::max({waitBegan_, wireDone_, lastHeard_});
-    const double scale = timeScale > 0 ? timeScale : 1.0;
-    const double waited = std::chrono::duration<double, std::milli>(now - waitBegan_).count() / scale;
-    const double silent =
-        now > silentFrom ? std::chrono::duration<double, std::milli>(now - silentFrom).count() / scale : 0.0;
-    hookRan_ = true;
-    return waitHook->Waiting(text, static_cast<int64_t>(waited), static_cast<int64_t>(silent));
+    return ServeWait(awaited);
   });
-  if (got && *got != seen && waitHook) Heard(awaited);
+  if (!waitHook || !got || *got == seen) return ok;
+  if (answers) {
+    Heard(awaited);
+  } else if (std::chrono::steady_clock::now() - lastServed_ >= std::chrono::milliseconds(cv::kProgressSliceMs)) {
+    // Bytes that are no answer end every read at once: the window still gets its slices of the
+    // wait, in which the person may give it up.
+    ServeWait(awaited);
+  }
   return ok;
 }
 
@@ -284,26 +337,35 @@ bool TSerial::WaitChar(char expected) {
   const WaitSpan span(*this);
   // The XON before a line is the meter getting ready for it; XOFF and ACK, the meter taking it.
   const Awaited awaited = expected == XON ? Awaited::Ready : Awaited::Taken;
+  // Bytes that are not the awaited one do not make the meter answer: the wait ends at its
+  // time-out whatever else comes (a device that keeps talking on the port).
+  const auto deadline = std::chrono::steady_clock::now() + WaitBound();
   int empty = 0;
   int stray = 0;
-  while (empty < kMaxEmptyReads) {
+  while (empty < kMaxEmptyReads && std::chrono::steady_clock::now() < deadline) {
     char c = 0;
     uint32_t n = 0;
-    const bool ok = ReadWaiting(&c, 1, &n, awaited);
+    const bool ok = ReadWaiting(&c, 1, &n, awaited, {}, false);
     bytesRead = n;
     if (GivenUp()) return false;
     if (!ok || n == 0) {
       ++empty;
       continue;
     }
-    empty = 0;
-    if (c == expected) return true;
-    if (expected == ACK) {
+    if (c == expected || expected == ACK) {
+      Heard(awaited);
+      if (c == expected) return true;
       refused_ = c == NAK;
       return false;
     }
+    // The meter's own handshake bytes out of place (a doubled XON) are the meter, not a stranger.
+    if (c == XON || c == XOFF || c == ACK || c == NAK)
+      Heard(awaited);
+    else
+      Stray(c);
     if (mode == 1 && expected == XON && ++stray > kMaxStrayBeforeXon) return false;
   }
+  if (waitHook && !stray_.empty()) waitHook->StrayCame(StrayText());
   return false;
 }
 
@@ -343,6 +405,8 @@ bool TSerial::ReadLine(char* buffer) {
 bool TSerial::SendCommand(char* text) {
   refused_ = false;
   lineWentOut_ = false;
+  stray_.clear();
+  strayCount_ = 0;
   // The wait for XON is already for this line: the person is told what the meter is to take.
   command_.assign(text, std::min(std::strlen(text), static_cast<size_t>(kMaxCommandLength)));
   if (!Revive() || !WaitChar(XON) || !PutLine(text)) return false;
@@ -390,6 +454,8 @@ int TSerial::ReadRaw(char* buffer, int n, const std::function<void()>& progress)
 
 bool TSerial::SendBlock(const char* buffer, int n) {
   lineWentOut_ = false;
+  stray_.clear();
+  strayCount_ = 0;
   command_.clear();  // bytes, not a line the person could read
   if (!Revive() || !WaitChar(XON)) return false;
   uint32_t written = 0;

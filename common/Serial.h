@@ -49,6 +49,9 @@ class TSerialWaitHook {
     return !GivenUp();
   }
   virtual void WaitEnded() = 0;
+  // A wait ran to its time-out while bytes that were no answer came in (another device talking
+  // on the port): `what` says so, in one line, with the bytes shown safely.
+  virtual void StrayCame(const std::string& what) { (void)what; }
   // The person gave an exchange up: every exchange fails at once until the hook says otherwise.
   virtual bool GivenUp() const = 0;
   // Whether the tool's own pauses (TEquip::Wait) are served like the port's waits; a tool whose
@@ -149,16 +152,29 @@ class TSerial {
   // tool's failure path shows no box of its own then and logs this cause, never "not detected";
   // 0: the meter failed, and the tool tells it.
   int ToldFailure();
+  // Bytes that came in during the last exchange's waits and were no part of an answer (another
+  // device on the port, a meter at another line rate): they count as the meter's silence, and
+  // the wait still ends at its time-out. StrayText says what came, in one line; empty: nothing.
+  bool HeardStray() const { return !stray_.empty(); }
+  std::string StrayText() const;
 
  private:
   // A wait on the meter and what it waits for (Waiting's text, made only once the wait is long).
   enum class Awaited { Ready, Taken, Reply };
   struct WaitSpan;
+  // `answers`: bytes read are the meter answering (false: the caller tells which are, Heard).
   bool ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited,
-                   const std::function<void()>& progress = {});
+                   const std::function<void()>& progress = {}, bool answers = true);
   std::string AwaitedText(Awaited awaited) const;
+  // Runs the hook's share of the wait now; false: the person gave the wait up.
+  bool ServeWait(Awaited awaited);
   // Bytes came in during a wait: the meter's silence starts again.
   void Heard(Awaited awaited);
+  // A byte that is no part of the awaited answer: kept for StrayText, and no sign of the meter.
+  void Stray(char c);
+  // How long a wait for one byte may last at most, stray bytes or not: the bound of kMaxEmptyReads
+  // empty reads under the mode's time-outs.
+  std::chrono::steady_clock::duration WaitBound() const;
   bool OpenDevice();
   bool ApplySetup(int newMode, int baud, int byteSize, int parity, int stopBits);
   bool DropHandle();
@@ -178,6 +194,11 @@ class TSerial {
   std::chrono::steady_clock::time_point wireDone_{};
   std::chrono::steady_clock::time_point lastHeard_{};
   bool hookRan_ = false;
+  // When the hook last ran in the wait under way (bytes that keep coming must not starve it).
+  std::chrono::steady_clock::time_point lastServed_{};
+  // What came in the last exchange that was no answer (its first bytes), and how much.
+  std::string stray_;
+  size_t strayCount_ = 0;
   // The handle died and the port could not be opened again: the next exchange tries once more.
   bool lost_ = false;
   // The settings of the last Setup since Open, which a reopened port gets again.

@@ -26,6 +26,7 @@ bool TDetection::Search(TSerial& port) {
   found = false;
   foundPort = -1;
   foundBaud = 0;
+  strayPorts.clear();
   Log(cv::Msg(msg::Searching));
   for (int index = 0; index < kPortCount && !found; ++index) {
     port.SetPort(index);
@@ -35,6 +36,7 @@ bool TDetection::Search(TSerial& port) {
       if (const char* problem = port.OpenProblem(); problem && *problem) Log(problem);
       continue;
     }
+    std::string stray;  // what the port sent that was no answer, at the first rate it did
     for (int32_t baud : config.baudTable) {
       if (baud == 0) continue;
       const bool setUp = port.Setup(kDetectionMode, baud, 8, 0, 0);
@@ -51,6 +53,14 @@ bool TDetection::Search(TSerial& port) {
         break;
       }
       Log(cv::Format(cv::Msg(msg::NotDetectedAt), port.name, baud));
+      if (stray.empty() && port.HeardStray()) stray = port.StrayText();
+    }
+    // Bytes that were no answer are no meter, yet the person should know the port is not quiet:
+    // another device is on it, or a meter at a rate not tried.
+    if (!found && !stray.empty()) {
+      Log(cv::Format(cv::Msg(msg::StrayNoMeter), port.name));
+      Log(stray);
+      strayPorts.emplace_back(port.name);
     }
     port.Close();
   }

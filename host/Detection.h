@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ModelConfig.h"
 
@@ -40,6 +41,9 @@ class TDetection {
   bool found = false;
   int32_t foundPort = -1;
   int32_t foundBaud = 0;
+  // The ports where something sent bytes that were no meter's answer (another device, or a meter
+  // at a line rate the search did not try), in the order searched.
+  std::vector<std::string> strayPorts;
 
  private:
   void Log(const std::string& line) const {

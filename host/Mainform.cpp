@@ -519,8 +519,9 @@ void TMainForm::changeEvent(QEvent* event) {
 void TMainForm::ChangeLangClick() {
   auto* item = qobject_cast<QAction*>(sender());
   // Loading the plug-in again under one of its running tools would unmap its code: the language
-  // stays until the tool has returned (its items are off meanwhile).
-  if (ToolRunning()) {
+  // stays until the tool has returned (its items are off meanwhile); a search for the meter would
+  // load it under its own feet.
+  if (ToolRunning() || searchRunning_) {
     if (languageIndex >= 0 && languageIndex < 5) LanguageItems[languageIndex]->setChecked(true);
     return;
   }
@@ -557,6 +558,8 @@ void TMainForm::RegisterPdfAddOn() {
 }
 
 void TMainForm::EditButtonClick() {
+  // Reached during a search (its button and item are off), it waits for the search to end.
+  if (searchRunning_) return;
   AddLog(cv::Msg(cv::msg::EditorOpened));
   // The editor is made once at start-up; a main window started without it makes its own.
   if (!ScratchPad) new TScratchPad(this);
@@ -567,6 +570,7 @@ void TMainForm::EditButtonClick() {
 }
 
 void TMainForm::CSVButtonClick() {
+  if (searchRunning_) return;
   AddLog(cv::Msg(cv::msg::CsvViewerOpened));
   {
     TCSVViewer viewer(this);
@@ -593,8 +597,8 @@ class MainTermOwner : public TermOwner {
 }  // namespace
 
 void TMainForm::TermButtonClick() {
-  // The terminal opens the port a running tool talks on.
-  if (ToolRunning()) return;
+  // The terminal opens the port a running tool or the search talks on.
+  if (ToolRunning() || searchRunning_) return;
   MainTermOwner owner(*this);
   auto terminal = std::make_unique<TTerm>(owner);
   hide();

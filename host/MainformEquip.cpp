@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,88 @@ namespace msg = cv::msg::detect;
 namespace {
 
 constexpr const char* kConfigFileName = "CvTools.cfg";
+
+// The main window's controls and menu items off for a run; each gets back its own state after.
+// `runs` (when given) counts the runs of a plug-in's tool.
+class ToolRunLock {
+ public:
+  ToolRunLock(int* runs, const std::vector<QWidget*>& widgets, const std::vector<QAction*>& actions)
+      : runs(runs) {
+    if (runs) ++*runs;
+    for (QWidget* w : widgets) {
+      savedWidgets.emplace_back(w, w->isEnabled());
+      w->setEnabled(false);
+    }
+    for (QAction* a : actions) {
+      savedActions.emplace_back(a, a->isEnabled());
+      a->setEnabled(false);
+    }
+  }
+  ~ToolRunLock() {
+    for (auto& [w, on] : savedWidgets)
+      if (w) w->setEnabled(on);
+    for (auto& [a, on] : savedActions)
+      if (a) a->setEnabled(on);
+    if (runs) --*runs;
+  }
+  ToolRunLock(const ToolRunLock&) = delete;
+  ToolRunLock& operator=(const ToolRunLock&) = delete;
+
+ private:
+  int* runs;
+  std::vector<std::pair<QPointer<QWidget>, bool>> savedWidgets;
+  std::vector<std::pair<QPointer<QAction>, bool>> savedActions;
+};
+
+// The search's share of its waits on the ports, and its pauses between two rates: the window
+// paints and takes the close box, and Stop (the Select button during a search) acts there, so a
+// search on a silent or talking port stops at once; no other input acts, then or after.
+class SearchWait : public QObject, public TSerialWaitHook {
+ public:
+  SearchWait(TSerial& port, QWidget& stop, std::function<bool()> stopped)
+      : port(port), stop(&stop), stopped(std::move(stopped)) {
+    previous = port.waitHook;
+    port.waitHook = this;
+  }
+  ~SearchWait() override { port.waitHook = previous; }
+  SearchWait(const SearchWait&) = delete;
+  SearchWait& operator=(const SearchWait&) = delete;
+
+  bool Waiting(const std::string&, int64_t, int64_t) override {
+    Serve();
+    return !GivenUp();
+  }
+  void WaitEnded() override {}
+  // Stop ends every wait of the search at once.
+  bool GivenUp() const override { return stopped(); }
+
+  void Serve() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (inside || !app) return;
+    inside = true;
+    app->installEventFilter(this);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers);
+    app->removeEventFilter(this);
+    inside = false;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Shortcuts would reach the menus' items past their buttons.
+    if (event->type() == QEvent::Shortcut || event->type() == QEvent::ShortcutOverride) return true;
+    if (!event->isInputEvent()) return false;
+    // The window hands its input on to the control under it (or the focused one), which decides.
+    if (watched->isWindowType()) return false;
+    return watched != stop.data();
+  }
+
+ private:
+  TSerial& port;
+  QPointer<QWidget> stop;
+  std::function<bool()> stopped;
+  TSerialWaitHook* previous = nullptr;
+  bool inside = false;
+};
 
 }  // namespace
 
@@ -80,13 +163,28 @@ void TMainForm::DetectBtnClick() {
 
     TDetection detection(config);
     detection.log = [this](const std::string& line) { AddLog(line); };
-    detection.pump = [] { cv::ProcessEvents(); };
     detection.stopRequested = [this] { return stopRequested; };
     detection.warnBadFormat = [](const std::string& text) {
       cv::ShowWarning(cv::MsgQ(msg::ConfigCaption), cv::From1252(text));
     };
+    bool ok = false;
+    // Still searching while the lock below ends: a press held until then (Stop as the search
+    // ended, a tool's menu item) acts as it would have during the search.
     searchRunning_ = true;
-    bool ok = detection.Search(*port);
+    {
+      // The window is locked as while a tool runs: Stop alone acts, and what the person pressed
+      // meanwhile falls on the locked window when the search ends.
+      DisableTools();
+      const ToolRunLock locked(nullptr, {},
+                               {FileExitItem, FileEditor, FileCSV, FileTerminal, EditChMenu, EditMemMenu, DataLogMenu,
+                                SpectrumMenu, MonitorMenu, ConfigMenu, UpdateMenu, IdentMenu, LanguageItems[0],
+                                LanguageItems[1], LanguageItems[2], LanguageItems[3], LanguageItems[4]});
+      const cv::ControlsOff off({EditChBtn, EditMemBtn, DataLogBtn, SpectrumBtn, MonitorBtn, ConfigBtn, UpdateBtn,
+                                 IdentBtn, DetectBtn, ExitButton, EditButton, CSVButton, TermButton});
+      SearchWait wait(*port, *SelectBtn, [this] { return stopRequested; });
+      detection.pump = [&wait] { wait.Serve(); };
+      ok = detection.Search(*port);
+    }
     searchRunning_ = false;
 
     std::memcpy(modelName, detection.modelName, sizeof modelName);
@@ -111,6 +209,14 @@ void TMainForm::DetectBtnClick() {
       SelectBtn->setEnabled(true);
       DetectBtn->setEnabled(true);
       AddLog(cv::Msg(msg::NoEquipmentFound));
+      if (!detection.strayPorts.empty()) {
+        std::string ports;
+        for (const std::string& name : detection.strayPorts) ports += (ports.empty() ? "" : ", ") + name;
+        const std::string text = cv::Format(cv::Msg(msg::StrayNoMeterFound), ports);
+        AddLog(text);
+        // A search the person stopped or left needs no box to end it.
+        if (!stopRequested) cv::ShowWarning(cv::MsgQ(msg::ConfigCaption), cv::From1252(text));
+      }
     }
   } else {
     // The instrument found before is no longer bound: its name and port go with it.
@@ -238,45 +344,9 @@ void TMainForm::DisableTools() {
     a->setEnabled(false);
 }
 
-namespace {
-
-// The main window's controls that would free, reload or replace the plug-in, or end the program,
-// off while a tool of it runs; each gets back its own state after.
-class ToolRunLock {
- public:
-  ToolRunLock(int& runs, const std::vector<QWidget*>& widgets, const std::vector<QAction*>& actions)
-      : runs(runs) {
-    ++runs;
-    for (QWidget* w : widgets) {
-      savedWidgets.emplace_back(w, w->isEnabled());
-      w->setEnabled(false);
-    }
-    for (QAction* a : actions) {
-      savedActions.emplace_back(a, a->isEnabled());
-      a->setEnabled(false);
-    }
-  }
-  ~ToolRunLock() {
-    for (auto& [w, on] : savedWidgets)
-      if (w) w->setEnabled(on);
-    for (auto& [a, on] : savedActions)
-      if (a) a->setEnabled(on);
-    --runs;
-  }
-  ToolRunLock(const ToolRunLock&) = delete;
-  ToolRunLock& operator=(const ToolRunLock&) = delete;
-
- private:
-  int& runs;
-  std::vector<std::pair<QPointer<QWidget>, bool>> savedWidgets;
-  std::vector<std::pair<QPointer<QAction>, bool>> savedActions;
-};
-
-}  // namespace
-
 void TMainForm::RunTool(int statusId, bool (TEquip::*launch)(), bool restoreStartDir) {
   // One tool at a time: a second one would share the port and the plug-in with the first.
-  if (!equipment || ToolRunning()) return;
+  if (!equipment || ToolRunning() || searchRunning_) return;
   StatusLine->showMessage(cv::MsgQ(statusId));
   const std::vector<QWidget*> locked{EditChBtn, EditMemBtn, DataLogBtn, SpectrumBtn, MonitorBtn, ConfigBtn,
                                      UpdateBtn, IdentBtn, DetectBtn, SelectBtn, ExitButton, TermButton};
@@ -285,7 +355,7 @@ void TMainForm::RunTool(int statusId, bool (TEquip::*launch)(), bool restoreStar
   cv::FocusBack focus(locked);
   DisableTools();
   {
-    const ToolRunLock running(toolRuns_, {DetectBtn, SelectBtn, ExitButton, TermButton},
+    const ToolRunLock running(&toolRuns_, {DetectBtn, SelectBtn, ExitButton, TermButton},
                               {FileExitItem, FileTerminal, LanguageItems[0], LanguageItems[1], LanguageItems[2],
                                LanguageItems[3], LanguageItems[4]});
     focus.Fell();

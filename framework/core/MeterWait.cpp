@@ -84,7 +84,10 @@ class MeterWait : public QObject, public TSerialWaitHook {
     // A meter that answers at once keeps the transfer's rule: what the person does meanwhile is
     // held by the window system and falls on the locked form.
     if (waitedMs < kServeAfterMs) return true;
-    awaitedNow = awaited;
+    // The port adds a line when bytes that are no answer came in meanwhile.
+    const size_t lineEnd = awaited.find('\n');
+    awaitedNow = awaited.substr(0, lineEnd);
+    strayNow = lineEnd == std::string::npos ? std::string() : awaited.substr(lineEnd + 1);
     if (silentMs >= kShowWaitAfterMs) {
       ShowNotice();
       // A leave pressed before the meter's silence was told acts now that it is.
@@ -102,6 +105,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
   void Answered() override {
     // The meter answers: a leave pressed before its silence was told goes, and so does the notice.
     held = false;
+    strayTold = false;
     if (notice && notice->isVisible()) notice->hide();
     if (previous && dialog && !dialog->isVisible()) previous->Answered();
   }
@@ -120,6 +124,16 @@ class MeterWait : public QObject, public TSerialWaitHook {
     Serve(pump);
     pausing = false;
     return !givenUp;
+  }
+
+  // A wait ran out while another device kept talking: told once, until the meter answers again,
+  // so a tool that polls does not fill the log with it.
+  void StrayCame(const std::string& what) override {
+    if (dialog && !dialog->isVisible() && previous) {
+      previous->StrayCame(what);
+      return;
+    }
+    TellStray(what);
   }
 
   void WaitEnded() override {
@@ -244,8 +258,9 @@ class MeterWait : public QObject, public TSerialWaitHook {
     const int width = FootWidth();
     // A memory's line is longer than the room: its end goes, the command's start stays.
     const int room = width - 2 * (notice->margin() + notice->frameWidth()) - 2;
-    const QString text = notice->fontMetrics().elidedText(From1252(awaitedNow), Qt::ElideRight, room) + "\n" +
-                         MsgQ(StopActs() ? stopNoticeText : msg::WaitingCloseGivesUp);
+    QString text = notice->fontMetrics().elidedText(From1252(awaitedNow), Qt::ElideRight, room) + "\n";
+    if (!strayNow.empty()) text += notice->fontMetrics().elidedText(From1252(strayNow), Qt::ElideRight, room) + "\n";
+    text += MsgQ(StopActs() ? stopNoticeText : msg::WaitingCloseGivesUp);
     if (notice->text() != text) notice->setText(text);
     PlaceAtFoot(*notice, width);
   }
@@ -337,6 +352,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
     leftBehind = port->giveUpLeaves;
     if (notice) notice->hide();
     equipment.Log(Format(Msg(msg::WaitGivenUp), awaitedNow));
+    TellStray(strayNow);
     QTimer::singleShot(0, this, [this] { Finish(); });
   }
 
@@ -358,6 +374,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
     givenUp = true;
     if (notice) notice->hide();
     equipment.Log(Format(Msg(stopGivenUpLine), awaitedNow));
+    TellStray(strayNow);
     stop->click();
     QTimer::singleShot(kRetryMs, this, [this] { Resume(); });
   }
@@ -390,6 +407,12 @@ class MeterWait : public QObject, public TSerialWaitHook {
     }
   }
 
+  void TellStray(const std::string& what) {
+    if (what.empty() || strayTold) return;
+    strayTold = true;
+    equipment.Log(what);
+  }
+
   static constexpr int kRetryMs = 20;
   static constexpr int kHeldCheckMs = 50;
   // How long a wait lasts, on the meter's time, before the window is served.
@@ -407,6 +430,9 @@ class MeterWait : public QObject, public TSerialWaitHook {
   QPointer<QLabel> notice;
   QPointer<QLabel> left;
   std::string awaitedNow;
+  // What came meanwhile that was no answer (the port's line for it), and whether the log has it.
+  std::string strayNow;
+  bool strayTold = false;
   // What the run left the meter in when it was given up (TSerial::giveUpLeaves then).
   std::string leftBehind;
   bool givenUp = false;

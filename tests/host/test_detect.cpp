@@ -14,11 +14,16 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include <atomic>
+#include <chrono>
+
 #include "AppServices.h"
+#include "HeldInput.h"
 #include "Detection.h"
 #include "Equip.h"
 #include "IniFile.h"
@@ -409,6 +414,87 @@ TEST_F(DetectTest, StopEndsTheSearchAndSelectWaitsForTheLoop) {
                                                     QStringList{"No connected equipment has been found!"});
   EXPECT_TRUE(w.SelectBtn->isEnabled() && w.DetectBtn->isEnabled());
   EXPECT_EQ(w.SelectBtn->text(), "Select");
+  EXPECT_EQ(w.equipment, nullptr);
+}
+
+// A search on a silent meter: the main window is locked as during a tool, Stop alone acts. What the
+// person reaches meanwhile (the terminal, the editor, the CSV viewer, a language, a tool, Detect
+// again) does nothing, then or after; Stop pressed inside a wait on the port ends the search
+// within a second.
+TEST_F(DetectTest, DuringTheSearchOnlyStopActsAndItActsInsideTheWaits) {
+  WriteFile("CvTools.cfg", kGoodConfig);
+  sim.UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+  TMainForm w;
+  w.show();
+  const int language = w.languageIndex;
+  std::atomic<bool> asked{false};
+  sim.OnLine([&](const std::string&) { asked = true; });
+  const auto closer = CloseToolDialogs();
+  bool pressed = false;
+  std::chrono::steady_clock::time_point stopAt;
+  std::vector<bool> lockedSeen;
+  QTimer person;
+  person.setInterval(5);
+  QObject::connect(&person, &QTimer::timeout, [&] {
+    if (!asked || pressed) return;
+    pressed = true;
+    lockedSeen = {w.TermButton->isEnabled(), w.FileTerminal->isEnabled(), w.EditButton->isEnabled(),
+                  w.FileEditor->isEnabled(), w.CSVButton->isEnabled(),   w.FileCSV->isEnabled(),
+                  w.LanguageItems[1]->isEnabled(), w.DetectBtn->isEnabled(), w.ExitButton->isEnabled()};
+    cvtest::QueueClick(w.TermButton);
+    cvtest::QueueClick(w.EditButton);
+    cvtest::QueueClick(w.CSVButton);
+    cvtest::QueueClick(w.DetectBtn);
+    w.FileTerminal->trigger();
+    w.FileEditor->trigger();
+    w.LanguageItems[language == 1 ? 2 : 1]->trigger();
+    w.TermButtonClick();  // reached past its button
+    w.CSVButtonClick();
+    QTimer::singleShot(300, &w, [&] {
+      stopAt = std::chrono::steady_clock::now();
+      cvtest::QueueClick(w.SelectBtn);
+    });
+  });
+  person.start();
+  w.DetectBtnClick();
+  const auto ended = std::chrono::steady_clock::now();
+  person.stop();
+  cvtest::DrainEvents();
+  sim.OnLine({});
+  ASSERT_TRUE(pressed) << "the search let no event run while it waited on the port";
+  EXPECT_EQ(lockedSeen, std::vector<bool>(9, false));
+  ASSERT_NE(stopAt, std::chrono::steady_clock::time_point{}) << "no timer ran inside the search's waits";
+  ASSERT_LT(stopAt, ended) << "Stop could be pressed only after the search";
+  EXPECT_LT(ended - stopAt, std::chrono::seconds(1)) << "Stop waited for the port's time-out";
+  EXPECT_EQ(Lines(w, "Searching equipment..."), QStringList({"Searching equipment..."}) + Absent(1, 2) +
+                                                    QStringList{"COM3(19200) -> Equipment not detected"} + Absent(4, 12) +
+                                                    QStringList{"No connected equipment has been found!"});
+  EXPECT_EQ(w.languageIndex, language);
+  EXPECT_TRUE(w.isVisible()) << "the terminal hid the main window";
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_TRUE(w.SelectBtn->isEnabled() && w.DetectBtn->isEnabled() && w.TermButton->isEnabled());
+  EXPECT_EQ(w.SelectBtn->text(), "Select");
+}
+
+// Another device talking on the port (a GPS mouse): Detect says that something answers there that
+// is not a meter, with what it sent, in the log and in the box that ends the search.
+TEST_F(DetectTest, ADeviceThatKeepsTalkingIsToldAsNoMeter) {
+  WriteFile("CvTools.cfg", kGoodConfig);
+  sim.UpdateFaults([](cvsim::Faults& f) { f.chatter = cvsim::kGpsChatter; });
+  TMainForm w;
+  w.DetectBtnClick();
+  const QStringList lines = Lines(w, "Searching equipment...");
+  ASSERT_EQ(lines.size(), 17) << lines.join('\n').toStdString();
+  EXPECT_EQ(lines.mid(0, 4), QStringList({"Searching equipment..."}) + Absent(1, 2) +
+                                 QStringList{"COM3(19200) -> Equipment not detected"});
+  EXPECT_EQ(lines[4], "COM3 -> Something answers on this port that is not a meter (or a meter at another line rate)");
+  EXPECT_TRUE(lines[5].startsWith("COM3 sends text that is not the meter's answer: ")) << lines[5].toStdString();
+  EXPECT_TRUE(lines[5].contains(',')) << "the device's own text: " << lines[5].toStdString();
+  for (const QChar c : lines[5]) EXPECT_GE(c.unicode(), 32) << "a control byte shown raw";
+  const QString told = "No meter was found. Something answers on COM3 that is not a meter, or a meter at another line rate.";
+  EXPECT_EQ(lines.mid(6), Absent(4, 12) + QStringList({"No connected equipment has been found!", told}));
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text, told);
   EXPECT_EQ(w.equipment, nullptr);
 }
 

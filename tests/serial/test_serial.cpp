@@ -314,6 +314,27 @@ TEST_F(SerialSim, LineProtocolCases) {
          return ok;
        },
        true, "GPRMC", "*?VE\r"},
+      // Its text is no answer: the command's wait for XON ends at its time-out (12 reads of
+      // 2000 ms scaled by 0.02) as on a silent meter, and the port says what came, shown safely.
+      {"a talking device: the XON wait ends at its time-out and says what came", 0, 0.02,
+       [](cvsim::Simulator&) {},
+       [this](TSerial& p, std::string& g) {
+         sim->UpdateFaults([](cvsim::Faults& f) {
+           f.chatter = cvsim::kGpsChatter;
+           f.chatterBytesPerSecond = 4800;
+         });
+         char buf[256] = "*?VE";
+         const auto t0 = std::chrono::steady_clock::now();
+         const bool ok = p.SendCommand(buf);
+         const auto took = std::chrono::steady_clock::now() - t0;
+         sim->UpdateFaults([](cvsim::Faults& f) { f.chatter.clear(); });
+         const std::string told = p.StrayText();
+         const std::string prefix = std::string(p.name) + " sends text that is not the meter's answer: ";
+         g = took < 12 * 40ms ? "too early" : told.rfind(prefix, 0) != 0 ? told : "told";
+         if (told.find_first_of("\r\n") != std::string::npos || told.find(',') == std::string::npos) g = told;
+         return ok;
+       },
+       false, "told", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

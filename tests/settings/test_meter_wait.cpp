@@ -40,6 +40,13 @@ TEST_F(MeterWaitSim, TheMonitorTakesTypingAndEndsOnASilentMeter) {
                                   kScale, [this] { Fresh(); }, [this] { return Log(); }, [this] { host.Clear(); });
 }
 
+// A GPS mouse on the port where the meter was: its text is no answer, and the monitor leaves it
+// as it leaves a silent meter, saying what came.
+TEST_F(MeterWaitSim, TheMonitorEndsOnADeviceThatKeepsTalking) {
+  ExpectMonitorLeavesASilentMeter([this] { return std::make_unique<TMonitorDlg>(&host.form, equip.get()); }, *sim,
+                                  kScale, [this] { Fresh(); }, [this] { return Log(); }, [this] { host.Clear(); }, true);
+}
+
 // Apply after a confirmed change to CCW, on a meter that falls silent: the restart's "*AA" is
 // left untaken. Once the dialog names it, a person clicks Save and CW, then leaves each way. The
 // dialog ends long before the time-out with no box and no save; nothing follows "*AA" on the

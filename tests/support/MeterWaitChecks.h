@@ -4,6 +4,8 @@
 // is timed from there. A silent meter holds each wait for the port's whole time-out (12 empty
 // reads of the tools' mode, 24 s at the tests' time scale): a tool that ends well before that gave
 // the wait up.
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -15,6 +17,7 @@
 #include <QKeyEvent>
 #include <QInputDevice>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPointingDevice>
 #include <QWindow>
 #include <functional>
@@ -190,11 +193,13 @@ inline LeftAtWait LeaveAtWait(QDialog& dialog, QAbstractButton& close, QAbstract
 // long before the time-out; the clicks act neither then nor after (no "*ME", no "*FR", the measure
 // type as it was); the log tells the exchange was given up, with the person's cause, never that
 // the meter stopped answering. `fresh` gives an answering meter on a
-// freshly opened port at `scale`; `log` the host's log.
+// freshly opened port at `scale`; `log` the host's log. `talking`: instead of the meter, another
+// device keeps sending text on the port (a GPS mouse), which is no answer: the wait is on a silent
+// meter all the same, and the notice and the log say what came.
 inline void ExpectMonitorLeavesASilentMeter(const std::function<std::unique_ptr<TMonitorDlg>()>& open,
                                             cvsim::Simulator& sim, double scale, const std::function<void()>& fresh,
                                             const std::function<QStringList()>& log,
-                                            const std::function<void()>& clearLog) {
+                                            const std::function<void()>& clearLog, bool talking = false) {
   for (const Leave way : kLeaves) {
     SCOPED_TRACE(LeaveName(way));
     fresh();
@@ -208,7 +213,12 @@ inline void ExpectMonitorLeavesASilentMeter(const std::function<std::unique_ptr<
     const int measure = dlg->MeasRadioGroup->ItemIndex();
     auto* other = dlg->MeasRadioGroup->findChild<QRadioButton*>(measure == 2 ? "Item1" : "Item2");
     ASSERT_NE(other, nullptr);
-    sim.UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+    sim.UpdateFaults([talking](cvsim::Faults& f) {
+      if (talking)
+        f.chatter = cvsim::kGpsChatter;
+      else
+        f.silent = true;
+    });
     clearLog();
     sim.ClearTraffic();
     AtWaitNotice wait([&] {
@@ -224,7 +234,10 @@ inline void ExpectMonitorLeavesASilentMeter(const std::function<std::unique_ptr<
     const QString awaited = wait.text.section('\n', 0, 0);
     EXPECT_TRUE(awaited.startsWith("Waiting for the meter")) << awaited.toStdString();
     EXPECT_TRUE(awaited.contains("*?")) << "a poll's query: " << awaited.toStdString();
-    EXPECT_EQ(wait.text.section('\n', 1), "Close or Esc gives it up.");
+    const QString stray = talking ? wait.text.section('\n', 1, 1) : QString();
+    const QString strayPrefix = "COM1 sends text that is not the meter's answer: ";
+    if (talking) EXPECT_TRUE(stray.startsWith(strayPrefix)) << stray.toStdString();
+    EXPECT_EQ(wait.text.section('\n', talking ? 2 : 1), "Close or Esc gives it up.");
     EXPECT_FALSE(dlg->isVisible()) << "the monitor stayed";
     EXPECT_LT(ended - wait.at, SilentWait(scale) / 4) << "the monitor waited for the meter's time-out";
     EXPECT_TRUE(typed.duringWait) << "the typing showed only after the wait";
@@ -234,6 +247,18 @@ inline void ExpectMonitorLeavesASilentMeter(const std::function<std::unique_ptr<
     EXPECT_LE(lines.size(), 1u) << "nothing goes out after the query the meter did not answer";
     for (const std::string& l : lines) EXPECT_TRUE(awaited.endsWith(QString::fromStdString(l))) << l;
     EXPECT_TRUE(log().contains("Given up when the tool was closed: " + awaited)) << log().join('\n').toStdString();
+    // The log says what came, in full where the notice may have cut it.
+    if (talking) {
+      const QStringList lines = log();
+      const auto told = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(strayPrefix); });
+      ASSERT_NE(told, lines.end()) << lines.join('\n').toStdString();
+      // The bytes as they came, line ends as blanks, from wherever the device was in its text.
+      QString came = told->mid(strayPrefix.size());
+      if (came.endsWith("...")) came.chop(3);
+      const QString sent = QString(cvsim::kGpsChatter).replace("\r\n", " ");
+      EXPECT_GE(came.size(), 20) << came.toStdString();
+      EXPECT_TRUE((sent + sent).contains(came.trimmed())) << came.toStdString();
+    }
     // The meter did not stop answering: the person left it, and the log gives that cause.
     EXPECT_FALSE(log().contains("The equipment stopped answering")) << log().join('\n').toStdString();
     EXPECT_TRUE(log().contains("The tool was closed while the meter kept it waiting.")) << log().join('\n').toStdString();

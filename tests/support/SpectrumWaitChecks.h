@@ -18,9 +18,10 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
  protected:
   static constexpr double kScale = 0.25;
 
-  // An answering meter on a freshly opened port and a new dialog on screen, 1165 to 1175 MHz.
-  void Fresh() {
-    ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, kScale));
+  // An answering meter on a freshly opened port (at time scale `scale`) and a new dialog on
+  // screen, 1165 to 1175 MHz.
+  void Fresh(double scale = kScale) {
+    ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, scale));
     this->Make(',', ';');
     this->dlg->showPrinterSetup = [this] { ++printerSetups; };
     printerSetups = 0;
@@ -245,17 +246,41 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
   void ExpectStopInTheSettlePauseEndsTheRun() {
     ASSERT_NO_FATAL_FAILURE(Fresh());
     this->sim->ClearTraffic();
+    ASSERT_NO_FATAL_FAILURE(PressStopAt("*FR", 5));
+    EXPECT_EQ(this->Tunings().size(), 5u) << "the run went on past the point whose pause took Stop";
+    ExpectStoppedBetweenPoints();
+  }
+
+  // A healthy meter whose every answer keeps the next exchange about 100 ms (its XON comes late):
+  // such a wait is an ordinary exchange, not the meter keeping the tool waiting, so the window is
+  // not served in it. Stop clicked as the meter takes the fifth level query ends the run between
+  // two points, as in the settle pause, and gives nothing up. The line runs on the meter's own
+  // time here, so that the 100 ms stay below the wait after which the window is served.
+  void ExpectStopOnALateMeterEndsTheRunBetweenPoints() {
+    ASSERT_NO_FATAL_FAILURE(Fresh(1.0));
+    this->sim->UpdateFaults([](cvsim::Faults& f) { f.lateXonMs = 100; });
+    this->sim->ClearTraffic();
+    ASSERT_NO_FATAL_FAILURE(PressStopAt("*?LV", 5));
+    EXPECT_GE(this->dlg->Sweep().pointIndex, 5) << "the point under way was given up";
+    EXPECT_LE(this->Tunings().size(), 6u) << "the run went on after Stop";
+    ExpectStoppedBetweenPoints();
+    EXPECT_TRUE(this->boxes.empty());
+  }
+
+  // Starts a sweep and clicks Stop as the meter takes the `n`th line starting with `prefix`; runs
+  // until the run has ended.
+  void PressStopAt(const char* prefix, int n) {
     TSpectrumSweep& sweep = this->dlg->Sweep();
-    {
-      cvtest::PressAtLine press(*this->sim, *this->dlg, *Button("StartBtn"), cvtest::Leave::Close, "*FR", 5);
-      cvtest::QueueClick(Button("StartBtn"));
-      RunUntil([&] { return press.pressed && !sweep.running && !sweep.busy; });
-      ASSERT_TRUE(press.pressed) << "the meter never took the fifth tuning";
-    }
-    EXPECT_FALSE(sweep.running);
+    cvtest::PressAtLine press(*this->sim, *this->dlg, *Button("StartBtn"), cvtest::Leave::Close, prefix, n);
+    cvtest::QueueClick(Button("StartBtn"));
+    RunUntil([&] { return press.pressed && !sweep.running && !sweep.busy; });
+    ASSERT_TRUE(press.pressed) << "the meter never took " << prefix << " number " << n;
+  }
+  // The run ended by Stop as between two points: the dialog stays, nothing was given up.
+  void ExpectStoppedBetweenPoints() {
+    EXPECT_FALSE(this->dlg->Sweep().running);
     EXPECT_TRUE(this->dlg->isVisible());
     EXPECT_EQ(Button("StartBtn")->text(), "Start");
-    EXPECT_EQ(this->Tunings().size(), 5u) << "the run went on past the point whose pause took Stop";
     ExpectLog({"Taking snap 1/1", "Snap stopped by user"});
     EXPECT_FALSE(this->port.GivenUp());
   }

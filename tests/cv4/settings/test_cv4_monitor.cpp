@@ -8,6 +8,7 @@
 
 #include "Cv4MonitorTable.h"
 #include "Cv4SettingsFixture.h"
+#include "MeterWaitChecks.h"
 #include "Monidlg.h"
 #include "Monidlg4.h"
 #include "MonitorPoller.h"
@@ -73,6 +74,23 @@ TEST_F(Monitor4Sim, TypedArrowedReadAndShown) { ExpectTypedArrowedReadAndShown()
 
 TEST_F(Monitor4Sim, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) { ExpectReadoutFollowsTheMeter(); }
 TEST_F(Monitor4Sim, TheReadoutReachesTheMeterThatCameBack) { ExpectReadoutReachesTheMeterThatCameBack(); }
+
+// A GPS mouse on the port where the meter was: the monitor leaves it as it leaves a silent meter
+// (see ExpectMonitorLeavesASilentMeter), saying what came.
+TEST_F(Monitor4Sim, ADeviceThatKeepsTalkingIsWaitedOnAsASilentMeter) {
+  constexpr double kScale = 0.25;
+  dlg.reset();
+  const auto fresh = [this] {
+    ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, kScale));
+    host.Clear();
+  };
+  const auto open = [this] {
+    std::unique_ptr<QDialog> made = cv::cv4::MakeMonitorDlg4(*equip);
+    return std::unique_ptr<TMonitorDlg>(static_cast<TMonitorDlg*>(made.release()));
+  };
+  cvtest::ExpectMonitorLeavesASilentMeter(open, *sim, kScale, fresh, [this] { return Log(); }, [this] { host.Clear(); },
+                                          true);
+}
 
 // DIGITAL is sent as "36", whichever digital code the meter reported.
 TEST_F(Monitor4Sim, DigitalIsSentAs36) {

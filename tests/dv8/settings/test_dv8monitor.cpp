@@ -62,6 +62,22 @@ class Dv8Monitor : public FamilySettingsSim<Dv8Sim, TDV8Equip> {
     return out;
   }
 
+  // The monitor left on a meter that falls silent, or (`talking`) where another device keeps
+  // sending text instead: see ExpectMonitorLeavesASilentMeter.
+  void ExpectItLeaves(bool talking) {
+    constexpr double kScale = 0.25;  // a silent wait of 6 s
+    const auto fresh = [this] {
+      ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, kScale));
+      host.Clear();
+    };
+    const auto open = [this] {
+      Open();
+      return std::move(dlg);
+    };
+    cvtest::ExpectMonitorLeavesASilentMeter(open, *sim, kScale, fresh, [this] { return Log(); },
+                                            [this] { host.Clear(); }, talking);
+  }
+
   cv::FakeClock clock;
   std::unique_ptr<TMonitorDlg> dlg;
 };
@@ -326,17 +342,9 @@ TEST_F(Dv8Monitor, TheHostsMonitorButtonOpensTheDialogPolling) {
 }
 
 // The DV-800's meter falling silent while the monitor polls: see ExpectMonitorLeavesASilentMeter.
-TEST_F(Dv8Monitor, ItTakesTypingAndEndsOnASilentMeter) {
-  constexpr double kScale = 0.25;  // a silent wait of 6 s
-  const auto fresh = [this] {
-    ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, kScale));
-    host.Clear();
-  };
-  const auto open = [this] {
-    Open();
-    return std::move(dlg);
-  };
-  cvtest::ExpectMonitorLeavesASilentMeter(open, *sim, kScale, fresh, [this] { return Log(); }, [this] { host.Clear(); });
-}
+TEST_F(Dv8Monitor, ItTakesTypingAndEndsOnASilentMeter) { ExpectItLeaves(false); }
+
+// Another device talking on the port instead of the meter is no answer: the same give-up.
+TEST_F(Dv8Monitor, ADeviceThatKeepsTalkingIsWaitedOnAsASilentMeter) { ExpectItLeaves(true); }
 
 }  // namespace
