@@ -202,7 +202,7 @@ constexpr int PlanSendGivenUpBootMonitor = 31263;
 constexpr int PlanSendGivenUpUnchanged = 31264;
 constexpr int PlanSendGivenUpPlansKept = 31265;
 constexpr int PlanSendGivenUpInLoader = 31450;
-constexpr int PlanSendStoppedSilentInLoader = 31453;  // %s: the script's line number, %s: that line
+constexpr int PlanSendStoppedSilent = 31453;  // %s: the script's line number, %s: that line
 // Stop pressed while the meter kept a run waiting (the spectrum's sweep).
 constexpr int WaitingStopGivesUp = 31280;
 constexpr int WaitGivenUpByStop = 31281;  // %s: what was awaited
@@ -219,6 +219,8 @@ constexpr int GiveUpLeavesQuestion = 31400;  // %s: what it leaves (one of the t
 constexpr int LeavesPlansIncomplete = 31401;
 constexpr int LeavesBootMonitor = 31402;
 constexpr int LeavesFirmwareIncomplete = 31403;
+constexpr int PlansWholeAwaitingRestart = 31970;
+constexpr int PlansSentWhole = 31971;
 constexpr int SendStoppedMayBeTaken = 31404;  // %d: the memory that went out
 constexpr int SendOneMayBeTaken = 31405;                      // %d: the memory that went out
 constexpr int UpdGivenUpMayBeTaken = 31406;  // %d of %d: the record that went out
@@ -362,7 +364,6 @@ constexpr int PlanReceiveGarbled = 35400;
 constexpr int PlanSendStoppedChannel = 35401;
 constexpr int PlanSendStoppedPlan = 35402;
 constexpr int PlanSendStoppedLine = 35403;
-constexpr int PlanSendStoppedSilent = 35420;  // "Sending Channels Error: the equipment stopped answering at ..."
 // A send's transcript written in the private folder: %s where it is kept now; or %s where it lies
 // until the program ends.
 constexpr int PlanTranscriptKept = 35470;
