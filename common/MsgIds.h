@@ -1020,6 +1020,27 @@ constexpr int KSymbLabel = 40342;
 constexpr int HzLabel = 40343;
 // Attribute and field editing (40350-40399).
 constexpr int NoChannelSelected = 40350;  // "No channel selected!"
+// Replies out of the analyser's form and files that did not come (41920-41929, 41820-41829: the
+// family's link range is full).
+constexpr int ReplyGarbled = 41920;     // "%s came garbled: ..." record, query, reply, times asked
+constexpr int RecordIdentity = 41921;
+constexpr int RecordVersion = 41922;
+constexpr int RecordDlCount = 41923;
+constexpr int RecordDlEntry = 41924;    // %d: the entry
+constexpr int RecordPlanCount = 41925;  // %s: the type's label
+constexpr int RecordPlanEntry = 41926;  // %d: the entry, %s: the type's label
+constexpr int HeaderGarbled = 41927;    // %s: the file, %s: the header, %d: times asked
+constexpr int EntriesRefused = 41928;   // %d refused, %d counted, %s: the first refused query
+constexpr int FileRefused = 41929;      // %s: the file
+constexpr int FileShort = 41820;        // %s: the file, %d of %d bytes
+constexpr int FileBadCrc = 41821;       // %s: the file
+constexpr int DlEntryTooBig = 41822;    // %s: the file, %d: its listed size
+constexpr int FilesNotReceived = 41823; // the box over the lines of the files that did not come
+constexpr int ReceivingFile = 41824;    // %s: the file, %d: its size
+constexpr int ListGarbledBox = 41825;   // the box over the entries left out garbled
+constexpr int CouldntCreateWhy = 41826; // %s: the file, %s: the system's reason
+constexpr int SendAllGivenUp = 41827;   // %s: what the analyser was to take, %s: the plans not sent
+constexpr int AwaitedBlock = 41828;     // %d: the block, %d: of how many, %s: the plan
 
 }  // namespace cv::msg::xr9
 // Host: console terminal and its script interpreter (30200-30399).
