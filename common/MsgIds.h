@@ -130,6 +130,9 @@ constexpr int WelcomeToCvTools = 1274;   // "Welcome to CvTools "
 constexpr int BadFormatOf = 1275;        // "Fatal error.\nBad format of %s"
 constexpr int CannotSaveLogZone = 1280;  // "Impossible to save this Log zone."
 constexpr int LogFileGenerated = 1290;   // "Log file %s generated"
+constexpr int LogZoneLeftOutInFile = 30970;   // %d: lines left out of the zone, %s: the log file
+constexpr int LogZoneLeftOut = 30971;         // %d: lines left out of the zone (no log file)
+constexpr int LogFileInPrivateFolder = 30972;  // %s: reason, %s: where the log goes, %s: where it is kept
 constexpr int Ready = 1293;
 constexpr int CsvViewerOpened = 1307;
 constexpr int EditorClosedReady = 1308;
@@ -204,7 +207,7 @@ constexpr int PlanSendGivenUpBootMonitor = 31263;
 constexpr int PlanSendGivenUpUnchanged = 31264;
 constexpr int PlanSendGivenUpPlansKept = 31265;
 constexpr int PlanSendGivenUpInLoader = 31450;
-constexpr int PlanSendStoppedSilentInLoader = 31453;  // %s: the script's line number, %s: that line
+constexpr int PlanSendStoppedSilent = 31453;  // %s: the script's line number, %s: that line
 // Stop pressed while the meter kept a run waiting (the spectrum's sweep).
 constexpr int WaitingStopGivesUp = 31280;
 constexpr int WaitGivenUpByStop = 31281;  // %s: what was awaited
@@ -221,6 +224,8 @@ constexpr int GiveUpLeavesQuestion = 31400;  // %s: what it leaves (one of the t
 constexpr int LeavesPlansIncomplete = 31401;
 constexpr int LeavesBootMonitor = 31402;
 constexpr int LeavesFirmwareIncomplete = 31403;
+constexpr int PlansWholeAwaitingRestart = 31970;
+constexpr int PlansSentWhole = 31971;
 constexpr int SendStoppedMayBeTaken = 31404;  // %d: the memory that went out
 constexpr int SendOneMayBeTaken = 31405;                      // %d: the memory that went out
 constexpr int UpdGivenUpMayBeTaken = 31406;  // %d of %d: the record that went out
@@ -364,7 +369,6 @@ constexpr int PlanReceiveGarbled = 35400;
 constexpr int PlanSendStoppedChannel = 35401;
 constexpr int PlanSendStoppedPlan = 35402;
 constexpr int PlanSendStoppedLine = 35403;
-constexpr int PlanSendStoppedSilent = 35420;  // "Sending Channels Error: the equipment stopped answering at ..."
 // A send's transcript written in the private folder: %s where it is kept now; or %s where it lies
 // until the program ends.
 constexpr int PlanTranscriptKept = 35470;
@@ -1024,6 +1028,27 @@ constexpr int KSymbLabel = 40342;
 constexpr int HzLabel = 40343;
 // Attribute and field editing (40350-40399).
 constexpr int NoChannelSelected = 40350;  // "No channel selected!"
+// Replies out of the analyser's form and files that did not come (41920-41929, 41820-41829: the
+// family's link range is full).
+constexpr int ReplyGarbled = 41920;     // "%s came garbled: ..." record, query, reply, times asked
+constexpr int RecordIdentity = 41921;
+constexpr int RecordVersion = 41922;
+constexpr int RecordDlCount = 41923;
+constexpr int RecordDlEntry = 41924;    // %d: the entry
+constexpr int RecordPlanCount = 41925;  // %s: the type's label
+constexpr int RecordPlanEntry = 41926;  // %d: the entry, %s: the type's label
+constexpr int HeaderGarbled = 41927;    // %s: the file, %s: the header, %d: times asked
+constexpr int EntriesRefused = 41928;   // %d refused, %d counted, %s: the first refused query
+constexpr int FileRefused = 41929;      // %s: the file
+constexpr int FileShort = 41820;        // %s: the file, %d of %d bytes
+constexpr int FileBadCrc = 41821;       // %s: the file
+constexpr int DlEntryTooBig = 41822;    // %s: the file, %d: its listed size
+constexpr int FilesNotReceived = 41823; // the box over the lines of the files that did not come
+constexpr int ReceivingFile = 41824;    // %s: the file, %d: its size
+constexpr int ListGarbledBox = 41825;   // the box over the entries left out garbled
+constexpr int CouldntCreateWhy = 41826; // %s: the file, %s: the system's reason
+constexpr int SendAllGivenUp = 41827;   // %s: what the analyser was to take, %s: the plans not sent
+constexpr int AwaitedBlock = 41828;     // %d: the block, %d: of how many, %s: the plan
 
 }  // namespace cv::msg::xr9
 // Host: console terminal and its script interpreter (30200-30399).

@@ -239,6 +239,9 @@ void TSerial::Heard(Awaited awaited) {
 }
 
 void TSerial::Stray(char c) {
+  // The line end of the meter's last reply (its LF after the CR that ended the line) may still
+  // wait in the port: line ends and blanks alone are no text from anyone.
+  if (stray_.empty() && (c == CR || c == LF || c == TAB || c == ' ')) return;
   ++strayCount_;
   if (stray_.size() < kStrayKept) stray_ += c;
 }

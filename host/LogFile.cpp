@@ -1,14 +1,17 @@
 #include "LogFile.h"
 
+#include <cerrno>
+
 namespace cv {
 
 LogFileWriter::~LogFileWriter() { Close(); }
 
-bool LogFileWriter::Open(const std::string& path) {
+bool LogFileWriter::Open(const std::string& path, int* error) {
   Close();
   // A log grows line by line and is flushed at each one, not saved whole: no atomic replacement,
   // so what was logged before a crash stays readable.
   file_ = std::fopen(path.c_str(), "w+b");
+  if (!file_ && error) *error = errno;
   return file_ != nullptr;
 }
 

@@ -15,8 +15,9 @@ class LogFileWriter {
   LogFileWriter(const LogFileWriter&) = delete;
   LogFileWriter& operator=(const LogFileWriter&) = delete;
 
-  // Creates or empties `path`; false (and no file kept open) when that fails.
-  bool Open(const std::string& path);
+  // Creates or empties `path`; false (and no file kept open) when that fails, with the system's
+  // error number in `error` when given.
+  bool Open(const std::string& path, int* error = nullptr);
   bool IsOpen() const { return file_ != nullptr; }
   // Writes `line` (Windows-1252 bytes) cut to kMaxLine, then a line break; nothing without a file.
   void WriteLine(const std::string& line);

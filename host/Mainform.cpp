@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -38,6 +41,8 @@
 #include "MsgIds.h"
 #include "Registry.h"
 #include "Scratchpad.h"
+#include "SystemReason.h"
+#include "WorkingFile.h"
 #include "Term.h"
 #include "Text1252.h"
 #include "WindowFit.h"
@@ -129,8 +134,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   portPaths = cv::ReadPortPaths(cv::HostIni());
   cv::SetPortPaths(portPaths);
 
-  const bool logFileOpen = logFile.Open(kLogFileName);
-  if (!logFileOpen) AddLog(cv::Msg(cv::msg::CannotSaveLogZone));
+  OpenLogFile();
 
   // Keeps the splash window up for about two ticks of TimerMain.
   while (ticks < 2 && !cv::AppTerminating())
@@ -142,7 +146,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
   AddLog(cv::Msg(cv::msg::WelcomeToCvTools) + kVersion);
   // Only a file that is being written may be announced.
-  if (logFileOpen) AddLog(cv::Format(cv::Msg(cv::msg::LogFileGenerated), kLogFileName));
+  if (logFile.IsOpen()) AddLog(cv::Format(cv::Msg(cv::msg::LogFileGenerated), logPath));
   AddLog(cv::Msg(cv::msg::Ready));
 
   LoadCustomLogo(Image1);
@@ -156,7 +160,39 @@ TMainForm::~TMainForm() {
   cv::SetIdleHandler({});
   cv::SetHintHandler({});
   logFile.Close();
+  KeepPrivateLog();
   if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::OpenLogFile() {
+  int error = 0;
+  if (logFile.Open(kLogFileName, &error)) {
+    logPath = kLogFileName;
+    return;
+  }
+  // A program folder installed for every user (or on a write-protected medium) takes no file:
+  // the session is logged all the same, where the working files go.
+  const std::string folder = cv::ReadyPrivateFolder();
+  const std::string inFolder = folder.empty() ? std::string() : folder + "/" + kLogFileName;
+  if (inFolder.empty() || !logFile.Open(inFolder)) {
+    AddLog(cv::Msg(cv::msg::CannotSaveLogZone));
+    return;
+  }
+  logPath = cv::FileSystemTo1252(inFolder);
+  privateLog_ = inFolder;
+  const std::string kept = QFile::encodeName(QDir::homePath()).toStdString() + "/" + kLogFileName;
+  AddLog(cv::Format(cv::Msg(cv::msg::LogFileInPrivateFolder), cv::SystemReason(error), logPath,
+                    cv::FileSystemTo1252(kept)));
+}
+
+void TMainForm::KeepPrivateLog() {
+  if (privateLog_.empty()) return;
+  QFile file(QFile::decodeName(QByteArray::fromStdString(privateLog_)));
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QByteArray bytes = file.readAll();
+  file.close();
+  const std::string kept = QFile::encodeName(QDir::homePath()).toStdString() + "/" + kLogFileName;
+  if (cv::WriteFileAtomically(kept, bytes.toStdString()) == cv::SaveResult::Saved) file.remove();
 }
 
 void TMainForm::BuildForm() {
@@ -236,6 +272,8 @@ void TMainForm::BuildForm() {
   LogMemo = new QPlainTextEdit(central);
   LogMemo->setObjectName("LogMemo");
   LogMemo->setReadOnly(true);
+  // Nothing is undone in a log: an undo history would keep every line the zone lets go.
+  LogMemo->setUndoRedoEnabled(false);
   // A line longer than the memo (a failure's sentence, a translation longer than the English)
   // goes on below rather than past the right edge; each line is still one line of the log file.
   LogMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -445,6 +483,7 @@ void TMainForm::ShowHint(const QString& hint) { StatusLine->showMessage(hint); }
 void TMainForm::AddLog(const std::string& line) { LogMemo->appendPlainText(cv::From1252(line)); }
 
 void TMainForm::LogMemoChange() {
+  if (trimmingZone_) return;
   // Every line added since the last change goes to the file, so an addition holding several
   // lines loses none of them; a change that adds no line (the last line edited) copies the
   // last line again, and lines taken away write nothing.
@@ -453,6 +492,31 @@ void TMainForm::LogMemoChange() {
   int from = lines > loggedLines_ ? loggedLines_ : (lines == loggedLines_ && lines > 0 ? lines - 1 : lines);
   for (int i = from; i < lines; ++i) logFile.WriteLine(cv::To1252(doc->findBlockByNumber(i).text()));
   loggedLines_ = lines;
+  if (lines > kZoneLines + kZoneSlack) TrimLogZone();
+}
+
+void TMainForm::TrimLogZone() {
+  QTextDocument* doc = LogMemo->document();
+  QScrollBar* bar = LogMemo->verticalScrollBar();
+  const bool atEnd = bar->value() == bar->maximum();
+  // The zone keeps its first line (what is left out) and the last lines, kZoneLines in all.
+  const int head = zoneLeftOut_ > 0 ? 1 : 0;
+  const int removed = doc->blockCount() - (kZoneLines - 1);
+  zoneLeftOut_ += removed - head;
+  const std::string said =
+      logFile.IsOpen() ? cv::Format(cv::Msg(cv::msg::LogZoneLeftOutInFile), zoneLeftOut_, logPath)
+                       : cv::Format(cv::Msg(cv::msg::LogZoneLeftOut), zoneLeftOut_);
+  trimmingZone_ = true;
+  QTextCursor cursor(doc);
+  cursor.beginEditBlock();
+  cursor.setPosition(doc->findBlockByNumber(removed).position(), QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  cursor.insertText(cv::From1252(said));
+  cursor.insertBlock();
+  cursor.endEditBlock();
+  trimmingZone_ = false;
+  loggedLines_ = doc->blockCount();
+  if (atEnd) bar->setValue(bar->maximum());
 }
 
 // ============================================================================================

@@ -30,6 +30,11 @@ class TMainForm : public QMainWindow {
  public:
   static constexpr const char* kVersion = "1.33";
   static constexpr const char* kLogFileName = "CvTools.log";
+  // The log zone holds the session's last lines, the log file all of them: a long run (a meter
+  // answering out of step for hours) would otherwise keep every line in memory. Past the bound by
+  // the slack, the oldest lines go at once and a first line says how many are left out.
+  static constexpr int kZoneLines = 2000;
+  static constexpr int kZoneSlack = 500;
 
   explicit TMainForm(QWidget* parent = nullptr);
   ~TMainForm() override;
@@ -86,6 +91,7 @@ class TMainForm : public QMainWindow {
   int ticks = 0;               // TimerMain ticks since start
   std::string startDir;        // current directory when the window was built
   cv::LogFileWriter logFile;   // CvTools.log, open for the whole run (or not at all)
+  std::string logPath;         // where it is written: the start directory, or the private folder
   int languageIndex = 0;
   std::map<int, std::string> portPaths;  // [Ports] of the INI file: port number -> device
   bool pdfRegistrationDue = false;       // the PDF add-on was found unregistered at this start
@@ -190,6 +196,14 @@ class TMainForm : public QMainWindow {
   int toolRuns_ = 0;
   bool closeAfterSearch_ = false;
   int loggedLines_ = 0;  // memo lines already copied to the log file
+  std::string privateLog_;  // the log file's path when it went to the private folder
+  int zoneLeftOut_ = 0;
+  bool trimmingZone_ = false;
+  // Opens CvTools.log in the start directory, else in the private folder, and says so.
+  void OpenLogFile();
+  void TrimLogZone();
+  // A log written in the private folder (which goes when the program ends) is kept in the home folder.
+  void KeepPrivateLog();
   static int timerIntervalMs_;
 };
 

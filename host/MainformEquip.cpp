@@ -152,6 +152,7 @@ void TMainForm::DetectBtnClick() {
   SelectBtn->setText(cv::MsgQ(msg::StopCaption));
   DetectBtn->setEnabled(false);
 
+  std::string noMeterBox;  // what the search found on its ports that is no meter
   // A loaded plug-in still holds the port object that is about to be replaced.
   ReleaseEquipment(true);
   if (ReadConfigFile(kConfigFileName)) {
@@ -215,7 +216,7 @@ void TMainForm::DetectBtnClick() {
         const std::string text = cv::Format(cv::Msg(msg::StrayNoMeterFound), ports);
         AddLog(text);
         // A search the person stopped or left needs no box to end it.
-        if (!stopRequested) cv::ShowWarning(cv::MsgQ(msg::ConfigCaption), cv::From1252(text));
+        if (!stopRequested) noMeterBox = text;
       }
     }
   } else {
@@ -229,6 +230,8 @@ void TMainForm::DetectBtnClick() {
   }
   SelectBtn->setText(cv::MsgQ(msg::SelectCaption));
   detecting = false;
+  // Told once the window is out of its search (Select no longer reads Stop).
+  if (!noMeterBox.empty() && !closeAfterSearch_) cv::ShowWarning(cv::MsgQ(msg::ConfigCaption), cv::From1252(noMeterBox));
   if (closeAfterSearch_) {
     closeAfterSearch_ = false;
     close();

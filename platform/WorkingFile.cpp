@@ -59,6 +59,11 @@ std::string PrivateFolderPath() {
   return QFile::encodeName(QDir::tempPath()).toStdString() + "/CvTools-" + std::to_string(::getpid());
 }
 
+std::string ReadyPrivateFolder() {
+  const std::string own = PrivateFolderPath();
+  return EnsurePrivateFolder(own) ? own : std::string();
+}
+
 SaveResult WriteWorkingFile(const std::string& name, const std::string& bytes, std::string& path) {
   return WriteWorkingFile(std::string(), name, bytes, path);
 }

@@ -31,6 +31,9 @@ void RemovePrivateCopy(const std::string& name);
 // the program removes it at its end whichever copy of this code made it. It exists only once a
 // working file has needed it.
 std::string PrivateFolderPath();
+// The private folder made ready for a file written there piece by piece (the program's log, when
+// its own folder takes none): its path, or empty when it cannot be made.
+std::string ReadyPrivateFolder();
 
 // Removes the files of folder `path` and then the folder. Only calls that a signal handler may
 // make, so the program runs it when a signal ends it too.

@@ -64,6 +64,7 @@ class TChannelsPlanDlg::Adapter : public PlanEquipment, public DialogFileChooser
   bool StoppedAfterErase() const override { return e.Script().plansErased; }
   bool StoppedInBootMonitor() const override { return e.Script().inBootMonitor; }
   bool StoppedInLoader() const override { return e.Script().runningLoader; }
+  bool StoppedAfterPlansWritten() const override { return e.Script().plansWritten; }
   bool GivenUp() const override { return e.port && e.port->GivenUp(); }
   int ToldFailure() override { return e.port ? e.port->ToldFailure() : 0; }
   int ParseLine(const std::string& l, int& k, std::vector<std::string>& a) override {

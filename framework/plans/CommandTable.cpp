@@ -193,6 +193,8 @@ std::string CommandLabelText(const CommandRow& row) {
       {"Meas C/N auto", m::CmdMeasCnAuto}, {"Meas BER (QPSK)", m::CmdMeasBerQpsk}, {"Meas BER (QAM)", m::CmdMeasBerQam},
       {"Meas BER (COFDM)", m::CmdMeasBerCofdm}, {"Meas C/N referenced", m::CmdMeasCnReferenced},
       {"Meas DAB", m::CmdMeasDab},
+      // The standard's word as the memory dialog shows it.
+      {"DIGITAL", m::mem::Digital},
   };
   for (const auto& t : kTranslated)
     if (std::strcmp(t.label, row.label) == 0) return cv::Msg(t.id);

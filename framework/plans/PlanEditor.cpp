@@ -698,14 +698,10 @@ std::string PlanEditor::SendStoppedText(const std::string& script, int line, boo
                     {name, Dec(ParseInteger(args[0]).value_or(-1) + 1), args[1], Dec(line), step});
       else if (k > 0)
         text = Fill(Msg(msg::PlanSendStoppedPlan), {name, Dec(line), step});
-      // Before the erase, a meter the run started the loader on runs it still: its plans are whole
-      // but it works again only once switched off and on.
-      else if (silent && equip.StoppedInLoader() && !equip.StoppedAfterErase())
-        text = Fill(Msg(msg::PlanSendStoppedSilentInLoader), {Dec(line), step}) + "\n" + Msg(cv::msg::PlanSendGivenUpInLoader);
-      // Outside the plans, a meter that no longer answers may be anywhere between its plan sector
-      // erased and its directory half written: the Send must be run whole again all the same.
+      // Outside the plans, a meter that no longer answers is told what it holds, as after a
+      // give-up: its plans incomplete only once their erase went out.
       else if (silent)
-        text = Fill(Msg(msg::PlanSendStoppedSilent), {Dec(line), step});
+        text = Fill(Msg(msg::PlanSendStoppedSilent), {Dec(line), step}) + "\n" + Msg(LeftBehind());
       else
         text = Fill(Msg(msg::PlanSendStoppedLine), {Dec(line), step});
     }
@@ -740,13 +736,19 @@ void PlanEditor::TellSendGivenUp(const std::string& script, int line) {
     }
     std::fclose(file);
   }
-  // What the meter holds now: its plans half written once their erase went out; before that, a
-  // meter the run put into its boot monitor waits there, and one it started the loader on runs it.
-  const int left = equip.StoppedAfterErase()      ? cv::msg::PlanSendGivenUpErased
-                   : equip.StoppedInBootMonitor() ? cv::msg::PlanSendGivenUpBootMonitor
-                   : equip.StoppedInLoader()      ? cv::msg::PlanSendGivenUpInLoader
-                                                  : cv::msg::PlanSendGivenUpPlansKept;
-  ToldGivenUp(Fill(Msg(cv::msg::PlanSendGivenUp), {Dec(line), StepWords(family.dialect(), piece)}), Msg(left));
+  ToldGivenUp(Fill(Msg(cv::msg::PlanSendGivenUp), {Dec(line), StepWords(family.dialect(), piece)}), Msg(LeftBehind()));
+}
+
+int PlanEditor::LeftBehind() const {
+  // Written whole, the plans are the new ones; only a restart may still be due. Once their erase
+  // went out and before that, they are half written; before the erase, a meter the run put into
+  // its boot monitor waits there, and one it started the loader on runs it.
+  if (equip.StoppedAfterPlansWritten())
+    return equip.StoppedInLoader() ? cv::msg::PlansWholeAwaitingRestart : cv::msg::PlansSentWhole;
+  return equip.StoppedAfterErase()      ? cv::msg::PlanSendGivenUpErased
+         : equip.StoppedInBootMonitor() ? cv::msg::PlanSendGivenUpBootMonitor
+         : equip.StoppedInLoader()      ? cv::msg::PlanSendGivenUpInLoader
+                                        : cv::msg::PlanSendGivenUpPlansKept;
 }
 
 bool PlanEditor::CloseBtnClick() { return !modified || AskToSave(); }

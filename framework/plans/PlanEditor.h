@@ -41,6 +41,8 @@ class PlanEquipment {
   virtual bool StoppedInBootMonitor() const { return false; }
   // ...it had started the loader, which the instrument runs in place of its main program.
   virtual bool StoppedInLoader() const { return false; }
+  // ...its plans were erased and then written whole (the write's closing record was taken).
+  virtual bool StoppedAfterPlansWritten() const { return false; }
   // The person gave the exchanges up (closed the editor while the instrument kept one waiting):
   // every exchange fails at once from then on.
   virtual bool GivenUp() const { return false; }
@@ -181,6 +183,8 @@ class PlanEditor : public Report {
   bool ToldGivenUp(const std::string& what = {}, const std::string& after = {});
   // A Send whose run the person gave up at piece `line` of `script`: where, and what it left.
   void TellSendGivenUp(const std::string& script, int line);
+  // What a Send that stopped part way left the meter holding (a message id).
+  int LeftBehind() const;
   // After a send: a transcript the run wrote in the private folder is kept in the home folder.
   void KeepTranscript(const std::string& script);
   void TellUnread(const PlanSlot& slot, bool justRead = false);

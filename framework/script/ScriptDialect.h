@@ -39,6 +39,8 @@ struct ScriptDialect {
   bool plainIntermediate = false;
   // The starts of the commands that erase the instrument's plan memory.
   std::vector<std::string> eraseCommands{"*FE"};
+  // The record that closes the plan memory's write: taken after an erase, the plans are whole.
+  std::string planWriteEnd = "*FL:00000001FF";
 
   bool ErasesPlans(std::string_view command) const;
   // Table position of a keyword (upper case), or -1.

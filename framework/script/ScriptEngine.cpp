@@ -73,6 +73,7 @@ void TScriptEngine::BeginRun() {
   hexStop = {};
   stoppedSilent = false;
   plansErased = false;
+  plansWritten = false;
   inBootMonitor = false;
   hexUnderWay = false;
   runningLoader = false;
@@ -80,7 +81,9 @@ void TScriptEngine::BeginRun() {
 }
 
 void TScriptEngine::TellGiveUpLeaves() {
+  // Plans written whole leave at stake only a restart the loader still waits for.
   const int id = hexUnderWay     ? cv::msg::LeavesFirmwareIncomplete
+                 : plansWritten  ? (runningLoader ? cv::msg::PlansWholeAwaitingRestart : 0)
                  : plansErased   ? cv::msg::LeavesPlansIncomplete
                  : runningLoader ? cv::msg::PlanSendGivenUpInLoader
                  : inBootMonitor ? cv::msg::LeavesBootMonitor
@@ -249,6 +252,7 @@ bool TScriptEngine::Send(const std::string& command) {
   // An erase given up while the meter has the line may have been taken.
   TellGiveUpLeaves();
   const bool ok = Answered(link && link->SendCommand(command));
+  if (ok && plansErased && command == dialect->planWriteEnd) plansWritten = true;
   if (ok && command == "*BO") {
     inBootMonitor = true;
     runningLoader = false;

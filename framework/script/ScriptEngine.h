@@ -113,6 +113,8 @@ class TScriptEngine {
   // A command of the dialect's that erases the instrument's plan memory went out in this run (its
   // exchange begun: the instrument may have taken it).
   bool plansErased = false;
+  // After the erase, the record closing the plan memory's write was taken: the plans are whole.
+  bool plansWritten = false;
 
   // Where a SENDHEX of the run stopped part way, and why: the records before it are in the
   // instrument, so a caller tells the person what was left half done. Cleared by each run.

@@ -27,9 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   cv::xr9::TEquipIdent ident;
   ident.model = 77;
-  cv::xr9::TXR9Equip::ParseIdReply(line, ident);
-  if (length < 14 || !std::strstr(line, "ID")) {
+  // Only a line in the analyser's form gives a record; any other leaves it zeroed.
+  const bool identified = cv::xr9::TXR9Equip::ParseIdReply(line, ident);
+  XR9_FUZZ_CHECK(identified == cv::xr9::TXR9Equip::IdReplyInForm(line));
+  if (!identified) {
     XR9_FUZZ_CHECK(ident.model == 0 && ident.optionByte == 0 && ident.flag1 == 0 && ident.flag9 == 0);
+  } else {
+    XR9_FUZZ_CHECK(length == 18 && std::strncmp(line, "*ID ", 4) == 0);
   }
   for (uint8_t f : {ident.flag1, ident.flag2, ident.flag3, ident.flag4, ident.flag5, ident.flag6, ident.flag7,
                     ident.flag8, ident.flag9})
@@ -37,12 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)cv::xr9::TXR9Equip::ParseVersionReply(line);
 
   int count = -1;
-  if (cv::xr9::TFileTransfer::ParseCount(line, count)) XR9_FUZZ_CHECK(length >= 5 && count >= 0 && count <= 255);
-  for (int nameLength : {12, 32}) {
+  if (cv::xr9::TFileTransfer::ParseCount(line, count)) XR9_FUZZ_CHECK(length == 5 && count >= 0 && count <= 255);
+  // The entry asked is the one the line names, or entry 0.
+  const int index = length >= 5 ? static_cast<int>(std::strtol(std::string(line + 3, 2).c_str(), nullptr, 16)) : 0;
+  for (int nameLength : {12, 255}) {
     uint32_t fileSize = 0;
     std::string name;
-    if (cv::xr9::TFileTransfer::ParseEntry(line, nameLength, fileSize, name)) {
-      XR9_FUZZ_CHECK(length >= 14);
+    if (cv::xr9::TFileTransfer::ParseEntry(line, index, nameLength, fileSize, name)) {
+      XR9_FUZZ_CHECK(length >= 14 && std::strncmp(line, "*FI", 3) == 0);
       XR9_FUZZ_CHECK(!name.empty() && name.size() <= static_cast<size_t>(nameLength));
       XR9_FUZZ_CHECK(name == std::string(line + 13, name.size()));
     }

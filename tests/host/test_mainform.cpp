@@ -36,6 +36,7 @@
 #include "Registry.h"
 #include "ScreenRoom.h"
 #include "WorkingDirTraps.h"
+#include "WorkingFile.h"
 
 namespace {
 
@@ -126,26 +127,118 @@ TEST_F(MainFormTest, LogFileTakesEveryMemoLineCutTo255) {
   EXPECT_EQ(w.LogMemo->document()->findBlockByNumber(3).text().size(), 300);  // the memo keeps it whole
 }
 
-TEST_F(MainFormTest, LogFileThatCannotBeCreatedLeavesOneMemoLine) {
-  // A directory in its place stops root as well as anyone else.
-  ASSERT_TRUE(QDir(dir.path()).mkdir("CvTools.log"));
-  TMainForm w;
-  // No line announces a log file that is not written.
-  EXPECT_EQ(MemoLines(w), (QStringList{"Impossible to save this Log zone.", "Welcome to CvTools 1.33", "Ready"}));
-  EXPECT_FALSE(w.logFile.IsOpen());
-  w.AddLog("later");
-  w.close();
-  EXPECT_EQ(MemoLines(w).back(), "CvTools session properly closed.");
+// A home folder of the test's own, where a log written in the private folder is kept at the end.
+struct HomeAt {
+  explicit HomeAt(const QString& path) : old(qgetenv("HOME")) { qputenv("HOME", path.toLocal8Bit()); }
+  ~HomeAt() { qputenv("HOME", old); }
+  QByteArray old;
+};
+
+QStringList FileLines(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {"<no file " + path + ">"};
+  QStringList lines = QString::fromLatin1(f.readAll()).split('\n');
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+  return lines;
 }
 
-// A program folder an ordinary user may not write in, as installed for all users.
+// The program folder takes no log file: the session is logged in the private folder, the zone says
+// where and why, and the whole log is kept in the home folder when the program ends. A directory
+// in the file's place stops root as well as anyone else.
+TEST_F(MainFormTest, ALogFileTheProgramFolderRefusesGoesToThePrivateFolderAndIsKept) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("CvTools.log"));
+  QTemporaryDir home;
+  HomeAt at(home.path());
+  const QString privateLog = QString::fromStdString(cv::PrivateFolderPath()) + "/CvTools.log";
+  const QString kept = home.filePath("CvTools.log");
+  {
+    TMainForm w;
+    ASSERT_TRUE(w.logFile.IsOpen());
+    const QStringList told{"The program's folder takes no log file (Is a directory): this session's log is written to " +
+                               privateLog + " and kept as " + kept + " when CvTools ends.",
+                           "Welcome to CvTools 1.33", "Log file " + privateLog + " generated", "Ready"};
+    EXPECT_EQ(MemoLines(w), told);
+    w.AddLog("later");
+    EXPECT_EQ(FileLines(privateLog), told + QStringList{"later"});
+    w.show();
+    w.FileExit();
+  }
+  EXPECT_FALSE(QFile::exists(privateLog)) << "the private copy stays beside the kept one";
+  const QStringList whole = FileLines(kept);
+  ASSERT_GE(whole.size(), 6);
+  EXPECT_EQ(whole[4], "later");
+  EXPECT_EQ(whole.back(), "CvTools session properly closed.");
+}
+
+// Neither the program folder nor the private folder takes the file: one line says so, no line
+// announces a log file, and the program works on.
+TEST_F(MainFormTest, ALogFileNoFolderTakesLeavesOneMemoLine) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("CvTools.log"));
+  const std::string folder = cv::PrivateFolderPath();
+  cv::RemoveFolderSignalSafe(folder.c_str());
+  QFile blocker(QString::fromStdString(folder));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  {
+    TMainForm w;
+    EXPECT_EQ(MemoLines(w), (QStringList{"Impossible to save this Log zone.", "Welcome to CvTools 1.33", "Ready"}));
+    EXPECT_FALSE(w.logFile.IsOpen());
+    w.AddLog("later");
+    w.close();
+    EXPECT_EQ(MemoLines(w).back(), "CvTools session properly closed.");
+  }
+  blocker.remove();
+}
+
+// A program folder an ordinary user may not write in, as installed for all users: the log goes to
+// the private folder, which this user makes (an earlier test's was root's).
 TEST_F(MainFormTest, AProgramFolderThatRefusesTheLogFileIsNotSaidToHoldIt) {
+  cv::RemoveFolderSignalSafe(cv::PrivateFolderPath().c_str());
   cvtest::ReadOnlyWorkDirWithLeftover folder(dir.path(), {});
   if (!folder.skipReason.empty()) GTEST_SKIP() << folder.skipReason;
+  QTemporaryDir home;
+  HomeAt at(home.path());
   TMainForm w;
-  EXPECT_EQ(MemoLines(w), (QStringList{"Impossible to save this Log zone.", "Welcome to CvTools 1.33", "Ready"}));
-  EXPECT_FALSE(w.logFile.IsOpen());
+  const QStringList memo = MemoLines(w);
+  ASSERT_FALSE(memo.isEmpty());
+  EXPECT_TRUE(memo[0].startsWith("The program's folder takes no log file (Permission denied): this session's log is "
+                                 "written to " + QString::fromStdString(cv::PrivateFolderPath())))
+      << memo[0].toStdString();
+  EXPECT_TRUE(w.logFile.IsOpen());
   EXPECT_FALSE(QFile::exists("CvTools.log"));
+}
+
+// A long session (a flood of bad answers): the zone keeps the last lines under its bound and its
+// first line says how many it left out; the file has every line once, in order, whether the
+// lines came one by one or several in one append across the moment the zone is cut.
+TEST_F(MainFormTest, TheLogZoneKeepsTheLastLinesAndTheFileEveryLine) {
+  TMainForm w;
+  const int total = 3 * (TMainForm::kZoneLines + TMainForm::kZoneSlack) + 11;
+  QStringList added;
+  for (int n = 1; n <= total;) {
+    if (n % 3 == 0) {
+      w.AddLog("line " + std::to_string(n));
+      added << QString("line %1").arg(n++);
+      continue;
+    }
+    QStringList chunk;
+    for (int k = 0; k < 13 && n <= total; ++k) chunk << QString("line %1").arg(n++);
+    w.LogMemo->appendPlainText(chunk.join('\n'));
+    added << chunk;
+  }
+  EXPECT_EQ(LogLines(), kWelcome + added);
+  const QStringList memo = MemoLines(w);
+  EXPECT_LE(memo.size(), TMainForm::kZoneLines + TMainForm::kZoneSlack);
+  ASSERT_GE(memo.size(), TMainForm::kZoneLines);
+  const qsizetype shown = memo.size() - 1;
+  const qsizetype leftOut = kWelcome.size() + added.size() - shown;
+  EXPECT_EQ(memo[0], QString("%1 earlier lines of this session are left out of this zone; the log file CvTools.log "
+                             "has every line.").arg(leftOut));
+  EXPECT_EQ(memo.mid(1), added.mid(added.size() - shown));
+  // The zone's own line is no line of the session: the file does not take it.
+  w.AddLog("after");
+  EXPECT_EQ(LogLines().back(), "after");
+  EXPECT_EQ(LogLines().size(), kWelcome.size() + added.size() + 1);
 }
 
 TEST_F(MainFormTest, ClosingLogsTheSessionEnd) {

@@ -178,19 +178,22 @@ TEST_F(PlanForm, AnEmptySlotKeepsItsAccentInTheList) {
 
 // The plan commands' units, measurement, video, sound and bandwidth rows read in the program's
 // language, their figures with its decimal mark; names of standards and supplies read alike
-// everywhere. The combo keeps the table's rows in their order: its index picks the command.
+// everywhere. The combo keeps the table's rows in their order: its index picks the command. The
+// digital standard and the level and power measures take the memory dialog's words, so one session
+// never names them two ways.
 TEST_F(PlanForm, CommandCombosSayUnitsAndMeasurementsInTheLanguage) {
   const struct Row {
     const char* code;
     const char* mnemonic;
     const char* shown;  // UTF-8
   } rows[] = {
-      {"esp", "UN0", "Unidades dBuV"},  {"esp", "ME3", "Medida C/N auto"}, {"esp", "ME2", "Medida potencia"},
+      {"esp", "UN0", "Unidades dBuV"},  {"esp", "ME3", "Medida C/N auto"}, {"esp", "ME2", "Medida POTENCIA"},
       {"esp", "ME7", "Medida C/N referenciada"}, {"esp", "SY00", "PAL B/G"},
       {"cat", "UN2", "Unitats dBm"},    {"cat", "ME3", "Mesura C/N auto"}, {"cat", "ME0", "Mesura NIVELL"},
-      {"cat", "ME2", "Mesura potència"}, {"cat", "LB1", "LNB 13V"},
+      {"cat", "ME2", "Mesura POTÈNCIA"}, {"cat", "LB1", "LNB 13V"},
       {"fra", "SO1", "Son FM (TV->porteuse princ.)"}, {"fra", "CW0320", "Larg. canal 8,0 MHz"},
       {"fra", "SV0", "Vidéo nég."}, {"fra", "SO9", "Son 6,50 MHz (FM:S/T->norme D,K)"},
+      {"fra", "SY36", "NUMÉRIQUE"}, {"fra", "ME0", "Mesure NIVEAU"}, {"fra", "ME2", "Mesure PUISSANCE"},
       {"deu", "SO5", "Ton 4,50 MHz (TV->Norm M,N)"}, {"deu", "SO2", "Ton PEGEL (Pegel Hauptträger)"},
       {"esp", "SO3", "Sonido APAGADO"}, {"esp", "SOE", "Sonido 7,02 MHz (SAT)"},
   };
@@ -211,6 +214,10 @@ TEST_F(PlanForm, CommandCombosSayUnitsAndMeasurementsInTheLanguage) {
         EXPECT_FALSE(item.contains(english)) << code << ": " << item.toStdString();
       EXPECT_FALSE(item.contains(QRegularExpression("\\d\\.\\d"))) << code << ": " << item.toStdString();
     }
+    namespace mem = cv::msg::mem;
+    EXPECT_EQ(combo->itemText(CommandIndexOfMnemonic("SY36")), cv::MsgQ(mem::Digital)) << code;
+    EXPECT_TRUE(combo->itemText(CommandIndexOfMnemonic("ME0")).endsWith(" " + cv::MsgQ(mem::Level))) << code;
+    EXPECT_TRUE(combo->itemText(CommandIndexOfMnemonic("ME2")).endsWith(" " + cv::MsgQ(mem::Power))) << code;
     for (const Row& r : rows) {
       if (std::string(r.code) != code) continue;
       EXPECT_EQ(combo->itemText(CommandIndexOfMnemonic(r.mnemonic)), QString::fromUtf8(r.shown)) << code << " " << r.mnemonic;

@@ -28,6 +28,7 @@ class ScriptedMeter : public FakeEquipment {
   bool StoppedAfterErase() const override { return engine.plansErased; }
   bool StoppedInBootMonitor() const override { return engine.inBootMonitor; }
   bool StoppedInLoader() const override { return engine.runningLoader; }
+  bool StoppedAfterPlansWritten() const override { return engine.plansWritten; }
   bool GivenUp() const override { return link.givenUp; }
 
   GivingUpLink link;
@@ -70,6 +71,14 @@ TEST(PlanSendGivenUp, TheLogSaysWhatTheMeterHolds) {
       "The equipment is left running its loader and does not work until it is switched off and on; its channel plans "
       "were not rewritten.";
   const std::string erased = "The equipment's channel plans are now incomplete: send them again before using the equipment.";
+  const std::string whole = "The equipment's channel plans are sent whole.";
+  const std::string restart =
+      "The equipment's channel plans are sent whole, and it waits to be restarted: switch it off and on before using it.";
+  // What the question before the give-up names (none: nothing is asked).
+  const std::string none;
+  const std::string askBootMonitor = "The equipment is left waiting in its boot monitor: run the transfer again before using it.";
+  const std::string askIncomplete =
+      "The equipment's channel plans are left incomplete: they must be sent again before the equipment is used.";
   struct Row {
     const char* name;
     const PlanFamily& family;
@@ -78,15 +87,30 @@ TEST(PlanSendGivenUp, TheLogSaysWhatTheMeterHolds) {
     int giveUpAtCount;
     const char* stoppedAt;  // the script's line named
     std::string holds;
+    std::string asked;
   } rows[] = {
-      {"CORVANE-3, the boot monitor asked for", Corvane3PlanFamily(), "*VE V2.10", "*BO", 1, "SEND *BO", kept},
-      {"CORVANE-3, in the boot monitor", Corvane3PlanFamily(), "*VE V2.10", "*?VE", 2, "FORCE *?VE", bootMonitor},
-      {"CORVANE-3, the loader started", Corvane3PlanFamily(), "*VE V2.10", "*?VE", 3, "FORCE *?VE", loader},
-      {"CORVANE-3, the plan sector's erase", Corvane3PlanFamily(), "*VE V2.10", "*FE6", 1, "SEND *FE6", erased},
-      {"CORVANE-4, the channels' clearing", cv::cv4::Cv4PlanFamily(), "*VE 2.22", "*CC", 1, "\tSEND *CC", erased},
+      {"CORVANE-3, the boot monitor asked for", Corvane3PlanFamily(), "*VE V2.10", "*BO", 1, "SEND *BO", kept, none},
+      {"CORVANE-3, in the boot monitor", Corvane3PlanFamily(), "*VE V2.10", "*?VE", 2, "FORCE *?VE", bootMonitor,
+       askBootMonitor},
+      {"CORVANE-3, the loader started", Corvane3PlanFamily(), "*VE V2.10", "*?VE", 3, "FORCE *?VE", loader, loader},
+      {"CORVANE-3, the plan sector's erase", Corvane3PlanFamily(), "*VE V2.10", "*FE6", 1, "SEND *FE6", erased,
+       askIncomplete},
+      {"CORVANE-3, the record closing the write", Corvane3PlanFamily(), "*VE V2.10", "*FL:00000001FF", 1,
+       "SEND *FL:00000001FF", erased, askIncomplete},
+      {"CORVANE-3, the restart after the write", Corvane3PlanFamily(), "*VE V2.10", "*GOFFFF", 1, "SEND *GOFFFF:0000",
+       restart, restart},
+      {"CORVANE-4, the channels' clearing", cv::cv4::Cv4PlanFamily(), "*VE 2.22", "*CC", 1, "\tSEND *CC", erased,
+       askIncomplete},
+      {"CORVANE-4, the level test after the write", cv::cv4::Cv4PlanFamily(), "*VE 2.22", "*?LV", 1, "TEST *?LV", whole,
+       none},
       {"CORVANE-4 of old firmware, the loader started", cv::cv4::Cv4PlanFamily(), "*VE 1.50", "*?VE", 4,
-       "\tFORCE *?VE", loader},
-      {"CORVANE-PLENAR, the channels' clearing", cv::plenar::PlenPlanFamily(), "*VE 2.22", "*CC", 1, "SEND *CC", erased},
+       "\tFORCE *?VE", loader, loader},
+      {"CORVANE-4 of old firmware, the restart after the write", cv::cv4::Cv4PlanFamily(), "*VE 1.50", "*GOFFFF", 1,
+       "\tSEND *GOFFFF:0000", restart, restart},
+      {"CORVANE-PLENAR, the channels' clearing", cv::plenar::PlenPlanFamily(), "*VE 2.22", "*CC", 1, "SEND *CC", erased,
+       askIncomplete},
+      {"CORVANE-PLENAR, the record closing the write", cv::plenar::PlenPlanFamily(), "*VE 2.22", "*FL:00000001FF", 1,
+       "SEND *FL:00000001FF", erased, askIncomplete},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -104,12 +128,14 @@ TEST(PlanSendGivenUp, TheLogSaysWhatTheMeterHolds) {
     EXPECT_TRUE(stopped.ends_with(std::string(": ") + r.stoppedAt)) << stopped;
     EXPECT_EQ(tail[1], cause);
     EXPECT_EQ(tail[2], r.holds);
+    EXPECT_EQ(meter.link.askedWhenMet, r.asked) << "the stake told before the line went out";
   }
 }
 
 // The meter falls silent part way (nobody gave anything up): the box says where, and what the
 // meter holds: a meter left running the loader has its plans whole but works only once switched
-// off and on; once the erase went out, its plans are incomplete.
+// off and on; once the erase went out, its plans are incomplete, until the write's closing record
+// was taken; before the erase they are as they were, whatever line went unanswered.
 TEST(PlanSendGivenUp, ASilentMeterIsToldWhatItHolds) {
   struct Row {
     const char* name;
@@ -122,6 +148,11 @@ TEST(PlanSendGivenUp, ASilentMeterIsToldWhatItHolds) {
        "channel plans were not rewritten."},
       {"the plan sector's erase", "*FE6", 1,
        ": SEND *FE6\nThe equipment's channel plans are now incomplete: send them again before using the equipment."},
+      {"the loader's start, before the erase", "*GO1FE0", 1,
+       ": SEND *GO1FE0:0000\nThe equipment waits in its boot monitor: send the channel plans again before using it."},
+      {"the restart after the write", "*GOFFFF", 1,
+       ": SEND *GOFFFF:0000\nThe equipment's channel plans are sent whole, and it waits to be restarted: switch it off "
+       "and on before using it."},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -54,6 +54,8 @@ struct GivingUpLink : FakeLink {
   bool fallsSilent = false;
   bool givenUp = false;
   bool silent = false;
+  std::string leaves;         // what a give-up would leave the meter in, as the run tells the port
+  std::string askedWhenMet;   // that stake when the line given up was met: what the question names
 
   bool SendCommand(const std::string& c) override {
     if (Stopped()) return false;
@@ -68,11 +70,14 @@ struct GivingUpLink : FakeLink {
   }
   bool WaitChar(char c) override { return !Stopped() && FakeLink::WaitChar(c); }
   bool GivenUp() const override { return givenUp; }
+  void SetGiveUpLeaves(const std::string& text) override { leaves = text; }
 
  private:
   bool Stopped() const { return givenUp || silent; }
   void Meet(const std::string& line) {
-    if (line.rfind(giveUpAt, 0) == 0 && --giveUpAtCount == 0) (fallsSilent ? silent : givenUp) = true;
+    if (line.rfind(giveUpAt, 0) != 0 || --giveUpAtCount != 0) return;
+    (fallsSilent ? silent : givenUp) = true;
+    askedWhenMet = leaves;
   }
 };
 

@@ -104,7 +104,9 @@ void DataLoggerCtl::ResetList() {
 
 bool DataLoggerCtl::AddItem(const std::string& name, uint32_t size, uint8_t state, bool ticked) {
   if (itemCount_ >= DataLogSlots) return false;
-  entries_[size_t(itemCount_)] = TDataLogListEntry{name.substr(0, DataLogNameMax), size, state};
+  // A listed file keeps its name whole: the analyser is asked for it by that name.
+  entries_[size_t(itemCount_)] =
+      TDataLogListEntry{state == TDataLogListEntry::ListedOnly ? name : name.substr(0, DataLogNameMax), size, state};
   ticked_[size_t(itemCount_)] = ticked;
   ++itemCount_;
   return true;
@@ -142,6 +144,11 @@ void DataLoggerCtl::ListAll() {
   ResetList();
   for (const InstrumentFileEntry& e : directory) AddItem(e.name, uint32_t(e.size), TDataLogListEntry::ListedOnly, false);
   if (listChanged) listChanged();
+  if (!transfer.GarbledEntries().empty()) {
+    std::string text = Msg(msg::xr9::ListGarbledBox);
+    for (const std::string& line : transfer.GarbledEntries()) text += "\n" + line;
+    Box(text, m::ErrorCaption);
+  }
 }
 
 void DataLoggerCtl::ReceiveTicked() {
@@ -154,11 +161,18 @@ void DataLoggerCtl::ReceiveTicked() {
   // Once the analyser has stopped answering, the files after the one it was sending would each
   // wait out the line's time-outs for nothing: they are named with it instead.
   std::string cut, missing;
+  notReceived_.clear();
   for (int i = 0; i < itemCount_; ++i) {
     if (!ticked_[size_t(i)] || entries_[size_t(i)].state != TDataLogListEntry::ListedOnly) continue;
     if (cut.empty() && (ReceiveEntry(i) || !linkLost_)) continue;
     if (cut.empty()) cut = entries_[size_t(i)].name;
     missing += (missing.empty() ? "" : ", ") + entries_[size_t(i)].name;
+  }
+  // Each file that did not come has its line already; one box names them all, with why.
+  if (!notReceived_.empty()) {
+    std::string text = Msg(msg::xr9::FilesNotReceived);
+    for (const std::string& line : notReceived_) text += "\n" + line;
+    Box(text, m::ErrorCaption);
   }
   if (cut.empty()) {
     LogLine(Msg(m::ReceptionFinished));
@@ -188,11 +202,20 @@ bool DataLoggerCtl::ReceiveEntry(int item) {
   file.size = int32_t(entry.size);
   file.name = entry.name;
   TFileTransfer transfer(equip, dlMemo_);
-  const DownloadResult got = transfer.Download(file);
-  // The transfer layer shows the box of a wrong checksum itself; a reply cut short is one too.
-  // A lost analyser is told by the caller, which knows what else did not come.
+  // A large file takes its time on the line: the log says at its start what is coming (the
+  // download's own progress paints it).
+  const std::string coming = Format(Msg(msg::xr9::ReceivingFile).c_str(), entry.name.c_str(), int64_t(entry.size));
+  LogLine(coming);
+  HostLog(coming);
+  const DownloadResult got = transfer.Download(file, false);
+  // A lost analyser is told by the caller, which knows what else did not come; any other file
+  // that did not come is told by its name and why, and in one box at the end.
   linkLost_ = got.status == DownloadStatus::Lost;
-  if (got.status == DownloadStatus::Short) Box(msg::xr9::BadCrc, m::ErrorCaption);
+  if (!got.why.empty()) {
+    LogLine(got.why);
+    HostLog(got.why);
+    notReceived_.push_back(got.why);
+  }
   if (got.status != DownloadStatus::Ok) return false;
   store.DecodeDataLogFile(got.data.data(), got.data.size(), entry.name.c_str());
   entry.state = TDataLogListEntry::Received;
@@ -204,7 +227,8 @@ std::string DataLoggerCtl::SafeFileName(const std::string& listed) {
   std::string name = listed;
   for (char& c : name)
     if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
-  if (name.rfind("..", 0) == 0) name[0] = name[1] = '_';
+  // A leading dot would hide the file (".", ".DL" and "..X" alike), and no name is empty.
+  for (size_t i = 0; i < name.size() && name[i] == '.'; ++i) name[i] = '_';
   if (name.empty()) name = "_";
   return name;
 }

@@ -142,6 +142,7 @@ class DataLoggerCtl {
   std::array<bool, DataLogSlots> ticked_{};
   int itemCount_ = 0;
   bool linkLost_ = false;  // the last ReceiveEntry's analyser stopped answering
+  std::vector<std::string> notReceived_;  // why each file of the last ReceiveTicked did not come
 };
 
 }  // namespace cv::xr9

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "AppServices.h"
+#include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "NumFormat.h"
@@ -197,29 +198,81 @@ void TXR9Equip::SetFlags(uint32_t w, TEquipIdent& ident) {
   ident.flag9 = bit(28);
 }
 
-void TXR9Equip::ParseIdReply(const char* reply, TEquipIdent& ident) {
+bool TXR9Equip::IdReplyInForm(const char* reply) {
+  // "*ID " model (2) "." option word (8) "." option byte (2), nothing after.
+  static constexpr char kForm[] = "*ID hh.hhhhhhhh.hh";
+  if (std::strlen(reply) != sizeof kForm - 1) return false;
+  for (size_t i = 0; i < sizeof kForm - 1; ++i)
+    if (kForm[i] == 'h' ? !IsHex(reply[i]) : reply[i] != kForm[i]) return false;
+  return true;
+}
+
+bool TXR9Equip::ParseIdReply(const char* reply, TEquipIdent& ident) {
   ident = TEquipIdent{};
-  uint32_t w = 0;
-  if (std::strlen(reply) >= 14 && std::strstr(reply, "ID")) {
-    uint32_t value = 0;
-    const char* blank = std::strchr(reply, ' ');
-    ident.model = blank && ReadHex(blank, 8, value) ? static_cast<uint8_t>(value) : kGatedModel;
-    if (const char* dot = std::strchr(reply, '.')) {
-      if (ReadHex(dot + 1, 8, value)) w = value;
-      if (const char* next = std::strchr(dot + 1, '.'); next && ReadHex(next + 1, 8, value))
-        ident.optionByte = static_cast<uint8_t>(value);
+  if (!IdReplyInForm(reply)) {
+    SetFlags(0, ident);
+    return false;
+  }
+  uint32_t value = 0;
+  ReadHex(reply + 4, 2, value);
+  ident.model = static_cast<uint8_t>(value);
+  ReadHex(reply + 7, 8, value);
+  SetFlags(value, ident);
+  ReadHex(reply + 16, 2, value);
+  ident.optionByte = static_cast<uint8_t>(value);
+  return true;
+}
+
+bool TXR9Equip::VersionReplyInForm(const char* reply) {
+  if (std::strncmp(reply, "*VE", 3) != 0) return false;
+  const char* p = reply + 3;
+  int digits = 0, points = 0;
+  for (; *p; ++p) {
+    if (std::isdigit(static_cast<unsigned char>(*p))) {
+      ++digits;
+    } else if (*p == '.' && digits > 0 && points == 0) {
+      ++points;
+    } else {
+      return false;
     }
   }
-  SetFlags(w, ident);
+  return digits > 0 && p[-1] != '.';
+}
+
+bool TXR9Equip::QueryInForm(const char* command, char* reply, const ReplyForm& inForm) {
+  garbled_ = false;
+  for (int attempt = 0; attempt <= kFormRetries; ++attempt) {
+    if (!Query(command, reply)) return false;
+    if (inForm(reply)) return true;
+    garbledCommand_ = command;
+    garbledReply_ = reply;
+    // Given up meanwhile, the person ends the exchange; no further ask goes out.
+    if (port && port->GivenUp()) return false;
+  }
+  garbled_ = true;
+  reply[0] = '\0';  // nothing of it is read as the analyser's
+  return false;
+}
+
+std::string TXR9Equip::GarbledText(const std::string& record) const {
+  return cv::Format(cv::Msg(cv::msg::xr9::ReplyGarbled), record.c_str(), garbledCommand_.c_str(),
+                    garbledReply_.c_str(), kFormRetries + 1);
 }
 
 bool TXR9Equip::Identify(TEquipIdent& ident) {
   if (!port) return false;
   SendCommand("*7205&");
   char reply[kReplyBufferSize];
-  const bool identified = Query("*?ID", reply);
+  const bool identified = QueryInForm("*?ID", reply, IdReplyInForm);
   if (identified) ParseIdReply(reply, ident);
   if (identified && ReadVersion(ident.version)) return true;
+  // An analyser that answers out of its form is no analyser silent: the box says what came.
+  if (garbled_ && !port->ToldFailure()) {
+    cv::ShowBox(cv::CurrentPrompter(), GarbledText(cv::Msg(identified ? cv::msg::xr9::RecordVersion
+                                                                        : cv::msg::xr9::RecordIdentity)),
+                cv::Msg(cv3::ErrorCaption), cv::MsgIcon::Error);
+    return false;
+  }
   // The analyser was found at Detect: one on the line that keeps quiet did not answer. Given up,
   // the tool is closing and no box holds it; a lost line the port's box told gets no second box.
   if (!port->ToldFailure())
@@ -236,14 +289,14 @@ float TXR9Equip::ParseVersionReply(const char* reply) {
 
 bool TXR9Equip::ReadVersion(float& version) {
   char reply[kReplyBufferSize];
-  if (!Query("*?VE", reply)) return false;
+  if (!QueryInForm("*?VE", reply, VersionReplyInForm)) return false;
   version = ParseVersionReply(reply);
   return true;
 }
 
 bool TXR9Equip::CheckVersion() {
   char reply[kReplyBufferSize];
-  return Query("*?VE", reply) && std::strncmp(reply, "*VE", 3) == 0;
+  return QueryInForm("*?VE", reply, VersionReplyInForm);
 }
 
 // ---------------------------------------------------------------------------------------------

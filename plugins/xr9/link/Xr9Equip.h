@@ -5,6 +5,7 @@
 // report code share.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,16 @@ class TXR9Equip : public TEquip {
   // True only when exactly n bytes arrived. While the bytes come in, paint and timer events run
   // (through `clock`), user input does not.
   bool QueryRaw(const char* command, char* buffer, int n);
+  // A query whose reply is taken only in the analyser's own form: `inForm` sees the whole line
+  // before any field of it is read. A line out of form (a byte doubled, dropped or changed on the
+  // way, an answer out of step) is asked again, kFormRetries more times; still out of form, the
+  // result is false with Garbled() set and GarbledText() saying what came.
+  static constexpr int kFormRetries = 2;
+  using ReplyForm = std::function<bool(const char* reply)>;
+  bool QueryInForm(const char* command, char* reply, const ReplyForm& inForm);
+  bool Garbled() const { return garbled_; }
+  // "<record> came garbled: ..." naming the query and what the analyser answered last.
+  std::string GarbledText(const std::string& record) const;
   // An exchange or a tool is running: a second tool does not start meanwhile.
   bool Busy() const { return busy_; }
 
@@ -62,9 +73,12 @@ class TXR9Equip : public TEquip {
   bool ReadVersion(float& version);
   // An analyser answers "*?VE" with "*VE...".
   bool CheckVersion();
-  // The fields of an "*?ID" reply (no version): model after the first blank (16 when none can be
-  // read there), option word after the first '.', option byte after the next '.', all hex.
-  static void ParseIdReply(const char* reply, TEquipIdent& ident);
+  // The fields of an "*?ID" reply (no version) in the analyser's form "*ID MM.WWWWWWWW.BB" (model,
+  // option word, option byte, all hex); false, with the record zeroed, for any other line.
+  static bool ParseIdReply(const char* reply, TEquipIdent& ident);
+  static bool IdReplyInForm(const char* reply);
+  // "*VE" and the version as digits with at most one decimal point.
+  static bool VersionReplyInForm(const char* reply);
   static void SetFlags(uint32_t optionWord, TEquipIdent& ident);
   // The number after "*VE" of a version reply (upper-cased first); 0 when there is none.
   static float ParseVersionReply(const char* reply);
@@ -112,6 +126,8 @@ class TXR9Equip : public TEquip {
   bool OpenPort(int portErrorId);
   void ClosePort();
   bool busy_ = false;
+  bool garbled_ = false;
+  std::string garbledCommand_, garbledReply_;
 };
 
 }  // namespace cv::xr9

@@ -29,11 +29,25 @@ void ErrorBox(int textId, int captionId) {
   cv::ShowBox(cv::CurrentPrompter(), cv::Msg(textId), cv::Msg(captionId), cv::MsgIcon::Error);
 }
 
+void ErrorBox(const std::string& text) {
+  cv::ShowBox(cv::CurrentPrompter(), text, cv::Msg(cv::msg::cv3::ErrorCaption), cv::MsgIcon::Error);
+}
+
 bool HexDigit(char c, uint32_t& value) {
   if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
   const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   value = (value << 4) | static_cast<uint32_t>(u <= '9' ? u - '0' : u - 'A' + 10);
   return true;
+}
+
+// Bytes of an answer out of form as a person can read them: control bytes as <hh>.
+std::string Printable(const std::string& bytes) {
+  std::string out;
+  for (char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    out += u < 0x20 || u == 0x7F ? cv::Format("<%02X>", u) : std::string(1, c);
+  }
+  return out;
 }
 
 struct FileCloser {
@@ -61,20 +75,36 @@ void TFileTransfer::Both(const std::string& line) const {
 
 bool TFileTransfer::ParseCount(const char* reply, int& count) {
   uint32_t value = 0;
-  if (std::strlen(reply) < 5 || !HexDigit(reply[3], value) || !HexDigit(reply[4], value)) return false;
+  if (std::strlen(reply) != 5 || std::strncmp(reply, "*FI", 3) != 0 || !HexDigit(reply[3], value) ||
+      !HexDigit(reply[4], value))
+    return false;
   count = static_cast<int>(value);
   return true;
 }
 
-bool TFileTransfer::ParseEntry(const char* reply, int nameLength, uint32_t& size, std::string& name) {
+bool TFileTransfer::ParseEntry(const char* reply, int index, int nameLength, uint32_t& size, std::string& name) {
   const size_t length = std::strlen(reply);
-  if (length < 14) return false;
+  if (length < 14 || std::strncmp(reply, "*FI", 3) != 0) return false;
+  // The index the analyser writes back is the one asked: an answer out of step, or one whose
+  // fields a lost or doubled byte moved, is not this entry.
+  uint32_t echoed = 0;
+  if (!HexDigit(reply[3], echoed) || !HexDigit(reply[4], echoed) || echoed != static_cast<uint32_t>(index)) return false;
   uint32_t value = 0;
   for (int i = 5; i < 13; ++i)
     if (!HexDigit(reply[i], value)) return false;
   size = value;
   name.assign(reply + 13, std::min(length - 13, static_cast<size_t>(nameLength)));
   return true;
+}
+
+bool TFileTransfer::HeaderInForm(const uint8_t* bytes, int fileType, int32_t size) {
+  if (std::memcmp(bytes, "*FL", 3) != 0) return false;
+  uint32_t type = 0, low = 0;
+  for (int i = 3; i < 5; ++i)
+    if (!HexDigit(static_cast<char>(bytes[i]), type)) return false;
+  for (int i = 5; i < kHeaderBytes; ++i)
+    if (!HexDigit(static_cast<char>(bytes[i]), low)) return false;
+  return type == static_cast<uint32_t>(fileType & 0xFF) && low == (static_cast<uint32_t>(size) & 0xFFFFFFu);
 }
 
 std::string TFileTransfer::TypeLabel(int fileType) {
@@ -96,15 +126,16 @@ int TFileTransfer::ReadCount(int fileType) {
   std::snprintf(command, sizeof command, "*?FI%02X", fileType);
   char reply[kReplyBufferSize];
   int count = 0;
-  if (!Ask(command, reply) || !ParseCount(reply, count)) return 0;
+  if (!Ask(command, reply, [&count](const char* r) { return ParseCount(r, count); })) return 0;
   return count;
 }
 
-bool TFileTransfer::Ask(const char* command, char* reply) {
+bool TFileTransfer::Ask(const char* command, char* reply, const TXR9Equip::ReplyForm& inForm) {
   asked_ = command;
-  const bool ok = equip_.Query(command, reply);
-  refused_ = !ok && equip_.port && equip_.port->Refused();
-  unanswered_ = !ok && !refused_;
+  const bool ok = equip_.QueryInForm(command, reply, inForm);
+  garbled_ = !ok && equip_.Garbled();
+  refused_ = !ok && !garbled_ && equip_.port && equip_.port->Refused();
+  unanswered_ = !ok && !refused_ && !garbled_;
   return ok;
 }
 
@@ -114,7 +145,7 @@ bool TFileTransfer::ReadEntry(int fileType, int index, int nameLength, Instrumen
   char reply[kReplyBufferSize];
   uint32_t size = 0;
   std::string name;
-  if (!Ask(command, reply) || !ParseEntry(reply, nameLength, size, name)) return false;
+  if (!Ask(command, reply, [&](const char* r) { return ParseEntry(r, index, nameLength, size, name); })) return false;
   entry = InstrumentFileEntry{};
   entry.fileType = static_cast<uint8_t>(fileType);
   // A size beyond the 31 bits of the field is beyond every limit: keep it so.
@@ -129,13 +160,34 @@ bool TFileTransfer::ReadEntry(int fileType, int index, int nameLength, Instrumen
 bool TFileTransfer::ListPlans(std::vector<InstrumentFileEntry>& directory) {
   if (!equip_.CheckVersion()) return false;
   equip_.SendCommand(kAccessCode);
+  // A count or an entry that stays out of form is left out with its line, never read as the
+  // analyser's; the rest are listed.
+  std::string garbled;
+  auto tellGarbled = [&](const std::string& record) {
+    const std::string text = equip_.GarbledText(record);
+    Both(text);
+    garbled += (garbled.empty() ? "" : "\n") + text;
+  };
   int counts[4] = {};
-  for (int t = 0; t < 4; ++t) counts[t] = ReadCount(kPlanTypes[t]);
+  for (int t = 0; t < 4; ++t) {
+    counts[t] = ReadCount(kPlanTypes[t]);
+    if (garbled_) tellGarbled(cv::Format(cv::Msg(cv::msg::xr9::RecordPlanCount), TypeLabel(kPlanTypes[t]).c_str()));
+  }
   directory.clear();
+  struct GarbledBox {
+    const std::string& text;
+    ~GarbledBox() {
+      if (!text.empty()) ErrorBox(text);
+    }
+  } box{garbled};
   for (int t = 0; t < 4; ++t) {
     for (int index = 0; index < counts[t]; ++index) {
       InstrumentFileEntry entry;
-      if (!ReadEntry(kPlanTypes[t], index, kPlanNameLength, entry)) continue;
+      if (!ReadEntry(kPlanTypes[t], index, kPlanNameLength, entry)) {
+        if (garbled_)
+          tellGarbled(cv::Format(cv::Msg(cv::msg::xr9::RecordPlanEntry), index, TypeLabel(kPlanTypes[t]).c_str()));
+        continue;
+      }
       if (entry.size > kMaxPlanSize) {
         ErrorBox(msg::PlanTooBig, cv3::ErrorCaption);
         return false;
@@ -151,25 +203,38 @@ bool TFileTransfer::ListPlans(std::vector<InstrumentFileEntry>& directory) {
 }
 
 bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) {
-  // Cut short (given up, the analyser silent part way, or the count refused), the listing is no
-  // listing: nothing of it is handed on as if it were whole, and the entries after the cut are not
-  // asked for. An analyser on the line that does not answer is told so, never as one not detected;
-  // a wait the person gave up or a lost line the port's box told needs no box of the tool's.
+  // Cut short (given up, the analyser silent part way, or the count refused or garbled), the
+  // listing is no listing: nothing of it is handed on as if it were whole, and the entries after
+  // the cut are not asked for. An analyser on the line that does not answer is told so, never as
+  // one not detected; a wait the person gave up or a lost line the port's box told needs no box
+  // of the tool's.
   listLost_ = false;
   listCause_ = 0;
   listCut_.clear();
+  garbledEntries_.clear();
   auto cut = [&](int silentId = cv::msg::AnalyserSilent) {
     directory.clear();
     const int told = ToldFailure();
     listLost_ = !told;
     listCause_ = told ? told : silentId;
     if (!told)
-      listCut_ = refused_ ? cv::Format(cv::Msg(cv::msg::AnalyserRefused), asked_.c_str()) : cv::Msg(listCause_);
+      listCut_ = garbled_   ? equip_.GarbledText(cv::Msg(cv::msg::xr9::RecordDlCount))
+                 : refused_ ? cv::Format(cv::Msg(cv::msg::AnalyserRefused), asked_.c_str())
+                            : cv::Msg(listCause_);
     Both(cv::Msg(cv::msg::DlListNotCome));
     Both(told ? cv::Msg(told) : listCut_);
     return false;
   };
   if (!equip_.CheckVersion()) {
+    garbled_ = equip_.Garbled();
+    if (garbled_ && !ToldFailure()) {
+      directory.clear();
+      listLost_ = true;
+      listCut_ = equip_.GarbledText(cv::Msg(cv::msg::xr9::RecordVersion));
+      Both(cv::Msg(cv::msg::DlListNotCome));
+      Both(listCut_);
+      return false;
+    }
     if (ToldFailure() || !equip_.port || !equip_.port->Refused()) return cut(cv::msg::AnalyserUnanswered);
     Both(cv::Msg(msg::DlNotDetected));
     return false;
@@ -178,21 +243,28 @@ bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) 
   equip_.SendCommand(kAccessCode);
   int count = ReadCount(kDataLoggerType);
   // A refused count is no count of 0: the analyser said nothing of its files.
-  if (GivenUp() || unanswered_ || refused_) return cut();
+  if (GivenUp() || unanswered_ || refused_ || garbled_) return cut();
   if (count > kMaxDataLoggerEntries) count = kMaxDataLoggerEntries;
   directory.clear();
-  bool ok = true;
+  int refusedCount = 0;
+  std::string firstRefused;
   for (int index = 0; index < count; ++index) {
     InstrumentFileEntry entry;
-    if (!ReadEntry(kDataLoggerType, index, kDataLoggerNameLength, entry)) {
+    // The name is kept whole, however long: the analyser is asked for the file by it.
+    if (!ReadEntry(kDataLoggerType, index, kMaxReplyLength, entry)) {
       if (GivenUp() || unanswered_) return cut();
-      if (refused_) Both(cv::Format(cv::Msg(cv::msg::AnalyserRefusedEntry), asked_.c_str()));
+      if (garbled_) {
+        garbledEntries_.push_back(equip_.GarbledText(cv::Format(cv::Msg(cv::msg::xr9::RecordDlEntry), index)));
+        Both(garbledEntries_.back());
+      } else if (refused_ && refusedCount++ == 0) {
+        firstRefused = asked_;
+      }
       continue;
     }
+    // One entry beyond every file the analyser can hold is that entry's fault, not the list's.
     if (entry.size > kMaxDataLoggerSize) {
-      ErrorBox(msg::DlFileTooBig, cv3::ErrorCaption);
-      ok = false;
-      break;
+      Both(cv::Format(cv::Msg(cv::msg::xr9::DlEntryTooBig), entry.name.c_str(), entry.size));
+      continue;
     }
     directory.push_back(entry);
     if (index == kMaxDataLoggerEntries - 1) {
@@ -200,17 +272,22 @@ bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) 
       break;
     }
   }
+  // An analyser that counts more files than it holds refuses the rest: one line says so.
+  if (refusedCount == 1) Both(cv::Format(cv::Msg(cv::msg::AnalyserRefusedEntry), firstRefused.c_str()));
+  if (refusedCount > 1)
+    Both(cv::Format(cv::Msg(cv::msg::xr9::EntriesRefused), refusedCount, count, firstRefused.c_str()));
   Both(cv::Msg(count != 0 ? msg::DlListReceived : msg::DlNoFiles));
-  return ok;
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Download
 
 DownloadStatus TFileTransfer::CheckDownload(const uint8_t* bytes, size_t received, int32_t size,
-                                            std::vector<uint8_t>& file) {
+                                            std::vector<uint8_t>& file, int fileType) {
   file.clear();
   if (size < 0 || received < static_cast<size_t>(size) + kHeaderBytes + kChecksumBytes) return DownloadStatus::Short;
+  if (!HeaderInForm(bytes, fileType, size)) return DownloadStatus::Garbled;
   const uint8_t* data = bytes + kHeaderBytes;
   const uint8_t* sum = data + size;
   const uint32_t checksum = static_cast<uint32_t>(sum[0]) | static_cast<uint32_t>(sum[1]) << 8 |
@@ -220,28 +297,47 @@ DownloadStatus TFileTransfer::CheckDownload(const uint8_t* bytes, size_t receive
   return DownloadStatus::Ok;
 }
 
-DownloadResult TFileTransfer::Download(const InstrumentFileEntry& entry) {
+DownloadResult TFileTransfer::Download(const InstrumentFileEntry& entry, bool tell) {
   DownloadResult result;
   // Sizes no listing admits never reach the line (nor a buffer's size).
   if (entry.size < 0 || entry.size > kMaxDataLoggerSize) return result;
   const int n = entry.size + kHeaderBytes + kChecksumBytes;
   // The buffer of each download is sized from its entry, with the NUL the raw read appends.
   std::vector<uint8_t> buffer(static_cast<size_t>(n) + 1);
-  char command[kReplyBufferSize];
-  std::snprintf(command, sizeof command, "*?FL%02X%s", entry.fileType, entry.name.c_str());
-  if (!equip_.QueryRaw(command, reinterpret_cast<char*>(buffer.data()), n)) {
-    // An analyser that sent too little ends with its ready mark, as does one that refused the
-    // command; bytes that stop without it (or no bytes at all) are an analyser that stopped
-    // answering or is gone, which no damaged file explains.
-    const uint32_t got = equip_.port ? std::min<uint32_t>(equip_.port->bytesRead, static_cast<uint32_t>(n)) : 0;
-    const bool ready = got > 0 && buffer[got - 1] == static_cast<uint8_t>(XON);
-    const bool refused = equip_.port && equip_.port->Refused();
-    // A wait given up ends the bytes wherever they were, the ready mark's value among them.
-    result.status = (ready || refused) && !GivenUp() ? DownloadStatus::Short : DownloadStatus::Lost;
-    return result;
+  // The file is asked for by its name as the analyser listed it, nothing cut or changed.
+  const std::string command = cv::Format("*?FL%02X", entry.fileType) + entry.name;
+  for (int attempt = 0; attempt <= TXR9Equip::kFormRetries; ++attempt) {
+    if (!equip_.QueryRaw(command.c_str(), reinterpret_cast<char*>(buffer.data()), n)) {
+      // An analyser that sent too little ends with its ready mark, as does one that refused the
+      // command; bytes that stop without it (or no bytes at all) are an analyser that stopped
+      // answering or is gone, which no damaged file explains.
+      const uint32_t got = equip_.port ? std::min<uint32_t>(equip_.port->bytesRead, static_cast<uint32_t>(n)) : 0;
+      const bool ready = got > 0 && buffer[got - 1] == static_cast<uint8_t>(XON);
+      const bool refused = equip_.port && equip_.port->Refused();
+      // A wait given up ends the bytes wherever they were, the ready mark's value among them.
+      if (GivenUp() || !(ready || refused)) {
+        result.status = DownloadStatus::Lost;
+        return result;
+      }
+      result.status = refused ? DownloadStatus::Refused : DownloadStatus::Short;
+      // The ready mark is the analyser's, not the file's; what came before it was the header.
+      const int32_t fileBytes = static_cast<int32_t>(got) - 1 - kHeaderBytes;
+      result.received = std::max<int32_t>(0, std::min(fileBytes, entry.size));
+      result.why = refused ? cv::Format(cv::Msg(cv::msg::xr9::FileRefused), entry.name.c_str())
+                           : cv::Format(cv::Msg(cv::msg::xr9::FileShort), entry.name.c_str(), result.received, entry.size);
+      break;
+    }
+    result.status = CheckDownload(buffer.data(), static_cast<size_t>(n), entry.size, result.data, entry.fileType);
+    if (result.status != DownloadStatus::Garbled || GivenUp()) break;
   }
-  result.status = CheckDownload(buffer.data(), static_cast<size_t>(n), entry.size, result.data);
-  if (result.status == DownloadStatus::BadChecksum) ErrorBox(msg::BadCrc, cv3::ErrorCaption);
+  if (result.status == DownloadStatus::BadChecksum)
+    result.why = cv::Format(cv::Msg(cv::msg::xr9::FileBadCrc), entry.name.c_str());
+  if (result.status == DownloadStatus::Garbled) {
+    const std::string head(reinterpret_cast<const char*>(buffer.data()), kHeaderBytes);
+    result.why = cv::Format(cv::Msg(cv::msg::xr9::HeaderGarbled), entry.name.c_str(), Printable(head).c_str(),
+                            TXR9Equip::kFormRetries + 1);
+  }
+  if (tell && !result.why.empty()) cv::ShowBox(cv::CurrentPrompter(), result.why, cv::Msg(cv3::ErrorCaption), cv::MsgIcon::Error);
   return result;
 }
 
@@ -295,10 +391,15 @@ bool TFileTransfer::UploadFile(const std::string& path, const std::string& name,
   } else {
     const bool skipHeader = head >= 4 && block[1] == 0xFF && block[2] == 0xFF && block[3] == 0xFF;
     if (!skipHeader) std::rewind(file.get());
+    awaited_ = "*?VE";
     if (equip_.CheckVersion()) {
-      equip_.SendCommand(UploadCommand(static_cast<uint32_t>(length), fileType, sendName).c_str());
+      const std::string command = UploadCommand(static_cast<uint32_t>(length), fileType, sendName);
+      awaited_ = command;
+      equip_.SendCommand(command.c_str());
       int sent = 0;
       bool acknowledged = true;
+      const long sentBytes = length - (skipHeader ? static_cast<long>(head) : 0L);
+      const long blocks = (std::max(sentBytes, 0L) + kBlockBytes - 1) / kBlockBytes;
       for (;;) {
         const size_t n = std::fread(block.get(), 1, kBlockBytes, file.get());
         if (std::ferror(file.get())) {
@@ -307,6 +408,7 @@ bool TFileTransfer::UploadFile(const std::string& path, const std::string& name,
         }
         if (n == 0) break;
         block[n] = BlockChecksum(block.get(), n);
+        awaited_ = cv::Format(cv::Msg(cv::msg::xr9::AwaitedBlock), sent + 1, blocks, sendName.c_str());
         if (!equip_.SendBlock(block.get(), static_cast<int>(n) + 1)) {
           acknowledged = false;
           break;

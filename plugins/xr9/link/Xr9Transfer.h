@@ -18,14 +18,15 @@ struct InstrumentFileEntry {
   uint8_t selected = 0;  // set by the user in the receive dialog
   uint8_t fileType = 0;
   int32_t size = 0;      // bytes
-  std::string name;      // up to 12 characters for plans, 32 for data-logger files
+  std::string name;      // up to 12 characters for plans; a data-logger file's whole, as listed
 };
 
 enum class DownloadStatus {
   Ok,
-  Short,        // fewer bytes than the file needs arrived before the analyser's ready mark, or the
-                // command was refused: no message shown
-  BadChecksum,  // "Bad CRC Received" shown
+  Short,        // fewer bytes than the file needs arrived before the analyser's ready mark
+  Refused,      // the analyser refused the request (NAK)
+  BadChecksum,  // the bytes came, their checksum does not match them
+  Garbled,      // the header before the file is not the analyser's for this file, every time asked
   Lost,         // the analyser stopped answering (or never did): its bytes stopped without its mark;
                 // or the person gave the wait up (GivenUp)
 };
@@ -33,6 +34,8 @@ enum class DownloadStatus {
 struct DownloadResult {
   DownloadStatus status = DownloadStatus::Short;
   std::vector<uint8_t> data;  // the file's bytes when Ok
+  int32_t received = 0;       // bytes of the file that came (Short)
+  std::string why;            // which file did not come and why (not Ok, nor Lost)
 };
 
 class TFileTransfer {
@@ -64,8 +67,10 @@ class TFileTransfer {
   // ListCut), false with no entry, its lines saying so. An entry the analyser refuses is left out,
   // with a line that says so.
   bool ListDataLogger(std::vector<InstrumentFileEntry>& directory);
-  // One file of the directory, its checksum checked. The caller decodes or stores the bytes.
-  DownloadResult Download(const InstrumentFileEntry& entry);
+  // One file of the directory, its header and checksum checked (a header out of form is asked
+  // again). The caller decodes or stores the bytes; with `tell`, a file that did not come is told
+  // in a box of its own, else the caller tells `why`.
+  DownloadResult Download(const InstrumentFileEntry& entry, bool tell = true);
   // A file from disk as `fileType`, under `name` (or the file's own name when empty). True only
   // when at least one block went and every block was acknowledged.
   bool UploadFile(const std::string& path, const std::string& name, int fileType);
@@ -73,6 +78,9 @@ class TFileTransfer {
   // events run after each entry.
   void EraseSelected(const std::vector<InstrumentFileEntry>& directory);
 
+  // What the analyser was to take in the last UploadFile when it stopped: "*?VE", the upload's
+  // command, or "block n of m of NAME".
+  const std::string& Awaited() const { return awaited_; }
   // The label of a plan's file type, and an entry as the directory list shows it ("%s %s").
   static std::string TypeLabel(int fileType);
   static std::string EntryText(const InstrumentFileEntry& entry);
@@ -81,6 +89,8 @@ class TFileTransfer {
   // Why the last ListDataLogger was cut short by the analyser (it stopped answering, or refused
   // the count), in words for the person; empty when it was not, or the person gave it up.
   const std::string& ListCut() const { return listCut_; }
+  // Entries of the last ListDataLogger that came garbled (each told in the log), for one box.
+  const std::vector<std::string>& GarbledEntries() const { return garbledEntries_; }
   // Why the last exchange failed when the person knows already (TSerial::ToldFailure): a
   // message id, or 0.
   int ToldFailure() const;
@@ -91,10 +101,15 @@ class TFileTransfer {
 
   // Reply and transfer pieces, with no port: a reply too short for the characters read, or not
   // hexadecimal there, gives false.
+  // The analyser's forms: a count "*FI" nn; an entry "*FI" ii ssssssss name, ii the index asked,
+  // the name of at least one character (the first `nameLength` kept).
   static bool ParseCount(const char* reply, int& count);
-  static bool ParseEntry(const char* reply, int nameLength, uint32_t& size, std::string& name);
+  static bool ParseEntry(const char* reply, int index, int nameLength, uint32_t& size, std::string& name);
+  // A download's header: "*FL", the file type and the low 24 bits of the size, all hex.
+  static bool HeaderInForm(const uint8_t* bytes, int fileType, int32_t size);
   // The file of a download of received bytes (header, file of `size` bytes, checksum).
-  static DownloadStatus CheckDownload(const uint8_t* bytes, size_t received, int32_t size, std::vector<uint8_t>& file);
+  static DownloadStatus CheckDownload(const uint8_t* bytes, size_t received, int32_t size, std::vector<uint8_t>& file,
+                                      int fileType);
   static uint8_t BlockChecksum(const uint8_t* bytes, size_t n);
   static std::string UploadName(const std::string& path, const std::string& name);
   static std::string UploadCommand(uint32_t size, int fileType, const std::string& name);
@@ -104,15 +119,19 @@ class TFileTransfer {
   void Both(const std::string& line) const;
   bool ReadEntry(int fileType, int index, int nameLength, InstrumentFileEntry& entry);
   int ReadCount(int fileType);
+  // The last ReadCount or ReadEntry came out of form every time it was asked.
+  bool garbled_ = false;
+  std::vector<std::string> garbledEntries_;
   // A query of a listing; unanswered_ tells whether it failed for want of an answer (the analyser
   // silent or gone), refused_ whether the analyser took it and refused it; asked_ is the query.
-  bool Ask(const char* command, char* reply);
+  bool Ask(const char* command, char* reply, const std::function<bool(const char*)>& inForm);
 
   TXR9Equip& equip_;
   LineSink zone_;
   bool unanswered_ = false;
   bool refused_ = false;
   std::string asked_;
+  std::string awaited_;
   std::string listCut_;
   bool listLost_ = false;
   int listCause_ = 0;

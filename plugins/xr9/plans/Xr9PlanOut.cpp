@@ -173,9 +173,12 @@ bool TPlanOut::CheckPlanCompatibility(int slot) {
 
 bool TPlanOut::SendPlan(int slot, const std::string& image) {
   const TPlanXR9& plan = editor.plans[slot];
+  awaited_ = "*?ID";
   if (!CheckPlanCompatibility(slot)) return false;
   TFileTransfer transfer(editor.Equip(), [this](const std::string& line) { editor.LogZone(line); });
-  return transfer.UploadFile(image, plan.Name, plan.FileType);
+  const bool sent = transfer.UploadFile(image, plan.Name, plan.FileType);
+  awaited_ = transfer.Awaited();
+  return sent;
 }
 
 void TPlanOut::SendBtnClick() {
@@ -250,7 +253,16 @@ void TPlanOut::SendAllBtnClick() {
       return;
     }
   }
-  if (stopped && editor.ToldGivenUp(cv::Msg(m::SendFailedBox))) return;
+  // Given up, the log says what the analyser was to take and which plans did not go, as after a
+  // lost line.
+  if (stopped && editor.ToldGivenUp(cv::Msg(m::SendFailedBox))) {
+    std::string names;
+    for (int s = stoppedAt; s < PlanSlots && HasChannels(editor.plans[s]); ++s)
+      names += (names.empty() ? "" : ", ") + editor.plans[s].Name;
+    BothLogs(cv::Format(cv::Msg(cv::msg::xr9::SendAllGivenUp), awaited_));
+    BothLogs(cv::Format(cv::Msg(cv::msg::PlansNotSent), names));
+    return;
+  }
   if (stopped)
     Box(cv::Msg(m::CommErrors), cv::msg::cv3::CvToolsErrorCaption, cv::MsgIcon::Error);
   else

@@ -62,6 +62,9 @@ class TPlanOut {
   static bool HasChannels(const TPlanXR9& plan) { return plan.Channels && !plan.Channels->empty(); }
   void Box(const std::string& text, int captionId, cv::MsgIcon icon);
   void BothLogs(const std::string& line);
+  // What the analyser was to take when the last SendPlan failed: a query, the upload's command or
+  // one of its blocks.
+  std::string awaited_;
 
   TPlanEditor& editor;
   PlanOutView& view;

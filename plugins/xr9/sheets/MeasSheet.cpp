@@ -275,7 +275,7 @@ bool SaveSheetCsv(DataLoggerCtl& owner, int slot, bool allMeasurements, std::fun
   }
   if (!complete) return false;
   owner.LogLine(Msg(m::CsvSaved));
-  ShowBox(PrompterInForce(), Msg(m::CsvSavedBox) + " :\n" + path, Msg(cv::msg::xr9::TempoCaption), MsgIcon::Information);
+  ShowBox(PrompterInForce(), Msg(m::CsvSavedBox) + "\n" + path, Msg(cv::msg::xr9::TempoCaption), MsgIcon::Information);
   return true;
 }
 

@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLayout>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 #include "BusyCursor.h"
@@ -19,6 +22,7 @@
 #include "Prompt.h"
 #include "ReportChecks.h"
 #include "ReportDispatch.h"
+#include "SystemReason.h"
 #include "TempoMessageDlg.h"
 
 namespace cv::xr9 {
@@ -38,7 +42,8 @@ bool RunSheetReport(QWidget* parent, DataLoggerCtl& owner, int slot, int kind, b
   TReportFiles files = ReportFileNames(chosen.toLocal8Bit().toStdString());
   withXml = withXml && KindWritesXml(kind);
   files.hasXml = withXml;
-  std::vector<const std::string*> paths = {&files.htmlPath, &files.pdfPath};
+  // The file the person chose (the PDF) first: when its folder takes no file, the box names it.
+  std::vector<const std::string*> paths = {&files.pdfPath, &files.htmlPath};
   if (withXml) paths.push_back(&files.xmlPath);
   // Probes: each file can be created. When the report fails, the files this run made and no save
   // filled (every save is whole or none) are removed again, so that no empty file stands where
@@ -51,16 +56,19 @@ bool RunSheetReport(QWidget* parent, DataLoggerCtl& owner, int slot, int kind, b
   };
   for (const std::string* path : paths) {
     const QString qpath = QString::fromLocal8Bit(path->c_str());
-    QFile probe(qpath);
-    const bool existed = probe.exists();
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    const bool existed = QFileInfo::exists(qpath);
+    // Opened as the writers will open it, keeping the system's reason when it cannot be.
+    const int probe = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (probe < 0) {
+      const int reason = errno;
       removeMade();
-      const std::string text = Format(Msg(r::CouldntCreate), QFileInfo(qpath).fileName().toLocal8Bit().toStdString());
+      const std::string text = Format(Msg(cv::msg::xr9::CouldntCreateWhy),
+                                      QFileInfo(qpath).fileName().toLocal8Bit().toStdString(), SystemReason(reason));
       owner.LogLine(text);
       ShowBox(prompter, text, Msg(r::ErrorCaption), MsgIcon::Error);
       return false;
     }
-    probe.close();
+    ::close(probe);
     if (!existed) made.push_back(qpath);
   }
   owner.LogLine(Msg(r::CreatingFiles));

@@ -24,6 +24,8 @@
 #include "PlenPlanFamily.h"
 #include "PlenEquip.h"
 #include "FortyPlans.h"
+#include "HeldInput.h"
+#include "MeterWaitChecks.h"
 #include "PacedClock.h"
 #include "PlenarSim.h"
 #include "StartDir.h"
@@ -220,6 +222,47 @@ TEST_F(PlenEditorSim, AnIncompatibleCanalizationSendsNothing) {
     EXPECT_EQ(prompter.shown[0].caption, r.box);
     EXPECT_TRUE(dlg->SendBtn->isEnabled());
   }
+}
+
+// A Send whose meter stops answering at the channels' clearing, left with Esc once the editor says
+// it waits: the clearing went out, so the question names the plans left incomplete before anything
+// is given up. No keeps waiting: the editor stays, and the meter's time-out ends the Send with the
+// box saying where it stopped and what the meter holds.
+TEST_F(PlenEditorSim, LeavingASendSilentAtTheClearingAsksFirstAndNoKeepsTheEditor) {
+  ASSERT_NO_FATAL_FAILURE(Open([](cvsim::PlenarProfile& p) {
+    p.plans.clear();
+    p.flash.commandName = [](uint16_t o) { return std::string(cv::plenar::kCommandsPlen.MnemonicOfPlanOffset(o)); };
+  }));
+  ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, 0.25));
+  Load(*dlg, FortyPlans());
+  dlg->show();
+  dlg->activateWindow();
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.failPrefix = "*CC";
+    f.failAtLine = 1;
+  });
+  prompter.answers = {cv::MsgAnswer::No};
+  cvtest::AtWaitNotice notice([&] { cvtest::QueueLeave(*dlg, *dlg->CloseBtn, cvtest::Leave::Esc); });
+  notice.when = [](const QString& text) { return text.section('\n', 0, 0) == "Waiting for the meter to take *CC"; };
+  cvtest::QueueClick(dlg->SendBtn);
+  ASSERT_TRUE(cvtest::RunEventsUntil([&] { return prompter.shown.size() >= 2; }, 60000))
+      << "the Send did not end on the meter's time-out";
+  ASSERT_TRUE(notice.shown) << "the editor never said it waits for the clearing";
+  EXPECT_EQ(cv::To1252(prompter.shown[0].text),
+            "Giving the wait up now stops the run part way:\nThe equipment's channel plans are left incomplete: they "
+            "must be sent again before the equipment is used.\nGive it up all the same? No keeps waiting for the meter.");
+  const std::string box = cv::To1252(prompter.shown[1].text);
+  EXPECT_TRUE(box.ends_with(": SEND *CC\nThe equipment's channel plans are now incomplete: send them again before "
+                            "using the equipment."))
+      << box;
+  cvtest::RunEventsUntil([] { return false; }, 300);  // a press held past the run would act now
+  EXPECT_TRUE(dlg->isVisible()) << "No gave the editor up";
+  EXPECT_EQ(prompter.shown.size(), 2u);
+  EXPECT_FALSE(memo->toPlainText().contains("Given up")) << memo->toPlainText().toStdString();
+  const std::vector<std::string> lines = sim->Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "*CC");
+  EXPECT_TRUE(dlg->SendBtn->isEnabled());
 }
 
 // The most channels a plan holds is one figure for the channel editor, the plan files and the

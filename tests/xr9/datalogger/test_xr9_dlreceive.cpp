@@ -2,6 +2,8 @@
 // controller, against the simulated analyser over a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -129,14 +131,15 @@ class DlReceive : public Xr9Sim {
 }  // namespace
 
 TEST(DlNames, ListedNamesBecomeFileNamesInsideTheFolder) {
+  // No name the analyser lists makes a hidden file or an empty name.
   const std::pair<std::string, std::string> rows[] = {
       {"PLAIN", "PLAIN"}, {"A/B", "A_B"}, {"A\\B", "A_B"}, {"..", "__"}, {"..X", "__X"}, {"X..", "X.."},
-      {std::string("T\tAB\x7F", 5), "T_AB_"}, {"", "_"}};
+      {std::string("T\tAB\x7F", 5), "T_AB_"}, {"", "_"}, {".", "_"}, {".X", "_X"}, {"...", "___"}};
   for (const auto& [listed, file] : rows) EXPECT_EQ(DataLoggerCtl::SafeFileName(listed), file) << listed;
   const std::pair<std::string, std::string> stored[] = {
       {"PLAIN", "PLAIN.DL"}, {"MIXED.DL", "MIXED.DL"}, {"low.dl", "low.dl"}, {"Mix.Dl", "Mix.Dl"},
-      {"A.B.C", "A.B.C.DL"}, {"TWO.DL.DL", "TWO.DL.DL"}, {"DL", "DL.DL"}, {".DL", ".DL.DL"},
-      {"X.DLX", "X.DLX.DL"}, {"../UP.DL", "___UP.DL"}, {"", "_.DL"}};
+      {"A.B.C", "A.B.C.DL"}, {"TWO.DL.DL", "TWO.DL.DL"}, {"DL", "DL.DL"},
+      {"X.DLX", "X.DLX.DL"}, {"../UP.DL", "___UP.DL"}, {"", "_.DL"}, {".", "_.DL"}, {".DL", "_DL.DL"}};
   for (const auto& [listed, file] : stored) EXPECT_EQ(DataLoggerCtl::StoredFileName(listed), file) << listed;
 }
 
@@ -220,9 +223,14 @@ TEST_F(DlReceive, ListingStopsAtTheLimits) {
     p.PutFile(10, "D", "z");
   });
   ctl->ListAll();
-  EXPECT_EQ(ctl->ItemCount(), 2);
+  // A file beyond what the analyser can hold is that entry's fault: the rest are listed.
+  ASSERT_EQ(ctl->ItemCount(), 3);
   EXPECT_EQ(ctl->Entry(1).size, 2u);
-  EXPECT_EQ(Boxes(), QStringList({"Error: DataLogger file too big !!"}));
+  EXPECT_EQ(ctl->Entry(2).name, "D");
+  EXPECT_EQ(Boxes(), QStringList());
+  EXPECT_TRUE(memo.contains("The file HUGE is listed at 520001 bytes, more than a DataLogger file can hold: it is "
+                            "left out of the list."))
+      << memo.join('|').toStdString();
 }
 
 TEST_F(DlReceive, ReceivesTickedFilesAndStoresThemInTheFolder) {
@@ -237,7 +245,16 @@ TEST_F(DlReceive, ReceivesTickedFilesAndStoresThemInTheFolder) {
   });
   ListAndTick({0, 1, 2, 3});
   ctl->ReceiveTicked();
-  EXPECT_EQ(Boxes(), QStringList({"Error: Bad CRC Received", "Error: Bad CRC Received"}));
+  // One box names each file that did not come and why; "Bad CRC" only where the checksum differs.
+  const QString size = QString::number(kGood.size()), shortSize = QString::number(kGood.size() - 6);
+  const QString badSum = "Bad CRC Received for the file BADSUM: its checksum does not match its bytes.";
+  const QString cutShort = "The file CUT did not come whole: " + shortSize + " of " + size + " bytes came.";
+  EXPECT_EQ(Boxes(), QStringList({"Error: These files were not received:\n" + badSum + "\n" + cutShort}));
+  // Each file's start is told with its size, before its bytes come.
+  EXPECT_EQ(memo.filter("Receiving ").mid(0, 2),
+            QStringList({"Receiving GOOD (" + size + " bytes).", "Receiving BADSUM (" + size + " bytes)."}));
+  EXPECT_TRUE(memo.contains(badSum) && memo.contains(cutShort)) << memo.join('|').toStdString();
+  EXPECT_TRUE(host.Lines().contains(cutShort));
   const uint8_t states[] = {0, 255, 0, 255};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(ctl->Entry(i).state, states[i]) << i;
   EXPECT_EQ(Stored("GOOD.DL"), kGood);
@@ -925,3 +942,90 @@ INSTANTIATE_TEST_SUITE_P(Lines, DlReceiveUnderPress, ::testing::Values(0, 2400),
                          });
 
 }  // namespace
+
+// A cable that doubles one byte of an answer: the entry's answer is asked again; one that stays
+// out of form is left out of the list with its line and one box naming it, never read as a file.
+TEST_F(DlReceive, AnEntryGarbledOnTheWayIsAskedAgainThenLeftOutByName) {
+  Analyser([](cvsim::Xr9Profile& p) {
+    p.PutFile(10, "FIRST", kGood);
+    p.PutFile(10, "SECOND", kOther);
+    p.PutFile(10, "THIRD", kGood);
+  });
+  struct Row {
+    const char* name;
+    int atLine;  // cvsim::Faults::cableAtLine
+    QStringList listed;
+    int asked;  // times "*?FI0A01" went out
+    QStringList boxes;
+  } rows[] = {
+      {"doubled once", 1, {"FIRST", "SECOND", "THIRD"}, 2, {}},
+      {"doubled at every answer", 0, {"FIRST", "THIRD"}, 3,
+       {"Error: These entries of the list came garbled and are left out:\n"
+        "Entry 1 of the DataLogger files came garbled: to *?FI0A01 the analyser answered \"*FI001" +
+        QString("%1").arg(kOther.size(), 8, 16, QChar('0')).toUpper() +
+        "SECOND\", which is not the form it writes (asked 3 times)."}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    prompter.shown.clear();
+    memo.clear();
+    sim->ClearTraffic();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f = {};
+      f.cable = cvsim::Faults::Cable::DoubleByte;
+      f.cablePrefix = "*?FI0A01";
+      f.cableByte = 3;  // the index's first digit
+      f.cableAtLine = r.atLine;
+    });
+    ctl->ListAll();
+    QStringList listed;
+    for (int i = 0; i < ctl->ItemCount(); ++i) listed << QString::fromStdString(ctl->Entry(i).name);
+    EXPECT_EQ(listed, r.listed);
+    EXPECT_EQ(Boxes(), r.boxes);
+    sim->WaitTxIdle();
+    const auto lines = sim->Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?FI0A01"), r.asked);
+    EXPECT_TRUE(memo.contains("List of DataLogger files received."));
+  }
+  sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+}
+
+// What the listing says of entries it leaves out: one too large for any file with its own line,
+// and one summary line for the entries an analyser counts but refuses.
+TEST_F(DlReceive, EntriesLeftOutAreToldOnceEach) {
+  Analyser([](cvsim::Xr9Profile& p) {
+    p.On("*?FI0A", [](const std::string& line) {
+      if (line == "*?FI0A") return cvsim::Answer::Reply("*FIFF");
+      if (line == "*?FI0A00") return cvsim::Answer::Reply("*FI0000000010A");
+      if (line == "*?FI0A01") return cvsim::Answer::Reply("*FI017FFFFFFFHUGE");
+      if (line == "*?FI0A02") return cvsim::Answer::Reply("*FI0200000020C");
+      return cvsim::Answer::Nak();
+    });
+  });
+  ctl->ListAll();
+  ASSERT_EQ(ctl->ItemCount(), 2);
+  EXPECT_EQ(ctl->Entry(0).name, "A");
+  EXPECT_EQ(ctl->Entry(1).name, "C");
+  EXPECT_EQ(ctl->Entry(1).size, 0x20u);
+  // 255 counted, 200 asked: the 197 the analyser refuses are one line.
+  EXPECT_EQ(memo, QStringList({"Receiving list of DataLogger files.",
+                               "The file HUGE is listed at 2147483647 bytes, more than a DataLogger file can hold: it is "
+                               "left out of the list.",
+                               "The analyser refused 197 of the 200 entries it counted, from *?FI0A03 on: they are left "
+                               "out of the list.",
+                               "List of DataLogger files received."}));
+  EXPECT_EQ(Boxes(), QStringList());
+}
+
+// A name longer than 32 characters is asked for as the analyser listed it, whole.
+TEST_F(DlReceive, AFileIsAskedForByTheNameAsListed) {
+  const std::string longName = "SITE_MADRID_NORTE_TOWER_B_2026-12-12_LONG";
+  ASSERT_GT(longName.size(), 32u);
+  Analyser([&](cvsim::Xr9Profile& p) { p.PutFile(10, longName, kGood); });
+  ListAndTick({0});
+  EXPECT_EQ(ctl->Entry(0).name, longName);
+  ctl->ReceiveTicked();
+  EXPECT_EQ(Boxes(), QStringList());
+  EXPECT_EQ(ctl->Entry(0).state, TDataLogListEntry::Received);
+  EXPECT_EQ(Stored(QString::fromStdString(longName) + ".DL"), kGood);
+}

@@ -2,6 +2,8 @@
 // text helpers and the wait window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QLabel>
 #include <QTimer>
@@ -55,28 +57,34 @@ class Xr9Equip : public Xr9Sim {};
 
 }  // namespace
 
-TEST(Xr9Ident, RepliesAreReadAtTheirPositions) {
+TEST(Xr9Ident, RepliesAreReadOnlyInTheAnalysersForm) {
+  const std::vector<int> none(9, 0);
   struct Row {
     const char* name;
     const char* reply;
+    bool ok;
     int model, optionByte;
     std::vector<int> flags;
   } rows[] = {
-      {"the usual reply", "*ID 10.2E070000.01", 16, 1, {1, 1, 1, 0, 1, 1, 1, 1, 0}},
-      {"13 characters", "*ID 10.2E0700", 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"without ID", "*XX 10.2E070000.01", 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"without a blank", "*ID10.2E070000.01", 16, 1, {1, 1, 1, 0, 1, 1, 1, 1, 0}},
-      {"blank without a number", "*ID .2E070000.01", 16, 1, {1, 1, 1, 0, 1, 1, 1, 1, 0}},
-      {"without a dot", "*ID 01 2E070000 01", 1, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"one dot only", "*ID 05.00008000", 5, 0, {0, 0, 0, 1, 0, 0, 0, 0, 0}},
-      {"lower-case hex", "*ID 1f.ffffffff.a5", 0x1F, 0xA5, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {"the usual reply", "*ID 10.2E070000.01", true, 16, 1, {1, 1, 1, 0, 1, 1, 1, 1, 0}},
+      {"lower-case hex", "*ID 1f.ffffffff.a5", true, 0x1F, 0xA5, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {"13 characters", "*ID 10.2E0700", false, 0, 0, none},
+      {"without ID", "*XX 10.2E070000.01", false, 0, 0, none},
+      {"without a blank", "*ID10.2E070000.01", false, 0, 0, none},
+      {"blank without a number", "*ID .2E070000.01", false, 0, 0, none},
+      {"without a dot", "*ID 01 2E070000 01", false, 0, 0, none},
+      {"one dot only", "*ID 05.00008000", false, 0, 0, none},
+      {"a digit doubled", "*ID 100.2E070000.01", false, 0, 0, none},
+      {"a digit dropped", "*ID 10.2E07000.01", false, 0, 0, none},
+      {"not hex", "*ID 10.2E07G000.01", false, 0, 0, none},
+      {"something after", "*ID 10.2E070000.01 ", false, 0, 0, none},
   };
   for (const Row& r : rows) {
     TEquipIdent ident;
     ident.model = 99;  // whatever the caller's record held goes
     ident.optionByte = 99;
     ident.flag4 = 1;
-    TXR9Equip::ParseIdReply(r.reply, ident);
+    EXPECT_EQ(TXR9Equip::ParseIdReply(r.reply, ident), r.ok) << r.name;
     EXPECT_EQ(ident.model, r.model) << r.name;
     EXPECT_EQ(ident.optionByte, r.optionByte) << r.name;
     EXPECT_EQ(Flags(ident), r.flags) << r.name;
@@ -96,6 +104,9 @@ TEST(Xr9Text, VersionsNamesTrimAndUtf8) {
   EXPECT_FLOAT_EQ(TXR9Equip::ParseVersionReply("*VE4.05"), 4.05f);
   EXPECT_FLOAT_EQ(TXR9Equip::ParseVersionReply("*ve 3.99"), 3.99f);
   EXPECT_FLOAT_EQ(TXR9Equip::ParseVersionReply("*VE"), 0.0f);
+  for (const char* inForm : {"*VE4.05", "*VE3.99", "*VE4", "*VE12.5"}) EXPECT_TRUE(TXR9Equip::VersionReplyInForm(inForm)) << inForm;
+  for (const char* outOfForm : {"*VE", "*VE4.", "*VE.05", "*VE4..05", "*VE4.0.5", "*VE 4.05", "*ve4.05", "**VE4.05", "*VE4.05x"})
+    EXPECT_FALSE(TXR9Equip::VersionReplyInForm(outOfForm)) << outOfForm;
 
   EXPECT_EQ(TXR9Equip::GetFileName("C:\\plans\\TER01.CAN"), "TER01.CAN");
   EXPECT_EQ(TXR9Equip::GetFileName("C:TER01.CAN"), "TER01.CAN");
@@ -220,7 +231,7 @@ TEST_F(Xr9Equip, APortThatWillNotOpenIsLogged) {
     EXPECT_EQ(box.text.toStdString(), cvtest::PortMissingBox("COM1", "/nonexistent/cvtools-no-port"));
 }
 
-TEST_F(Xr9Equip, IdentifyReadsTheRecordAndStillTheVersionOfAShortReply) {
+TEST_F(Xr9Equip, IdentifyReadsTheRecordOnlyFromAReplyInForm) {
   Analyser([](cvsim::Xr9Profile& p) {
     p.requireAccess = true;  // refused unless the access code came first
     p.idModel = 0x10;
@@ -235,13 +246,20 @@ TEST_F(Xr9Equip, IdentifyReadsTheRecordAndStillTheVersionOfAShortReply) {
   EXPECT_EQ(Flags(ident), std::vector<int>({0, 0, 0, 1, 0, 0, 0, 1, 0}));
   EXPECT_FLOAT_EQ(ident.version, 4.05f);
 
-  Analyser([](cvsim::Xr9Profile& p) { p.On("*?ID", [](const std::string&) { return cvsim::Answer::Reply("*ID 1"); }); });
-  ident.model = 7;
-  ASSERT_TRUE(equip->Identify(ident));
-  EXPECT_EQ(ident.model, 0);
-  EXPECT_EQ(Flags(ident), std::vector<int>(9, 0));
-  EXPECT_FLOAT_EQ(ident.version, 4.05f);
   EXPECT_TRUE(prompter.shown.empty());
+
+  // A reply out of form is asked again, then told as what came; nothing of it is taken.
+  Analyser([](cvsim::Xr9Profile& p) { p.On("*?ID", [](const std::string&) { return cvsim::Answer::Reply("*ID 1"); }); });
+  sim->ClearTraffic();
+  ident.model = 7;
+  EXPECT_FALSE(equip->Identify(ident));
+  sim->WaitTxIdle();
+  const auto lines = sim->Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?ID"), 3);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text.toStdString(),
+            "The analyser's identification came garbled: to *?ID the analyser answered \"*ID 1\", which is not the "
+            "form it writes (asked 3 times).");
 }
 
 TEST_F(Xr9Equip, FirmwareGateOfTheDataLogger) {

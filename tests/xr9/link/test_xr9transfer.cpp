@@ -2,6 +2,8 @@
 // checked on what crossed the line.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -9,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Format.h"
 #include "PortMap.h"
 #include "Xr9Sim.h"
 
@@ -53,13 +56,14 @@ class Xr9Transfer : public Xr9Sim {
 
 }  // namespace
 
-TEST(Xr9Replies, ListingRepliesAreReadOnlyWhereTheyHoldTheirCharacters) {
+TEST(Xr9Replies, ListingRepliesAreReadOnlyInTheAnalysersForm) {
   struct CountRow {
     const char* reply;
     bool ok;
     int count;
-  } counts[] = {{"*FI0A", true, 10}, {"*FIff", true, 255}, {"*FI", false, 0}, {"*FI5", false, 0},
-                {"*FIZ1", false, 0}, {"*FI1 ", false, 0}, {"", false, 0}};
+  } counts[] = {{"*FI0A", true, 10}, {"*FIff", true, 255}, {"*FI", false, 0},  {"*FI5", false, 0},
+                {"*FIZ1", false, 0}, {"*FI1 ", false, 0},  {"", false, 0},     {"*FI0A0", false, 0},
+                {"*XX0A", false, 0}, {"*FI0A ", false, 0}};
   for (const CountRow& r : counts) {
     int count = -1;
     EXPECT_EQ(TFileTransfer::ParseCount(r.reply, count), r.ok) << r.reply;
@@ -69,23 +73,27 @@ TEST(Xr9Replies, ListingRepliesAreReadOnlyWhereTheyHoldTheirCharacters) {
   }
   struct EntryRow {
     const char* reply;
+    int index;
     int nameLength;
     bool ok;
     uint32_t size;
     std::string name;
   } entries[] = {
-      {"*FI0000000067TER01", 12, true, 0x67, "TER01"},
-      {"*FI00000067E0A_NAME_OF_MORE_THAN_12", 12, true, 0x67E0, "A_NAME_OF_MO"},
-      {"*FI0000000067A_NAME_OF_MORE_THAN_THIRTY_TWO_CHARACTERS", 32, true, 0x67, "A_NAME_OF_MORE_THAN_THIRTY_TWO_C"},
-      {"*FI00FFFFFFFFX", 12, true, 0xFFFFFFFF, "X"},
-      {"*FI0000000067", 12, false, 0, ""},   // 13 characters: no name
-      {"*FI00000G0067X", 12, false, 0, ""},  // not hexadecimal
-      {"*FI00", 12, false, 0, ""},
+      {"*FI0000000067TER01", 0, 12, true, 0x67, "TER01"},
+      {"*FI00000067E0A_NAME_OF_MORE_THAN_12", 0, 12, true, 0x67E0, "A_NAME_OF_MO"},
+      {"*FIc70000006" "7A_NAME_OF_MORE_THAN_THIRTY_TWO_CHARACTERS", 0xC7, 255, true, 0x67,
+       "A_NAME_OF_MORE_THAN_THIRTY_TWO_CHARACTERS"},
+      {"*FI00FFFFFFFFX", 0, 12, true, 0xFFFFFFFF, "X"},
+      {"*FI0000000067", 0, 12, false, 0, ""},   // 13 characters: no name
+      {"*FI00000G0067X", 0, 12, false, 0, ""},  // not hexadecimal
+      {"*FI00", 0, 12, false, 0, ""},
+      {"*FI0100000067TER01", 0, 12, false, 0, ""},  // another entry's answer
+      {"*XX0000000067TER01", 0, 12, false, 0, ""},
   };
   for (const EntryRow& r : entries) {
     uint32_t size = 0;
     std::string name;
-    EXPECT_EQ(TFileTransfer::ParseEntry(r.reply, r.nameLength, size, name), r.ok) << r.reply;
+    EXPECT_EQ(TFileTransfer::ParseEntry(r.reply, r.index, r.nameLength, size, name), r.ok) << r.reply;
     if (!r.ok) continue;
     EXPECT_EQ(size, r.size) << r.reply;
     EXPECT_EQ(name, r.name) << r.reply;
@@ -95,6 +103,83 @@ TEST(Xr9Replies, ListingRepliesAreReadOnlyWhereTheyHoldTheirCharacters) {
   EXPECT_EQ(TFileTransfer::UploadName("/a/b/PLAN.CAN", "A.B"), "A");
   EXPECT_EQ(TFileTransfer::UploadName("/a/b/PLAN.CAN", "ABCDEFGHIJKLMNOP"), "ABCDEFGHIJKL");
   EXPECT_EQ(TFileTransfer::UploadName("C:\\x\\SEVENTEEN_CHARS_LONG", ""), "SEVENTEEN_CHARS_");
+}
+
+// Every reply the plug-in reads, damaged as a line does it: one byte inserted, dropped or doubled
+// at each position. Each is refused, or decodes to exactly what the whole reply gave. A field the
+// analyser writes with no check of its own (a file name, the version's digits) may change with a
+// byte inside it; that is all it may do.
+TEST(Xr9Replies, OneByteInsertedDroppedOrDoubledIsRefusedOrChangesNothing) {
+  using cv::xr9::TEquipIdent;
+  using cv::xr9::TXR9Equip;
+  using Decoded = std::optional<std::pair<std::string, std::string>>;  // checked fields, free field
+  struct Codec {
+    const char* name;
+    std::function<Decoded(const std::string&)> decode;
+    std::vector<std::string> replies;
+  };
+  auto ident = [](const std::string& r) -> Decoded {
+    TEquipIdent id;
+    if (!TXR9Equip::ParseIdReply(r.c_str(), id)) return std::nullopt;
+    return std::make_pair(cv::Format("%d %d %d%d%d%d%d%d%d%d%d", id.model, id.optionByte, id.flag1, id.flag2, id.flag3,
+                                     id.flag4, id.flag5, id.flag6, id.flag7, id.flag8, id.flag9),
+                          std::string());
+  };
+  auto version = [](const std::string& r) -> Decoded {
+    if (!TXR9Equip::VersionReplyInForm(r.c_str())) return std::nullopt;
+    return std::make_pair(std::string(), cv::Format("%g", TXR9Equip::ParseVersionReply(r.c_str())));
+  };
+  auto count = [](const std::string& r) -> Decoded {
+    int n = 0;
+    if (!TFileTransfer::ParseCount(r.c_str(), n)) return std::nullopt;
+    return std::make_pair(std::to_string(n), std::string());
+  };
+  auto entry = [](int index) {
+    return [index](const std::string& r) -> Decoded {
+      uint32_t size = 0;
+      std::string name;
+      if (!TFileTransfer::ParseEntry(r.c_str(), index, 255, size, name)) return std::nullopt;
+      return std::make_pair(std::to_string(size), name);
+    };
+  };
+  const Codec codecs[] = {
+      {"identification", ident, {"*ID 11.2E070000.00", "*ID 10.2E070000.01", "*ID 00.00000000.00", "*ID ff.FFFFFFFF.FF"}},
+      {"version", version, {"*VE4.05", "*VE3.99"}},
+      {"count", count, {"*FI00", "*FI05", "*FIC8", "*FIff"}},
+      {"entry 0", entry(0), {"*FI0000000067TER01", "*FI00000000FFX"}},
+      {"entry 3", entry(3), {"*FI0300012A4CDATA1"}},
+      {"entry 199", entry(0xC7), {"*FIC7000003E8LOGGER_WITH_A_NAME_OF_MORE_THAN_32_CHARS"}},
+  };
+  const char inserted[] = {'0', '1', 'A', 'f', '.', ' ', '*', 'I', '\x01'};
+  for (const Codec& c : codecs) {
+    for (const std::string& reply : c.replies) {
+      const Decoded whole = c.decode(reply);
+      ASSERT_TRUE(whole) << c.name << ": " << reply;
+      // Where the free field starts: the version's digits after "*VE", an entry's name after its
+      // 13 characters of form.
+      const size_t freeFrom = whole->second.empty() ? reply.size() + 1 : std::string(c.name) == "version" ? 3 : 13;
+      std::vector<std::pair<std::string, size_t>> damaged;  // the reply, where the damage is
+      for (size_t at = 0; at <= reply.size(); ++at) {
+        for (char b : inserted) damaged.emplace_back(reply.substr(0, at) + b + reply.substr(at), at);
+        if (at == reply.size()) break;
+        damaged.emplace_back(reply.substr(0, at) + reply.substr(at + 1), at);
+        damaged.emplace_back(reply.substr(0, at + 1) + reply.substr(at), at);
+      }
+      for (const auto& [line, at] : damaged) {
+        const Decoded got = c.decode(line);
+        if (!got || *got == *whole) continue;
+        if (at >= freeFrom) {
+          EXPECT_EQ(got->first, whole->first) << c.name << ": " << line;
+          continue;
+        }
+        // Left: a zero doubled or dropped among an entry's leading zeros (index and size) moves one
+        // character between the size and the name. Both then differ; the name is no name the
+        // analyser listed, and its download is refused and told.
+        EXPECT_TRUE(std::string(c.name).rfind("entry", 0) == 0 && at >= 3 && at < 13 && got->second != whole->second)
+            << c.name << ": " << line << " read as " << got->first << " " << got->second;
+      }
+    }
+  }
 }
 
 TEST_F(Xr9Transfer, PlanListings) {
@@ -191,14 +276,18 @@ TEST_F(Xr9Transfer, DataLoggerListings) {
        },
        true, 200, {"Receiving list of DataLogger files.", "List of DataLogger files received."},
        {"Error: Maximum number of DataLogger files has been reached!"}},
+      // A file too big for the analyser's own limit is left out with its line; the rest are listed.
       {"520000 bytes accepted, 520001 too big",
        [](cvsim::Xr9Profile& p) {
          p.PutFile(10, "A", std::string(520000, 'a'));
          p.PutFile(10, "B", std::string(520001, 'b'));
          p.PutFile(10, "C", "c");
        },
-       false, 1, {"Receiving list of DataLogger files.", "List of DataLogger files received."},
-       {"Error: DataLogger file too big !!"}},
+       true, 2,
+       {"Receiving list of DataLogger files.",
+        "The file B is listed at 520001 bytes, more than a DataLogger file can hold: it is left out of the list.",
+        "List of DataLogger files received."},
+       {}},
       {"no files", [](cvsim::Xr9Profile& p) { p.PutFile(1, "PLAN", "p"); }, true, 0,
        {"Receiving list of DataLogger files.", "No DataLogger files found."}, {}},
       {"no analyser", [](cvsim::Xr9Profile& p) { p.On("*?VE", [](const std::string&) { return cvsim::Answer::Nak(); }); },
@@ -250,15 +339,34 @@ TEST_F(Xr9Transfer, Downloads) {
       {"a plan of 26560 bytes", Pattern(26560), {}, DownloadStatus::Ok, "", {}},
       {"a data-logger file of 520000 bytes", Pattern(520000, 3), {}, DownloadStatus::Ok, "", {}},
       {"a changed byte", Pattern(300), [](cvsim::Xr9Profile& p, cvsim::Faults&) { p.badDownloadChecksum = true; },
-       DownloadStatus::BadChecksum, "", {"Error: Bad CRC Received"}},
-      {"a short file, then the ready mark, no message", Pattern(300),
-       [](cvsim::Xr9Profile& p, cvsim::Faults&) { p.shortFiles = {"FILE"}; }, DownloadStatus::Short, "", {}},
+       DownloadStatus::BadChecksum, "", {"Error: Bad CRC Received for the file FILE: its checksum does not match its bytes."}},
+      {"a short file, then the ready mark", Pattern(300),
+       [](cvsim::Xr9Profile& p, cvsim::Faults&) { p.shortFiles = {"FILE"}; }, DownloadStatus::Short, "",
+       {"Error: The file FILE did not come whole: 294 of 300 bytes came."}},
+      // The header's type digit doubled on the way: asked again, then told, never decoded.
+      {"a header doubled at every answer", Pattern(300),
+       [](cvsim::Xr9Profile&, cvsim::Faults& f) {
+         f.cable = cvsim::Faults::Cable::DoubleByte;
+         f.cablePrefix = "*?FL";
+         f.cableByte = 4;
+       },
+       DownloadStatus::Garbled, "",
+       {"Error: The file FILE did not come: the header before it, \"*FL0AA00012\", is not the analyser's for that file "
+        "(asked 3 times)."}},
+      {"a header doubled once, then whole", Pattern(300),
+       [](cvsim::Xr9Profile&, cvsim::Faults& f) {
+         f.cable = cvsim::Faults::Cable::DoubleByte;
+         f.cablePrefix = "*?FL";
+         f.cableByte = 4;
+         f.cableAtLine = 1;
+       },
+       DownloadStatus::Ok, "", {}},
       // Bytes that stop with no ready mark after them: the analyser stopped answering, or its line
       // went away; the caller tells it.
       {"bytes that stop, the line up", Pattern(300),
        [](cvsim::Xr9Profile&, cvsim::Faults& f) { f.rawCutAfterBytes = 200; }, DownloadStatus::Lost, "", {}},
-      {"an unknown file, no message", Pattern(10), [](cvsim::Xr9Profile& p, cvsim::Faults&) { p.files.clear(); },
-       DownloadStatus::Short, "", {}},
+      {"an unknown file", Pattern(10), [](cvsim::Xr9Profile& p, cvsim::Faults&) { p.files.clear(); },
+       DownloadStatus::Refused, "", {"Error: The file FILE did not come: the analyser refused it."}},
       // Last: the line stays closed.
       {"bytes that stop, the line closed", Pattern(300),
        [](cvsim::Xr9Profile&, cvsim::Faults& f) {
@@ -308,14 +416,19 @@ TEST_F(Xr9Transfer, Downloads) {
   }
   // The checksum rule on the bytes alone, both sides of a correct sum.
   std::vector<uint8_t> file;
-  const uint8_t good[11 + 1 + 4] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0xFF, 0xFF, 0xFF, 0xFF};
-  EXPECT_EQ(TFileTransfer::CheckDownload(good, sizeof good, 1, file), DownloadStatus::Ok);
+  const uint8_t good[11 + 1 + 4] = {'*', 'F', 'L', '0', 'A', '0', '0', '0', '0', '0', '1', 0x01, 0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(TFileTransfer::CheckDownload(good, sizeof good, 1, file, 10), DownloadStatus::Ok);
   uint8_t off[sizeof good];
   std::memcpy(off, good, sizeof good);
   off[12] = 0xFE;
-  EXPECT_EQ(TFileTransfer::CheckDownload(off, sizeof off, 1, file), DownloadStatus::BadChecksum);
-  EXPECT_EQ(TFileTransfer::CheckDownload(good, sizeof good - 1, 1, file), DownloadStatus::Short);
-  EXPECT_EQ(TFileTransfer::CheckDownload(good, sizeof good, -1, file), DownloadStatus::Short);
+  EXPECT_EQ(TFileTransfer::CheckDownload(off, sizeof off, 1, file, 10), DownloadStatus::BadChecksum);
+  EXPECT_EQ(TFileTransfer::CheckDownload(good, sizeof good - 1, 1, file, 10), DownloadStatus::Short);
+  EXPECT_EQ(TFileTransfer::CheckDownload(good, sizeof good, -1, file, 10), DownloadStatus::Short);
+  // The header names the file's type and size: another's is no header of this file.
+  EXPECT_EQ(TFileTransfer::CheckDownload(good, sizeof good, 1, file, 1), DownloadStatus::Garbled);
+  std::memcpy(off, good, sizeof good);
+  off[10] = '2';
+  EXPECT_EQ(TFileTransfer::CheckDownload(off, sizeof off, 1, file, 10), DownloadStatus::Garbled);
 }
 
 TEST_F(Xr9Transfer, UploadsAsTheAnalyserReceivesThem) {

@@ -93,6 +93,16 @@ TPlanXR9 Plan(const std::string& name, int channels, const std::vector<TChanAttr
   return p;
 }
 
+// The editor on screen with its transfer buttons on and its first plan chosen.
+void ShowFirstPlanChosen(cv::xr9::TChannelsPlanDlg& dlg) {
+  dlg.RefreshAll();
+  dlg.PlanListBox->setCurrentRow(0);
+  dlg.PlanListBoxClick();
+  dlg.Editor().EnableTransferButtons(true);
+  dlg.show();
+  cvtest::DrainEvents();
+}
+
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -310,12 +320,7 @@ TEST_F(Xr9PlanOut, NoControlActsAfterASendThatLetNoInputIn) {
     Seen& s = seen[disturbed];
     cv::xr9::TChannelsPlanDlg dlg(&host.form, equip.get());
     dlg.Editor().plans[0] = Plan("ASTRA", 2, {}, Attrs({{2, 2}, {4, 8000}, {5, 27500}, {6, 0}, {7, 0}, {9, 0}, {10, 0}}), 5);
-    dlg.RefreshAll();
-    dlg.PlanListBox->setCurrentRow(0);
-    dlg.PlanListBoxClick();
-    dlg.Editor().EnableTransferButtons(true);
-    dlg.show();
-    cvtest::DrainEvents();
+    ShowFirstPlanChosen(dlg);
     const std::vector<QWidget*> controls = {dlg.SendBtn, dlg.SendAllBtn, dlg.ReceiveBtn, dlg.CloseBtn};
     QObject::connect(dlg.LogZone, &QPlainTextEdit::textChanged, &dlg, [&] {
       if (!disturbed || !dlg.LogZone->toPlainText().contains(QString::fromStdString(cv::Msg(cv::msg::xr9::SentOk))))
@@ -860,6 +865,23 @@ TEST(Xr9PlanOutForm, TheButtonsSaveAndSend) {
 }
 
 
+// The editor on screen with saved satellite plans of 20 channels (leaving asks nothing), the
+// first chosen, on an analyser that takes one block and then falls silent.
+void ShowSavedPlansSilentAfterBlock1(cv::xr9::TChannelsPlanDlg& dlg, std::initializer_list<const char*> names,
+                                     const std::function<void(std::function<void(cvsim::Xr9Profile&)>)>& analyser) {
+  int slot = 0;
+  for (const char* name : names) {
+    TPlanXR9 plan = Plan(name, 20, {}, Attrs({{2, 2}, {4, 8000}, {5, 27500}, {6, 0}, {7, 0}, {9, 0}, {10, 0}}), 5);
+    plan.Modified = 0;
+    dlg.Editor().plans[slot++] = plan;
+  }
+  ShowFirstPlanChosen(dlg);
+  analyser([](cvsim::Xr9Profile& p) {
+    p.blocksTaken = 0;
+    p.silentAfterBlock = 1;
+  });
+}
+
 // A plan sent to an analyser that falls silent after its first block: once the editor says it waits
 // on the analyser, a person clicks Send All and Receive, then leaves each way. The editor ends long
 // before the port's time-out with no box; nothing follows the untaken block; the host log tells that
@@ -875,19 +897,7 @@ TEST_F(Xr9PlanOut, ASendLeftWhileTheAnalyserKeepsABlockWaitingEndsTheEditor) {
   for (const Leave way : kLeaves) {
     SCOPED_TRACE(LeaveName(way));
     cv::xr9::TChannelsPlanDlg dlg(&host.form, equip.get());
-    TPlanXR9 plan = Plan("ASTRA", 20, {}, Attrs({{2, 2}, {4, 8000}, {5, 27500}, {6, 0}, {7, 0}, {9, 0}, {10, 0}}), 5);
-    plan.Modified = 0;  // saved: leaving asks nothing
-    dlg.Editor().plans[0] = plan;
-    dlg.RefreshAll();
-    dlg.PlanListBox->setCurrentRow(0);
-    dlg.PlanListBoxClick();
-    dlg.Editor().EnableTransferButtons(true);
-    dlg.show();
-    DrainEvents();
-    Analyser([](cvsim::Xr9Profile& p) {
-      p.blocksTaken = 0;
-      p.silentAfterBlock = 1;
-    });
+    ShowSavedPlansSilentAfterBlock1(dlg, {"ASTRA"}, [&](auto f) { Analyser(f); });
     Settle();
     sim->ClearTraffic();
     prompter.shown.clear();
@@ -921,6 +931,33 @@ TEST_F(Xr9PlanOut, ASendLeftWhileTheAnalyserKeepsABlockWaitingEndsTheEditor) {
                            "The tool was closed while the meter kept it waiting."};
     EXPECT_EQ(log.mid(log.size() - told.size()), told) << log.join('\n').toStdString();
   }
+}
+
+// SEND ALL PLANS given up while the analyser keeps the first plan's second block waiting: the
+// log names what the analyser was to take and the plans that did not go, as after a lost line.
+TEST_F(Xr9PlanOut, SendAllGivenUpNamesTheAwaitedLineAndThePlansNotSent) {
+  using namespace cvtest;
+  constexpr double kScale = 0.5;
+  constexpr double kWaitScale = kScale * 1005.0 / 2000.0;
+  port.timeScale = kScale;
+  ASSERT_NO_FATAL_FAILURE(OpenLink());
+  cv::xr9::TChannelsPlanDlg dlg(&host.form, equip.get());
+  ShowSavedPlansSilentAfterBlock1(dlg, {"ASTRA", "HOTBIRD"}, [&](auto f) { Analyser(f); });
+  Settle();
+  host.Clear();
+  const LeftAtWait seen = LeaveAtWait(dlg, *dlg.CloseBtn, *dlg.SendAllBtn, Leave::Close, kWaitScale, "Waiting for the meter");
+  Analyser([](cvsim::Xr9Profile& p) { p.silentAfterBlock = 0; });
+  sim->SendXon();
+  Settle();
+  ASSERT_TRUE(seen.shown) << "the editor never said it waits on the analyser";
+  EXPECT_TRUE(seen.ended);
+  const QStringList log = host.Lines();
+  ASSERT_GE(log.size(), 3);
+  EXPECT_TRUE(log.contains("Sending of files has failed")) << log.join('\n').toStdString();
+  const QString awaited = log[log.size() - 2];
+  EXPECT_TRUE(awaited.startsWith("The analyser was to take block 2 of ") && awaited.endsWith(" of ASTRA."))
+      << awaited.toStdString();
+  EXPECT_EQ(log.back(), "These plans were not sent: ASTRA, HOTBIRD");
 }
 
 }  // namespace

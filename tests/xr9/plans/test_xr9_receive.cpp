@@ -121,7 +121,7 @@ TEST_F(Xr9Receive, ListsInTypeOrderAndStoresWhatArrivesWhole) {
 
   EXPECT_EQ(view.lines, (std::vector<std::string>{"(PROT.TER) TER1", "(PROT.TER) TER2", "(PROT.SAT) SAT1"}));
   EXPECT_EQ(view.storeWhenShown, 0);
-  EXPECT_EQ(Shown(), QStringList({"Error: Bad CRC Received",
+  EXPECT_EQ(Shown(), QStringList({"Error: Bad CRC Received for the file TER2: its checksum does not match its bytes.",
                                   "Error: These plans were not received and are not in the list: TER2"}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"TER1", "SAT1"}));
   EXPECT_EQ(WrittenBack(0), Bytes(t1));

@@ -103,7 +103,7 @@ TEST(Xr9GenericReport, SelectedFormOneRowAChannelAndEscapedNames) {
   EXPECT_EQ(Count(html, "## DataLogger generated"), 0);
   EXPECT_EQ(Count(html, "<td  class=\"point\">&nbsp;</td>"), 2);
   EXPECT_NE(html.find("IDENTIFICATION: Tom &amp; Jerry &lt;home&gt;"), std::string::npos);
-  EXPECT_NE(html.find("Plan:R&amp;D&lt;1&gt;"), std::string::npos);
+  EXPECT_NE(html.find("Plan: R&amp;D&lt;1&gt;"), std::string::npos);
   EXPECT_NE(html.find("A&amp;B&lt;"), std::string::npos);
   EXPECT_EQ(html.find("X&Y<"), std::string::npos);
   // Four channels, one row each, whatever their measurement count.
@@ -153,11 +153,11 @@ TEST(Xr9GenericReport, GoldensInABrowserAndInOurPdf) {
         {1, {"(continued)", "TP4", "TP7", "C6"}, {first, "TP3", "TP8", "C7"}},
         {2, {"(continued)", "TP8", "C0"}, {"TP7", "C7"}},
         {3, {"(continued)", "TP0", "C7", "C9"}, {"C6", "TP4"}},
-        {5, {"(continued)", "TP8", "C9", "Plan:PLAN"}, {"TP7", "C6"}}}},
+        {5, {"(continued)", "TP8", "C9", "Plan: PLAN"}, {"TP7", "C6"}}}},
       {"generic_selected_escaped.htm", 10, 1,
-       {{0, {"IDENTIFICATION: Tom & Jerry <home>", "X&Y<.DL", "Plan:R&D<1>", "A&B<", "C23",
+       {{0, {"IDENTIFICATION: Tom & Jerry <home>", "X&Y<.DL", "Plan: R&D<1>", "A&B<", "C23",
              "E24"}, {"&amp;", "&lt;", "(continued)"}}}},
-      {"generic_placeholders.htm", 9, 1, {{0, {first, "Plan:PLAN", "C2"}, {"Default Style", "??42"}}}},
+      {"generic_placeholders.htm", 9, 1, {{0, {first, "Plan: PLAN", "C2"}, {"Default Style", "??42"}}}},
   };
   QTemporaryDir dir;
   RecordingOpener opener;

@@ -14,6 +14,7 @@
 #include "DataLoggerSheetDlg.h"
 #include "FileDialogs.h"
 #include "FileSizeLimit.h"
+#include "WorkingDirTraps.h"
 #include "HostForm.h"
 #include "RecordingOpener.h"
 #include "HtmlPdf.h"
@@ -213,15 +214,30 @@ TEST_F(Reports, FailuresEndInTheErrorBoxWithoutSuccess) {
   RecordingOpener opener;
   auto f = Form();
   cv::RecordingFileChooser chooser;
-  // A PDF that cannot be created (a folder of that name): nothing is left behind.
+  // A PDF that cannot be created (a folder of that name): the box names it with the system's
+  // reason, and nothing is left behind.
   ASSERT_TRUE(QDir(dir.path()).mkdir("bad.pdf"));
   chooser.saveAnswers = {dir.filePath("bad.htm")};
   f->ReportsBtnClick();
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].caption, "Error");
-  EXPECT_EQ(prompter.shown[0].text, "Couldn't create file bad.pdf");
-  EXPECT_TRUE(memo.contains("Couldn't create file bad.pdf"));
+  EXPECT_EQ(prompter.shown[0].text, "Couldn't create file bad.pdf: Is a directory");
+  EXPECT_TRUE(memo.contains("Couldn't create file bad.pdf: Is a directory"));
   EXPECT_FALSE(QFile::exists(dir.filePath("bad.htm")));
+
+  // A folder that takes no file, met as an ordinary user: the file chosen, the PDF, is the one
+  // named, with why.
+  {
+    prompter.shown.clear();
+    memo.clear();
+    cvtest::ReadOnlyWorkDirWithLeftover folder(dir.path(), {});
+    if (folder.skipReason.empty()) {
+      chooser.saveAnswers = {QDir::currentPath() + "/cert_ro.pdf"};  // the folder is the current one
+      f->ReportsBtnClick();
+      ASSERT_EQ(prompter.shown.size(), 1u);
+      EXPECT_EQ(prompter.shown[0].text, "Couldn't create file cert_ro.pdf: Permission denied");
+    }
+  }
 
   // An HTML file that cannot be written whole.
   prompter.shown.clear();

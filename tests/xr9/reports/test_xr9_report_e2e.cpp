@@ -123,7 +123,7 @@ TEST_F(ReportEndToEnd, AnUnwritablePdfEndsInTheErrorBox) {
   // The PDF path is a folder: refused before anything is written.
   ASSERT_TRUE(QDir(dir.path()).mkdir("taken.pdf"));
   Run(dir.filePath("taken.pdf"), ClickReports);
-  EXPECT_EQ(Boxes(), QStringList({"Error: Couldn't create file taken.pdf"})) << Boxes().join('|').toStdString();
+  EXPECT_EQ(Boxes(), QStringList({"Error: Couldn't create file taken.pdf: Is a directory"})) << Boxes().join('|').toStdString();
   EXPECT_FALSE(QFile::exists(dir.filePath("taken.htm")));
 
   // The PDF path stops being writable after the sheet's probe, while the waiting window shows:

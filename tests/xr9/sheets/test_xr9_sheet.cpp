@@ -265,7 +265,7 @@ TEST_F(Sheet, OnlyShownInEitherGroupWritesTheSelectedCsv) {
     EXPECT_TRUE(text.contains("CONFIGURATION;CHANNEL;FREQ;MEAS;")) << text.constData();
     EXPECT_EQ(memo, QStringList({"Creating CSV file", "Saving CSV file with selected measurements", "CSV file saved"}));
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, "The CSV file was saved successfully :\n" + dir.filePath("out.csv"));
+    EXPECT_EQ(prompter.shown[0].text, "The CSV file was saved successfully:\n" + dir.filePath("out.csv"));
     EXPECT_TRUE(Get<QWidget>(f.get(), "SaveCSVBtn")->isEnabled());
   }
 }
