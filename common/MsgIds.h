@@ -237,6 +237,12 @@ constexpr int PlanStepCommands = 31503;
 constexpr int PlansNotSent = 31504;        // %s: the plans, comma-separated
 constexpr int AnalyserUnanswered = 31505;
 constexpr int IdentifierPortError = 31506;  // %s: the port
+// Why a reply is out of the form the meter writes it in (common/ReplyForm.h).
+constexpr int FormLength = 31900;        // %d characters came, %d written
+constexpr int FormUnreadable = 31901;    // %s: the field, %s: its text
+constexpr int FormUnreadableAt = 31902;  // %d..%d: the characters, %s: their text
+constexpr int FormCharacter = 31903;     // %s: what came, %d: where, %s: what the meter writes
+constexpr int FormList = 31904;          // %d: where the list goes wrong, %s: the text from there
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;
