@@ -598,6 +598,8 @@ constexpr int UpdateFirmwareStart = 32544;
 constexpr int UpdateFirmwareClosed = 32545;
 constexpr int UpdateFirmwarePortError = 32546;  // %s: the port
 constexpr int UpdateFirmwareRefused = 32547;
+// The installed options that stayed out of the meter's form (32910-32919).
+constexpr int OptionsGarbled = 32910;  // %s: the reply, %s: why it is out of form
 
 }  // namespace cv::msg::cv3
 
@@ -1164,6 +1166,9 @@ constexpr int DlFontCaption = 38081;
 constexpr int DlMemoryNotCome = 38082;
 constexpr int DlTPNotCome = 38083;
 constexpr int DlDataNotCome = 38084;
+// A value that came out of the meter's form, and a cell the meter could not measure (38910-38919).
+constexpr int DlDataGarbled = 38910;  // %d: memory, %d: test point, %s: why
+constexpr int DlNotMeasurable = 38911;
 // The memory group's two items: the same English words as the test points' ones, which some
 // languages give the gender of "memories".
 constexpr int DlMemOnlySelected = 38095;

@@ -321,8 +321,16 @@ void Simulator::HandleLineLocked(const std::string& line) {
   if (onLine_) onLine_(line);
   if (faults_.silent || !faults_.chatter.empty()) return;
   damageAnswer_ = false;
-  if (faults_.cable != Faults::Cable::None && line.rfind(faults_.cablePrefix, 0) == 0)
-    damageAnswer_ = faults_.cableAtLine == 0 || --faults_.cableAtLine == 0;
+  // The n-th line's answer only: once it was damaged, the count stands below 0 and no later line's
+  // is (0 would read as every line's).
+  if (faults_.cable != Faults::Cable::None && line.rfind(faults_.cablePrefix, 0) == 0) {
+    if (faults_.cableAtLine == 0) {
+      damageAnswer_ = true;
+    } else if (faults_.cableAtLine > 0 && --faults_.cableAtLine == 0) {
+      damageAnswer_ = true;
+      faults_.cableAtLine = -1;
+    }
+  }
   bool refuse = faults_.refuseAll;
   if (faults_.failAtLine > 0 && !faults_.failPrefix.empty() && line.rfind(faults_.failPrefix, 0) == 0 &&
       --faults_.failAtLine == 0) {

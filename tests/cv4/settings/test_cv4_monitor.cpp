@@ -73,6 +73,7 @@ TEST_F(Monitor4Sim, TypedArrowedReadAndShown) { ExpectTypedArrowedReadAndShown()
 
 TEST_F(Monitor4Sim, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) { ExpectReadoutFollowsTheMeter(); }
 TEST_F(Monitor4Sim, TheReadoutReachesTheMeterThatCameBack) { ExpectReadoutReachesTheMeterThatCameBack(); }
+TEST_F(Monitor4Sim, ADamagedReadingIsNeverShown) { ExpectADamagedReadingIsNeverShown(); }
 
 // DIGITAL is sent as "36", whichever digital code the meter reported.
 TEST_F(Monitor4Sim, DigitalIsSentAs36) {
