@@ -8,7 +8,9 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "NumFormat.h"
+#include "IdentityReplies.h"
 #include "Pll.h"
+#include "ReplyForm.h"
 
 namespace cv::logger {
 
@@ -29,6 +31,10 @@ unsigned HexField(const std::string& text, size_t pos, size_t length) {
 }
 
 }  // namespace
+
+std::string DataReplyFault(const std::string& reply) { return cv::reply::FormFault(reply, "*DL..xxx"); }
+
+std::string NotMeasurableCell() { return cv::Msg(msg::DlNotMeasurable).substr(0, kCellLength); }
 
 const TLoggerFamily& Corvane3LoggerFamily() {
   static const TLoggerFamily family = [] {
@@ -78,7 +84,7 @@ bool ParseTPStatus(const std::string& reply) { return reply.size() >= 4 && reply
 
 std::string ParseDataReply(const TLoggerMemory& memory, const std::string& reply, char decimal,
                            const TLoggerFamily& family) {
-  if (reply.size() < 8) return {};
+  if (!DataReplyInForm(reply)) return {};
   const char flag = reply[3];
   const char sign = reply[4];
   const TMeasureType* type = family.Measure(memory.measure);
@@ -89,9 +95,10 @@ std::string ParseDataReply(const TLoggerMemory& memory, const std::string& reply
   } else if (flag == '<' || flag == '>') {
     cell = {flag, ' '};
   } else {
-    return std::string(1, flag);
+    return NotMeasurableCell();
   }
   const double value = DataValue(memory, reply, family);
+  if (ber && value > 1.0) return NotMeasurableCell();
   std::string number;
   if (ber) {
     // The reply carries no level for a BER value: its sign character is shown as it comes.
@@ -186,13 +193,19 @@ std::string SerialFromRegisterReply(const std::string& reply, size_t replyLength
 std::string AskNamedIdentification(LoggerMeter& meter, const std::string& serialQuery, size_t serialReplyLength) {
   std::string text;
   std::string answer;
-  if (meter.Query("*?NA", answer)) {
-    std::string upper = answer;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (Begins(upper, "*NA")) text = answer.size() > 4 ? answer.substr(4) : std::string();
-  }
-  if (meter.Query("*?VE", answer)) {
-    if (Begins(answer, "*VE")) text += " v" + (answer.size() > 4 ? answer.substr(4) : std::string());
+  // Each asked for again while it comes out of the meter's form; a part that stays so is left out
+  // rather than printed on the sheet as the meter's.
+  auto ask = [&meter, &answer](const char* query, std::string (*fault)(std::string_view)) {
+    const cv::reply::FormedReply got = cv::reply::AskInForm(
+        [&](std::string& reply) { return meter.Query(query, reply); },
+        [fault](const std::string& reply) { return fault(reply); });
+    answer = got.reply;
+    return got.InForm();
+  };
+  if (ask("*?NA", cv::reply::NameFault)) text = answer.substr(4);
+  if (ask("*?VE", cv::reply::VersionFault)) {
+    const size_t number = answer.find_first_of("0123456789");
+    text += " v" + answer.substr(number);
   }
   std::string serial;
   if (meter.SendCommand("*7205&") && meter.Query(serialQuery, answer))

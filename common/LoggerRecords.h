@@ -50,12 +50,21 @@ bool ParseMemoryReply(const std::string& reply, MemoryTable& memories, const Log
 bool ParseMemoryStatus(const std::string& reply, TLoggerMemory& memory);
 // "*?DST" reply: whether the test point is selected.
 bool ParseTPStatus(const std::string& reply);
-// "*?DL" reply of `memory`: the cell text (at most 15 characters; empty for a short reply).
-// Its number is DataValue's, so every tool that shows a logged value shows the same one.
+// A "*?DL" reply as the meter writes it: "*DL", the flag, the sign and three hexadecimal digits,
+// nothing after. A reply out of this form is asked for again and never read.
+// Why a reply is not so (words for the person), empty when it is.
+std::string DataReplyFault(const std::string& reply);
+inline bool DataReplyInForm(const std::string& reply) { return DataReplyFault(reply).empty(); }
+// "*?DL" reply of `memory`: the cell text (at most 15 characters; empty for a reply out of form).
+// Its number is DataValue's, so every tool that shows a logged value shows the same one. A flag
+// other than '=', '<' and '>', or a BER above 1 (no error rate), is a value the meter could not
+// measure: the cell says so rather than show a figure or a lone letter as a reading.
 std::string ParseDataReply(const TLoggerMemory& memory, const std::string& reply, char decimal,
                            const TLoggerFamily& family = Corvane3LoggerFamily());
 
-// The number of a "*?DL" reply (at least 8 characters) for `memory`: a BER, or the tenths in
+// The cell of a value the meter could not measure, in the program's language.
+std::string NotMeasurableCell();
+// The number of a "*?DL" reply in form for `memory`: a BER, or the tenths in
 // the unit the value is shown in (TenthsInUnits).
 double DataValue(const TLoggerMemory& memory, const std::string& reply,
                  const TLoggerFamily& family = Corvane3LoggerFamily());

@@ -244,6 +244,12 @@ constexpr int PlanStepCommands = 31503;
 constexpr int PlansNotSent = 31504;        // %s: the plans, comma-separated
 constexpr int AnalyserUnanswered = 31505;
 constexpr int IdentifierPortError = 31506;  // %s: the port
+// Why a reply is out of the form the meter writes it in (common/ReplyForm.h).
+constexpr int FormLength = 31900;        // %d characters came, %d written
+constexpr int FormUnreadable = 31901;    // %s: the field, %s: its text
+constexpr int FormUnreadableAt = 31902;  // %d..%d: the characters, %s: their text
+constexpr int FormCharacter = 31903;     // %s: what came, %d: where, %s: what the meter writes
+constexpr int FormList = 31904;          // %d: where the list goes wrong, %s: the text from there
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;
@@ -598,6 +604,8 @@ constexpr int UpdateFirmwareStart = 32544;
 constexpr int UpdateFirmwareClosed = 32545;
 constexpr int UpdateFirmwarePortError = 32546;  // %s: the port
 constexpr int UpdateFirmwareRefused = 32547;
+// The installed options that stayed out of the meter's form (32910-32919).
+constexpr int OptionsGarbled = 32910;  // %s: the reply, %s: why it is out of form
 
 }  // namespace cv::msg::cv3
 
@@ -1187,6 +1195,9 @@ constexpr int DlFontCaption = 38081;
 constexpr int DlMemoryNotCome = 38082;
 constexpr int DlTPNotCome = 38083;
 constexpr int DlDataNotCome = 38084;
+// A value that came out of the meter's form, and a cell the meter could not measure (38910-38919).
+constexpr int DlDataGarbled = 38910;  // %d: memory, %d: test point, %s: why
+constexpr int DlNotMeasurable = 38911;
 // The memory group's two items: the same English words as the test points' ones, which some
 // languages give the gender of "memories".
 constexpr int DlMemOnlySelected = 38095;

@@ -20,6 +20,9 @@
 #include "MsgIds.h"
 #include "Pll.h"
 #include "PortProblem.h"
+#include "IdentityReplies.h"
+#include "OptionWord.h"
+#include "Prompt.h"
 #include "ScriptDialect.h"
 #include "PluginHelp.h"
 #include "Serial.h"
@@ -248,6 +251,28 @@ bool TCv3Equip::Query(const char* command, char* reply) {
   return ok;
 }
 
+cv::reply::FormedReply TCv3Equip::QueryInForm(const char* command, std::string (*fault)(const std::string& reply)) {
+  return cv::reply::AskInForm(
+      [&](std::string& line) {
+        char reply[kReplyBufferSize];
+        const bool answered = Query(command, reply);
+        line = reply;
+        return answered;
+      },
+      fault);
+}
+
+cv::reply::FormedReply TCv3Equip::AskOptionWord() {
+  const cv::reply::FormedReply got = QueryInForm("*?ID", cv::OptionReplyFault);
+  // Flags read from a damaged line would let a memory or a plan through that the meter refuses.
+  if (got.answered && !got.InForm()) {
+    Log(cv::reply::ShownReply(got.reply));
+    cv::ShowBox(cv::CurrentPrompter(), cv::OptionsGarbledText(got.reply), cv::Msg(msg::ErrorCaption),
+                cv::MsgIcon::Warning);
+  }
+  return got;
+}
+
 bool TCv3Equip::AskLevel(char* reply, int milliseconds) {
   // The instrument needs this settling time after tuning; letting the message loop run here
   // could start another command in the middle of the exchange.
@@ -277,14 +302,21 @@ bool TCv3Equip::CheckVersion() {
 }
 
 bool TCv3Equip::ReadVersion(float& version) {
-  char reply[kReplyBufferSize];
   version = 0;
-  if (!Query("*?VE", reply)) {
+  const cv::reply::FormedReply got =
+      QueryInForm("*?VE", [](const std::string& line) { return cv::reply::VersionFault(line); });
+  if (!got.answered) {
     // Given up or the line lost, the person knows why: the meter was not found missing.
     if (!port || !port->ToldFailure()) Log(cv::Msg(msg::EquipmentNotDetected));
     return false;
   }
-  return ParseVersionReply(reply, Family().versionMark, version);
+  // A version read from a damaged line would decide which records and commands the meter takes.
+  if (!got.InForm()) {
+    Log(cv::Msg(cv::msg::settings::VersionBad));
+    Log(cv::reply::ShownReply(got.reply));
+    return false;
+  }
+  return ParseVersionReply(got.reply, Family().versionMark, version);
 }
 
 bool TCv3Equip::ParseVersionReply(std::string_view reply, char mark, float& version) {

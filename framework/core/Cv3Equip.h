@@ -10,6 +10,7 @@
 #include "Clock.h"
 #include "Equip.h"
 #include "EquipFamily.h"
+#include "ReplyForm.h"
 
 class TChan3;
 class TLogForm;
@@ -56,6 +57,13 @@ class TCv3Equip : public TEquip {
   // Command layer; every operation returns true on success. Reply buffers hold at least 256 bytes.
   bool SendCommand(const char* command);
   bool Query(const char* command, char* reply);
+  // A query whose reply is taken only in the meter's form (`fault`: why a reply is out of it, empty
+  // when in form): one out of it is asked for again (cv::reply::AskInForm); what came last is
+  // handed back, read only when in form.
+  cv::reply::FormedReply QueryInForm(const char* command, std::string (*fault)(const std::string& reply));
+  // "*?ID" of a meter that reports its installed options (OptionWord.h), in the meter's form; a
+  // reply that stays out of it is logged and told in a box, and none of it is to be read.
+  cv::reply::FormedReply AskOptionWord();
   // The port opened again as the tool launchers open it: the line set up afresh, whatever the
   // instrument sent before dropped, the wake line sent. False without a port or when it fails.
   bool ReopenPort();

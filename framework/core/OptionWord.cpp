@@ -1,6 +1,10 @@
 #include "OptionWord.h"
 
 #include "Chan3.h"
+#include "Format.h"
+#include "Messages.h"
+#include "MsgIds.h"
+#include "ReplyForm.h"
 
 namespace cv {
 
@@ -24,6 +28,12 @@ bool ReadOptionWord(std::string_view reply, uint32_t& word) {
   const size_t from = end - first > 8 ? end - 8 : first;
   word = ParseHex(rest.substr(from, end - from), 8);
   return true;
+}
+
+std::string OptionReplyFault(const std::string& reply) { return reply::FormFault(reply, "*ID...xxxxxxxx"); }
+
+std::string OptionsGarbledText(const std::string& reply) {
+  return Format(Msg(msg::cv3::OptionsGarbled), reply::ShownReply(reply), OptionReplyFault(reply));
 }
 
 }  // namespace cv

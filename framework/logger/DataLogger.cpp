@@ -7,6 +7,7 @@
 #include "Cv3Equip.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "ReplyForm.h"
 #include "Serial.h"
 
 namespace cv::logger {
@@ -44,6 +45,24 @@ bool TDataLogger::Query(const char* format, int a, int b, std::string& reply) {
   return ok;
 }
 
+namespace {
+// The selection flags: '0' selected, anything else not.
+constexpr const char* kMemoryStatusForm = "*SM.";
+constexpr const char* kTPStatusForm = "*ST.";
+constexpr const char* kDataForm = "*DL..xxx";
+}  // namespace
+
+bool TDataLogger::QueryInForm(const char* format, int a, int b, const char* pattern, std::string& reply) {
+  const cv::reply::FormedReply got =
+      cv::reply::AskInForm([&](std::string& line) { return Query(format, a, b, line); },
+                           [pattern](const std::string& line) { return cv::reply::FormFault(line, pattern); });
+  reply = got.reply;
+  if (got.InForm() || !got.answered) return got.answered;
+  failedWhy = got.fault;
+  equipment.Log(cv::reply::ShownReply(reply));
+  return false;
+}
+
 bool TDataLogger::ReadMemories() {
   view.ShowMemoryNumber(0);
   int count = 0;
@@ -61,7 +80,7 @@ bool TDataLogger::ReadMemories() {
     failedMemory = n;
     if (!(ok = Query("*?SR%02X", n, 0, reply))) break;
     ParseMemoryReply(reply, memories, [this](const std::string& line) { equipment.Log(line); }, family);
-    if (!(ok = Query("*?DSM%02X", n, 0, reply))) break;
+    if (!(ok = QueryInForm("*?DSM%02X", n, 0, kMemoryStatusForm, reply))) break;
     ok = ParseMemoryStatus(reply, memories[n - 1]);
   }
   if (ok) {
@@ -87,7 +106,7 @@ bool TDataLogger::ReadTPs() {
     }
     TLoggerTP& tp = testPoints[n - 1];
     failedTP = n;
-    if (!(ok = Query("*?DST%02X", n, 0, reply))) break;
+    if (!(ok = QueryInForm("*?DST%02X", n, 0, kTPStatusForm, reply))) break;
     tp.selected = ParseTPStatus(reply);
     tp.name = "TP" + std::to_string(n);
     tp.timeStamp.clear();
@@ -109,6 +128,7 @@ bool TDataLogger::ReadNames() {
   const TPTable keptTPs = testPoints;
   const float keptVersion = version;
   failedMemory = failedTP = 0;
+  failedWhy.clear();
   cancel = false;
   const bool ok = ReadMemories() && ReadTPs();
   if (!ok) {
@@ -190,6 +210,7 @@ TDataLogger::DataResult TDataLogger::ReadData() {
   int tpOrdinal = -1;
   std::string reply;
   failedMemory = failedTP = 0;
+  failedWhy.clear();
   TLoggerDownload& d = *pending;
   for (int t = 1; t <= kItems && !failed && !cancel; ++t) {
     view.ShowTPNumber(t);
@@ -201,9 +222,9 @@ TDataLogger::DataResult TDataLogger::ReadData() {
       view.ShowMemoryNumber(m);
       if (!IsMemorySelected(m)) continue;
       ++memOrdinal;
-      if (!Query("*?DL%02X%02X", m, t, reply)) {
+      if (!QueryInForm("*?DL%02X%02X", m, t, kDataForm, reply)) {
         // Cancel pressed while the meter kept this query waiting: the download was stopped.
-        if (cancel) break;
+        if (cancel && failedWhy.empty()) break;
         failedMemory = m;
         failedTP = t;
         failed = true;

@@ -71,12 +71,18 @@ class TDataLogger {
   std::shared_ptr<TLoggerDownload> download;  // the last whole download; empty before the first
   // What the last failed read did not get (1-based; 0 when that read did not get that far).
   int failedMemory = 0, failedTP = 0;
+  // Why the value that failed Receive Data is no value: out of the meter's form, how (empty:
+  // nothing came).
+  std::string failedWhy;
   char decimalSeparator = ' ';
   char listSeparator = ' ';
 
  private:
   void Step(int& count);
   bool Query(const char* format, int a, int b, std::string& reply);
+  // The same, asked for again while the reply comes out of `form`. False when nothing came, or
+  // (failedWhy set, the reply logged) when it stayed out of form.
+  bool QueryInForm(const char* format, int a, int b, const char* pattern, std::string& reply);
   void Log(int id) const;
 
   std::shared_ptr<TLoggerDownload> pending;  // the download being read

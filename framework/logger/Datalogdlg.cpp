@@ -389,7 +389,10 @@ void TDataLoggerDlg::ReceiveDataBtnClick() {
     if (cv::InstalledPrinterCount() > 0) RunViewer();
     SaveAllBtn->setEnabled(true);
   } else if (result == cv::logger::TDataLogger::DataResult::Failed) {
-    const std::string notCome = cv::Format(cv::Msg(msg::DlDataNotCome), logger.failedMemory, logger.failedTP);
+    const std::string notCome =
+        logger.failedWhy.empty()
+            ? cv::Format(cv::Msg(msg::DlDataNotCome), logger.failedMemory, logger.failedTP)
+            : cv::Format(cv::Msg(msg::DlDataGarbled), logger.failedMemory, logger.failedTP, logger.failedWhy);
     if (!LogIfTold({notCome})) cv::ShowError(M(msg::DlErrorCaption), cv::From1252(notCome));
   }
 }

@@ -7,6 +7,7 @@
 #include "MsgIds.h"
 #include "NumFormat.h"
 #include "Pll.h"
+#include "ReplyForm.h"
 #include "Separators.h"
 
 namespace m = cv::msg::settings;
@@ -30,6 +31,38 @@ char At(const std::string& text, size_t i) { return i < text.size() ? text[i] : 
 
 std::string Field(const std::string& text, size_t from, size_t length) {
   return from < text.size() ? text.substr(from, length) : std::string();
+}
+
+// The replies of the cycle as the meter writes them (patterns of cv::reply::FormFault): the
+// standard's two digits and the mode digit, the measure type, the value's qualifier, sign and
+// three digits, the band letter and the PLL word, the tuning mode.
+constexpr const char* kSystemForm = "*SYxxx";
+constexpr const char* kMeasureTypeForm = "*MEx";
+constexpr const char* kValueForm = "*LV..xxx";
+constexpr const char* kFrequencyForm = "*FR.xxxx";
+constexpr const char* kTuningModeForm = "*CFx";
+
+TMonitorPoller::Check Form(const char* pattern) {
+  return [pattern](const std::string& reply) { return cv::reply::FormFault(reply, pattern); };
+}
+
+// The active plan or channel, or the meter's "!!" for none.
+TMonitorPoller::Check NumberOrNone(const char* echo) {
+  return [echo](const std::string& reply) {
+    const std::string none = std::string(echo) + "!!";
+    return reply == none ? std::string() : cv::reply::FormFault(reply, std::string(echo) + "xx");
+  };
+}
+
+// The plan header and the channel of the channel lookup: the command's letters, then "!!", or at
+// least the plan's name and channel count, or the channel's name.
+std::string PlanHeaderFault(const std::string& reply) {
+  if (reply == "*JI!!" || (reply.compare(0, 3, "*JI") == 0 && reply.size() >= 13)) return {};
+  return cv::reply::LengthFault(reply.size(), 13);
+}
+std::string ChannelFault(const std::string& reply) {
+  if (reply == "*CI!!" || (reply.compare(0, 3, "*CI") == 0 && reply.size() >= 7)) return {};
+  return cv::reply::LengthFault(reply.size(), 7);
 }
 
 std::vector<std::string> Split(const std::string& text) {
@@ -139,18 +172,37 @@ ReadingFault TMonitorPoller::ExchangeFault() const {
   return link.refused && link.refused() ? ReadingFault::Refused : ReadingFault::NoAnswer;
 }
 
-bool TMonitorPoller::Ask(const std::string& command, size_t cut, std::string& reply) {
+bool TMonitorPoller::Ask(const std::string& command, std::string& reply) {
   if (!link.query(command, reply)) {
     fault = ExchangeFault();
     // A silent equipment is told once by the cycle; counting it would warn as long as it is gone.
     if (fault != ReadingFault::NoAnswer) CountTxError();
     return false;
   }
-  if (reply.size() > cut) reply.resize(cut);
   return true;
 }
 
+bool TMonitorPoller::AskInForm(const std::string& command, const Check& check, int badId, std::string& reply) {
+  const cv::reply::FormedReply got =
+      cv::reply::AskInForm([&](std::string& r) { return Ask(command, r); }, check);
+  reply = got.reply;
+  if (!got.answered) return false;
+  if (got.InForm()) return true;
+  LogBad(badId, reply);
+  return false;
+}
+
 void TMonitorPoller::LogBad(int id, const std::string& reply) {
+  // A meter out of step answers every poll badly: told once, until a cycle is answered right.
+  if (badTold) {
+    fault = ReadingFault::BadAnswer;
+    return;
+  }
+  badTold = true;
+  LogLines(id, reply);
+}
+
+void TMonitorPoller::LogLines(int id, const std::string& reply) {
   fault = ReadingFault::BadAnswer;
   link.log(Msg(id));
   link.log(reply);
@@ -158,40 +210,35 @@ void TMonitorPoller::LogBad(int id, const std::string& reply) {
 
 bool TMonitorPoller::ReceiveSystem(int& index) {
   std::string reply;
-  if (!Ask("*?SY", 5, reply)) return false;
-  if (reply.compare(0, 3, "*SY") != 0) return LogBad(m::MonBadSystem, reply), false;
+  if (!AskInForm("*?SY", Form(kSystemForm), m::MonBadSystem, reply)) return false;
   index = profile->StdIndex(Field(reply, 3, 2));
   return true;
 }
 
 bool TMonitorPoller::ReceiveMeasureType(char& type) {
   std::string reply;
-  if (!Ask("*?ME", 4, reply)) return false;
-  if (reply.compare(0, 3, "*ME") != 0) return LogBad(m::MonBadMeasType, reply), false;
+  if (!AskInForm("*?ME", Form(kMeasureTypeForm), m::MonBadMeasType, reply)) return false;
   type = At(reply, 3);
   return true;
 }
 
 bool TMonitorPoller::ReceiveLevel(std::string& value) {
   std::string reply;
-  if (!Ask("*?LV", 8, reply)) return false;
-  if (reply.compare(0, 3, "*LV") != 0) return LogBad(m::MonBadValue, reply), false;
+  if (!AskInForm("*?LV", Form(kValueForm), m::MonBadValue, reply)) return false;
   value = LevelText(reply);
   return true;
 }
 
 bool TMonitorPoller::ReceiveBer(std::string& value) {
   std::string reply;
-  if (!Ask("*?LV", 8, reply)) return false;
-  if (reply.compare(0, 3, "*LV") != 0) return LogBad(m::MonBadValue, reply), false;
+  if (!AskInForm("*?LV", Form(kValueForm), m::MonBadValue, reply)) return false;
   value = BerText(reply);
   return true;
 }
 
 bool TMonitorPoller::ReceiveFrequency(float& mhz, char& band) {
   std::string reply;
-  if (!Ask("*?FR", 8, reply)) return false;
-  if (reply.compare(0, 3, "*FR") != 0) return LogBad(m::MonBadFrequency, reply), false;
+  if (!AskInForm("*?FR", Form(kFrequencyForm), m::MonBadFrequency, reply)) return false;
   band = At(reply, 3);
   mhz = FrequencyOf(band, HexAt(reply, 4, 4));
   return true;
@@ -199,47 +246,54 @@ bool TMonitorPoller::ReceiveFrequency(float& mhz, char& band) {
 
 bool TMonitorPoller::ReceiveTuningMode() {
   std::string reply;
-  if (!Ask("*?CF", 4, reply)) return false;
-  if (reply.compare(0, 3, "*CF") != 0) return LogBad(m::MonBadTuningMode, reply), false;
+  if (!AskInForm("*?CF", Form(kTuningModeForm), m::MonBadTuningMode, reply)) return false;
   channelMode = At(reply, 3) != '1';
   return true;
+}
+
+TMonitorPoller::Lookup TMonitorPoller::AskLookup(const std::string& command, const Check& check, std::string& reply) {
+  const cv::reply::FormedReply got =
+      cv::reply::AskInForm([&](std::string& r) { return link.query(command, r); }, check);
+  reply = got.reply;
+  if (!got.answered) return Lookup::NoAnswer;
+  if (!got.InForm()) return Lookup::Garbled;
+  return reply.compare(3, 2, "!!") == 0 ? Lookup::None : Lookup::Found;
 }
 
 bool TMonitorPoller::ReceiveChannel(std::string& channel) {
   channel.clear();
   std::string reply;
-  auto fail = [&](bool answered, int txId, int missingId) {
-    LogBad(answered ? missingId : txId, reply);
-    if (!answered) fault = ExchangeFault();
+  auto fail = [&](Lookup got, int txId, int missingId) {
+    // No active plan has its own rule: told once for as long as it lasts.
+    if (noActivePlan)
+      LogLines(missingId, reply);
+    else
+      LogBad(got == Lookup::None ? missingId : txId, reply);
+    if (got == Lookup::NoAnswer) fault = ExchangeFault();
     channel.clear();
     return false;
   };
-  bool answered = link.query("*?SC", reply);
-  reply = Field(reply, 0, 5);
-  noActivePlan = answered && Field(reply, 3, 2) == "!!";
+  Lookup got = AskLookup("*?SC", NumberOrNone("*SC"), reply);
+  noActivePlan = got == Lookup::None;
   // The display says it for as long as it lasts; the log, once.
   if (noActivePlan && noActivePlanTold) {
     fault = ReadingFault::BadAnswer;
     return false;
   }
-  if (!answered || noActivePlan) return fail(answered, m::MonTxActivePlan, m::MonNoActivePlan);
+  if (got != Lookup::Found) return fail(got, m::MonTxActivePlan, m::MonNoActivePlan);
   const unsigned plan = HexAt(reply, 3, 2);
   char command[16];
   std::snprintf(command, sizeof command, "*?JI%02x", plan);
-  answered = link.query(command, reply);
-  reply = Field(reply, 0, 11);
-  if (!answered || Field(reply, 3, 2) == "!!") return fail(answered, m::MonTxPlan, m::MonNoPlan);
+  got = AskLookup(command, PlanHeaderFault, reply);
+  if (got != Lookup::Found) return fail(got, m::MonTxPlan, m::MonNoPlan);
   const std::string planName = Field(reply, 3, 8);
-  answered = link.query("*?CH", reply);
-  reply = Field(reply, 0, 5);
-  if (!answered || Field(reply, 3, 2) == "!!") return fail(answered, m::MonTxActiveChannel, m::MonNoActiveChannel);
+  got = AskLookup("*?CH", NumberOrNone("*CH"), reply);
+  if (got != Lookup::Found) return fail(got, m::MonTxActiveChannel, m::MonNoActiveChannel);
   const unsigned active = HexAt(reply, 3, 2);
   std::snprintf(command, sizeof command, "*?CI%02x%02x", active, plan);
-  answered = link.query(command, reply);
-  const std::string whole = reply;
-  reply = Field(reply, 0, 7);
-  if (!answered || Field(reply, 3, 2) == "!!") return fail(answered, m::MonTxChannel, m::MonNoChannel);
-  channel = profile->ChannelText(whole, planName);
+  got = AskLookup(command, ChannelFault, reply);
+  if (got != Lookup::Found) return fail(got, m::MonTxChannel, m::MonNoChannel);
+  channel = profile->ChannelText(reply, planName);
   return true;
 }
 
@@ -251,6 +305,7 @@ bool TMonitorPoller::Cycle(MonitorMeasurement& record) {
     link.log(Msg(told ? told : m::MonStoppedAnswering));
   }
   if (fault == ReadingFault::None) warned = false;
+  if (fault == ReadingFault::None || fault == ReadingFault::NoActivePlan) badTold = false;
   if (fault != ReadingFault::NoAnswer && silent) link.log(Msg(m::MonAnswersAgain));
   silent = fault == ReadingFault::NoAnswer;
   noActivePlanTold = noActivePlan;
@@ -313,7 +368,7 @@ void TMonitorPoller::ToChannelMode() {
 void TMonitorPoller::StepChannel(bool up) {
   ToChannelMode();
   std::string reply;
-  auto fail = [&](bool answered, int txId, int missingId) { LogBad(answered ? missingId : txId, reply); };
+  auto fail = [&](bool answered, int txId, int missingId) { LogLines(answered ? missingId : txId, reply); };
   bool answered = link.query("*?SC", reply);
   reply = Field(reply, 0, 5);
   if (!answered || Field(reply, 3, 2) == "!!") return fail(answered, m::MonStepActivePlanError, m::MonStepNoActivePlan);

@@ -2,10 +2,12 @@
 // The monitor's side of the instrument: the reply decoders of its queries, one polling cycle,
 // and the retuning, channel, measure-type and standard commands. No widget here; TMonitorDlg
 // shows what it reads.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "MonitorProfile.h"
+#include "ReplyForm.h"
 #include "SettingsLink.h"
 
 namespace cv::settings {
@@ -20,8 +22,8 @@ struct MonitorMeasurement {
   int standard = 0;        // index of the standard table
 };
 
-// Decoders of replies already cut to their length and known to start with their three
-// characters.
+// Decoders of replies already checked against their form (the poller asks again for one that
+// is not).
 std::string LevelText(const std::string& reply);  // "*LV" qualifier sign hhh
 std::string BerText(const std::string& reply);    // "*LV" qualifier sign hhh (the BER word)
 float FrequencyOf(char band, unsigned word);
@@ -61,6 +63,8 @@ std::vector<std::string> NoReadingLines(ReadingFault fault, const MonitorMeasure
 
 class TMonitorPoller {
  public:
+  // Why a reply is out of the meter's form (cv::reply::FormFault), empty when it is in form.
+  using Check = std::function<std::string(const std::string& reply)>;
   explicit TMonitorPoller(Link link, const MonitorProfile& profile = DefaultMonitorProfile());
 
   const MonitorProfile& Profile() const { return *profile; }
@@ -93,10 +97,18 @@ class TMonitorPoller {
   bool channelMode = false;
 
  private:
-  // Queries and cuts; false (counted) when nothing came.
-  bool Ask(const std::string& command, size_t cut, std::string& reply);
-  // Logs `id` and the reply as a second line.
+  // Queries; false (counted) when nothing came.
+  bool Ask(const std::string& command, std::string& reply);
+  // Queries, asking again for a reply out of its form; one that stays so is logged with `badId`
+  // (LogBad) and fails. Nothing of it is read.
+  bool AskInForm(const std::string& command, const Check& check, int badId, std::string& reply);
+  // A lookup of the channel: the meter's answer found something, or "!!", or stayed out of form.
+  enum class Lookup { Found, None, NoAnswer, Garbled };
+  Lookup AskLookup(const std::string& command, const Check& check, std::string& reply);
+  // Logs `id` and the reply as a second line, once until a cycle is answered right.
   void LogBad(int id, const std::string& reply);
+  // The same, every time.
+  void LogLines(int id, const std::string& reply);
   // The fault of an exchange that failed: the equipment's refusal told apart from its silence.
   ReadingFault ExchangeFault() const;
   bool ReadCycle(MonitorMeasurement& record);
@@ -107,6 +119,7 @@ class TMonitorPoller {
   bool noActivePlan = false;  // the channel lookup found the equipment without an active plan
   bool noActivePlanTold = false;  // ... in the cycle before too, which the log has said
   bool warned = false;  // refusals counted up to a warning, which the log has said
+  bool badTold = false;  // a bad answer the log has said since the last cycle answered right
 };
 
 }  // namespace cv::settings

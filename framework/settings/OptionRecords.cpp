@@ -6,6 +6,8 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "NumFormat.h"
+#include "IdentityReplies.h"
+#include "ReplyForm.h"
 #include "ScriptCore.h"
 #include "ScriptDialect.h"
 
@@ -26,6 +28,12 @@ unsigned ByteCount(const std::string& query) {
     count = count * 16 + static_cast<unsigned>(d);
   }
   return count;
+}
+
+// Why a register read's reply is not as the meter writes it, "*I2" and two hexadecimal digits a
+// byte asked for, nothing after; empty when it is.
+std::string RegisterFault(const std::string& query, const std::string& reply) {
+  return cv::reply::FormFault(reply, "*I2" + std::string(2 * ByteCount(query), 'x'));
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -98,16 +106,27 @@ std::string TOptionReader::RotaryCommand(const char* prefix, const char* tail) c
 }
 
 bool TOptionReader::ReadRegister(const std::string& query, std::string& reply) {
-  if (!link.query(query, reply)) return false;
-  reply = Upper(Cut(reply, 3 + 2 * ByteCount(query)));
-  return true;
+  const cv::reply::FormedReply got =
+      cv::reply::AskInForm([&](std::string& line) { return link.query(query, line); },
+                           [&query](const std::string& line) { return RegisterFault(query, line); });
+  reply = Upper(Cut(got.reply, 255));
+  return got.answered;
 }
 
 void TOptionReader::AskVersion() {
-  std::string reply;
   versionText.clear();
-  if (!link.query("*?VE", reply)) {
+  const cv::reply::FormedReply got = cv::reply::AskInForm(
+      [&](std::string& line) { return link.query("*?VE", line); },
+      [](const std::string& line) { return cv::reply::VersionFault(line); });
+  std::string reply = got.reply;
+  if (!got.answered) {
     link.log(Msg(m::VersionTxError));
+    return;
+  }
+  // A version out of the meter's form is no version: the model line goes without one.
+  if (!got.InForm()) {
+    link.log(Msg(m::VersionBad));
+    link.log(Cut(reply, 255));
     return;
   }
   if (family.version == VersionForm::FixedCut) {
@@ -138,7 +157,7 @@ bool TOptionReader::AskRotary(int* ccw) {
   }
   bool ok = false;
   const unsigned byte = HexValue(reply, 3, 2, &ok);
-  if (reply.compare(0, 3, "*I2") != 0 || !ok) {
+  if (!RegisterFault(RotaryCommand("*?I20A0", "001"), reply).empty()) {
     link.log(Msg(m::RotaryBad));
     link.log(reply);
     return true;
@@ -158,7 +177,7 @@ bool TOptionReader::AskOption(int index, unsigned& status) {
   }
   bool ok = false;
   const unsigned word = HexValue(reply, 3, 4, &ok);
-  if (reply.compare(0, 3, "*I2") != 0 || !ok) {
+  if (!RegisterFault(option.statusQuery, reply).empty() || !ok) {
     link.log(Msg(m::OptionBad) + option.name);
     link.log(reply);
     unread.push_back(option.name);
@@ -178,7 +197,7 @@ void TOptionReader::ShowOption(int index, unsigned status) {
   }
   std::string reply;
   auto read = [&](const std::string& query) {
-    return !query.empty() && ReadRegister(query, reply) && reply.compare(0, 3, "*I2") == 0;
+    return !query.empty() && ReadRegister(query, reply) && RegisterFault(query, reply).empty();
   };
   if (read(option.descriptionQuery)) line += DecodeHexText(std::string_view(reply).substr(3));
   if (read(option.detailQuery)) line += " (" + DecodeHexText(std::string_view(reply).substr(3)) + ")";

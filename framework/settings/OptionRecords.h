@@ -73,8 +73,9 @@ class TOptionReader {
   std::string versionText;
 
  private:
-  // The reply of a register query, cut after the bytes it asked for and upper-cased; false when
-  // nothing came.
+  // The reply of a register query, upper-cased, asked for again while it is not "*I2" and the
+  // bytes asked for (RegisterForm in the unit); false when nothing came. The caller checks the
+  // form of what it got before it reads a byte of it.
   bool ReadRegister(const std::string& query, std::string& reply);
   std::string RotaryCommand(const char* prefix, const char* tail) const;
   Link link;

@@ -12,6 +12,7 @@
 #include "MsgIds.h"
 #include "Format.h"
 #include "NumFormat.h"
+#include "ReplyForm.h"
 
 namespace msg = cv::msg;
 
@@ -216,37 +217,39 @@ void TSpectrumSweep::EndOfWait() {
   if ((startPending || closePending) && !InsideWait()) view.PendingReady();
 }
 
-// Asks "*?LV" and checks the frame of its reply ("*LV", two status bytes, three hex digits).
-// On any failure the record's level is 0 and the failure is logged with the caller's texts.
+// Asks "*?LV" and checks its reply against the form the meter writes ("*LV", two status bytes,
+// three hex digits, nothing after): a reply out of form is asked for again, and nothing is read
+// from one that stays so. On any failure the record's level is 0 and the failure is logged with
+// the caller's texts.
 TSpectrumSweep::LvReply TSpectrumSweep::AskLvReply(char* reply, TSpectrumMeas& record, int milliseconds,
                                                    int askErrorId, bool logBadFrame) {
-  if (!link.AskLevel(reply, milliseconds)) {
+  int asked = 0;
+  const cv::reply::FormedReply got = cv::reply::AskInForm(
+      [&](std::string& line) {
+        // The settling pause was kept before the first question; asking again needs none.
+        const bool answered = link.AskLevel(reply, asked++ ? 0 : milliseconds);
+        reply[255] = 0;
+        line = reply;
+        return answered;
+      },
+      [](const std::string& line) { return cv::reply::FormFault(line, "*LV..xxx"); });
+  if (!got.answered) {
     LogFailure(askErrorId);
     record.level = 0;
     return LvReply::Failed;
   }
-  reply[255] = 0;
-  if (std::strncmp(reply, "*LV", 3) != 0) {
+  if (!got.InForm()) {
     Log(msg::SpecBadLevelAnswer);
-    if (logBadFrame) link.Log(reply);
+    // A short or garbled value is a bad answer, not a level of zero.
+    if (logBadFrame || got.reply.compare(0, 3, "*LV") == 0) link.Log(got.reply);
     record.level = 0;
     return LvReply::Failed;
   }
-  reply[8] = 0;
   record.status1 = reply[3];
   if (record.status1 == '!') {
     Log(msg::SpecMeasImpossible);
     record.level = 0;
     return LvReply::Impossible;
-  }
-  // A short or garbled value is a bad answer, not a level of zero.
-  bool hex = std::strlen(reply) == 8;
-  for (int i = 5; hex && i < 8; ++i) hex = std::isxdigit(static_cast<unsigned char>(reply[i]));
-  if (!hex) {
-    Log(msg::SpecBadLevelAnswer);
-    link.Log(reply);
-    record.level = 0;
-    return LvReply::Failed;
   }
   return LvReply::Ok;
 }
@@ -307,16 +310,29 @@ bool TSpectrumSweep::SwitchDigitalFilter(const char* command, int errorId) {
   return true;
 }
 
+// "*?SY", asked again while its reply is not the standard's two digits and the mode digit.
+cv::reply::FormedReply TSpectrumSweep::AskSystem() {
+  return cv::reply::AskInForm(
+      [this](std::string& line) {
+        char reply[256] = {};
+        const bool answered = link.Query("*?SY", reply);
+        reply[255] = 0;
+        line = reply;
+        return answered;
+      },
+      [](const std::string& line) { return cv::reply::FormFault(line, "*SYxxx"); });
+}
+
 bool TSpectrumSweep::CheckEquipmentMode() {
-  char reply[256] = {};
-  if (!link.Query("*?SY", reply)) {
-    // Without an answer the mode is unknown; the sweep goes on and its own commands will say
-    // whether the instrument is there at all.
+  const cv::reply::FormedReply got = AskSystem();
+  if (!got.InForm()) {
+    // Without an answer, or one the line garbled, the mode is unknown; the sweep goes on and its
+    // own commands will say whether the instrument is there at all.
     LogFailure(msg::SpecModeQueryError);
+    if (got.answered) link.Log(got.reply);
     return true;
   }
-  reply[255] = 0;
-  bool analogue = !(std::strlen(reply) >= 5 && reply[4] == '6');
+  bool analogue = got.reply[4] != '6';
   if (analogue) {
     char sp[256] = {};
     link.Query("*?SP", sp);
@@ -727,12 +743,12 @@ void TSpectrumSweep::MeasBtnClick(int item) {
     int wait = k.wait;
     bool measure = true;
     if (mode == 3) {
-      char reply[256] = {};
-      if (!link.Query("*?SY", reply)) {
+      const cv::reply::FormedReply system = AskSystem();
+      if (!system.answered) {
         measure = false;
       } else {
-        reply[255] = 0;
-        if (std::strlen(reply) >= 6 && (reply[5] == '6' || reply[5] == '7')) {
+        // A reply the line garbled tells no mode: the longer wait is the safe one.
+        if (system.InForm() && (system.reply[5] == '6' || system.reply[5] == '7')) {
           wait = 1500;
         } else {
           Log(msg::SpecWaitStable);

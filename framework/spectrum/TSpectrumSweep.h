@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MsgIds.h"
+#include "ReplyForm.h"
 #include "TSpectrumProfile.h"
 
 // The last level or measurement: the two status characters after "*LV", the value and what the
@@ -147,6 +148,7 @@ class TSpectrumSweep {
   bool EnableDigitalFilter();
   bool SwitchDigitalFilter(const char* command, int errorId);
   bool CheckEquipmentMode();
+  cv::reply::FormedReply AskSystem();
   void SetState(int newState);
 
   // Start / Stop, one timer tick, Ask Measurement (item of the measure list; -1 is none).

@@ -8,6 +8,7 @@
 #include "Format.h"
 #include "LoggerRecords.h"
 #include "NumFormat.h"
+#include "ReplyForm.h"
 #include "Term.h"
 #include "TermOutput.h"
 
@@ -97,6 +98,13 @@ bool TTerm::DoDataLog(bool seven) {
     reply = query;
     return Query(reply);
   };
+  // A value is taken only in the meter's form, asked for again while it comes out of it.
+  auto askValue = [&](const std::string& query, std::string& reply) {
+    const cv::reply::FormedReply got =
+        cv::reply::AskInForm([&](std::string& line) { return ask(query, line); }, cv::logger::DataReplyFault);
+    reply = got.reply;
+    return got.InForm();
+  };
 
   TLoggerMemory entries[kEntries];
   std::string reply;
@@ -154,7 +162,7 @@ bool TTerm::DoDataLog(bool seven) {
     for (int m = 1; m <= kEntries; ++m) {
       const TLoggerMemory& e = entries[m - 1];
       if (!e.selected) continue;
-      if (!ask(cv::Format("*?DL%02X%02X", m, t), reply) || reply.size() < 8) return finish(false);
+      if (!askValue(cv::Format("*?DL%02X%02X", m, t), reply)) return finish(false);
       const bool ber = seven ? e.measure == 5 : cv::logger::IsBerMeasure(e.measure);
       // The logger's own rule, so the dump and the data logger show one value for one reply.
       double value = 0;

@@ -15,6 +15,7 @@
 #include "LoggerCsv.h"
 #include "LoggerPrintMetrics.h"
 #include "LoggerRecords.h"
+#include "ByteFaults.h"
 #include "CsvReadBack.h"
 #include "Messages.h"
 #include "PythonCsv.h"
@@ -61,8 +62,13 @@ TEST(LoggerDecoders, DataRepliesGiveTheirCells) {
       {"'=' dBmV loses 60", dbmv, "*DL=+1F4", ',', "   -10,0"},
       {"'>' with 20.0", dbuv, "*DL>+0C8", '.', ">   20.0"},
       {"'<' keeps its place", dbuv, "*DL<+0C8", '.', "<   20.0"},
-      {"flag 'E' stands alone", dbuv, "*DLE+1F4", '.', "E"},
-      {"flag '!' stands alone", ber, "*DL!-2FB", '.', "!"},
+      {"flag 'E': no measure", dbuv, "*DLE+1F4", '.', "not measurable"},
+      {"flag '!': no measure", ber, "*DL!-2FB", '.', "not measurable"},
+      {"flag '?': no measure", dbuv, "*DL?+000", '.', "not measurable"},
+      {"BER of 1 is a rate", ber, "*DL=+020", '.', "   1.0E+00"},
+      {"BER above 1 is no rate", ber, "*DL=+17F", '.', "not measurable"},
+      {"BER of 5E+06 is no rate", ber, "*DL<+0A6", '.', "not measurable"},
+      {"a level above 1 is a level", dbuv, "*DL=+0A6", '.', "    16.6"},
       {"BER word 0x2FB", ber, "*DL=+2FB", '.', "   2.3E-04"},
       {"BER with the locale's mark", ber, "*DL=+2FB", ',', "   2,3E-04"},
       {"BER '-' is shown", ber, "*DL=-2FB", '.', " - 2.3E-04"},
@@ -75,9 +81,28 @@ TEST(LoggerDecoders, DataRepliesGiveTheirCells) {
       {"lower-case hex digits", dbuv, "*DL=+1f4", '.', "    50.0"},
       {"top of the 12 bits", dbuv, "*DL=+FFF", '.', "   409.5"},
       {"short reply: empty", dbuv, "*DL=+1F", '.', ""},
+      {"long reply: empty", dbuv, "*DL=+1F40", '.', ""},
+      {"garbled digit: empty", dbuv, "*DL=+1G4", '.', ""},
+      {"another reply: empty", dbuv, "*SM0", '.', ""},
       {"empty reply", dbuv, "", '.', ""},
   };
   for (const Row& r : rows) EXPECT_EQ(ParseDataReply(r.memory, r.reply, r.decimal), r.cell) << r.name;
+}
+
+// One byte more or less from the cable: the cell stays empty (the download asks again), or reads
+// what the reply itself reads, for every kind of value.
+TEST(LoggerDecoders, ADataReplyWithOneByteMoreOrLessIsRefusedOrReadAlike) {
+  for (const TLoggerMemory& memory : {Memory(1, "LEV", 'T', 100, 0, 0), Memory(2, "LEV", 'T', 100, 1, 0),
+                                      Memory(3, "VA", 'T', 100, 2, 1), Memory(6, "BER", 'S', 1200, 5, 4)}) {
+    SCOPED_TRACE(memory.measure);
+    cvtest::ExpectEveryByteFaultRefusedOrAlike<std::string>(
+        {"*DL=+1F4", "*DL<-0C8", "*DL>+FFF", "*DL=-2FB", "*DLE+000", "*DL=+000"},
+        [&memory](const std::string& reply) -> std::optional<std::string> {
+          const std::string cell = ParseDataReply(memory, reply, '.');
+          if (cell.empty()) return {};
+          return cell;
+        });
+  }
 }
 
 TEST(LoggerDecoders, MemoryRepliesFillTheRecordTheirNumberNames) {

@@ -164,6 +164,42 @@ TEST_F(LoggerSim, LinkLostPartWayKeepsTheLastWholeDownloadAndNamesWhatDidNotCome
   }
 }
 
+// A cable that doubles one byte of a value ("*DL=+13A" comes "*DL=+133A"): the value asked for
+// again comes whole and the download holds what the meter stored. Damaged at every answer, the
+// download fails with a box naming the value and why, and keeps nothing of it.
+TEST_F(LoggerSim, AValueTheCableDamagedIsAskedAgainAndNeverKept) {
+  Click("ReceiveNamesBtn");
+  ASSERT_TRUE(dlg->Logger().namesReceived);
+  Click("ReceiveDataBtn");
+  ASSERT_TRUE(dlg->Logger().download);
+  const auto whole = dlg->Logger().download->cells;
+
+  sim->ClearTraffic();
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.cable = cvsim::Faults::Cable::DoubleByte;
+    f.cablePrefix = DL(4, 5);
+    f.cableByte = 5;
+    f.cableAtLine = 1;
+  });
+  Click("ReceiveDataBtn");
+  ASSERT_TRUE(dlg->Logger().download);
+  EXPECT_EQ(dlg->Logger().download->cells, whole);
+  const std::vector<std::string> lines = sim->Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), DL(4, 5)), 2);
+  EXPECT_TRUE(prompter.shown.empty());
+
+  sim->UpdateFaults([](cvsim::Faults& f) { f.cableAtLine = 0; });
+  const auto kept = dlg->Logger().download;
+  host.Clear();
+  Click("ReceiveDataBtn");
+  EXPECT_EQ(dlg->Logger().download, kept) << "the failed download replaces nothing";
+  EXPECT_TRUE(Log().contains("DataLogger failed"));
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text.toStdString(),
+            "The value of memory 4 at test point 5 came garbled (9 characters where the meter writes 8): the "
+            "download is not complete and was not kept.");
+}
+
 TEST_F(LoggerSim, SilentInstrumentFailsTheNamesWithABox) {
   sim->SetFaults({.silent = true});
   Click("ReceiveDataBtn");

@@ -4,6 +4,7 @@
 
 #include "CsvTable.h"
 #include "LoggerFixture.h"
+#include "LoggerRecords.h"
 #include "Term.h"
 
 namespace {
@@ -79,6 +80,8 @@ TEST_F(LoggerSim, TerminalDumpAndDataLoggerShowOneValueForOneReply) {
     for (int t = 0; t < 2; ++t) {
       SCOPED_TRACE("type " + std::to_string(type) + ", units " + std::to_string(units) + ", test point " +
                    std::to_string(t + 1) + ": " + table.rows[4][1 + m]);
+      // The viewer marks what the meter could not measure (a BER above 1); the dump keeps the figure.
+      if (d.cells[m][t] == cv::logger::NotMeasurableCell()) continue;
       EXPECT_EQ(Number(table.rows[5 + t][1 + m]), Number(d.cells[m][t]));
     }
   }

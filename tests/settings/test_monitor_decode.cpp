@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ByteFaults.h"
 #include "MonitorPoller.h"
 
 namespace {
@@ -174,7 +176,7 @@ TEST(MonitorDecode, ChannelSteps) {
 
 TEST(MonitorDecode, CycleQueriesInOrderAndStopsAtTheFirstFailure) {
   ScriptedLink s;
-  s.replies = {{"*?SY", "*SY36"}, {"*?ME", "*ME6"}, {"*?LV", "*LV=+0A6"}, {"*?FR", "*FRT27DB"}, {"*?CF", "*CF1"}};
+  s.replies = {{"*?SY", "*SY360"}, {"*?ME", "*ME6"}, {"*?LV", "*LV=+0A6"}, {"*?FR", "*FRT27DB"}, {"*?CF", "*CF1"}};
   TMonitorPoller p(s.Make());
   MonitorMeasurement r;
   ASSERT_TRUE(p.Cycle(r));
@@ -270,7 +272,7 @@ TEST(MonitorDecode, EveryEleventhRefusedExchangeCountsAndIsToldOnceUntilTheMeter
   EXPECT_EQ(s.errors, 0);
   EXPECT_EQ(s.warnings, 3);
   // The meter answers one cycle, then refuses again: the next warning is told.
-  s.replies = {{"*?SY", "*SY36"}, {"*?ME", "*ME6"}, {"*?LV", "*LV=+0A6"}, {"*?FR", "*FRT27DB"}, {"*?CF", "*CF1"}};
+  s.replies = {{"*?SY", "*SY360"}, {"*?ME", "*ME6"}, {"*?LV", "*LV=+0A6"}, {"*?FR", "*FRT27DB"}, {"*?CF", "*CF1"}};
   MonitorMeasurement good;
   EXPECT_TRUE(p.Cycle(good));
   s.replies.clear();
@@ -294,5 +296,94 @@ TEST(MonitorDecode, MeasureAndStandardCommands) {
   EXPECT_EQ(s.log, (std::vector<std::string>{"Measurement refused by the equipment: *ME7",
                                              "Std refused by the equipment: *SY36"}));
 }
+
+// What a cycle shows, as one text, or nothing when it shows nothing.
+std::optional<std::string> Shown(const std::map<std::string, std::string>& replies) {
+  ScriptedLink s;
+  s.replies = replies;
+  TMonitorPoller p(s.Make());
+  MonitorMeasurement r;
+  if (!p.Cycle(r)) return {};
+  return std::to_string(r.standard) + "|" + r.measureType + "|" + r.value + "|" + std::to_string(r.mhz) + r.band + "|" +
+         (p.channelMode ? "channel " + r.channel : "frequency");
+}
+
+// One byte more or less in any reply of the cycle (the cable doubling or dropping one): the cycle
+// shows nothing, or exactly what the meter measured; never a level, frequency or standard that
+// the damaged line made up.
+TEST(MonitorDecode, EveryReplyWithOneByteMoreOrLessIsRefusedOrReadAlike) {
+  const std::map<std::string, std::string> level = {
+      {"*?SY", "*SY130"}, {"*?ME", "*ME0"}, {"*?LV", "*LV=+2A3"}, {"*?FR", "*FRT27DB"}, {"*?CF", "*CF1"}};
+  std::map<std::string, std::string> ber = level;
+  ber["*?ME"] = "*ME4";
+  ber["*?LV"] = "*LV<-A3E";
+  ber["*?FR"] = "*FRS3DDC";
+  std::map<std::string, std::string> channel = level;
+  channel["*?CF"] = "*CF0";
+  channel.insert({{"*?SC", "*SC01"}, {"*?JI01", "*JIUHF     03T00000001"}, {"*?CH", "*CH02"}, {"*?CI0201", "*CIC23 27E1"}});
+  using Replies = std::map<std::string, std::string>;
+  for (const Replies* good : std::vector<const Replies*>{&level, &ber, &channel})
+    for (const auto& [query, reply] : *good) {
+      if (query == "*?JI01" || query == "*?CI0201") continue;  // the plan's own records
+      SCOPED_TRACE(query);
+      cvtest::ExpectEveryByteFaultRefusedOrAlike<std::string>(std::vector<std::string>{reply}, [&](const std::string& damaged) {
+        std::map<std::string, std::string> replies = *good;
+        replies[query] = damaged;
+        return Shown(replies);
+      });
+    }
+}
+
+// A reply the line damaged once is asked for again, and the answer that comes whole is shown;
+// one that stays damaged is told with what came, and nothing of it is shown.
+TEST(MonitorDecode, AReplyOutOfFormIsAskedAgainThenTold) {
+  ScriptedLink s;
+  s.replies = {{"*?SY", "*SY130"}, {"*?ME", "*ME0"}, {"*?LV", "*LV=+2A3"}, {"*?FR", "*FRT27DB"}, {"*?CF", "*CF1"}};
+  Link link = s.Make();
+  int damaged = 1;
+  link.query = [&s, &damaged](const std::string& c, std::string& reply) {
+    s.sent.push_back(c);
+    reply = s.replies[c];
+    if (c == "*?LV" && damaged-- > 0) reply = "*LV=+22A3";
+    return true;
+  };
+  TMonitorPoller p(link);
+  MonitorMeasurement r;
+  ASSERT_TRUE(p.Cycle(r));
+  EXPECT_EQ(r.value, " +  67.50");
+  EXPECT_EQ(s.sent, (std::vector<std::string>{"*?SY", "*?ME", "*?LV", "*?LV", "*?FR", "*?CF"}));
+  EXPECT_TRUE(s.log.empty());
+
+  s.sent.clear();
+  damaged = 3;
+  EXPECT_FALSE(p.Cycle(r));
+  EXPECT_EQ(s.sent, (std::vector<std::string>{"*?SY", "*?ME", "*?LV", "*?LV", "*?LV"}));
+  EXPECT_EQ(s.log, (std::vector<std::string>{"Bad answer when asking for measurement value:", "*LV=+22A3"}));
+  EXPECT_EQ(p.Fault(), ReadingFault::BadAnswer);
+}
+
+// A meter out of step answers a query with another query's reply, poll after poll: the log tells
+// the bad answer once, not at every poll, until a cycle is answered right again.
+TEST(MonitorDecode, AMeterOutOfStepIsToldOnceUntilACycleIsAnsweredRight) {
+  ScriptedLink s;
+  s.replies = {{"*?SY", "*SY130"}, {"*?ME", "*ME0"}, {"*?LV", "*LV=+2A3"}, {"*?FR", "*FRT27DB"}, {"*?CF", "*CF1"}};
+  Link link = s.Make();
+  bool outOfStep = true;
+  link.query = [&](const std::string& c, std::string& reply) {
+    s.sent.push_back(c);
+    reply = outOfStep && c == "*?LV" ? "*FRT27DB" : s.replies[c];
+    return true;
+  };
+  TMonitorPoller p(link);
+  MonitorMeasurement r;
+  for (int i = 0; i < 200; ++i) EXPECT_FALSE(p.Cycle(r));
+  EXPECT_EQ(s.log, (std::vector<std::string>{"Bad answer when asking for measurement value:", "*FRT27DB"}));
+  outOfStep = false;
+  EXPECT_TRUE(p.Cycle(r));
+  outOfStep = true;
+  for (int i = 0; i < 200; ++i) EXPECT_FALSE(p.Cycle(r));
+  EXPECT_EQ(s.log.size(), 4u) << "told again once after the cycle answered right";
+}
+
 
 }  // namespace

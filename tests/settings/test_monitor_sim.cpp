@@ -188,6 +188,33 @@ TEST_F(MonitorSim, MeasureAndStandardClicksSendTheirCommands) {
 
 // The meter gone part way, refusing, answering garbage: the display says so at once and shows no
 // figure, by frequency and by channel; the live reading comes back by itself.
+TEST_F(MonitorSim, ADamagedReadingIsNeverShown) {
+  Open();
+  cvtest::ExpectADamagedReadingIsNeverShown(*this, *dlg, host);
+}
+
+// A meter whose every reply comes twice answers each poll out of step: the log tells a bad answer
+// once, not at every poll, so neither the log nor the memory grows with the polls; the display
+// shows the meter's reading or says the answer was bad, never another figure.
+TEST_F(MonitorSim, AMeterAnsweringTwiceIsToldOnceNotAtEveryPoll) {
+  Open();
+  dlg->ReceiveAll();
+  dlg->TimerToReceiveAll->stop();
+  const QStringList live = cvtest::MonitorDisplay(*dlg);
+  ASSERT_TRUE(live.value(0).isEmpty());
+  host.Clear();
+  sim->UpdateFaults([](cvsim::Faults& f) { f.replyTwice = true; });
+  for (int i = 0; i < 40; ++i) {
+    dlg->ReceiveAll();
+    dlg->TimerToReceiveAll->stop();
+    const QStringList shown = cvtest::MonitorDisplay(*dlg);
+    if (shown.value(0).isEmpty()) {
+      EXPECT_EQ(shown, live) << "poll " << i;
+    }
+  }
+  EXPECT_LE(Log().size(), 2) << Log().join('\n').toStdString();
+}
+
 TEST_F(MonitorSim, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) {
   Open();
   ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutFollowsTheMeter(*this, *dlg));

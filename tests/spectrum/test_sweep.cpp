@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "ByteFaults.h"
 #include "FakeLink.h"
 #include "Format.h"
 #include "NumFormat.h"
@@ -178,7 +181,7 @@ TEST_F(SweepFixture, LevelRepliesDecodeOrFailWithTheirLogLines) {
   } cases[] = {
       {"*LV=+2A3", true, 67.5f, '=', '+', nullptr},
       {"*LV<-000", true, 0.0f, '<', '-', nullptr},
-      {"*LV=+2A3XYZ", true, 67.5f, '=', '+', nullptr},  // cut after 8 characters
+      {"*LV=+2A3XYZ", false, 0.0f, '=', '+', "*LV=+2A3XYZ"},  // more than the meter writes
       {"*LV!?000", false, 0.0f, '\xBF', '?', "Impossible to take measurement in the equipment"},
       {"*XX=+2A3", false, 0.0f, '=', '+', "Bad answer from the equipment when asking for level:"},
       {"*LV=+2G", false, 0.0f, '=', '+', "Bad answer from the equipment when asking for level:"},
@@ -198,6 +201,26 @@ TEST_F(SweepFixture, LevelRepliesDecodeOrFailWithTheirLogLines) {
     if (c.line) {
       EXPECT_TRUE(l.Logged(c.line)) << c.reply;
     }
+  }
+}
+
+// One byte more or less from the cable: the level is refused (asked for again, then told), or
+// reads what the meter measured; the BER alike.
+TEST_F(SweepFixture, ALevelReplyWithOneByteMoreOrLessIsRefusedOrReadAlike) {
+  for (bool ber : {false, true}) {
+    SCOPED_TRACE(ber ? "BER" : "level");
+    cvtest::ExpectEveryByteFaultRefusedOrAlike<float>(
+        {"*LV=+2A3", "*LV<-000", "*LV>+FFF", "*LV=-0A6"}, [ber](const std::string& reply) -> std::optional<float> {
+          FakeLink l;
+          RecordingView v;
+          TSpectrumSweep s(l, v);
+          l.levelOverride = reply;
+          const bool ok = ber ? s.MeasureBer("*ME4", s.meas, 0) : s.ReadLevel(s.meas, 0);
+          const auto asked = std::count(l.commands.begin(), l.commands.end(), "*?LV");
+          EXPECT_EQ(asked, ok ? 1 : 3) << "a reply out of form is asked for twice more";
+          if (!ok) return {};
+          return s.meas.level;
+        });
   }
 }
 

@@ -98,6 +98,7 @@ class Cv4MonitorSim : public Base {
     cvtest::ExpectReadoutFollowsTheMeter(*this, *dlg);
     cvtest::ExpectMonitorArrowsNamed(*dlg);
   }
+  void ExpectADamagedReadingIsNeverShown() { cvtest::ExpectADamagedReadingIsNeverShown(*this, *dlg, this->host); }
   void ExpectReadoutReachesTheMeterThatCameBack() {
     cvtest::ExpectReadoutReachesTheMeterThatCameBack(*this, *dlg, this->prompter);
   }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AppServices.h"
+#include "HostForm.h"
 #include "Monidlg.h"
 #include "Simulator.h"
 
@@ -124,6 +125,52 @@ void ExpectReadoutFollowsTheMeter(Fixture& f, TMonitorDlg& dlg) {
     cycle();
     EXPECT_EQ(MonitorDisplay(dlg), live) << "the live reading is back by itself";
   }
+}
+
+// A cable that doubles one byte of the level reply ("*LV=+1F4" comes "*LV=+11F4"): the monitor
+// never shows a figure the meter did not measure. Damaged once, the reply is asked for again and
+// the reading shown whole; damaged at every answer, the display says the answer was bad, keeps no
+// figure, and the log tells it once however many polls follow.
+template <class Fixture>
+void ExpectADamagedReadingIsNeverShown(Fixture& f, TMonitorDlg& dlg, HostForm& host) {
+  const auto cycle = [&] {
+    dlg.ReceiveAll();
+    dlg.TimerToReceiveAll->stop();
+  };
+  cycle();
+  const QStringList live = MonitorDisplay(dlg);
+  ASSERT_GE(live.size(), 3) << live.join('\n').toStdString();
+  ASSERT_TRUE(live[0].isEmpty()) << live.join('\n').toStdString();
+  const QString frequency = "   " + dlg.FreqEdit->text().trimmed() + " MHz";
+
+  f.sim->ClearTraffic();
+  f.sim->UpdateFaults([](cvsim::Faults& x) {
+    x.cable = cvsim::Faults::Cable::DoubleByte;
+    x.cablePrefix = "*?LV";
+    x.cableByte = 5;
+    x.cableAtLine = 1;
+  });
+  cycle();
+  EXPECT_EQ(MonitorDisplay(dlg), live) << "the reply asked for again came whole";
+  int asked = 0;
+  for (const std::string& line : f.sim->Lines()) asked += line == "*?LV";
+  EXPECT_EQ(asked, 2);
+
+  host.Clear();
+  f.sim->UpdateFaults([](cvsim::Faults& x) { x.cableAtLine = 0; });
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    cycle();
+    QStringList stale = live;
+    stale[0] = "Bad answer from the equipment";
+    stale[2] = QString(live[2].size() - frequency.size(), ' ') + frequency;
+    EXPECT_EQ(MonitorDisplay(dlg), stale);
+  }
+  EXPECT_EQ(host.Lines().count("Bad answer when asking for measurement value:"), 1) << host.Lines().join('\n').toStdString();
+
+  f.sim->UpdateFaults([](cvsim::Faults& x) { x.cable = cvsim::Faults::Cable::None; });
+  cycle();
+  EXPECT_EQ(MonitorDisplay(dlg), live);
 }
 
 // The meter goes away while the monitor polls (its pseudo-terminal closes, and nothing is on its

@@ -195,10 +195,10 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
       auto* why = this->dlg->template findChild<QLabel*>("StopReasonLabel");
       ASSERT_NE(why, nullptr);
       EXPECT_TRUE(why->isVisible());
-      EXPECT_EQ(why->text(), "The sweep was stopped: the meter did not answer.");
+      EXPECT_EQ(why->text(), "The sweep was stopped while it waited for the meter's answer.");
       const QStringList logged = c.logHead + QStringList{"Given up when Stop was pressed: " + awaited,
                                                          "Snap stopped by user",
-                                                         "The sweep was stopped: the meter did not answer."};
+                                                         "The sweep was stopped while it waited for the meter's answer."};
       ExpectLog(logged);
       const bool kept = c.pointsTaken < 0;
       EXPECT_EQ(Button("SaveBtn")->isEnabled(), kept);

@@ -74,15 +74,16 @@ const ScriptDialect& TCv2Equip::Dialect() const { return cv::cv2::Dialect(); }
 bool TCv2Equip::ReadInstalledOptions(InstalledOptions& options) {
   if (!port) return false;
   SendCommand("*7205&");  // the access code; the query tells whether the meter listens
-  char reply[256] = {};
-  if (!Query("*?ID", reply)) {
+  const cv::reply::FormedReply got = AskOptionWord();
+  if (got.answered && !got.InForm()) return false;
+  if (!got.answered) {
     // Given up, the meter was not found missing, and the tool is closing: no box holds it.
     if (!port->ToldFailure())
       cv::ShowBox(cv::CurrentPrompter(), cv::Msg(cv::msg::cv3::EquipmentNotDetected), cv::Msg(cv::msg::cv3::ErrorCaption),
                   cv::MsgIcon::Warning);
     return false;
   }
-  ParseInstalledOptions(reply, options);
+  ParseInstalledOptions(got.reply, options);
   return true;
 }
 

@@ -86,15 +86,16 @@ bool TCvPlenEquip::RunChannelIdentifier() {
 bool TCvPlenEquip::ReadInstalledOptions(TInstalledOptions& options) {
   if (!port) return false;
   SendCommand("*7205&");  // the access code; the query tells whether the meter listens
-  char reply[256] = {};
-  if (!Query("*?ID", reply)) {
+  const cv::reply::FormedReply got = AskOptionWord();
+  if (got.answered && !got.InForm()) return false;
+  if (!got.answered) {
     // Given up, the meter was not found missing, and the tool is closing: no box holds it.
     if (!port->ToldFailure())
       cv::ShowBox(cv::CurrentPrompter(), cv::Msg(cv::msg::cv3::EquipmentNotDetected),
                   cv::Msg(msg::plenar::CommunicationError), cv::MsgIcon::Error);
     return false;
   }
-  ParseOptionsReply(reply, options);
+  ParseOptionsReply(got.reply, options);
   return ReadVersion(options.version);
 }
 

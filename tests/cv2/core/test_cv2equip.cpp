@@ -191,13 +191,21 @@ TEST_F(Cv2Equip, InstalledOptionsFromTheIdReply) {
   sim->SendXon();
   Settle();
 
-  // A reply with no number at its seventh character, or too short to hold one: every flag false.
-  for (const char* reply : {"*ID010ZZ", "*ID01", "*ID010", "*ID010 -1", "*ID010\t"}) {
+  // A reply out of the meter's form ("*ID", three characters, eight hexadecimal digits) is asked
+  // for again, then told in a box with what came and why; no flag is taken from it.
+  for (const char* reply : {"*ID010ZZ", "*ID01", "*ID010", "*ID010 -1", "*ID010\t", "*ID0100004000001"}) {
     SCOPED_TRACE(reply);
     Profile([&](cvsim::Corvane2Profile& p) { p.fixedReplies["*?ID"] = reply; });
     std::memset(options.flags, 7, sizeof options.flags);
-    EXPECT_TRUE(equip->ReadInstalledOptions(options));
-    for (uint8_t f : options.flags) EXPECT_EQ(f, 0);
+    prompter.shown.clear();
+    sim->ClearTraffic();
+    EXPECT_FALSE(equip->ReadInstalledOptions(options));
+    for (uint8_t f : options.flags) EXPECT_EQ(f, 7);
+    int asked = 0;
+    for (const std::string& line : sim->Lines()) asked += line == "*?ID";
+    EXPECT_EQ(asked, 3);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("The installed options came garbled from the meter:"));
   }
 }
 

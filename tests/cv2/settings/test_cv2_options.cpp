@@ -71,13 +71,14 @@ TEST_F(Cv2Options, VersionReplyInTheFixedForm) {
     QStringList log;
   } cases[] = {
       {"*VE 1.14", "CORVANE-2 v1.14", {}},
-      {"*VE 123456789", "CORVANE-2 v12345678", {}},
       {"*VE V1.14", "CORVANE-2 vV1.14", {}},
-      {"*VE", "CORVANE-2 v", {}},
-      {"*VE ", "CORVANE-2 v", {}},
-      {"*VEX", "CORVANE-2 v", {}},
+      // Out of the meter's form (asked again, then told): no version is shown.
+      {"*VE 123456789", "CORVANE-2", {"Bad answer when asking for Version: ", "*VE 123456789"}},
+      {"*VE", "CORVANE-2", {"Bad answer when asking for Version: ", "*VE"}},
+      {"*VE ", "CORVANE-2", {"Bad answer when asking for Version: ", "*VE "}},
+      {"*VEX", "CORVANE-2", {"Bad answer when asking for Version: ", "*VEX"}},
       {"*ve 1.14", "CORVANE-2", {"Bad answer when asking for Version: ", "*ve 1.14"}},
-      {"*XE 1.14 build 7", "CORVANE-2", {"Bad answer when asking for Version: ", "*XE 1.14 bui"}},
+      {"*XE 1.14 build 7", "CORVANE-2", {"Bad answer when asking for Version: ", "*XE 1.14 build 7"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);

@@ -65,10 +65,12 @@ TEST_F(Cv4Equip, VersionIsTheNumberAfterTheFirstBlank) {
     bool ok;
     float version;
   } rows[] = {
-      {nullptr, true, 2.0f},        {"*VE 2.31", true, 2.31f},  {"*ve 1.5x", true, 1.5f},
-      {"*VEV2.10", false, 0.0f},    {"*VE", false, 0.0f},       {"*V", false, 0.0f},
-      {"*VE  3.1", true, 3.1f},     // blanks before the number are passed over, as a decimal read does
-      {"*XX 2.5", true, 2.5f},      // the echo is not checked by this reader
+      {nullptr, true, 2.0f},        {"*VE 2.31", true, 2.31f},  {"*VEV2.10", false, 0.0f},
+      {"*VE", false, 0.0f},         {"*V", false, 0.0f},
+      // Out of the meter's form ("*VE", a blank, one digit, the point, two digits): asked again,
+      // then refused, never read as a version.
+      {"*ve 1.5x", false, 0.0f},    {"*VE  3.10", false, 0.0f}, {"*XX 2.50", false, 0.0f},
+      {"*VE 2.310", false, 0.0f},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.reply ? r.reply : "default");

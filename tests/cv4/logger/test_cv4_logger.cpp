@@ -71,7 +71,7 @@ TEST(Cv4LoggerRecords, MemoryRecordsAndValues) {
     char decimal;
     const char* cell;
   } rows[] = {
-      {"qualifier neither <, = nor >", memory(0, 0), "*DLX+1F4", ',', "X"},
+      {"qualifier neither <, = nor >", memory(0, 0), "*DLX+1F4", ',', "not measurable"},
       {"short reply", memory(0, 0), "*DL=+1F", ',', ""},
       {"level dBuV", memory(0, 0), "*DL=+1F4", ',', "    50,0"},
       {"level dBmV corrected", memory(0, 1), "*DL=+1F4", ',', "   -10,0"},
@@ -79,7 +79,7 @@ TEST(Cv4LoggerRecords, MemoryRecordsAndValues) {
       {"V/A not corrected", memory(1, 1), "*DL=+1F4", ',', "    50,0"},
       {"C/N auto not corrected", memory(3, 2), "*DL=+1F4", ',', "    50,0"},
       {"C/N referenced not corrected", memory(7, 1), "*DL=+1F4", '.', "    50.0"},
-      {"BER 0x0A3", memory(4, 5), "*DL=+0A3", ',', "   5,0E+03"},
+      {"BER 0x0A3 above 1: not measurable", memory(4, 5), "*DL=+0A3", ',', "not measurable"},
       {"BER 0x0B0", memory(6, 5), "*DL<+0B0", '.', "<  5.0E-16"},
       {"sign of a positive value", memory(0, 0), "*DL>-1F4", '.', ">-  50.0"},
   };

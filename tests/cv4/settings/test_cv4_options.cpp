@@ -118,9 +118,11 @@ TEST_F(Cv4Options, VersionIsTheReplyCutToTwelveCharacters) {
     QStringList log;
   } cases[] = {
       {"*VE 2.00", "CORVANE-4 v2.00", {}},
-      {"*VE 2.00 build 7", "CORVANE-4 v2.00 bui", {}},
       {"*VE2.00", "CORVANE-4 v.00", {}},
-      {"*XE 2.00 build 7", "CORVANE-4", {"Bad answer when asking for Version: ", "*XE 2.00 bui"}},
+      // Out of the meter's form (asked again, then told): no version is shown.
+      {"*VE 2.00 build 7", "CORVANE-4", {"Bad answer when asking for Version: ", "*VE 2.00 build 7"}},
+      {"*VE 2.000", "CORVANE-4", {"Bad answer when asking for Version: ", "*VE 2.000"}},
+      {"*XE 2.00 build 7", "CORVANE-4", {"Bad answer when asking for Version: ", "*XE 2.00 build 7"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);

@@ -209,7 +209,7 @@ TEST_F(Spectrum4, MeasurementsAtTheMarker) {
   }
   Profile([&](cvsim::Corvane4Profile& p) { p.fixedReplies.clear(); });
   // C/N Auto waits for a stable reading unless the meter says it has one.
-  for (const char* system : {"*SY0060", "*SY0000"}) {
+  for (const char* system : {"*SY006", "*SY000"}) {
     SCOPED_TRACE(system);
     Profile([&](cvsim::Corvane4Profile& p) { p.systemReply = system; });
     host.Clear();

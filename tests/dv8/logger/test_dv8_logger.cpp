@@ -53,7 +53,7 @@ TEST(Dv8LoggerCells, OneValueAsTheSheetShowsIt) {
       {"dBmV level, '>', '+'", Memory(2, 1), "*DL>+1F4", ">  -10.0", "(dBmV)"},
       {"BER word 4F9 with '-': the sign is not shown", Memory(6, 5), "*DL=-4F9", "   3.9E-06", ""},
       {"BER word 4F9 with '+'", Memory(4, 5), "*DL<+4F9", "<  3.9E-06", ""},
-      {"relation 'E': the letter alone", Memory(0, 0), "*DLE-3A2", "E", "(dBuV)"},
+      {"relation 'E': not measurable", Memory(0, 0), "*DLE-3A2", "not measurable", "(dBuV)"},
       {"C/N auto in dBmV: no offset, in dB", Memory(3, 1), "*DL=+1F4", "    50.0", "(dB)"},
       {"V/A in dBm: no offset, in dB", Memory(1, 2), "*DL=+1F4", "    50.0", "(dB)"},
       {"short reply: nothing", Memory(0, 0), "*DL=-3A", "", "(dBuV)"},

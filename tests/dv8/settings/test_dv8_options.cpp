@@ -82,7 +82,8 @@ TEST_F(Dv8Options, VersionAfterTheFirstBlankOfTheReply) {
     QStringList log;
   } cases[] = {
       {"*VE 2.50", "DV-800 v2.50", {}},
-      {"*ve 2.61b", "DV-800 v2.61B", {}},
+      // Out of the meter's form (asked again, then told): no version is shown.
+      {"*ve 2.61b", "DV-800", {"Bad answer when asking for Version: ", "*ve 2.61b"}},
       {"*VE2.50", "DV-800", {"Bad answer when asking for Version: ", "*VE2.50"}},
       {"*XE 2.50", "DV-800", {"Bad answer when asking for Version: ", "*XE 2.50"}},
   };

@@ -116,7 +116,6 @@ TEST_F(Dv8Monitor, EachReadingIsShownAsTheMeterReportsIt) {
       {"BER QPSK", 4, "*LV=+A3E", "*SY000", "\nBER (QPSK)\n 8.1E-01    471.25 MHz", -1, 0},
       {"C/N referenced", 7, "*LV=+17F", "*SY110", "\nC/N (Referenced)\n +  38.30 dB   471.25 MHz", 4, 7},
       {"unknown standard", 0, "*LV=+1F4", "*SY990", "\nLEVEL\n +  50.00 dBuV   471.25 MHz", 0, 0},
-      {"short standard", 0, "*LV=+1F4", "*SY", "\nLEVEL\n +  50.00 dBuV   471.25 MHz", 0, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -137,6 +136,18 @@ TEST_F(Dv8Monitor, EachReadingIsShownAsTheMeterReportsIt) {
     EXPECT_EQ(dlg->StdRadioGroup->ItemIndex(), r.stdItem);
     EXPECT_TRUE(Sent("*SY").empty() && Sent("*ME").empty()) << "the cycle's own selections send nothing";
   }
+  // A standard reply short of the meter's form is asked for again, then told: nothing of the
+  // cycle is shown as read.
+  Profile([](Dv8Profile& p) {
+    p.systemReply = "*SY";
+    p.fixedReplies.clear();
+  });
+  Open();
+  sim->ClearTraffic();
+  dlg->ReceiveAll();
+  EXPECT_EQ(Display(), "Bad answer from the equipment");
+  EXPECT_TRUE(dlg->FreqEdit->text().isEmpty());
+  EXPECT_EQ(Sent("*?SY").size(), 3u);
 }
 
 TEST_F(Dv8Monitor, FrequenciesAlwaysHaveTwoDecimals) {
@@ -254,6 +265,11 @@ TEST_F(Dv8Monitor, FailedTuningModeOrChannelLookupsStillShowTheReading) {
   dlg->ReceiveAll();
   EXPECT_EQ(Display().split('\n').value(0), "Query refused by the equipment");
   EXPECT_EQ(Display().split('\n').value(2), "                 471.25 MHz");
+}
+
+TEST_F(Dv8Monitor, ADamagedReadingIsNeverShown) {
+  Open();
+  cvtest::ExpectADamagedReadingIsNeverShown(*this, *dlg, host);
 }
 
 TEST_F(Dv8Monitor, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) {

@@ -343,7 +343,7 @@ TEST_F(Dv8Spectrum, AskMeasurementByTheFamilysModes) {
   }
   EXPECT_EQ(Text("CurrentLevelEdit"), ShownQ("=+ 38.5"));  // the simulated ratio
   // C/N auto: '6' or '7' at index 5 of the system reply is a stable reading.
-  for (const char* system : {"*SY0060", "*SY0070", "*SY0080", "*SY00"}) {
+  for (const char* system : {"*SY006", "*SY007", "*SY008", "*SY00"}) {
     SCOPED_TRACE(system);
     Profile([&](cvsim::Dv8Profile& p) { p.systemReply = system; });
     host.Clear();

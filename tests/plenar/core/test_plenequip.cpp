@@ -140,18 +140,21 @@ TEST_F(PlenEquip, InstalledOptionsAskAfterTheAccessCodeAndReadTheVersion) {
   EXPECT_EQ(prompter.shown[0].caption, "Communication Error");
   EXPECT_TRUE(options.Has(14));
 
-  // An unreadable reply clears every flag; the version is still read. (The meter that swallowed
-  // the query is ready again.)
+  // A reply out of the meter's form is asked for again, then told in a box; no flag is taken
+  // from it. (The meter that swallowed the query is ready again.)
   Profile([](cvsim::PlenarProfile& p) {
     p.idSilent = false;
     p.fixedReplies["*?ID"] = "*ID";
   });
   sim->SendXon();
   Settle();
-  options.version = 0;
-  EXPECT_TRUE(equip->ReadInstalledOptions(options));
-  for (int flag = 0; flag < TInstalledOptions::kFlags; ++flag) EXPECT_FALSE(options.Has(flag)) << flag;
-  EXPECT_FLOAT_EQ(options.version, 2.22f);
+  prompter.shown.clear();
+  sim->ClearTraffic();
+  EXPECT_FALSE(equip->ReadInstalledOptions(options));
+  EXPECT_TRUE(options.Has(14)) << "the flags stay as they were";
+  EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*7205&", "*?ID", "*?ID", "*?ID"}));
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_TRUE(prompter.shown[0].text.startsWith("The installed options came garbled from the meter:"));
 }
 
 TEST_F(PlenEquip, DabPlansAndChannelsReadAsTerrestrialWithOneCommand) {

@@ -1,0 +1,101 @@
+#include "ReplyForm.h"
+
+#include "Format.h"
+#include "Messages.h"
+#include "MsgIds.h"
+
+namespace cv::reply {
+
+namespace {
+
+namespace m = cv::msg;
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+int Shown(size_t position) { return static_cast<int>(position) + 1; }
+
+}  // namespace
+
+std::string LengthFault(size_t got, size_t written) {
+  return cv::Format(Msg(m::FormLength), static_cast<int>(got), static_cast<int>(written));
+}
+
+std::string UnreadableFault(const std::string& field, std::string_view text) {
+  return cv::Format(Msg(m::FormUnreadable), field, ShownReply(text));
+}
+
+std::string FormFault(std::string_view reply, std::string_view pattern, const std::vector<std::string>& fieldNames) {
+  size_t length = 0;
+  for (char p : pattern) length += p != '|';
+  if (reply.size() != length) return LengthFault(reply.size(), length);
+  size_t field = 0;
+  size_t at = 0;  // the reply's character the pattern's `i` stands for
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char p = pattern[i];
+    if (p == 'x') {
+      size_t end = i;
+      while (end < pattern.size() && pattern[end] == 'x') ++end;
+      const std::string_view text = reply.substr(at, end - i);
+      for (char c : text) {
+        if (IsHexDigit(c)) continue;
+        if (field < fieldNames.size() && !fieldNames[field].empty()) return UnreadableFault(fieldNames[field], text);
+        return cv::Format(Msg(m::FormUnreadableAt), Shown(at), Shown(at + text.size() - 1), ShownReply(text));
+      }
+      at += text.size();
+      i = end - 1;
+      ++field;
+      continue;
+    }
+    if (p == '|') continue;
+    if (p != '.' && reply[at] != p)
+      return cv::Format(Msg(m::FormCharacter), ShownReply(reply.substr(at, 1)), Shown(at), std::string(1, p));
+    ++at;
+  }
+  return {};
+}
+
+std::string ListFault(std::string_view rest, size_t from, char separator, int maxItems, size_t maxWidth) {
+  int items = 0;
+  size_t pos = 0;
+  while (pos < rest.size()) {
+    size_t end = rest.find(separator, pos + 1);
+    if (end == std::string_view::npos) end = rest.size();
+    const size_t width = end - pos - 1;
+    if (rest[pos] != separator || width == 0 || width > maxWidth || ++items > maxItems)
+      return cv::Format(Msg(m::FormList), Shown(from + pos), ShownReply(rest.substr(pos)));
+    pos = end;
+  }
+  return {};
+}
+
+FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
+                      const std::function<std::string(const std::string&)>& check, int retries) {
+  FormedReply r;
+  for (int attempt = 0; attempt <= retries; ++attempt) {
+    r.reply.clear();
+    ++r.asked;
+    r.answered = ask(r.reply);
+    if (!r.answered) {
+      r.fault.clear();
+      return r;
+    }
+    r.fault = check(r.reply);
+    if (r.fault.empty()) return r;
+  }
+  return r;
+}
+
+std::string ShownReply(std::string_view reply, size_t maxShown) {
+  std::string shown;
+  for (size_t i = 0; i < reply.size() && i < maxShown; ++i) {
+    const auto u = static_cast<unsigned char>(reply[i]);
+    if (u < 32 || u == 127)
+      shown += cv::Format("<%02X>", static_cast<unsigned>(u));
+    else
+      shown += reply[i];
+  }
+  if (reply.size() > maxShown) shown += "...";
+  return shown;
+}
+
+}  // namespace cv::reply

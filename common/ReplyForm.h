@@ -1,0 +1,52 @@
+#pragma once
+// A reply is taken only in the form the meter writes it: its exact length, hexadecimal digits
+// where the protocol has them, its separators and lists, nothing after its end. A line that
+// doubles, drops or garbles a byte gives a reply out of form, which is asked again; one that
+// stays out of form is told, naming the record, and nothing decoded from it is used. Every
+// reader of every family checks its replies here.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cv::reply {
+
+// How often a reply out of form is asked again before the transfer tells it.
+constexpr int kFormRetries = 2;
+
+// A reply's form as a pattern, one character for each of the reply's: 'x' a hexadecimal digit,
+// '.' any byte, every other character itself; '|' stands for no character and parts two fields
+// that meet. Why `reply` is not in that form, in words for the person ("43 characters where the
+// meter writes 42"); empty when it is. A run of 'x' is a field: `fieldNames` names them in order
+// (a field without a name is told by its characters).
+std::string FormFault(std::string_view reply, std::string_view pattern,
+                      const std::vector<std::string>& fieldNames = {});
+
+// The list the meter may write after a reply's fixed part: nothing, or up to `maxItems` items,
+// each `separator` and 1..`maxWidth` bytes that are no separator. Why `rest` is not such a list;
+// empty when it is. `from` is the position of `rest` in the reply, for the words.
+std::string ListFault(std::string_view rest, size_t from, char separator, int maxItems, size_t maxWidth);
+
+// The words of the single faults, for a reader that checks its form itself.
+std::string LengthFault(size_t got, size_t written);
+std::string UnreadableFault(const std::string& field, std::string_view text);
+
+// What came of asking until a reply was in form.
+struct FormedReply {
+  bool answered = false;  // the last ask brought a reply line
+  std::string reply;      // the last reply line (what came, when unanswered)
+  std::string fault;      // why the last reply is out of form; empty: in form, or unanswered
+  int asked = 0;          // how many times it was asked
+  bool InForm() const { return answered && fault.empty(); }
+};
+// Asks with `ask` (true: a reply line came into its argument) and checks each reply with `check`
+// (its fault, empty when in form). A reply out of form is asked again, up to `retries` more
+// times; an unanswered ask ends at once, as the line's own waits have told it (a silent meter is
+// not kept waiting again, a person's give-up is not overridden).
+FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
+                      const std::function<std::string(const std::string&)>& check, int retries = kFormRetries);
+
+// What came of a reply, shown as its bytes can be read: control bytes as "<0D>", a long one cut.
+std::string ShownReply(std::string_view reply, size_t maxShown = 80);
+
+}  // namespace cv::reply

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ReplyForm.h"
+
+namespace {
+
+using cv::reply::AskInForm;
+using cv::reply::FormFault;
+using cv::reply::ListFault;
+
+TEST(ReplyForm, PatternFaultsNameWhatIsWrong) {
+  const std::string pattern = "*CI....xxxx|xxxx";
+  struct Case {
+    const char* reply;
+    const char* fault;  // empty: in form
+  };
+  const Case cases[] = {
+      {"*CICH2127DB2812", ""},
+      {"*CIch2127db2812", ""},                                       // hex of either case, any name
+      {"*CICH21277DB2812", "16 characters where the meter writes 15"},  // a doubled byte
+      {"*CICH217DB2812", "14 characters where the meter writes 15"},    // a dropped one
+      {"", "0 characters where the meter writes 15"},
+      {"*CXCH2127DB2812", "\"X\" at character 3 where the meter writes \"I\""},
+      {"*CICH2127DZ2812", "word unreadable (27DZ)"},
+      {"*CICH2127DB28 2", "characters 12 to 15 unreadable (28 2)"},  // the second field has no name
+      {"*CICH21\r7DB2812", "word unreadable (<0D>7DB)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    EXPECT_EQ(FormFault(c.reply, pattern, {"word"}), c.fault);
+  }
+}
+
+TEST(ReplyForm, ListsOfCommands) {
+  struct Case {
+    const char* rest;
+    bool inForm;
+  };
+  const Case cases[] = {
+      {"", true},          {",ME3", true},       {",ME3,UN0,LB1", true}, {",ME3,UN0,LB1,SY00", false},
+      {",", false},        {",ME3,", false},     {"ME3", false},         {",ME3,,UN0", false},
+      {",ABCDEFGHIJKLMNO", true}, {",ABCDEFGHIJKLMNOP", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rest);
+    EXPECT_EQ(ListFault(c.rest, 15, ',', 3, 15).empty(), c.inForm);
+  }
+  EXPECT_EQ(ListFault(",ME3,,UN0", 15, ',', 3, 15), "no list of commands from character 20 on (,,UN0)");
+}
+
+// A reply out of form is asked again, twice at most; an unanswered ask is never repeated.
+TEST(ReplyForm, AskAgainUntilInForm) {
+  struct Case {
+    std::vector<std::string> replies;  // "-" for an ask that got no reply line
+    int asked;
+    bool inForm;
+    std::string last;
+  };
+  const Case cases[] = {
+      {{"ok"}, 1, true, "ok"},
+      {{"bad", "ok"}, 2, true, "ok"},
+      {{"bad", "bad", "ok"}, 3, true, "ok"},
+      {{"bad", "bad", "bad", "ok"}, 3, false, "bad"},
+      {{"-", "ok"}, 1, false, ""},
+      {{"bad", "-", "ok"}, 2, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replies.size());
+    size_t next = 0;
+    const auto r = AskInForm(
+        [&](std::string& reply) {
+          const std::string& give = c.replies.at(next++);
+          if (give == "-") return false;
+          reply = give;
+          return true;
+        },
+        [](const std::string& reply) { return reply == "ok" ? std::string() : "garbled"; });
+    EXPECT_EQ(r.asked, c.asked);
+    EXPECT_EQ(r.InForm(), c.inForm);
+    EXPECT_EQ(r.reply, c.last);
+    EXPECT_EQ(r.fault.empty(), c.inForm || !r.answered);
+  }
+}
+
+}  // namespace
