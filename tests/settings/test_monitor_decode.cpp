@@ -323,10 +323,11 @@ TEST(MonitorDecode, EveryReplyWithOneByteMoreOrLessIsRefusedOrReadAlike) {
   channel.insert({{"*?SC", "*SC01"}, {"*?JI01", "*JIUHF     03T00000001"}, {"*?CH", "*CH02"}, {"*?CI0201", "*CIC23 27E1"}});
   using Replies = std::map<std::string, std::string>;
   for (const Replies* good : std::vector<const Replies*>{&level, &ber, &channel})
-    for (const auto& [query, reply] : *good) {
+    for (const auto& entry : *good) {
+      const std::string& query = entry.first;
       if (query == "*?JI01" || query == "*?CI0201") continue;  // the plan's own records
       SCOPED_TRACE(query);
-      cvtest::ExpectEveryByteFaultRefusedOrAlike<std::string>(std::vector<std::string>{reply}, [&](const std::string& damaged) {
+      cvtest::ExpectEveryByteFaultRefusedOrAlike<std::string>(std::vector<std::string>{entry.second}, [&](const std::string& damaged) {
         std::map<std::string, std::string> replies = *good;
         replies[query] = damaged;
         return Shown(replies);
