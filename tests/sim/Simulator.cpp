@@ -322,7 +322,9 @@ void Simulator::HandleLineLocked(const std::string& line) {
   if (faults_.silent || !faults_.chatter.empty()) return;
   damageAnswer_ = false;
   if (faults_.cable != Faults::Cable::None && line.rfind(faults_.cablePrefix, 0) == 0)
-    damageAnswer_ = faults_.cableAtLine == 0 || --faults_.cableAtLine == 0;
+    // Once the n-th answer is damaged the count stands below zero: the later ones come whole.
+    damageAnswer_ = faults_.cableAtLine == 0 || (faults_.cableAtLine > 0 && --faults_.cableAtLine == 0 &&
+                                                 (faults_.cableAtLine = -1) < 0);
   bool refuse = faults_.refuseAll;
   if (faults_.failAtLine > 0 && !faults_.failPrefix.empty() && line.rfind(faults_.failPrefix, 0) == 0 &&
       --faults_.failAtLine == 0) {

@@ -1,0 +1,51 @@
+#pragma once
+// The faults of a line that doubles, drops or adds one byte of a reply: every such variant of a
+// valid reply, for the table-driven rows of each reply codec. Each variant must be refused, or
+// decode to exactly what the valid reply decodes to.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cvtest {
+
+struct ByteFault {
+  std::string reply;
+  std::string what;  // "byte 12 doubled", for the failing row's name
+};
+
+// `valid` with each byte dropped, each byte doubled, and each of a few foreign bytes (a digit, a
+// hexadecimal letter, a letter, a comma, a blank) put in before every byte and at the end.
+inline std::vector<ByteFault> ByteFaultsOf(const std::string& valid) {
+  std::vector<ByteFault> faults;
+  for (size_t i = 0; i < valid.size(); ++i) {
+    faults.push_back({valid.substr(0, i) + valid.substr(i + 1), "byte " + std::to_string(i) + " dropped"});
+    faults.push_back({valid.substr(0, i + 1) + valid.substr(i), "byte " + std::to_string(i) + " doubled"});
+  }
+  for (size_t i = 0; i <= valid.size(); ++i)
+    for (char c : std::string("0AZ, "))
+      faults.push_back({valid.substr(0, i) + c + valid.substr(i),
+                        std::string("'") + c + "' put in at " + std::to_string(i)});
+  return faults;
+}
+
+// `decode`: the value a reply gives, or nothing when it is refused. `Value` compares with ==.
+template <class Decode>
+void ExpectByteFaultsSeen(const std::string& valid, Decode decode) {
+  SCOPED_TRACE(valid);
+  const auto whole = decode(valid);
+  ASSERT_TRUE(whole.has_value()) << "the valid reply is refused";
+  int refused = 0;
+  for (const ByteFault& f : ByteFaultsOf(valid)) {
+    const auto got = decode(f.reply);
+    if (!got) {
+      ++refused;
+      continue;
+    }
+    EXPECT_TRUE(*got == *whole) << f.what << ": " << f.reply << " decodes to another value";
+  }
+  EXPECT_GT(refused, 0);
+}
+
+}  // namespace cvtest
