@@ -372,6 +372,15 @@ constexpr int PlanNotText = 35047;
 constexpr int PlanBadValue = 35048;
 constexpr int PlanBadFrequency = 35049;
 constexpr int PlanReceiveGarbled = 35400;
+// A plan header or channel reply out of the meter's form: its fields' names, and what is told.
+constexpr int PlanReplyCount = 35900;
+constexpr int PlanReplyLnb = 35901;
+constexpr int PlanReplyCode = 35902;
+constexpr int PlanReplyWord = 35903;
+constexpr int PlanReplyWord2 = 35904;
+constexpr int PlanReplyCommand = 35905;
+constexpr int PlanHeaderGarbled = 35906;   // %s: the plan, %s: times asked, %s: why
+constexpr int PlanChannelGarbled = 35907;  // %s: the channel, %s: the plan, %s: times asked, %s: why
 constexpr int PlanSendStoppedChannel = 35401;
 constexpr int PlanSendStoppedPlan = 35402;
 constexpr int PlanSendStoppedLine = 35403;
@@ -693,6 +702,13 @@ constexpr int StoppedAnswering = 30520;  // "The equipment stopped answering aft
 namespace cv::msg::mem {
 
 constexpr int BadSrAnswer = 37000;
+// The hexadecimal fields of a memory reply, '|'-separated: number, frequency, plan, plan code,
+// symbol rate, sound frequency, bandwidth, LNB oscillator, C/N reference.
+constexpr int ReplyFieldNames = 37900;
+constexpr int ReplyGarbled = 37901;         // %d: the memory, %s: why; the log line
+constexpr int ReceiveGarbled = 37902;       // %d: the memory, %d: times asked, %s: why; the box
+constexpr int ReceiveCameInstead = 37903;   // %d: the memory, %s: what came; the box
+constexpr int AskCameInstead = 37904;       // %d: the memory, %s: what came; the log line
 constexpr int ErrorsInMemory = 37001;
 constexpr int LineBand = 37002;
 constexpr int LineMeasure = 37003;

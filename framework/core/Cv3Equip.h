@@ -86,6 +86,10 @@ class TCv3Equip : public TEquip {
   // `answered`: a reply came; `absent`: it was the instrument's word that it holds no such plan.
   bool ReadPlanInfo(int plan, PlanInfo& info, bool* answered = nullptr, bool* absent = nullptr);
   virtual bool ReadChannelInfo(int channel, int plan, TChan3& chan, char band);
+  // The last plan header or channel read's reply stayed out of the meter's form after it was
+  // asked again: why (empty when it came in form or did not come), and how often it was asked.
+  std::string replyFault;
+  int replyAsked = 0;
   static void CopyPlanInfo(PlanInfo& dest, const PlanInfo& source);
   static void CopyChannel(TChan3& dest, const TChan3& source);
 

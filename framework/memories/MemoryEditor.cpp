@@ -15,6 +15,7 @@
 #include "SaveFailure.h"
 #include "Separators.h"
 #include "Prompt.h"
+#include "ReplyForm.h"
 #include "Text1252.h"
 
 namespace cv::mem {
@@ -171,10 +172,11 @@ bool MemoryEditor::ReceiveBtnClick() {
     const int missing = static_cast<int>(listLines.size()) + 1;
     std::string why;
     for (const std::string& line : replyReport) why += (why.empty() ? "" : "\n") + line;
-    Box(Msg(m::ReceiveError) + "\n" +
-            (why.empty() ? cv::Format(Msg(m::ReceiveMissing), missing)
-                         : cv::Format(Msg(m::ReceiveRefused), missing, why)),
-        ErrorCaption(), cv::MsgIcon::Error);
+    const std::string text = !garbledFault.empty() ? cv::Format(Msg(m::ReceiveGarbled), missing, garbledAsked, garbledFault)
+                             : !cameInstead.empty() ? cv::Format(Msg(m::ReceiveCameInstead), missing, cameInstead)
+                             : why.empty()          ? cv::Format(Msg(m::ReceiveMissing), missing)
+                                                    : cv::Format(Msg(m::ReceiveRefused), missing, why);
+    Box(Msg(m::ReceiveError) + "\n" + text, ErrorCaption(), cv::MsgIcon::Error);
   }
   EnableControls(true);
   return received;
@@ -351,6 +353,9 @@ bool MemoryEditor::ReceiveFailureTold(int number) {
 
 bool MemoryEditor::ReceiveAllMemories() {
   replyReport.clear();
+  garbledFault.clear();
+  garbledAsked = 0;
+  cameInstead.clear();
   receiveTold = 0;
   Gauge(0);
   if (!equip.CheckVersion()) {
@@ -361,12 +366,37 @@ bool MemoryEditor::ReceiveAllMemories() {
   codec.ChooseForm(equip);
   for (int n = 1; n <= kMemoryCount; ++n) {
     Gauge(n * 100 / kMemoryCount);
-    std::string reply;
-    if (!equip.Query(codec.QueryCommand(n), reply)) {
+    const std::string command = codec.QueryCommand(n);
+    // A reply out of the meter's form (a byte doubled or dropped on the line) is asked again;
+    // nothing of it is decoded.
+    const cv::reply::FormedReply asked = cv::reply::AskInForm(
+        [&](std::string& reply) { return equip.Query(command, reply); },
+        [&](const std::string& reply) {
+          MemoryRecord probe = records[n - 1];
+          const DecodedMemory d = codec.Decode(reply, probe);
+          if (d.complete) return std::string();
+          equip.Log(cv::Format(Msg(m::ReplyGarbled), n, d.fault));
+          equip.Log(cv::reply::ShownReply(reply, kMaxShownReply));
+          return d.fault.empty() ? Msg(m::BadSrAnswer) : d.fault;
+        });
+    if (!asked.answered) {
       replyReport.clear();
-      if (!ReceiveFailureTold(n)) equip.Log(cv::Format(Msg(m::AskError), n));
+      if (!ReceiveFailureTold(n)) {
+        equip.Log(cv::Format(Msg(m::AskError), n));
+        // Bytes that came without making a whole answer are told: the meter is not silent.
+        if (!asked.reply.empty() && asked.reply != command) {
+          cameInstead = cv::reply::ShownReply(asked.reply);
+          equip.Log(cv::Format(Msg(m::AskCameInstead), n, cameInstead));
+        }
+      }
       return false;
     }
+    if (!asked.fault.empty()) {
+      garbledFault = asked.fault;
+      garbledAsked = asked.asked;
+      return false;
+    }
+    const std::string& reply = asked.reply;
     const bool whole = DecodeMemoryRecord(reply, n);
     if (!whole) equip.Log(cv::Format(Msg(m::BadData), n));
     LoadCurrentRecord(records[n - 1]);

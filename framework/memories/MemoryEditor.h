@@ -167,6 +167,12 @@ class MemoryEditor {
   std::vector<std::string> replyReport;
   // The last Receive ended on a failure the person knows of already (TSerial::ToldFailure).
   int receiveTold = 0;
+  // The last Receive stopped at a memory whose reply stayed out of form (why, and how often it
+  // was asked), or at one that brought bytes but no whole answer (what came, as shown).
+  std::string garbledFault;
+  int garbledAsked = 0;
+  std::string cameInstead;
+  static constexpr size_t kMaxShownReply = 300;
 };
 
 }  // namespace cv::mem

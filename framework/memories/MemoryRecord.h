@@ -97,8 +97,8 @@ struct RecordRules {
   int replyPlanMax = 31;
   int filePlanMax = 32;
   char guardIntMax = '3';
-  // The reply's length; 0: at least 38 characters, a BER COFDM reply lacking the four-character
-  // field after the setting.
+  // The reply's length; 0: 42 characters, or 38 for a BER COFDM reply, which lacks the
+  // four-character field after the setting.
   size_t replyLength = 0;
   // How far the fields stand behind the CORVANE-3's: from the number on (a longer command echo),
   // and from the setting's field on (a two-character setting).
@@ -127,12 +127,16 @@ bool RecordFreqOk(char band, float mhz, const RecordRules& rules);
 
 // Decoding a reply into `record` (which keeps the fields the reply does not carry).
 struct DecodedMemory {
-  bool complete = false;  // false: the reply is shorter than 38 characters; `record` unchanged
+  bool complete = false;  // false: the reply is out of the meter's form; `record` unchanged
+  std::string fault;      // why it is out of form, in words for the person
   int index = -1;         // memory number - 1 as the reply gives it (may lie outside 0..98)
   std::string numberText; // the reply's number in decimal, or its two characters when they are no hex number
   MemErrors errors;
 };
 DecodedMemory DecodeMemoryRecord(const std::string& reply, MemoryRecord& record, const RecordRules& rules = {});
+// The form the meter writes a reply under `rules` in (cv::reply::FormFault's pattern), for the
+// measure the reply carries; its length is the reply's length.
+std::string MemoryReplyPattern(const std::string& reply, const RecordRules& rules);
 // The spectral inversion `value` of a BER measure of family `meas`, checked.
 void ReadSpecInv(char meas, char value, MemoryRecord& record, MemErrors& errors, const RecordRules& rules);
 

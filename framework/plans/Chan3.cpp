@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CommandTable.h"
 #include "Pll.h"
+#include "Messages.h"
+#include "MsgIds.h"
+#include "ReplyForm.h"
 
 namespace {
 
@@ -32,7 +36,51 @@ std::string_view WithoutLineEnd(std::string_view reply) {
   return reply;
 }
 
+constexpr int kMaxCommands = 3;
+
+// The commands after a reply's fixed part: a list, and each a mnemonic the meter knows.
+std::string CommandsFault(std::string_view reply, size_t fixed, const TCommandTable* commands) {
+  const std::string_view rest = reply.substr(fixed);
+  std::string fault = cv::reply::ListFault(rest, fixed, ',', kMaxCommands, kCommandLength);
+  if (!fault.empty() || !commands) return fault;
+  for (size_t pos = 0; pos < rest.size();) {
+    size_t end = rest.find(',', pos + 1);
+    if (end == std::string_view::npos) end = rest.size();
+    std::string mnemonic(rest.substr(pos + 1, end - pos - 1));
+    for (char& c : mnemonic)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (commands->IndexOfMnemonic(mnemonic) == commands->NoCommandRow())
+      return cv::reply::UnreadableFault(cv::Msg(cv::msg::PlanReplyCommand), rest.substr(pos + 1, end - pos - 1));
+    pos = end;
+  }
+  return {};
+}
+
+// `nameEnd`: where the free text of the fixed part ends, after which no ',' stands but the
+// commands'.
+std::string EntryFault(std::string_view reply, std::string_view pattern, size_t fixed, size_t nameEnd,
+                       const std::vector<std::string>& names, const TCommandTable* commands) {
+  reply = WithoutLineEnd(reply);
+  if (NoSuchEntry(reply) && reply.size() == 5) return {};
+  // The fixed part's length first: a byte more or less in it shifts every field.
+  const size_t fixedEnd = std::min(reply.find(',', std::min(nameEnd, reply.size())), reply.size());
+  if (fixedEnd != fixed) return cv::reply::LengthFault(fixedEnd, fixed);
+  std::string fault = cv::reply::FormFault(reply.substr(0, fixed), pattern, names);
+  return fault.empty() ? CommandsFault(reply, fixed, commands) : fault;
+}
+
 }  // namespace
+
+std::string PlanInfoFault(std::string_view reply, const TCommandTable* commands) {
+  const std::vector<std::string> names{cv::Msg(cv::msg::PlanReplyCount), cv::Msg(cv::msg::PlanReplyLnb),
+                                       cv::Msg(cv::msg::PlanReplyCode)};
+  return EntryFault(reply, "*JI........xx.xxxxx|xx", kPlanHeaderLength, 11, names, commands);
+}
+
+std::string ChannelInfoFault(std::string_view reply, const TCommandTable* commands) {
+  const std::vector<std::string> names{cv::Msg(cv::msg::PlanReplyWord), cv::Msg(cv::msg::PlanReplyWord2)};
+  return EntryFault(reply, "*CI....xxxx|xxxx", kChannelLength, 7, names, commands);
+}
 
 void CopyField(char* dest, size_t size, std::string_view text) {
   if (size == 0) return;
@@ -134,7 +182,7 @@ TChan3 TChan3::FromFrequency(std::string_view name, float frequency, int32_t ban
 
 bool ParsePlanInfo(std::string_view reply, PlanInfo& plan, std::string_view bands) {
   reply = WithoutLineEnd(reply);
-  if (NoSuchEntry(reply) || reply.size() < kPlanHeaderLength) return false;
+  if (NoSuchEntry(reply) || !PlanInfoFault(reply).empty()) return false;
   CopyField(plan.name, reply.substr(3, 8));
   CopyField(plan.countText, reply.substr(11, 2));
   plan.channelCount = static_cast<int32_t>(ParseHex(plan.countText, 2));
@@ -153,7 +201,7 @@ bool ParsePlanInfo(std::string_view reply, PlanInfo& plan, std::string_view band
 
 bool ParseChannelInfo(std::string_view reply, char band, TChan3& chan, const cv::FamilyRanges& ranges) {
   reply = WithoutLineEnd(reply);
-  if (NoSuchEntry(reply) || reply.size() < kChannelLength) return false;
+  if (NoSuchEntry(reply) || !ChannelInfoFault(reply).empty()) return false;
   CopyField(chan.name, reply.substr(3, 4));
   CopyField(chan.wordText, reply.substr(7, 4));
   chan.word = ParseHex(chan.wordText, 4);

@@ -80,17 +80,26 @@ std::string FixWidth(std::string_view text, int width);
 // gives 0.
 uint32_t ParseHex(std::string_view text, size_t maxDigits);
 
+class TCommandTable;
+
+// Why a "*?JI" or "*?CI" reply is out of the form the meter writes it in (cv::reply::FormFault's
+// words); empty when it is in form or is the meter's word that it holds no such entry. The fixed
+// part stands at its exact length with its hexadecimal fields; up to three ','-led commands of at
+// most 15 characters may follow, each, when `commands` is given, a mnemonic of that table (the
+// reply's letters taken in upper case).
+std::string PlanInfoFault(std::string_view reply, const TCommandTable* commands = nullptr);
+std::string ChannelInfoFault(std::string_view reply, const TCommandTable* commands = nullptr);
+
 // "*?JI%02X" reply -> plan header. False when the instrument has no such plan ("!!"), when the
-// reply is too short to hold a header (21 characters; the commands after it are optional) and
-// when the band is none of `bands` (band set to 'T', the rest left unread). A short reply
-// leaves the record as it was.
+// reply is out of form (PlanInfoFault; the record as it was) and when the band is none of `bands`
+// (band set to 'T', the rest left unread).
 bool ParsePlanInfo(std::string_view reply, PlanInfo& plan, std::string_view bands = "ST");
 // Whether a plan or channel reply is the instrument's word that it holds no such entry ("*JI!!"),
 // as against a reply that is garbled.
 bool NoSuchEntry(std::string_view reply);
 
 // "*?CI%02X%02X" reply -> channel of a plan of `band`. False when the instrument has no such
-// channel ("!!"), when the reply is shorter than 15 characters (record unchanged) and when the
+// channel ("!!"), when the reply is out of form (ChannelInfoFault; record unchanged) and when the
 // word's frequency is outside the band's range (the fallback frequency is stored).
 // The second word is kept as text only.
 bool ParseChannelInfo(std::string_view reply, char band, TChan3& chan,

@@ -56,6 +56,8 @@ class TChannelsPlanDlg::Adapter : public PlanEquipment, public DialogFileChooser
     return !answered ? PlanAnswer::Lost : absent ? PlanAnswer::NoPlan : PlanAnswer::Garbled;
   }
   bool ReadChannelInfo(int c, int p, TChan3& chan, char band) override { return e.ReadChannelInfo(c, p, chan, band); }
+  std::string LastReplyFault() const override { return e.replyFault; }
+  int LastReplyAsked() const override { return e.replyAsked; }
   bool RunScript(const std::string& path) override {
     return dlg.scriptRunner ? dlg.scriptRunner(path, &dlg) : false;
   }

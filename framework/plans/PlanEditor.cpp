@@ -222,7 +222,10 @@ void PlanEditor::ChannelsEdited(int index) {
   PlanSlot& s = planSlots[index];
   // Channels the person added, deleted or moved make the plan theirs: it no longer stands for
   // what the instrument holds, and is whole as it is.
-  if (index == editedSlot && ChannelWords(s) != wordsBeforeEdit) s.unreadChannel = -1;
+  if (index == editedSlot && ChannelWords(s) != wordsBeforeEdit) {
+    s.unreadChannel = -1;
+    s.unreadWhy.clear();
+  }
   editedSlot = -1;
   // Still the instrument's plan, short: it keeps the count the instrument gave.
   if (s.Incomplete()) return;
@@ -244,8 +247,9 @@ bool PlanEditor::LoadPlanChannelsIfNeeded() {
 }
 
 std::string PlanEditor::UnreadText(const PlanSlot& slot) {
-  return Fill(Msg(msg::PlanChannelUnread), {ShownName(slot.name), Dec(slot.unreadChannel + 1), Dec(slot.channelCount),
-                                            Dec(slot.unreadChannel)});
+  const std::string text = Fill(Msg(msg::PlanChannelUnread), {ShownName(slot.name), Dec(slot.unreadChannel + 1),
+                                                              Dec(slot.channelCount), Dec(slot.unreadChannel)});
+  return slot.unreadWhy.empty() ? text : text + "\n" + slot.unreadWhy;
 }
 
 void PlanEditor::TellUnread(const PlanSlot& slot, bool justRead) {
@@ -268,12 +272,17 @@ void PlanEditor::TellUnread(const PlanSlot& slot, bool justRead) {
 bool PlanEditor::ReadPlanChannels(PlanSlot& slot, bool tell) {
   slot.Channels().clear();
   slot.unreadChannel = -1;
+  slot.unreadWhy.clear();
   equip.Log(Fill(Msg(msg::PlanReadingPlan), {ShownName(slot.name)}));
   view.SetGauge(0);
   for (int i = 0; i < slot.channelCount; ++i) {
     TChan3 work;
     if (!equip.ReadChannelInfo(i, slot.instrumentPlan, work, slot.band)) {
       slot.unreadChannel = i;
+      // A channel whose reply stayed out of form is told with why, wherever the plan is told.
+      if (const std::string why = equip.LastReplyFault(); !why.empty())
+        slot.unreadWhy = Fill(Msg(msg::PlanChannelGarbled),
+                              {Dec(i + 1), ShownName(slot.name), Dec(equip.LastReplyAsked()), why});
       break;
     }
     view.SetGauge((i + 1) * 100 / slot.channelCount);
@@ -312,6 +321,7 @@ void PlanEditor::ReceiveBtnClick() {
   listFilled = false;
   listIndex = -1;
   unreadPlan = -1;
+  unreadWhy.clear();
   view.SetGauge(0);
   int received = 0;
   bool garbled = false;
@@ -333,6 +343,10 @@ void PlanEditor::ReceiveBtnClick() {
       // of step, and an empty slot taken for it would be saved and sent as the meter's.
       unreadPlan = p;
       garbled = answer == PlanAnswer::Garbled;
+      if (garbled) {
+        unreadWhy = equip.LastReplyFault();
+        unreadAsked = equip.LastReplyAsked();
+      }
     }
     view.SetGauge((p + 1) * 100 / family.planSlots);
     view.Repaint();
@@ -345,7 +359,9 @@ void PlanEditor::ReceiveBtnClick() {
     // The editor is closing: the plans that came go with it.
   } else if (unreadPlan >= 0) {
     const std::string text =
-        Fill(Msg(garbled ? msg::PlanReceiveGarbled : msg::PlanReceiveStopped), {Dec(unreadPlan + 1)});
+        garbled && !unreadWhy.empty()
+            ? Fill(Msg(msg::PlanHeaderGarbled), {Dec(unreadPlan + 1), Dec(unreadAsked), unreadWhy})
+            : Fill(Msg(garbled ? msg::PlanReceiveGarbled : msg::PlanReceiveStopped), {Dec(unreadPlan + 1)});
     equip.Log(text);
     cv::ShowBox(prompter, text, Msg(msg::PlanCaptionPlansError), cv::MsgIcon::Warning);
   } else if (!received) {

@@ -29,6 +29,10 @@ class PlanEquipment {
   virtual bool CheckVersion() = 0;
   virtual PlanAnswer ReadPlanInfo(int plan, PlanInfo& info) = 0;
   virtual bool ReadChannelInfo(int channel, int plan, TChan3& chan, char band) = 0;
+  // The last ReadPlanInfo or ReadChannelInfo failed on a reply that stayed out of the meter's
+  // form after it was asked again: why, and how often it was asked; empty otherwise.
+  virtual std::string LastReplyFault() const { return {}; }
+  virtual int LastReplyAsked() const { return 0; }
   // Runs a script through the script engine; true when its last statement succeeded.
   virtual bool RunScript(const std::string& path) = 0;
   // The script line (piece, from 1) where the last failed run stopped; 0 when unknown.
@@ -157,6 +161,10 @@ class PlanEditor : public Report {
   // the cut are unknown, and a send erases the instrument's channel memory first.
   int unreadPlan = -1;
   int listIndex = -1;       // selected item of the plan list, -1 none
+  // Why the last Receive stopped at a plan header out of the meter's form, and how often it was
+  // asked; empty when it did not.
+  std::string unreadWhy;
+  int unreadAsked = 0;
 
   PlanEquipment& equip;
   const PlanFamily& family;

@@ -41,6 +41,7 @@ void SetHeader(PlanSlot& slot, const char* name, const char* countText, const ch
   slot.instrumentPlan = 0;
   slot.memoryAddress = 0;
   slot.unreadChannel = -1;
+  slot.unreadWhy.clear();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // One plan slot of the channel-plan editor: the plan header, its channels and where it came
 // from. The channel list editor works on a copy of one slot.
 #include <cstdint>
@@ -21,6 +22,9 @@ struct PlanSlot : PlanInfo {
   // than the instrument holds, so it is not written until its channels are read whole or the
   // person rebuilds them.
   int32_t unreadChannel = -1;
+  // Why that channel did not come when its reply stayed out of the meter's form (the editor's
+  // words, with how often it was asked); empty otherwise.
+  std::string unreadWhy;
 
   enum Origin : int32_t { None = 0, Created = 1, Imported = 2, Received = 3, FromTextFile = 4 };
   bool HoldsPlan() const { return empty == 0; }

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "ByteFaults.h"
 #include "MemoryRecord.h"
 #include "MemoryTables.h"
 #include "MemoryTestKit.h"
@@ -372,7 +375,7 @@ TEST(MemoryCodec, ShortOrForeignRepliesChangeNothing) {
   const struct {
     const char* number;
     const char* named;
-  } numbers[] = {{"00", "0"}, {"64", "100"}, {"ff", "255"}, {"02", "2"}, {"1f", "31"}, {"x1", "x1"}};
+  } numbers[] = {{"00", "0"}, {"64", "100"}, {"ff", "255"}, {"02", "2"}, {"1f", "31"}};
   for (const auto& [number, named] : numbers) {
     rig.host.Clear();
     Parts p;
@@ -383,6 +386,59 @@ TEST(MemoryCodec, ShortOrForeignRepliesChangeNothing) {
                                                    std::string(named) + ": nothing stored"}));
     EXPECT_EQ(rig.editor.records[0], before);
     EXPECT_EQ(rig.editor.records[1], before);
+  }
+}
+
+// One byte doubled, dropped or put in anywhere in any measure's record, under the rules of each
+// family that reads "*SR" records of 42 or 38 characters: refused, or read as the record itself.
+TEST(MemoryCodec, AByteMoreOrLessIsNeverReadAsAnotherRecord) {
+  const RecordRules cv3;
+  const RecordRules dv8{&cv::kDv800Ranges, true, 862};
+  const RecordRules cv2{&cv::kCorvane2Ranges, false, 2150, 45};
+  for (const RecordRules* rules : {&cv3, &dv8, &cv2}) {
+    for (const CodecCase& c : CodecCases()) {
+      SCOPED_TRACE(c.name);
+      cvtest::ExpectByteFaultsSeen(c.parts.Text(), [rules](const std::string& reply) {
+        MemoryRecord r;
+        const DecodedMemory d = DecodeMemoryRecord(reply, r, *rules);
+        return d.complete ? std::optional(std::make_pair(r, d.errors)) : std::nullopt;
+      });
+    }
+  }
+}
+
+// A reply out of form changes nothing and says why: its length against the measure's, a field
+// that is no number by the field's name (never "nan"), a foreign echo by its character.
+TEST(MemoryCodec, RepliesOutOfFormSayWhy) {
+  Parts cofdm;
+  cofdm.meas = '6';
+  Parts freq;
+  freq.word = "0Z6f";
+  Parts number;
+  number.number = "x1";
+  Parts bandwidth;
+  bandwidth.bw = "03 0";
+  const struct {
+    std::string reply;
+    const char* fault;
+  } cases[] = {
+      {Parts{}.Text() + "c", "43 characters where the meter writes 42"},
+      {Parts{}.Text().substr(0, 41), "41 characters where the meter writes 42"},
+      {Parts{}.Text() + std::string(258, '0'), "300 characters where the meter writes 42"},
+      {cofdm.Text() + "0000", "42 characters where the meter writes 38"},
+      {"*SR", "3 characters where the meter writes 42"},
+      {freq.Text(), "frequency unreadable (0Z6f)"},
+      {number.Text(), "memory number unreadable (x1)"},
+      {bandwidth.Text(), "bandwidth unreadable (03 0)"},
+      {"*XR" + Parts{}.Text().substr(3), "\"X\" at character 2 where the meter writes \"S\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    MemoryRecord r = Level();
+    const DecodedMemory d = DecodeMemoryRecord(c.reply, r);
+    EXPECT_FALSE(d.complete);
+    EXPECT_EQ(d.fault, c.fault);
+    EXPECT_EQ(r, Level());
   }
 }
 

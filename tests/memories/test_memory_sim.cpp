@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "CableFaults.h"
 #include "Format.h"
 #include "MemoryTestKit.h"
 #include "SendFailures.h"
@@ -62,6 +63,10 @@ class MemorySim : public testing::Test, public SimOnCom1 {
   std::unique_ptr<Rig> rig;
 };
 
+TEST_F(MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
+  memtest::ExpectCableFaultsNeverReachTheMeter(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
+}
+
 TEST_F(MemorySim, ReceiveLogsABadStandardAndGoesOn) {
   SetMemory(40, 10, "9");
   rig->editor.ReceiveBtnClick();
@@ -92,6 +97,7 @@ TEST_F(MemorySim, FailedMemoriesEndTheReceive) {
     std::vector<std::string> log;  // after "Receiving memories from equipment..."
     size_t listed;
     std::string why;  // what the box says of the memory that came and was refused; none: nothing came
+    std::string box = {};  // the whole box, where it says neither
   };
   const std::string short3 = Corvane3Profile::DefaultMemory(3).substr(0, 37);
   const std::vector<Case> cases = {
@@ -103,9 +109,14 @@ TEST_F(MemorySim, FailedMemoriesEndTheReceive) {
        {"Error. The answer for memory number 30 names memory number 31: nothing stored",
         "Warning. Bad data in memory number 30"},
        29, "Error. The answer for memory number 30 names memory number 31: nothing stored"},
+      // Out of form every time it is asked: each reply is logged, the box says why.
       {"short reply", [](MemorySim& t) { t.Profile([](Corvane3Profile& p) { p.shortReplyFor = 3; }); },
-       {"Bad SR answer from equipment:", short3, "Warning. Bad data in memory number 3"}, 2,
-       "Bad SR answer from equipment:\n" + short3},
+       {"Memory number 3 came garbled: 37 characters where the meter writes 42", short3,
+        "Memory number 3 came garbled: 37 characters where the meter writes 42", short3,
+        "Memory number 3 came garbled: 37 characters where the meter writes 42", short3},
+       2, "", "Error receiving data\nMemory number 3 came garbled, asked 3 times: 37 characters where the meter "
+              "writes 42.\nNothing of it was taken. The list holds only the memories before it, which cannot be "
+              "edited, saved or sent until all 99 are received or read."},
       {"unanswered query", [](MemorySim& t) { t.Profile([](Corvane3Profile& p) { p.unansweredFor = 12; }); },
        {"Error asking equipment for memory number 12"}, 11, ""},
       // A memory taken with a fault, right before one that never came: the box tells the second
@@ -129,7 +140,8 @@ TEST_F(MemorySim, FailedMemoriesEndTheReceive) {
     EXPECT_EQ(rig->Log(), expected);
     ASSERT_EQ(rig->prompter.shown.size(), 1u);
     EXPECT_EQ(cv::To1252(rig->prompter.shown[0].text),
-              c.why.empty() ? memtest::ReceiveFailedBox(c.listed + 1)
+              !c.box.empty() ? c.box
+              : c.why.empty() ? memtest::ReceiveFailedBox(c.listed + 1)
                             : cv::Format("Error receiving data\nMemory number %d came from the equipment but could not "
                                          "be taken:\n",
                                          static_cast<int>(c.listed + 1)) +

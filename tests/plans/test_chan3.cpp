@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "ByteFaults.h"
+#include "CommandTable.h"
+
 #include <cstring>
 
 #include "Chan3.h"
@@ -83,16 +88,20 @@ TEST(PlanInfoReply, ParsesHeadersAndRefusesBadReplies) {
   EXPECT_EQ(p.code, 1);
   EXPECT_STREQ(p.commands[0], "");
 
-  ASSERT_TRUE(ParsePlanInfo("*JIASTRA   20S17CDCFF,LB5,SOF6A9AAAAAAAAAAAAAAA,UN0,ME1", p));
+  ASSERT_TRUE(ParsePlanInfo("*JIASTRA   20S17CDCFF,LB5,SOF6A9AAAAAAAAA,UN0", p));
   EXPECT_EQ(p.band, 'S');
   EXPECT_EQ(p.channelCount, 32);
   EXPECT_EQ(p.lnbMHz, 9750.0f);
   EXPECT_EQ(p.code, 255);
   EXPECT_STREQ(p.commands[0], "LB5");
-  EXPECT_STREQ(p.commands[1], "SOF6A9AAAAAAAAA");  // cut to 15
-  EXPECT_STREQ(p.commands[2], "UN0");              // the fourth is never read
+  EXPECT_STREQ(p.commands[1], "SOF6A9AAAAAAAAA");  // 15, the longest
+  EXPECT_STREQ(p.commands[2], "UN0");
 
-  const char* refused[] = {"*JI!!", "*JIEUROPE  0AT00000", "", "*JI"};
+  // Out of the meter's form: short, long, a field that is no number, a fourth command, one longer
+  // than 15, an empty one, text after the fixed part that is no command.
+  const char* refused[] = {"*JI!!", "*JIEUROPE  0AT00000", "", "*JI", "*JIEUROPE  0AT00000011",
+                           "*JIEUROPE  0AT000Z001", "*JIEUROPE  0AT0000001,LB5,UN0,ME1,SY00",
+                           "*JIEUROPE  0AT0000001,SOF6A9AAAAAAAAAA", "*JIEUROPE  0AT0000001,", "*JIEUROPE  0AT0000001 "};
   for (const char* r : refused) {
     SCOPED_TRACE(r);
     PlanInfo q = Marked();
@@ -119,7 +128,7 @@ TEST(ChannelReply, ParsesChannelsByPlanBand) {
   EXPECT_STREQ(c.commands[0], "SY00");  // upper-cased
   EXPECT_STREQ(c.commands[1], "");      // one command for a terrestrial plan
 
-  ASSERT_TRUE(ParseChannelInfo("*CIAST13DDC0000,lb1,sy07,sob,me0", 'S', c));
+  ASSERT_TRUE(ParseChannelInfo("*CIAST13DDC0000,lb1,sy07,sob", 'S', c));
   EXPECT_EQ(c.frequency, 1500.0f);
   EXPECT_STREQ(c.commands[1], "SY07");
   EXPECT_STREQ(c.commands[2], "SOB");
@@ -133,12 +142,60 @@ TEST(ChannelReply, ParsesChannelsByPlanBand) {
   EXPECT_FALSE(ParseChannelInfo("*CIC21 00000000", 'T', c));
   EXPECT_EQ(c.frequency, 48.25f);
 
-  for (const char* r : {"*CI!!", "*CIC21 27DB281", "*C"}) {
+  for (const char* r : {"*CI!!", "*CIC21 27DB281", "*C", "*CICH21277DB2812,CW0320", "*CIC21 27DB28120", "*CIC21 27DBX812",
+                        "*CIC21 27DB2812,LB1,SY07,SOB,ME0", "*CIC21 27DB2812CW0320"}) {
     SCOPED_TRACE(r);
     TChan3 keep = TChan3::FromWord("KEEP", 10203, 8, 'T');
     EXPECT_FALSE(ParseChannelInfo(r, 'T', keep));
     EXPECT_STREQ(keep.name, "KEEP");
     EXPECT_EQ(keep.word, 10203u);
+  }
+}
+
+// Why a reply is out of form; the channel's commands, with a table, must be mnemonics of it.
+TEST(ChannelReply, FaultsSayWhy) {
+  const struct {
+    const char* reply;
+    bool channel;
+    const char* fault;
+  } cases[] = {
+      {"*CICH2127DB2812,CW0320", true, ""},
+      {"*CI!!", true, ""},
+      {"*CICH21277DB2812,CW0320", true, "16 characters where the meter writes 15"},
+      {"*CICH2127DB812,CW0320", true, "14 characters where the meter writes 15"},
+      {"*CICH2127DB2812,CW00320", true, "command unreadable (CW00320)"},
+      {"*CICH2127DB2812,cw0320", true, ""},
+      {"*CICH2127ZB2812", true, "tuning word unreadable (27ZB)"},
+      {"*JIEUROPE  0AT0000001,LB5", false, ""},
+      {"*JIEUROPE  0AT00Z0001", false, "LNB frequency unreadable (00Z00)"},
+      {"*JIEUROPE  0AT0000001,LB5,", false, "no list of commands from character 26 on (,)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    EXPECT_EQ(c.channel ? ChannelInfoFault(c.reply, &kCv3CommandTable) : PlanInfoFault(c.reply, &kCv3CommandTable),
+              c.fault);
+  }
+}
+
+// One byte doubled, dropped or put in anywhere in a header or a channel, with and without
+// commands: refused, or read as the entry itself.
+TEST(ChannelReply, AByteMoreOrLessIsNeverReadAsAnotherEntry) {
+  for (const char* valid : {"*CICH2127DB2812,CW0320", "*CIC21 27DB2812", "*CIAST13DDC0000,LB1,SY07,SOB"}) {
+    const char band = valid[3] == 'A' ? 'S' : 'T';
+    cvtest::ExpectByteFaultsSeen(valid, [band](const std::string& reply) -> std::optional<std::string> {
+      TChan3 c;
+      if (!ChannelInfoFault(reply, &kCv3CommandTable).empty() || !ParseChannelInfo(reply, band, c)) return std::nullopt;
+      return std::string(c.name) + "|" + c.wordText + "|" + c.word2Text + "|" + std::to_string(c.frequency) + "|" +
+             c.commands[0] + "|" + c.commands[1] + "|" + c.commands[2];
+    });
+  }
+  for (const char* valid : {"*JIEUROPE  0AT0000001", "*JIASTRA   20S17CDCFF,LB5,SOF6A9,UN0"}) {
+    cvtest::ExpectByteFaultsSeen(valid, [](const std::string& reply) -> std::optional<std::string> {
+      PlanInfo p;
+      if (!PlanInfoFault(reply, &kCv3CommandTable).empty() || !ParsePlanInfo(reply, p)) return std::nullopt;
+      return std::string(p.name) + "|" + p.countText + "|" + p.band + "|" + p.lnbText + "|" + p.codeText + "|" +
+             p.commands[0] + "|" + p.commands[1] + "|" + p.commands[2];
+    });
   }
 }
 

@@ -217,6 +217,64 @@ TEST_F(PlanSend, ReceivedSatellitePlansGoBackWordForWord) {
   });
 }
 
+// A cable that doubles or drops one byte of a channel's answer: damaged once, the channel is asked
+// again and the plans go back word for word; damaged every time, the plan is told as unread with
+// why, and Send writes nothing to the meter.
+TEST_F(PlanSend, ACableFaultInAChannelIsAskedAgainOrToldAndNeverSent) {
+  using Stored = Corvane3Profile::StoredPlan;
+  using Cable = cvsim::Faults::Cable;
+  const Stored plans[] = {
+      {"TDT     ", 'T', 0, 1, {}, {{"CH21", 10203, 10258, {}}, {"CH22", 10363, 10418, {}}}},
+      {"ASTRA   ", 'S', 97500, 2, {}, {{" RTL", 13436, 13436, {}}}},
+  };
+  const struct {
+    Cable kind;
+    int byte;
+    int atLine;
+    const char* why;  // the box's reason; none: the fault is mended by asking again
+  } rows[] = {{Cable::DoubleByte, 8, 1, ""},
+              {Cable::DropByte, 12, 1, ""},
+              {Cable::DoubleByte, 8, 0, "asked 3 times: 16 characters where the meter writes 15"},
+              {Cable::DropByte, 12, 0, "asked 3 times: 14 characters where the meter writes 15"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(r.kind) << " line " << r.atLine);
+    Profile([&](Corvane3Profile& p) {
+      p.plans.clear();
+      for (int i = 0; i < 2; ++i) p.plans[i] = plans[i];
+      p.flash.recordsWritten = 0;
+    });
+    prompter.shown.clear();
+    memo->clear();
+    cvsim::Faults f;
+    f.cable = r.kind;
+    f.cablePrefix = "*?CI0100";  // channel CH22 of plan 0
+    f.cableByte = r.byte;
+    f.cableAtLine = r.atLine;
+    sim->SetFaults(f);
+    Button("ReceiveBtn")->click();
+    ASSERT_TRUE(dlg->Editor().planSlots[1].HoldsPlan());
+    sim->ClearTraffic();
+    Button("SendBtn")->click();
+    sim->SetFaults({});
+    int written = 0;
+    for (const std::string& l : sim->Lines()) written += l.rfind("*FL", 0) == 0;
+    if (!*r.why) {
+      ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
+      Profile([&](Corvane3Profile& p) {
+        for (size_t c = 0; c < plans[0].channels.size(); ++c)
+          EXPECT_EQ(p.flash.ChannelReply(0, static_cast<int>(c)), cvsim::Corvane3ChannelReply(plans[0].channels[c]));
+      });
+      continue;
+    }
+    EXPECT_EQ(written, 0);
+    EXPECT_FALSE(Memo().contains("Sending successful"));
+    ASSERT_FALSE(prompter.shown.empty());
+    const std::string box = cv::To1252(prompter.shown[0].text);
+    EXPECT_NE(box.find(std::string("Channel 2 of plan TDT came garbled, ") + r.why), std::string::npos)
+        << box << memo->toPlainText().toStdString();
+  }
+}
+
 // The link lost part way through Receive, at each kind of position: before the first plan, on a
 // slot the instrument holds empty, on a held plan and on the last slot. The plans that came stay,
 // a box and the host log name the plan where it stopped, and the set is not saved or sent as if
@@ -314,7 +372,8 @@ TEST_F(PlanSend, AReceiveStopsAtALostOrGarbledPlanAndAsksNoMore) {
     std::string reply;  // its garbled reply; none: no answer, then the meter answers again
     std::string why;
   } rows[] = {{"no answer, the meter back at once", 1, "", lost},
-              {"a short reply", 1, "*JIASTRA", garbled},
+              {"a short reply", 1, "*JIASTRA",
+               ": its header came garbled, asked 3 times: 8 characters where the meter writes 21.\n"},
               {"a band letter outside the family's", 3, Corvane3PlanReply(bad), garbled}};
   auto& ed = dlg->Editor();
   for (const Row& r : rows) {
@@ -351,7 +410,8 @@ TEST_F(PlanSend, AReceiveStopsAtALostOrGarbledPlanAndAsksNoMore) {
     QObject::disconnect(back);
     int queries = 0;
     for (const std::string& l : sim->Lines()) queries += l.rfind("*?JI", 0) == 0;
-    EXPECT_EQ(queries, r.at + 1);
+    // A reply out of form is asked again twice.
+    EXPECT_EQ(queries, r.at + (r.why.find("asked 3 times") != std::string::npos ? 3 : 1));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(cv::To1252(prompter.shown[0].text), "Receiving plans stopped at plan " + std::to_string(r.at + 1) +
                                                       r.why +

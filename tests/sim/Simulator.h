@@ -337,7 +337,7 @@ struct Faults {
   // `cablePrefix` (empty: every line) has its byte at `cableByte` (0-based in the reply line
   // without its CR, or in the raw answer) doubled, dropped or replaced by `cableWith`. With
   // `cableAtLine` n > 0 only the n-th such line's answer is damaged (counted from when the fault
-  // is set); with 0 every one is. A position past the answer's end leaves it whole.
+  // is set; -1 afterwards); with 0 every one is. A position past the answer's end leaves it whole.
   enum class Cable { None, DoubleByte, DropByte, ChangeByte };
   Cable cable = Cable::None;
   std::string cablePrefix{};

@@ -1,8 +1,8 @@
 #pragma once
-// What a cable does to one reply line: every variant with one byte inserted (a digit, a letter, a
-// blank, at every position), dropped or doubled. A reader shown each must refuse it or read
-// exactly what it reads from the reply itself: a changed byte inside a field with no check of
-// its own cannot be seen, one byte more or less always can.
+// The faults of a line that doubles, drops or adds one byte of a reply: every such variant of a
+// valid reply, for the table-driven rows of each reply codec. Each variant must be refused, or
+// decode to exactly what the valid reply decodes to: a changed byte inside a field with no check
+// of its own cannot be seen, one byte more or less always can.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,19 +12,45 @@
 
 namespace cvtest {
 
-inline std::vector<std::string> OneByteFaults(const std::string& reply) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i <= reply.size(); ++i)
-    for (char c : {'0', 'A', ' '}) out.push_back(reply.substr(0, i) + c + reply.substr(i));
-  for (size_t i = 0; i < reply.size(); ++i) {
-    out.push_back(reply.substr(0, i) + reply.substr(i + 1));
-    out.push_back(reply.substr(0, i + 1) + reply.substr(i));
+struct ByteFault {
+  std::string reply;
+  std::string what;  // "byte 12 doubled", for the failing row's name
+};
+
+// `valid` with each byte dropped, each byte doubled, and each of a few foreign bytes (a digit, a
+// hexadecimal letter, a letter, a comma, a blank) put in before every byte and at the end.
+inline std::vector<ByteFault> ByteFaultsOf(const std::string& valid) {
+  std::vector<ByteFault> faults;
+  for (size_t i = 0; i < valid.size(); ++i) {
+    faults.push_back({valid.substr(0, i) + valid.substr(i + 1), "byte " + std::to_string(i) + " dropped"});
+    faults.push_back({valid.substr(0, i + 1) + valid.substr(i), "byte " + std::to_string(i) + " doubled"});
   }
-  return out;
+  for (size_t i = 0; i <= valid.size(); ++i)
+    for (char c : std::string("0AZ, "))
+      faults.push_back({valid.substr(0, i) + c + valid.substr(i),
+                        std::string("'") + c + "' put in at " + std::to_string(i)});
+  return faults;
 }
 
-// `read` gives what a reply decodes to, or nothing when it is refused. Every good reply must be
-// taken; each of its one-byte faults refused or read alike.
+// `decode`: the value a reply gives, or nothing when it is refused. `Value` compares with ==.
+template <class Decode>
+void ExpectByteFaultsSeen(const std::string& valid, Decode decode) {
+  SCOPED_TRACE(valid);
+  const auto whole = decode(valid);
+  ASSERT_TRUE(whole.has_value()) << "the valid reply is refused";
+  int refused = 0;
+  for (const ByteFault& f : ByteFaultsOf(valid)) {
+    const auto got = decode(f.reply);
+    if (!got) {
+      ++refused;
+      continue;
+    }
+    EXPECT_TRUE(*got == *whole) << f.what << ": " << f.reply << " decodes to another value";
+  }
+  EXPECT_GT(refused, 0);
+}
+
+// The same over several good replies, with `read` printing what it read when it differs.
 template <class T>
 void ExpectEveryByteFaultRefusedOrAlike(const std::vector<std::string>& good,
                                         const std::function<std::optional<T>(const std::string&)>& read) {
@@ -32,10 +58,10 @@ void ExpectEveryByteFaultRefusedOrAlike(const std::vector<std::string>& good,
     SCOPED_TRACE("reply " + reply);
     const std::optional<T> expected = read(reply);
     ASSERT_TRUE(expected.has_value()) << "a reply in the meter's own form is taken";
-    for (const std::string& damaged : OneByteFaults(reply)) {
-      const std::optional<T> got = read(damaged);
+    for (const ByteFault& f : ByteFaultsOf(reply)) {
+      const std::optional<T> got = read(f.reply);
       if (got) {
-        EXPECT_EQ(*got, *expected) << "read from the damaged reply \"" << damaged << "\"";
+        EXPECT_EQ(*got, *expected) << f.what << ": read from the damaged reply \"" << f.reply << "\"";
       }
     }
   }

@@ -28,23 +28,6 @@ const ErrorLineIds& Dv8ErrorLineIds() {
   return ids;
 }
 
-// Whether every field the decoder reads as hexadecimal is hexadecimal: a garbled digit would
-// leave its value undefined.
-bool HexFieldsRead(const std::string& reply) {
-  if (reply.size() < 38) return false;
-  std::string t = reply;
-  const char meas = t[22];
-  if (meas == '6') t.insert(25, "0000");
-  struct Field {
-    size_t at, length;
-  };
-  for (const Field f : {Field{3, 2}, Field{11, 4}, Field{16, 2}, Field{18, 2}, Field{29, 4}, Field{33, 5}, Field{38, 4}})
-    if (HexAt(t, f.at, f.length) < 0) return false;
-  const bool symbolRate = meas == '4' || meas == '5';
-  const bool soundFreq = !IsBerMeasure(meas) && HasManualSound(t[24]);
-  return !(symbolRate || soundFreq) || HexAt(t, 25, 4) >= 0;
-}
-
 }  // namespace
 
 bool CheckMemoryCompatible(const MemoryRecord& r, int index, const InstalledOptions& options,
@@ -91,7 +74,6 @@ bool Dv8MemoryCodec::MaySend(MemoryEquipment&, const std::function<bool()>&) con
 }
 
 DecodedMemory Dv8MemoryCodec::Decode(const std::string& reply, MemoryRecord& record) const {
-  if (!HexFieldsRead(reply)) return {};
   return DecodeMemoryRecord(reply, record, *rules);
 }
 

@@ -2,6 +2,8 @@
 // the firmware version picks.
 #include <gtest/gtest.h>
 
+#include "ByteFaults.h"
+
 #include "Cv4MemoryCodec.h"
 #include "MsgIds.h"
 
@@ -83,6 +85,20 @@ const std::string kCofdmSr = std::string("*SR") + "01" + "DVBT" + "T" + "4" + "3
                              "0" + "6" + "3" + "4" + "0002" + "0320" + "17cdc" + "028f" + "f";
 
 }  // namespace
+
+// One byte doubled, dropped or put in anywhere in a record of either form: refused, or read as
+// the record itself.
+TEST(Cv4MemoryCodec, AByteMoreOrLessIsNeverReadAsAnotherRecord) {
+  const std::pair<Form, std::string> records[] = {
+      {Form::SR, kTerSr}, {Form::XSR, kTerXsr}, {Form::SR, kQpskSr}, {Form::XSR, kQpskXsr}, {Form::SR, kCofdmSr}};
+  for (const auto& [form, valid] : records) {
+    cvtest::ExpectByteFaultsSeen(valid, [form = form](const std::string& reply) {
+      MemoryRecord r = Cv4MemoryCodec("Cv4Tools 1.16").Cleared();
+      const cv::mem::DecodedMemory d = Cv4MemoryCodec::DecodeForm(form, reply, r);
+      return d.complete ? std::optional(std::make_pair(r, d.errors)) : std::nullopt;
+    });
+  }
+}
 
 TEST(Cv4MemoryCodec, WholeRecordsBothWays) {
   MemoryRecord ter = Rec(10, "ABCD", 'T', '0', 474.0f);

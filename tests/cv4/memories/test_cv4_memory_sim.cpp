@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Cv4MemoryKit.h"
+#include "../../memories/CableFaults.h"
 #include "../../memories/SendFailures.h"
 #include "Cv4Sim.h"
 #include "Format.h"
@@ -53,6 +54,21 @@ class Cv4MemorySim : public testing::Test, public Cv4Sim {
 };
 
 }  // namespace
+
+// The XSR form of a 2.00 firmware, 45 characters.
+TEST_F(Cv4MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
+  memtest::CableRun run;
+  run.fresh = [this] {
+    if (rig) TearDown();
+    Start("2.00");
+  };
+  run.sim = [this]() -> cvsim::Simulator& { return *sim; };
+  run.stored = [this] { return Stored(); };
+  run.sent = "*XSR";
+  run.query = "*?XSR08";
+  run.length = 45;
+  memtest::ExpectCableFaultsNeverReachTheMeter(run, rig);
+}
 
 TEST_F(Cv4MemorySim, ReceiveAndSendAllInTheFormTheVersionPicks) {
   const struct {
@@ -156,14 +172,17 @@ TEST_F(Cv4MemorySim, AShortReplyFailsTheReceive) {
   ASSERT_NO_FATAL_FAILURE(Start("1.94"));
   Profile([](Corvane4Profile& p) { p.shortReplyFor = 3; });
   rig->editor.ReceiveBtnClick();
+  // Asked three times, logged each time with what came; the box says why.
   const auto log = rig->Log();
-  ASSERT_EQ(log.size(), 4u);
-  EXPECT_EQ(log[1], "Bad SR answer from equipment:");
+  ASSERT_EQ(log.size(), 7u);
+  EXPECT_EQ(log[1], "Memory number 3 came garbled: 42 characters where the meter writes 43");
   EXPECT_EQ(log[2].size(), 42u);
-  EXPECT_EQ(log[3], "Warning. Bad data in memory number 3");
+  EXPECT_EQ(log[5], log[1]);
   EXPECT_FALSE(rig->editor.loaded);
   ASSERT_EQ(rig->prompter.shown.size(), 1u);
-  EXPECT_EQ(cv::To1252(rig->prompter.shown[0].text), memtest::ReceiveRefusedBox(3, {log[1], log[2]}));
+  EXPECT_NE(cv::To1252(rig->prompter.shown[0].text)
+                .find("Memory number 3 came garbled, asked 3 times: 42 characters where the meter writes 43."),
+            std::string::npos);
   EXPECT_EQ(rig->editor.listLines.size(), 2u);  // what came before stays
 }
 

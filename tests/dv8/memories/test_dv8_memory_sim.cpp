@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "Dv8MemoryKit.h"
+#include "../../memories/CableFaults.h"
 #include "../../memories/SendFailures.h"
 #include "Dv8Sim.h"
 #include "LinePull.h"
@@ -57,6 +58,10 @@ class Dv8MemorySim : public testing::Test, public Dv8Sim {
 };
 
 }  // namespace
+
+TEST_F(Dv8MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
+  memtest::ExpectCableFaultsNeverReachTheMeter(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
+}
 
 TEST_F(Dv8MemorySim, ReceiveAllAndSendThemBack) {
   rig->editor.ReceiveBtnClick();

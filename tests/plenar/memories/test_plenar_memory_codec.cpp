@@ -2,6 +2,7 @@
 // handled by their family, plans to 63 (64 in files), the bad-field report and the legend.
 #include <gtest/gtest.h>
 
+#include "ByteFaults.h"
 #include "MemoryFile.h"
 #include "PlenMemoryCodec.h"
 #include "PlenarProfile.h"
@@ -44,6 +45,20 @@ TEST(PlenarMemoryCodec, EveryMeasureRoundTripsThroughTheXsrRecord) {
     EXPECT_EQ(codec.Encode(r), reply);
   }
   EXPECT_EQ(codec.QueryCommand(10), "*?XSR0A");
+}
+
+// One byte doubled, dropped or put in anywhere in the record of each of the sixteen measure codes:
+// refused, or read as the record itself.
+TEST(PlenarMemoryCodec, AByteMoreOrLessIsNeverReadAsAnotherRecord) {
+  PlenMemoryCodec codec;
+  for (int n = 1; n <= 16; ++n) {
+    SCOPED_TRACE(n);
+    cvtest::ExpectByteFaultsSeen(cvsim::PlenarProfile::XsrRecord(n), [&codec](const std::string& reply) {
+      MemoryRecord r = codec.Cleared();
+      const cv::mem::DecodedMemory d = codec.Decode(reply, r);
+      return d.complete ? std::optional(std::make_pair(r, d.errors)) : std::nullopt;
+    });
+  }
 }
 
 TEST(PlenarMemoryCodec, FamiliesChooseTheFieldsRead) {
