@@ -95,8 +95,8 @@ TEST_F(Cv2Equip, TuningAndChannelQuery) {
     EXPECT_EQ(sim->Lines(), std::vector<std::string>{sent});
   }
 
-  // "!!" and a reply too short for a channel leave the record as it was; a word that is no number
-  // reads as 0 and so as the fallback.
+  // "!!", a reply too short for a channel and one whose word is no number leave the record as
+  // it was.
   Profile([](cvsim::Corvane2Profile& p) {
     p.fixedReplies["*?CI0402"] = "*CI!!";
     p.fixedReplies["*?CI0502"] = "*CIC0002A7";
@@ -108,8 +108,8 @@ TEST_F(Cv2Equip, TuningAndChannelQuery) {
   EXPECT_STREQ(kept.name, "KEEP");
   EXPECT_FLOAT_EQ(kept.frequency, 160.1f);
   EXPECT_FALSE(equip->ReadChannelInfo(6, 2, kept, 'T'));
-  EXPECT_STREQ(kept.name, "BADX");
-  EXPECT_FLOAT_EQ(kept.frequency, 48.25f);
+  EXPECT_STREQ(kept.name, "KEEP") << "a word that is no number is out of the meter's form";
+  EXPECT_FLOAT_EQ(kept.frequency, 160.1f);
 
   // A refused tuning logs its line and still waits.
   sim->UpdateFaults([](cvsim::Faults& f) { f.refuseAll = true; });

@@ -105,7 +105,7 @@ TEST_F(Dv8Equip, ChannelQueryAsksChannelFirstAndFallsBackOutsideTheRanges) {
     EXPECT_EQ(sim->Lines(), std::vector<std::string>{query});
   }
   // "!!", a reply too short for a channel and a word that is no hex number: the record stays as
-  // it was, or (no number) reads as the fallback.
+  // it was.
   Profile([](cvsim::Dv8Profile& p) {
     p.fixedReplies["*?CI0302"] = "*CI!!";
     p.fixedReplies["*?CI0402"] = "*CIC0002A7";
@@ -117,8 +117,8 @@ TEST_F(Dv8Equip, ChannelQueryAsksChannelFirstAndFallsBackOutsideTheRanges) {
   EXPECT_STREQ(kept.name, "KEEP");
   EXPECT_FLOAT_EQ(kept.frequency, 160.1f);
   EXPECT_FALSE(equip->ReadChannelInfo(5, 2, kept, 'T'));
-  EXPECT_STREQ(kept.name, "BADX");
-  EXPECT_FLOAT_EQ(kept.frequency, 48.25f);
+  EXPECT_STREQ(kept.name, "KEEP") << "a word that is no number is out of the meter's form";
+  EXPECT_FLOAT_EQ(kept.frequency, 160.1f);
 }
 
 TEST(Dv8Values, FixedOptionsCodeTablesAndFamilyTexts) {

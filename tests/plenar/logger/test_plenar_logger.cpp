@@ -48,7 +48,7 @@ TEST(PlenLoggerRecords, TypeCharactersCodingsAndUnits) {
   } rows[] = {
       {'C', '0', "CSI COFDM", 0, "(%)", "*DL=+032", "    50.0"},
       {'C', '1', "CSI COFDM", 1, "(dBmV)", "*DL=+032", "    50.0"},  // a whole number is never corrected
-      {'8', '1', "CBER DAB", 5, "", "*DL=+0A3", "   5.0E+03"},
+      {'8', '1', "CBER DAB", 5, "", "*DL=+0A3", "not measurable"},  // a BER above 1
       {'G', '1', "???", 1, "(dBmV)", "*DL=+1F4", "   -10.0"},  // absolute, corrected tenths
       {'0', '2', "LEVEL", 2, "(dBm)", "*DL=+2F0", "   -33.5"},
       {'1', '1', "V/A", 1, "(dB)", "*DL=+1F4", "    50.0"},
@@ -57,7 +57,7 @@ TEST(PlenLoggerRecords, TypeCharactersCodingsAndUnits) {
       {'A', '2', "MER QPSK", 2, "(dB)", "*DL=+1F4", "    50.0"},
       {'F', '0', "SNR DAB", 0, "(dB)", "*DL<+0FA", "<   25.0"},
       {'E', '3', "CBER COFDM", 5, "", "*DL=+0B0", "   5.0E-16"},
-      {'9', '0', "CBER QPSK", 5, "", "*DL=+0A3", "   5.0E+03"},
+      {'9', '0', "CBER QPSK", 5, "", "*DL=+0A3", "not measurable"},  // a BER above 1
       {'a', '0', "???", 0, "(dBuV)", "*DL=+1F4", "    50.0"},  // the letters are upper-case only
       {':', '0', "???", 0, "(dBuV)", "*DL=+1F4", "    50.0"},
   };
