@@ -215,7 +215,7 @@ ControlsOff::~ControlsOff() {
     if (window) AddRun(window, -1);
 }
 
-void PaintWindowsOnly() {
+HeldInputIgnored::~HeldInputIgnored() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return;
   InputSink sink;
@@ -223,7 +223,5 @@ void PaintWindowsOnly() {
   DeliverHeldInput();
   app->removeEventFilter(&sink);
 }
-
-HeldInputIgnored::~HeldInputIgnored() { PaintWindowsOnly(); }
 
 }  // namespace cv

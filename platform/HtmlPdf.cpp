@@ -17,7 +17,6 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -290,10 +289,7 @@ LaidPiece LayOutPiece(const QString& html, double pageW, double pageH, bool auto
   piece.tops = PageTops(doc, pageH / piece.scale);
   // The finished layout leaves a zero-time timer behind (its size notice); it runs here, so that
   // no timer of this thread goes with the document to the converter's thread, which draws it.
-  // Pieces are laid out on the pool's threads alone: these are that thread's own events, never
-  // the windows' (which the converter's `serve` alone lets run).
-  const QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() != app->thread()) QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
   doc.moveToThread(drawer);
   return piece;
 }
@@ -458,21 +454,11 @@ QByteArray JoinPdfParts(const std::vector<QByteArray>& parts) {
 
 namespace {
 
-// The result of work on another thread, `serve` called once and then every
-// HtmlToPdf::kServeEveryMs until it is ready.
-template <class T>
-T Served(std::future<T>& work, const std::function<void()>& serve) {
-  if (serve) do
-      serve();
-    while (work.wait_for(std::chrono::milliseconds(HtmlToPdf::kServeEveryMs)) != std::future_status::ready);
-  return work.get();
-}
-
 // A long report is drawn in parts at once, each part's pieces laid out and drawn by one thread
 // into a file of its own, and the files are joined: one painter would draw the pages one after
 // the other, and drawing is half the work. Empty when a part fails (the caller then draws alone).
 QByteArray ConvertInParts(const QStringList& pieces, const QPageLayout& layout, int resolution, double pageW,
-                          double pageH, bool autoWidth, const std::function<void()>& serve) {
+                          double pageH, bool autoWidth) {
   QThreadPool& pool = *QThreadPool::globalInstance();
   const qsizetype count = std::min<qsizetype>(2 * std::max(1, pool.maxThreadCount()), pieces.size() / 16);
   std::vector<std::future<QByteArray>> parts;
@@ -506,7 +492,7 @@ QByteArray ConvertInParts(const QStringList& pieces, const QPageLayout& layout, 
   std::vector<QByteArray> files;
   bool ok = true;
   for (auto& f : parts) {
-    files.push_back(Served(f, serve));
+    files.push_back(f.get());
     ok = ok && !files.back().isEmpty();
   }
   return ok ? JoinPdfParts(files) : QByteArray();
@@ -532,7 +518,7 @@ void HtmlToPdf::ConvertAll() {
   const QStringList pieces = SplitHtmlPages(html_);
   if (pieces.size() >= kPiecesDrawnInParts && !doc_->Drawing() && QThreadPool::globalInstance()->maxThreadCount() > 1) {
     QByteArray joined =
-        ConvertInParts(pieces, writer->pageLayout(), writer->resolution(), pageW, pageH, autoWidth_, serve);
+        ConvertInParts(pieces, writer->pageLayout(), writer->resolution(), pageW, pageH, autoWidth_);
     if (!joined.isEmpty()) {
       doc_->SetFinishedFile(std::move(joined));
       return;
@@ -559,14 +545,10 @@ void HtmlToPdf::ConvertAll() {
   };
   while (next < pieces.size() && qsizetype(pending.size()) < ahead) layOutNext();
   while (!pending.empty()) {
-    const LaidPiece piece = Served(pending.front(), serve);
+    const LaidPiece piece = pending.front().get();
     pending.pop_front();
     if (next < pieces.size()) layOutNext();
-    const auto newPage = [this] {
-      if (serve) serve();
-      return doc_->NewPage();
-    };
-    if (!DrawPieces(*p, newPage, scale, piece)) {
+    if (!DrawPieces(*p, [this] { return doc_->NewPage(); }, scale, piece)) {
       doc_->AddError(QStringLiteral("Couldn't add a page"));
       for (auto& f : pending) f.wait();  // the pieces laid out meanwhile go with their futures
       return;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -715,6 +716,7 @@ void TSpectrumDlg::DrawGrid() {
     l->deleteLater();
   }
   freqLabels.clear();
+  QCoreApplication::processEvents();
 }
 
 void TSpectrumDlg::ShowLevelDiv() {
@@ -789,9 +791,7 @@ void TSpectrumDlg::PlotLevel(float mhz, float level) {
   }
   penPos = to;
   ShowBitmap();
-  // The point shows at once, even when the meter answers too fast for its waits to serve the
-  // window; a press made meanwhile is the waits' to hold or drop, never the dialog's to act on.
-  link.ServeWindow();
+  QCoreApplication::processEvents();
 }
 
 void TSpectrumDlg::OnChangeFreqTrackBar() { MoveMarker(); }

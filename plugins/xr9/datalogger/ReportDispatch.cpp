@@ -74,10 +74,9 @@ void WriteMeasurementReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, c
     WriteGenericReportSelected(files.htmlFile, ctl.store, slot, c);
 }
 
-std::vector<std::string> ConvertHtmlToPdf(const TReportFiles& files, const std::function<void()>& serve) {
+std::vector<std::string> ConvertHtmlToPdf(const TReportFiles& files) {
   PdfDocument doc;
   HtmlToPdf conv;
-  conv.serve = serve;
   return ConvertHtmlToPdf(files, doc, conv);
 }
 
@@ -105,7 +104,7 @@ std::vector<std::string> ConvertHtmlToPdf(const TReportFiles& files, PdfDocument
 }
 
 ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, int kind,
-                             const AroundConversion& around, const std::function<void()>& serve) {
+                             const AroundConversion& around) {
   ReportOutcome out;
   files.landscape = 0;
   const QDateTime now = QDateTime::currentDateTime();
@@ -157,7 +156,7 @@ ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, 
   TReportFiles staged = files;
   staged.htmlPath = html.StagedPath();
   auto convert = [&] {
-    for (const std::string& e : ConvertHtmlToPdf(staged, serve))
+    for (const std::string& e : ConvertHtmlToPdf(staged))
       out.errors.push_back(Format(Msg(m::PdfFailed), files.pdfPath, e));
   };
   if (around)
