@@ -236,7 +236,9 @@ inline void ExpectMonitorLeavesASilentMeter(const std::function<std::unique_ptr<
     EXPECT_TRUE(awaited.contains("*?")) << "a poll's query: " << awaited.toStdString();
     const QString stray = talking ? wait.text.section('\n', 1, 1) : QString();
     const QString strayPrefix = "COM1 sends text that is not the meter's answer: ";
-    if (talking) EXPECT_TRUE(stray.startsWith(strayPrefix)) << stray.toStdString();
+    if (talking) {
+      EXPECT_TRUE(stray.startsWith(strayPrefix)) << stray.toStdString();
+    }
     EXPECT_EQ(wait.text.section('\n', talking ? 2 : 1), "Close or Esc gives it up.");
     EXPECT_FALSE(dlg->isVisible()) << "the monitor stayed";
     EXPECT_LT(ended - wait.at, SilentWait(scale) / 4) << "the monitor waited for the meter's time-out";
