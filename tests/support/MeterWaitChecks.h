@@ -41,6 +41,12 @@ namespace cvtest {
 // How soon after the notice a held press has ended the tool: the tool unwinds its given-up run at
 // once, which is CPU work alone. A build under AddressSanitizer does that work several times
 // slower, and its check is of memory, not time.
+// (gcc tells AddressSanitizer by a macro, clang by a feature test.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) && !defined(__SANITIZE_ADDRESS__)
+#define __SANITIZE_ADDRESS__ 1
+#endif
+#endif
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr std::chrono::milliseconds kActsAtTheNoticeWithin{3000};
 #else
