@@ -87,14 +87,16 @@ FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
 
 std::string ShownReply(std::string_view reply, size_t maxShown) {
   std::string shown;
-  for (size_t i = 0; i < reply.size() && i < maxShown; ++i) {
+  // The bound is on what the person reads: a control byte takes four characters of it.
+  size_t i = 0;
+  for (; i < reply.size() && shown.size() < maxShown; ++i) {
     const auto u = static_cast<unsigned char>(reply[i]);
     if (u < 32 || u == 127)
       shown += cv::Format("<%02X>", static_cast<unsigned>(u));
     else
       shown += reply[i];
   }
-  if (reply.size() > maxShown) shown += "...";
+  if (i < reply.size()) shown += "...";
   return shown;
 }
 

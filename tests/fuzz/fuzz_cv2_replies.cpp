@@ -8,6 +8,7 @@
 #include "Cv2Equip.h"
 #include "Cv2Options.h"
 #include "FuzzSupport.h"
+#include "IdentityReplies.h"
 #include "OptionRecords.h"
 
 namespace {
@@ -44,8 +45,8 @@ void Channel(const std::string& reply, char band) {
   FUZZ_CHECK(again.frequency == chan.frequency);
 }
 
-// At most 12 characters of the reply count: "*VE" gives " v" and what follows its fourth
-// character; anything else no version.
+// A version reply in the meter's form gives " v" and what follows its fourth character, of the
+// first 12; any other gives no version.
 void Version(const std::string& reply) {
   cv::settings::Link link;
   link.query = [&](const std::string&, std::string& answer) {
@@ -56,7 +57,7 @@ void Version(const std::string& reply) {
   cv::settings::TOptionReader reader(link, cv::cv2::Cv2OptionFamily());
   reader.AskVersion();
   const std::string cut = reply.substr(0, 12);
-  if (cut.compare(0, 3, "*VE") == 0) {
+  if (cv::reply::VersionFault(reply).empty()) {
     FUZZ_CHECK(reader.versionText == " v" + (cut.size() > 4 ? cut.substr(4) : std::string()));
   } else {
     FUZZ_CHECK(reader.versionText.empty());

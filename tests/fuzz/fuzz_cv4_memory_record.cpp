@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryRecord record = codec.Cleared();
     const cv::mem::DecodedMemory d = codec.Decode(reply, record);
     if (!d.complete) {
-      FUZZ_CHECK(reply.size() != Cv4MemoryCodec::LengthOf(form) && record == codec.Cleared());
+      FUZZ_CHECK(!d.fault.empty() && record == codec.Cleared());
       continue;
     }
+    FUZZ_CHECK(reply.size() == Cv4MemoryCodec::LengthOf(form));
     FUZZ_CHECK(d.index >= 0 && d.index < 99 && record.number == d.index + 1);
     FUZZ_CHECK(!codec.ErrorLines(d.errors, record, d.index).empty());
     const std::string text = codec.Encode(record);

@@ -12,9 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryRecord record;
   cv::mem::DecodedMemory d = cv::mem::DecodeMemoryRecord(reply, record);
   if (!d.complete) {
-    if (reply.size() >= 38 || !(record == MemoryRecord{})) std::abort();
+    if (d.fault.empty() || !(record == MemoryRecord{})) std::abort();
     return 0;
   }
+  // Only a reply of the meter's exact length is read: 38 characters for a BER COFDM, 42 else.
+  if (reply.size() != (reply[22] == '6' ? 38u : 42u)) std::abort();
   if (cv::mem::MemoryErrorLines(d.errors, record, d.index).empty()) std::abort();
   const std::string text = cv::mem::EncodeMemoryRecord(record);
   // A record that passed every check encodes to a record the instrument takes. The plan code and

@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryRecord record = codec.Cleared();
     const cv::mem::DecodedMemory d = codec.Decode(reply, record);
     if (!d.complete) {
-      FUZZ_CHECK(reply.size() != PlenMemoryCodec::kXsrLength && record == codec.Cleared());
+      FUZZ_CHECK(!d.fault.empty() && record == codec.Cleared());
     } else {
+      FUZZ_CHECK(reply.size() == PlenMemoryCodec::kXsrLength);
       FUZZ_CHECK(d.index >= 0 && d.index < 99 && record.number == d.index + 1);
       // The measure is kept exactly as received.
       FUZZ_CHECK(record.meas == reply[23]);

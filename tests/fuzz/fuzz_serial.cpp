@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr double kScale = 1e-6;
+
 struct Model {
   std::string line;
   size_t at = 0;
@@ -44,7 +46,11 @@ void ReadLineStep(TSerial& port, Model& m) {
 }
 
 void WaitCharStep(TSerial& port, Model& m, char wanted) {
+  // The wait is bounded in time, whatever bytes come. A file brings its bytes at once: at the
+  // unscaled bound (over a second) the file always ends first, and the wait is the same each run.
+  port.timeScale = 1.0;
   const bool found = port.WaitChar(wanted);
+  port.timeScale = kScale;
   bool expected = false;
   while (!m.End()) {
     const char c = m.Take();
@@ -79,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cv::SetPortPaths({{1, cvfuzz::WriteScratch("line.dat", m.line)}});
 
   TSerial port(0);
-  port.timeScale = 1e-6;  // the gathering pause of a long read scales with the time-outs
+  port.timeScale = kScale;  // the gathering pause of a long read scales with the time-outs
   if (!port.Open()) return 0;
   for (size_t i = 0; i < steps.size() && i < 64; ++i) {
     switch (steps[i]) {
