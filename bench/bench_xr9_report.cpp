@@ -2,6 +2,8 @@
 // apart), HTML to PDF, and, when chromium is on the path, chromium printing the same HTML to PDF.
 // Cases:
 // - "115 points": 100 channels by 115 test points, two measurements each (435 pages);
+// - "1000 channels", "10399 channels": that many channels measured once at one test point (143 and
+//   1,486 pages);
 // - "12545 x 1": the most channels a file of the receive buffer's size declares (12,545, see
 //   LargestDataLog) all measured: one test point and as many measurements as the bytes left hold
 //   (two or three a channel: 32,768 rows on 1,793 pages);
@@ -29,6 +31,7 @@
 #include <ctime>
 
 #include "AtomicFile.h"
+#include "ControlsOff.h"
 #include "GenericReport.h"
 #include "HtmlPdf.h"
 #include "Xr9Images.h"
@@ -60,11 +63,9 @@ img::DataLog HundredByHundredFifteen() {
   return d;
 }
 
-// The channels of LargestDataLog, named and typed by a plan attribute (which costs no bytes per
-// channel), each measured `perChannel` times at `points` test points; `extra` channels take one
-// measurement more, as far as the file's size allows.
-img::DataLog WidestMeasured(int points) {
-  const size_t channels = img::LargestDataLog(kFileLimit).channels.size();
+// `channels` channels named and typed by a plan attribute (which costs no bytes per channel), one
+// measurement each, and `points` test points with no values yet.
+img::DataLog PlainChannels(size_t channels, int points) {
   img::DataLog d;
   d.plan.type = 7;
   d.plan.attrs = {{2, 0}};
@@ -76,6 +77,14 @@ img::DataLog WidestMeasured(int points) {
     d.channels.push_back({{0}});
   }
   for (int t = 0; t < points; ++t) d.testPoints.push_back({"TP" + std::to_string(t), 1, {}});
+  return d;
+}
+
+// The channels of LargestDataLog measured at `points` test points; as many channels as the file's
+// size allows take one measurement more, and then another.
+img::DataLog WidestMeasured(int points) {
+  const size_t channels = img::LargestDataLog(kFileLimit).channels.size();
+  img::DataLog d = PlainChannels(channels, points);
   auto fill = [&] {
     for (auto& tp : d.testPoints) {
       tp.values.clear();
@@ -93,6 +102,14 @@ img::DataLog WidestMeasured(int points) {
     for (size_t c = 0; c < channels && room > 0; ++c, --room) d.channels[c].codes.push_back(code);
     size = fill();
   }
+  return d;
+}
+
+// `channels` channels measured once at one test point: seven channels to a page, so 1,000 make 143
+// pages and 10,399 make 1,486.
+img::DataLog ChannelsOnce(int channels) {
+  img::DataLog d = PlainChannels(size_t(channels), 1);
+  for (int c = 0; c < channels; ++c) d.testPoints[0].values.push_back(img::MeasValue(0, 600 + c % 200));
   return d;
 }
 
@@ -170,6 +187,18 @@ bool RunCase(const char* label, const img::DataLog& d, const QString& copyTo) {
   const auto threads0 = ThreadTimes();
   cv::PdfDocument doc;
   cv::HtmlToPdf conv;
+  // The windows are served as the program serves them during a report: the longest time between
+  // two serves is how long a window may wait to be drawn.
+  QElapsedTimer sinceServed;
+  sinceServed.start();
+  qint64 longestUnservedMs = 0;
+  int serves = 0;
+  conv.serve = [&] {
+    longestUnservedMs = std::max(longestUnservedMs, sinceServed.restart());
+    ++serves;
+    cv::PaintWindowsOnly();
+    sinceServed.restart();
+  };
   doc.StartEngine();
   doc.set_FileName(pdf);
   doc.BeginDoc();
@@ -196,6 +225,8 @@ bool RunCase(const char* label, const img::DataLog& d, const QString& copyTo) {
               BusiestThread(threads0, threads1), Ms(own0, own1), doc.Failed() ? " (FAILED)" : "");
   std::printf("  HTML and PDF together %.1f ms; peak resident memory %ld kB (%ld kB above the earlier peak)\n",
               htmlMs + pdfMs, PeakResidentKb(), PeakResidentKb() - peakBefore);
+  std::printf("  the windows served %d times during the conversion, at most %lld ms apart\n", serves,
+              static_cast<long long>(std::max(longestUnservedMs, sinceServed.elapsed())));
   if (!copyTo.isEmpty()) QFile::copy(pdf, copyTo);
 
   // CV_BENCH_NO_CHROMIUM=1 leaves the comparison out (a profile of our own conversion alone).
@@ -232,7 +263,8 @@ bool RunCase(const char* label, const img::DataLog& d, const QString& copyTo) {
 
 }  // namespace
 
-// Arguments: [case] [copy of the PDF]; the case is "115", "12545x1" or "12545x3", all when absent.
+// Arguments: [case] [copy of the PDF]; the case is "115", "1000", "10399", "12545x1" or "12545x3",
+// all when absent.
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -241,6 +273,8 @@ int main(int argc, char** argv) {
   auto wanted = [&](const char* name) { return !*only || std::strcmp(only, name) == 0; };
   bool ok = true;
   if (wanted("115")) ok = RunCase("115 points", HundredByHundredFifteen(), copyTo) && ok;
+  if (wanted("1000")) ok = RunCase("1000 channels", ChannelsOnce(1000), copyTo) && ok;
+  if (wanted("10399")) ok = RunCase("10399 channels", ChannelsOnce(10399), copyTo) && ok;
   if (wanted("12545x1")) ok = RunCase("12545 x 1", WidestMeasured(1), copyTo) && ok;
   if (wanted("12545x3")) ok = RunCase("12545 x 3", WidestMeasured(3), copyTo) && ok;
   rusage children{};

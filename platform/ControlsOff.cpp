@@ -215,7 +215,7 @@ ControlsOff::~ControlsOff() {
     if (window) AddRun(window, -1);
 }
 
-HeldInputIgnored::~HeldInputIgnored() {
+void PaintWindowsOnly() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return;
   InputSink sink;
@@ -223,5 +223,7 @@ HeldInputIgnored::~HeldInputIgnored() {
   DeliverHeldInput();
   app->removeEventFilter(&sink);
 }
+
+HeldInputIgnored::~HeldInputIgnored() { PaintWindowsOnly(); }
 
 }  // namespace cv

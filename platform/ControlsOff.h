@@ -63,6 +63,11 @@ class ControlsOff {
   std::uint64_t lockedAt;  // InputClockNow() at the start
 };
 
+// Lets every window of the program paint once during work that waits on no meter (a long
+// conversion), by the rule of the waits on one: the person's input and the close boxes are taken
+// and go, nothing of it acts, and timers and sockets wait for the event loop.
+void PaintWindowsOnly();
+
 // For a run whose waits let no input through (paint and timer events only) and that turns no
 // control off: when this goes, the input the window system held for the run is taken and
 // ignored, as a form whose every control was off would ignore it. Nothing the person did during

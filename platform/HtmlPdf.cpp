@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -289,7 +290,10 @@ LaidPiece LayOutPiece(const QString& html, double pageW, double pageH, bool auto
   piece.tops = PageTops(doc, pageH / piece.scale);
   // The finished layout leaves a zero-time timer behind (its size notice); it runs here, so that
   // no timer of this thread goes with the document to the converter's thread, which draws it.
-  QCoreApplication::processEvents();
+  // Pieces are laid out on the pool's threads alone: these are that thread's own events, never
+  // the windows' (which the converter's `serve` alone lets run).
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) QCoreApplication::processEvents();
   doc.moveToThread(drawer);
   return piece;
 }
@@ -454,11 +458,21 @@ QByteArray JoinPdfParts(const std::vector<QByteArray>& parts) {
 
 namespace {
 
+// The result of work on another thread, `serve` called once and then every
+// HtmlToPdf::kServeEveryMs until it is ready.
+template <class T>
+T Served(std::future<T>& work, const std::function<void()>& serve) {
+  if (serve) do
+      serve();
+    while (work.wait_for(std::chrono::milliseconds(HtmlToPdf::kServeEveryMs)) != std::future_status::ready);
+  return work.get();
+}
+
 // A long report is drawn in parts at once, each part's pieces laid out and drawn by one thread
 // into a file of its own, and the files are joined: one painter would draw the pages one after
 // the other, and drawing is half the work. Empty when a part fails (the caller then draws alone).
 QByteArray ConvertInParts(const QStringList& pieces, const QPageLayout& layout, int resolution, double pageW,
-                          double pageH, bool autoWidth) {
+                          double pageH, bool autoWidth, const std::function<void()>& serve) {
   QThreadPool& pool = *QThreadPool::globalInstance();
   const qsizetype count = std::min<qsizetype>(2 * std::max(1, pool.maxThreadCount()), pieces.size() / 16);
   std::vector<std::future<QByteArray>> parts;
@@ -492,7 +506,7 @@ QByteArray ConvertInParts(const QStringList& pieces, const QPageLayout& layout, 
   std::vector<QByteArray> files;
   bool ok = true;
   for (auto& f : parts) {
-    files.push_back(f.get());
+    files.push_back(Served(f, serve));
     ok = ok && !files.back().isEmpty();
   }
   return ok ? JoinPdfParts(files) : QByteArray();
@@ -518,7 +532,7 @@ void HtmlToPdf::ConvertAll() {
   const QStringList pieces = SplitHtmlPages(html_);
   if (pieces.size() >= kPiecesDrawnInParts && !doc_->Drawing() && QThreadPool::globalInstance()->maxThreadCount() > 1) {
     QByteArray joined =
-        ConvertInParts(pieces, writer->pageLayout(), writer->resolution(), pageW, pageH, autoWidth_);
+        ConvertInParts(pieces, writer->pageLayout(), writer->resolution(), pageW, pageH, autoWidth_, serve);
     if (!joined.isEmpty()) {
       doc_->SetFinishedFile(std::move(joined));
       return;
@@ -545,10 +559,14 @@ void HtmlToPdf::ConvertAll() {
   };
   while (next < pieces.size() && qsizetype(pending.size()) < ahead) layOutNext();
   while (!pending.empty()) {
-    const LaidPiece piece = pending.front().get();
+    const LaidPiece piece = Served(pending.front(), serve);
     pending.pop_front();
     if (next < pieces.size()) layOutNext();
-    if (!DrawPieces(*p, [this] { return doc_->NewPage(); }, scale, piece)) {
+    const auto newPage = [this] {
+      if (serve) serve();
+      return doc_->NewPage();
+    };
+    if (!DrawPieces(*p, newPage, scale, piece)) {
       doc_->AddError(QStringLiteral("Couldn't add a page"));
       for (auto& f : pending) f.wait();  // the pieces laid out meanwhile go with their futures
       return;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,12 @@ class HtmlToPdf {
   virtual void LoadHTMLFile(const QString& path);
   virtual void ConvertAll();
   virtual void DisconnectFromPDFLibrary() { doc_ = nullptr; }
+
+  // Called on the converting thread before each page it draws and, while it waits for the
+  // threads that lay out and draw, on each wait and every kServeEveryMs: what lets the program's
+  // windows paint during a long conversion. Nothing when empty.
+  std::function<void()> serve;
+  static constexpr int kServeEveryMs = 40;
 
  private:
   bool started_ = false;

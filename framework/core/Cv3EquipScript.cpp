@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "AppServices.h"
+#include "MeterWait.h"
 #include "Cv3Equip.h"
 #include "Loggerform.h"
 #include "Messages.h"
@@ -64,8 +65,9 @@ class EquipHost : public ScriptHost {
   explicit EquipHost(TCv3Equip& e) : equip(e) {}
   void Log(const std::string& line) override { equip.Log(line); }
   void Wait(int milliseconds) override { equip.Wait(milliseconds); }
-  // Only the pending messages: the clock's pump also yields the processor, once per update line.
-  void ProcessMessages() override { QCoreApplication::processEvents(); }
+  // Once per update line, through the meter wait's seam as every wait of the run: the window
+  // paints, and a press made meanwhile is held for the meter's silence or dropped.
+  void ProcessMessages() override { cv::ServeWindow(equip); }
   bool Beep() override {
     cv::Beep();
     return true;

@@ -447,6 +447,18 @@ class MeterWait : public QObject, public TSerialWaitHook {
 
 }  // namespace
 
+void ServeWindow(const TEquip& equipment) {
+  TSerialWaitHook* hook = equipment.port ? equipment.port->waitHook : nullptr;
+  if (!hook || hook->GivenUp() || !hook->ServesPauses()) return;
+  // Served once, as a pause is: nothing told or given up. A window not on screen takes what was
+  // posted to it, and the person's input waits.
+  hook->Pausing([] {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+  });
+  hook->WaitEnded();
+}
+
 void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment) {
   if (equipment.port) new MeterWait(dialog, &close, equipment);
 }

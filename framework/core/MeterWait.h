@@ -39,6 +39,11 @@ struct MeterWaitOptions {
 };
 void WaitOnMeter(QDialog& dialog, QAbstractButton& close, TEquip& equipment, const MeterWaitOptions& options);
 
+// Lets the tool's window paint between two exchanges of its run, as its waits on the meter do: a
+// pause of no length served by the seam (the tool's Stop or Cancel acts, a leave is held for the
+// meter's silence, nothing else acts). A tool that installed no seam is not served at all.
+void ServeWindow(const TEquip& equipment);
+
 // How long the meter stays silent, on its time, before the dialog says what it waits for and a
 // leave gives the wait up.
 constexpr int kShowWaitAfterMs = 2000;

@@ -213,7 +213,11 @@ void TDataLoggerDlg::SetGauge(int percent) { Gauge->setValue(percent); }
 void TDataLoggerDlg::Repaint() {
   if (isVisible()) repaint();
 }
-void TDataLoggerDlg::PumpMessages() { cv::ProcessEvents(); }
+// Through the meter wait's seam, as its waits: Cancel acts, and a leave is held for the meter's
+// silence as it is in them.
+void TDataLoggerDlg::PumpMessages() {
+  if (equipment) cv::ServeWindow(*equipment);
+}
 
 cv::ControlsOff TDataLoggerDlg::TransferLock() {
   return cv::ControlsOff{CloseDataLogBtn, ReceiveNamesBtn, ReceiveDataBtn, SaveAllBtn,     UnselectTPBtn,

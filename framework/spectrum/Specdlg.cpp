@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -716,7 +715,6 @@ void TSpectrumDlg::DrawGrid() {
     l->deleteLater();
   }
   freqLabels.clear();
-  QCoreApplication::processEvents();
 }
 
 void TSpectrumDlg::ShowLevelDiv() {
@@ -791,7 +789,9 @@ void TSpectrumDlg::PlotLevel(float mhz, float level) {
   }
   penPos = to;
   ShowBitmap();
-  QCoreApplication::processEvents();
+  // The point shows at once, even when the meter answers too fast for its waits to serve the
+  // window; a press made meanwhile is the waits' to hold or drop, never the dialog's to act on.
+  link.ServeWindow();
 }
 
 void TSpectrumDlg::OnChangeFreqTrackBar() { MoveMarker(); }

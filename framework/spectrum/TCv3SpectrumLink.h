@@ -1,6 +1,7 @@
 #pragma once
 // The spectrum sweep's view of the CORVANE-3 equipment object: its command layer and its log.
 #include "Cv3Equip.h"
+#include "MeterWait.h"
 #include "Serial.h"
 #include "TSpectrumSweep.h"
 
@@ -14,6 +15,7 @@ class TCv3SpectrumLink : public TSpectrumLink {
   void Log(const std::string& line) override { equipment.Log(line); }
   int32_t GetModelVariant() const override { return equipment.GetModelVariant(); }
   void Wait(int milliseconds) override { equipment.Wait(milliseconds); }
+  void ServeWindow() override { cv::ServeWindow(equipment); }
   bool GivenUp() const override { return equipment.port && equipment.port->GivenUp(); }
   int ToldFailure() override { return equipment.port ? equipment.port->ToldFailure() : 0; }
 

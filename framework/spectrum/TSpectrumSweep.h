@@ -36,6 +36,9 @@ class TSpectrumLink {
   // Waits `milliseconds` letting the message loop run (the equipment's Wait). A link without
   // one waits nothing: only a family with a pause after "*SP0" calls it.
   virtual void Wait(int milliseconds) {}
+  // Lets the window paint what a point drew, as the waits on the meter let it (cv::ServeWindow of
+  // MeterWait.h): nothing the person presses acts there but the sweep's Stop.
+  virtual void ServeWindow() {}
   // The person gave up an exchange the meter kept waiting (Stop, or the tool closing): it failed,
   // and so does every exchange until the run has unwound.
   virtual bool GivenUp() const { return false; }

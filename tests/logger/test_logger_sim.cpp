@@ -1,11 +1,15 @@
 // The data logger dialog downloading from the simulated instrument.
+#include <QCloseEvent>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -474,30 +478,41 @@ TEST_F(LoggerSim, NoControlActsWhileValuesAreRead) {
     size_t after;  // the presses come once this many of the 25 x 33 values were asked
   } rows[] = {{"*?DL", 40}, {"*?DL", 800}};
   dlg->show();
+  // The presses come from the window system while the meter answers (the simulator's thread posts
+  // them, as PressAtLine does); the controls' states are read there.
+  std::vector<std::pair<QWidget*, QPointF>> controls;
+  for (const char* name : locked) {
+    QWidget* c = Control(name);
+    controls.emplace_back(c, c->mapTo(dlg.get(), c->rect().center()));
+  }
+  QWindow* window = cvtest::WindowOf(dlg.get());
   for (const Row& r : rows) {
     SCOPED_TRACE(r.after);
-    int presses = 0;
-    bool anyOn = false;
-    QTimer presser;
-    presser.setInterval(0);
-    QObject::connect(&presser, &QTimer::timeout, [&] {
-      if (Sent(r.during).size() < r.after) return;
-      ++presses;
-      for (const char* name : locked) {
-        anyOn = anyOn || Control(name)->isEnabled();
-        cvtest::QueueClick(Control(name));
-      }
-      cvtest::QueueKey(dlg.get(), Qt::Key_Escape);
-      cvtest::QueueCloseRequest(dlg.get());
-    });
     Click("ReceiveNamesBtn");  // names received, so Receive Data reads no names first
     sim->ClearTraffic();
-    presser.start();
+    std::atomic<int> presses{0};
+    std::atomic<bool> anyOn{false};
+    std::atomic<size_t> asked{0};
+    sim->OnLine([&](const std::string& line) {
+      if (line.rfind(r.during, 0) != 0 || ++asked != r.after) return;
+      ++presses;
+      for (const auto& [c, at] : controls) {
+        anyOn = anyOn || c->isEnabled();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+          QCoreApplication::postEvent(window, new QMouseEvent(type, at, at, at, Qt::LeftButton,
+                                                              type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                               : Qt::NoButton,
+                                                              {}));
+      }
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(window, new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier));
+      QCoreApplication::postEvent(window, new QCloseEvent);
+    });
     Click("ReceiveDataBtn");
-    presser.stop();
+    sim->OnLine({});
     cvtest::DrainEvents();
-    ASSERT_GT(presses, 0);
-    EXPECT_FALSE(anyOn);
+    ASSERT_GT(presses.load(), 0);
+    EXPECT_FALSE(anyOn.load());
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(Sent("*?DL").size(), 25u * 33u);
     EXPECT_EQ(Sent("*?DL").size(), sim->Lines().size()) << "nothing else was asked";
@@ -813,4 +828,16 @@ TEST_F(LoggerOnSlowLine, APressDuringReceiveNamesWaitsForTheMetersSilence) {
 }
 TEST_F(LoggerOnSlowLine, APressDuringReceiveDataWaitsForTheMetersSilence) {
   ExpectPressesWaitForTheMetersSilence(cvtest::LoggerRead::Data);
+}
+
+// The same at the normal rate, pressed as the meter answers the last query before the read lets
+// the window paint between two memories or test points.
+TEST_F(LoggerSim, APressBetweenTwoItemsWaitsForTheMetersSilence) {
+  for (const cvtest::LoggerRead read : {cvtest::LoggerRead::Names, cvtest::LoggerRead::Data}) {
+    SCOPED_TRACE(read == cvtest::LoggerRead::Names ? "Receive Names" : "Receive Data");
+    dlg.reset();
+    cvtest::ExpectLoggerReadTakesPressesOnlyOnASilentMeter(
+        read, *this, host, [this] { return std::make_unique<TDataLoggerDlg>(&host.form, equip.get()); },
+        cvtest::LoggerPress::BetweenItems);
+  }
 }

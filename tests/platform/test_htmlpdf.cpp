@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 
 #include "FileSizeLimit.h"
 #include "HtmlPdf.h"
@@ -46,9 +49,10 @@ struct Converted {
   QStringList errors;
 };
 
-Converted Convert(const QString& html, const QString& pdf, int orientation) {
+Converted Convert(const QString& html, const QString& pdf, int orientation, const std::function<void()>& serve = {}) {
   cv::PdfDocument doc;
   cv::HtmlToPdf conv;
+  conv.serve = serve;
   doc.StartEngine();
   doc.set_FileName(pdf);
   doc.set_AutoLaunch(1);
@@ -140,6 +144,9 @@ bool CrossReferencesExact(const QString& pdf) {
   return true;
 }
 
+// Drawn alone or in parts, the pages keep their order; the windows are served on the converting
+// thread alone, throughout (before each page drawn here, or on each part waited for), and what
+// runs there leaves the document as it was.
 TEST(HtmlPdf, ManyPiecesKeepTheirOrder) {
   for (int count : {20, 40, 150}) {
     SCOPED_TRACE(count);
@@ -147,7 +154,15 @@ TEST(HtmlPdf, ManyPiecesKeepTheirOrder) {
     RecordingOpener opener;
     WriteBytes(dir.filePath("m.htm"), ManyPieces(count));
     const QString pdf = dir.filePath("m.pdf");
-    ASSERT_TRUE(Convert(dir.filePath("m.htm"), pdf, 0).errors.isEmpty());
+    int served = 0, elsewhere = 0;
+    const auto serve = [&] {
+      ++served;
+      if (QThread::currentThread() != qApp->thread()) ++elsewhere;
+      QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(Convert(dir.filePath("m.htm"), pdf, 0, serve).errors.isEmpty());
+    EXPECT_GE(served, count < 32 ? count : 2);
+    EXPECT_EQ(elsewhere, 0);
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(text.waitForFinished(30000));

@@ -269,36 +269,55 @@ TEST_P(UpdateStopSim, StopsPartWay) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, UpdateStopSim, ::testing::ValuesIn(cvtest::UpdateStopRows()), cvtest::UpdateStopRowName);
 
-// Close, Esc and the close box pressed during the script's own pause after "*BO": on a healthy
-// meter the update completes and the dialog stays; on a meter stopped at "*BO" the press acts once
-// the dialog says it waits for it, and the dialog ends.
-TEST_F(UpdateSim, APressDuringTheScriptsPauseWaitsForTheMetersSilence) {
-  Write("upd.pro", "SEND *BO\nWAIT 2\nFORCE *?VE\nSENDHEX fw.upd *HX\n");
-  Write("fw.upd", kUpdate);
-  cvtest::TransferUnderPress t;
-  t.fresh = [this] {
-    Profile([](Corvane3Profile& p) {
-      p.loaderState = Corvane3Profile::LoaderState::Main;
-      p.acceptsLines = true;
-    });
-    ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, 0.25));
-    host.Clear();
-    prompter.shown.clear();
-  };
-  t.open = [this] {
-    dlg = std::make_unique<TUpdateFirmDlg>(&host.form, equip.get());
-    Choose("upd.pro");
-    dlg->show();
-    dlg->activateWindow();
-    return dlg.get();
-  };
-  t.start = [this] { return dlg->StartBtn; };
-  t.close = [this] { return dlg->CloseBtn; };
-  t.completed = [this] { return Log().contains("Updating successful"); };
-  t.sim = [this]() -> cvsim::Simulator& { return *sim; };
-  t.log = [this] { return Log(); };
+// Close, Esc and the close box pressed during an update that sends "*BO", pauses and sends its file
+// (MeterWaitChecks.h): on a healthy meter the update completes and the dialog stays; on a meter
+// stopped there the press acts once the dialog says it waits for it, and the dialog ends.
+class UpdateUnderPress : public UpdateSim {
+ protected:
+  cvtest::TransferUnderPress Transfer() {
+    Write("upd.pro", "SEND *BO\nWAIT 2\nFORCE *?VE\nSENDHEX fw.upd *HX\n");
+    Write("fw.upd", kUpdate);
+    cvtest::TransferUnderPress t;
+    t.fresh = [this] {
+      Profile([](Corvane3Profile& p) {
+        p.loaderState = Corvane3Profile::LoaderState::Main;
+        p.acceptsLines = true;
+      });
+      ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, 0.25));
+      host.Clear();
+      prompter.shown.clear();
+    };
+    t.open = [this] {
+      dlg = std::make_unique<TUpdateFirmDlg>(&host.form, equip.get());
+      Choose("upd.pro");
+      dlg->show();
+      dlg->activateWindow();
+      return dlg.get();
+    };
+    t.start = [this] { return dlg->StartBtn; };
+    t.close = [this] { return dlg->CloseBtn; };
+    t.completed = [this] { return Log().contains("Updating successful"); };
+    t.sim = [this]() -> cvsim::Simulator& { return *sim; };
+    t.log = [this] { return Log(); };
+    t.scale = 0.25;
+    return t;
+  }
+};
+
+// Pressed in the script's own pause after "*BO"; the stopped meter is silent at "*BO".
+TEST_F(UpdateUnderPress, APressDuringTheScriptsPauseWaitsForTheMetersSilence) {
+  cvtest::TransferUnderPress t = Transfer();
   t.pressAfter = "*BO";
-  t.scale = 0.25;
+  cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
+}
+
+// Pressed as the meter answers the first record, so that it meets the window where SENDHEX lets it
+// paint before the next; the stopped meter is silent at the second record.
+TEST_F(UpdateUnderPress, APressBetweenTwoRecordsWaitsForTheMetersSilence) {
+  cvtest::TransferUnderPress t = Transfer();
+  t.pressAfter = "*HX";
+  t.silentAt = "*HX";
+  t.silentAtLine = 2;
   cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
 }
 

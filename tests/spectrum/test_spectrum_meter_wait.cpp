@@ -28,6 +28,10 @@ TEST_F(Spectrum3Wait, StopOnALateButAnsweringMeterEndsTheRunBetweenPoints) {
   ExpectStopOnALateMeterEndsTheRunBetweenPoints();
 }
 
+TEST_F(Spectrum3Wait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
+  ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence();
+}
+
 // The same sweep over a 2400-baud line, pressed as the meter takes a level query.
 class Spectrum3WaitOnSlowLine : public SpectrumWaitOnSim<SimOn<cvsim::Corvane3Profile, 2400>, TCv3Equip> {
  protected:

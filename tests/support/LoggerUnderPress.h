@@ -16,12 +16,19 @@
 namespace cvtest {
 
 enum class LoggerRead { Names, Data };
+// Where the person presses: as the meter takes a query, or as it answers the last query before the
+// read lets the window paint between two memories or test points (the fourth memory's status, the
+// fourth value of the first test point). There the press is held as in a wait: dropped as the meter
+// answers on, acting once a meter that falls silent at the next query has been told silent.
+enum class LoggerPress { AtAQuery, BetweenItems };
 
 // `on` is the family's SimOn on a slow line (its profile a Corvane3Profile or one derived from it),
 // `host` the host's log; `make` opens the family's logger, with no printer installed.
 template <class S>
 void ExpectLoggerReadTakesPressesOnlyOnASilentMeter(LoggerRead read, S& on, HostForm& host,
-                                                    const std::function<std::unique_ptr<TDataLoggerDlg>()>& make) {
+                                                    const std::function<std::unique_ptr<TDataLoggerDlg>()>& make,
+                                                    LoggerPress where = LoggerPress::AtAQuery) {
+  const bool between = where == LoggerPress::BetweenItems;
   // Few values to download, so that a whole download is quick even on a slow line: memories 1 to
   // 4 at test points 1 and 2.
   auto fewValues = [&] {
@@ -59,8 +66,9 @@ void ExpectLoggerReadTakesPressesOnlyOnASilentMeter(LoggerRead read, S& on, Host
     };
     t.start = [&] { return button("ReceiveNamesBtn"); };
     t.completed = [&] { return dlg->Logger().namesReceived; };
-    t.pressAfter = "*?SR";
-    t.pressAt = 5;
+    t.pressAfter = between ? "*?DSM" : "*?SR";
+    t.pressAt = between ? 4 : 5;
+    if (between) t.silentAt = "*?SR", t.silentAtLine = 5;
   } else {
     // The names are read before, as the person would: a logger still on screen keeps them.
     t.open = [&] {
@@ -75,7 +83,8 @@ void ExpectLoggerReadTakesPressesOnlyOnASilentMeter(LoggerRead read, S& on, Host
     t.start = [&] { return button("ReceiveDataBtn"); };
     t.completed = [&] { return host.Lines().contains("DataLogger done"); };
     t.pressAfter = "*?DL";
-    t.pressAt = 3;
+    t.pressAt = between ? 4 : 3;
+    if (between) t.silentAt = "*?DL", t.silentAtLine = 5;
     // Every stopped run ends the logger, and the next reads the 99 names again: on the family's
     // own line that takes a moment, on the slow one most of a minute each.
     t.stoppedLine = [&] {

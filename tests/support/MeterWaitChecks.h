@@ -341,6 +341,11 @@ struct TransferUnderPress {
   // `pressAfter`: in the program's own pause after it, or while a slow line carries the next.
   std::string pressAfter;
   int pressAt = 1;
+  // Where the stopped meter falls silent when not at that line: a later one, so that the press,
+  // made while the meter answers, meets the point between two exchanges where the run lets the
+  // window paint (it is held there, and acts at the next line's silence).
+  std::string silentAt;
+  int silentAtLine = 1;
   double scale = 0.25;
   double seconds = 60;  // at most, for the whole transfer on a healthy meter
   // Optional: puts the line the stopped meter's runs use in place, once, after the healthy run. A
@@ -352,8 +357,8 @@ struct TransferUnderPress {
 // Close, Esc and the close box (through the greyed Close, a key and the window manager) pressed
 // during a transfer. On a healthy meter the presses are held for the meter's silence, which never
 // comes: all three pressed at once in one run, the transfer completes, the tool stays and nothing
-// is given up. On a meter that stops at that very
-// line the press acts once the dialog says what it waits for, and the tool ends within a second of
+// is given up. On a meter that stops at that very line (or at `silentAt`)
+// the press acts once the dialog says what it waits for, and the tool ends within a second of
 // that.
 inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPress& t) {
   // The tool on screen over an answering meter, the traffic cleared; null after a failure.
@@ -397,8 +402,8 @@ inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPres
     if (!dlg) return;
     cvsim::Simulator& sim = t.sim();
     sim.UpdateFaults([&](cvsim::Faults& f) {
-      f.failPrefix = t.pressAfter;
-      f.failAtLine = t.pressAt;
+      f.failPrefix = t.silentAt.empty() ? t.pressAfter : t.silentAt;
+      f.failAtLine = t.silentAt.empty() ? t.pressAt : t.silentAtLine;
     });
     AtWaitNotice notice([] {});
     {

@@ -19,13 +19,13 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
   static constexpr double kScale = 0.25;
 
   // An answering meter on a freshly opened port (at time scale `scale`) and a new dialog on
-  // screen, 1165 to 1175 MHz.
+  // screen, from the family's first frequency to `finalFreq` (1165 to 1175 MHz by default).
   void Fresh(double scale = kScale) {
     ASSERT_NO_FATAL_FAILURE(cvtest::AnsweringAt(*this, scale));
     this->Make(',', ';');
     this->dlg->showPrinterSetup = [this] { ++printerSetups; };
     printerSetups = 0;
-    this->Type("FinalFreqEdit", "1175");
+    this->Type("FinalFreqEdit", finalFreq);
     this->dlg->show();
     this->dlg->activateWindow();
     this->host.Clear();
@@ -225,8 +225,10 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
   // Close, Esc and the close box pressed as the meter takes the `atLine`th line starting with
   // `pressAfter` (MeterWaitChecks.h): in the settle pause after a tuning, or while a slow line
   // carries the next exchange. A healthy meter gives the whole sweep and the dialog stays; one that
-  // stops at that line is given up once the dialog says it waits for it, and the dialog ends.
-  void ExpectAPressDuringASweepWaitsForTheMetersSilence(const char* pressAfter = "*FR", int atLine = 5) {
+  // stops at that line (or at the `silentAtLine`th starting with `silentAt`) is given up once the
+  // dialog says it waits for it, and the dialog ends.
+  void ExpectAPressDuringASweepWaitsForTheMetersSilence(const char* pressAfter = "*FR", int atLine = 5,
+                                                         const char* silentAt = "", int silentAtLine = 1) {
     cvtest::TransferUnderPress t;
     t.fresh = [this] { ASSERT_NO_FATAL_FAILURE(Fresh()); };
     t.open = [this] { return static_cast<QDialog*>(this->dlg.get()); };
@@ -237,8 +239,17 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
     t.log = [this] { return this->host.Lines(); };
     t.pressAfter = pressAfter;
     t.pressAt = atLine;
+    t.silentAt = silentAt;
+    t.silentAtLine = silentAtLine;
     t.scale = kScale;
     cvtest::ExpectTransferTakesPressesOnlyOnASilentMeter(t);
+  }
+
+  // The same pressed as the meter answers the fifth level query at the normal rate: the press
+  // meets the window as the point is drawn, between two exchanges, and is held there like one
+  // made during a wait; the meter that stops does so at the next tuning.
+  void ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence() {
+    ExpectAPressDuringASweepWaitsForTheMetersSilence("*?LV", 5, "*FR", 6);
   }
 
   // Stop clicked in the settle pause after the fifth tuning of a healthy meter ends the run as
@@ -286,4 +297,6 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
   }
 
   int printerSetups = 0;
+  // A sweep of a few points from the family's first frequency.
+  const char* finalFreq = "1175";
 };

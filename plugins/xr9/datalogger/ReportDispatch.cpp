@@ -74,9 +74,10 @@ void WriteMeasurementReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, c
     WriteGenericReportSelected(files.htmlFile, ctl.store, slot, c);
 }
 
-std::vector<std::string> ConvertHtmlToPdf(const TReportFiles& files) {
+std::vector<std::string> ConvertHtmlToPdf(const TReportFiles& files, const std::function<void()>& serve) {
   PdfDocument doc;
   HtmlToPdf conv;
+  conv.serve = serve;
   return ConvertHtmlToPdf(files, doc, conv);
 }
 
@@ -104,7 +105,7 @@ std::vector<std::string> ConvertHtmlToPdf(const TReportFiles& files, PdfDocument
 }
 
 ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, int kind,
-                             const AroundConversion& around) {
+                             const AroundConversion& around, const std::function<void()>& serve) {
   ReportOutcome out;
   files.landscape = 0;
   const QDateTime now = QDateTime::currentDateTime();
@@ -156,7 +157,7 @@ ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, 
   TReportFiles staged = files;
   staged.htmlPath = html.StagedPath();
   auto convert = [&] {
-    for (const std::string& e : ConvertHtmlToPdf(staged))
+    for (const std::string& e : ConvertHtmlToPdf(staged, serve))
       out.errors.push_back(Format(Msg(m::PdfFailed), files.pdfPath, e));
   };
   if (around)

@@ -60,11 +60,12 @@ using AroundConversion = std::function<void(const std::function<void()>& convert
 // HTML and, when the kind writes one, the XML file beside their targets, converts the HTML into
 // the PDF inside `around` (after every question of the writers), and only when all of that
 // worked puts the HTML and XML files in place: a report that fails leaves the earlier files.
+// `serve` lets the windows paint while the conversion runs (HtmlToPdf::serve).
 ReportOutcome GenerateReport(DataLoggerCtl& ctl, int slot, TReportFiles& files, int kind,
-                             const AroundConversion& around = nullptr);
+                             const AroundConversion& around = nullptr, const std::function<void()>& serve = {});
 // Turns htmlPath into pdfPath at the orientation of `landscape`; the failures, none when it worked
 // (a PDF file that could not be saved, by the system's reason).
-std::vector<std::string> ConvertHtmlToPdf(const TReportFiles& files);
+std::vector<std::string> ConvertHtmlToPdf(const TReportFiles& files, const std::function<void()>& serve = {});
 // The same through a given document and converter (a test passes recording ones).
 std::vector<std::string> ConvertHtmlToPdf(const TReportFiles& files, cv::PdfDocument& doc, cv::HtmlToPdf& conv);
 

@@ -1,6 +1,5 @@
 #include "SheetCommands.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "BusyCursor.h"
+#include "ControlsOff.h"
 #include "DataLoggerCtl.h"
 #include "FileDialogs.h"
 #include "Format.h"
@@ -73,15 +73,18 @@ bool RunSheetReport(QWidget* parent, DataLoggerCtl& owner, int slot, int kind, b
   }
   owner.LogLine(Msg(r::CreatingFiles));
   // The writers ask their questions first; the waiting window and the hourglass stand around
-  // the conversion alone.
-  const ReportOutcome outcome = GenerateReport(owner, slot, files, kind, [parent](const std::function<void()>& convert) {
+  // the conversion alone. Meanwhile the windows paint, the waiting window first, and nothing the
+  // person does acts, during the conversion or after it.
+  const auto around = [parent](const std::function<void()>& convert) {
     const cv::BusyCursor cursor;
+    const cv::HeldInputIgnored held;
     TTempoMessageDlg tempo(parent);
     tempo.show();
-    QCoreApplication::processEvents();
+    cv::PaintWindowsOnly();
     convert();
     tempo.hide();
-  });
+  };
+  const ReportOutcome outcome = GenerateReport(owner, slot, files, kind, around, [] { cv::PaintWindowsOnly(); });
   // What the run has to tell beside its result, in the memo and after the result in its box.
   std::string notices;
   for (const std::string& n : outcome.notices) {

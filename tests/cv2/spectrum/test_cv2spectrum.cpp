@@ -22,6 +22,7 @@
 #include "PythonCsv.h"
 #include "Specdlg.h"
 #include "SpectrumChecks.h"
+#include "SpectrumWaitChecks.h"
 #include "TSpectrumScale.h"
 #include "ShownMark.h"
 
@@ -342,6 +343,16 @@ TEST_F(Cv2Spectrum, TheHostsSpectrumButtonOpensTheDialog) {
   ExpectSpectrumButtonOpensDialog(*equip, host, port, [](TSpectrumDlg& d) {
     EXPECT_EQ(d.findChild<QLineEdit*>("InitialFreqEdit")->text(), ShownQ("1165.00"));
   });
+}
+
+// Close, Esc and the close box pressed during a sweep at the family's rate (SpectrumWaitChecks.h).
+class Cv2SpectrumWait : public SpectrumWaitOnSim<Cv2Sim, TCv2Equip> {
+ protected:
+  std::unique_ptr<QDialog> MakeDialog() override { return cv::cv2::MakeCv2SpectrumDlg(*equip); }
+};
+
+TEST_F(Cv2SpectrumWait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
+  ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence();
 }
 
 }  // namespace

@@ -319,6 +319,10 @@ TEST_F(Spectrum4Wait, LeavingASilentMeterEndsTheToolAtOnce) { ExpectLeavingASile
 
 TEST_F(Spectrum4Wait, StopOnASilentMeterStopsTheSweepAndKeepsTheTool) { ExpectStopOnASilentMeterStopsTheSweep(); }
 
+TEST_F(Spectrum4Wait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
+  ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence();
+}
+
 TEST_F(Spectrum4, PrintsOnePageWithTheFamilysTexts) {
   Type("InitialFreqEdit", "850");
   Type("FinalFreqEdit", "910");

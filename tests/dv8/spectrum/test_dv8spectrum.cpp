@@ -30,6 +30,7 @@
 #include "PythonCsv.h"
 #include "Specdlg.h"
 #include "SpectrumChecks.h"
+#include "SpectrumWaitChecks.h"
 #include "ShownMark.h"
 
 using cv::dv8::TDV8Equip;
@@ -453,6 +454,18 @@ TEST_F(Dv8Spectrum, TheHostsSpectrumButtonOpensTheDialog) {
   ExpectSpectrumButtonOpensDialog(*equip, host, port, [](TSpectrumDlg& d) {
     EXPECT_EQ(d.findChild<QLineEdit*>("InitialFreqEdit")->text(), ShownQ("48.00"));
   });
+}
+
+// Close, Esc and the close box pressed during a sweep at the family's rate (SpectrumWaitChecks.h).
+class Dv8SpectrumWait : public SpectrumWaitOnSim<Dv8Sim, TDV8Equip> {
+ protected:
+  // 48 to 49 MHz in the family's 0.05 MHz steps: 21 points.
+  Dv8SpectrumWait() { finalFreq = "49"; }
+  std::unique_ptr<QDialog> MakeDialog() override { return cv::dv8::MakeDv8SpectrumDlg(*equip); }
+};
+
+TEST_F(Dv8SpectrumWait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
+  ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence();
 }
 
 }  // namespace

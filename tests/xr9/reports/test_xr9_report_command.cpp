@@ -14,6 +14,7 @@
 #include "DataLoggerSheetDlg.h"
 #include "FileDialogs.h"
 #include "FileSizeLimit.h"
+#include "HeldInput.h"
 #include "WorkingDirTraps.h"
 #include "HostForm.h"
 #include "RecordingOpener.h"
@@ -207,6 +208,63 @@ TEST_F(Reports, SheetCommandWritesHtmlAndPdfAndOpensIt) {
     f->ShowReportControls(true);
     EXPECT_EQ(btn->isEnabled(), kind != 3) << kind;
   }
+}
+
+// The waiting window and the program's windows are drawn while the PDF is made, and nothing the
+// person does meanwhile acts, then or after: Esc, the close box and a second click on Report, given
+// to the sheet as the waiting window is first drawn, with a repaint of the sheet asked for.
+TEST_F(Reports, WindowsPaintDuringTheConversionAndNothingPressedActs) {
+  class PaintWatch : public QObject {
+   public:
+    explicit PaintWatch(QWidget& sheet) : sheet(sheet) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    bool tempoPainted = false, sheetPainted = false;
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* w = qobject_cast<QWidget*>(watched);
+      if (event->type() != QEvent::Paint || !w) return false;
+      auto* tempo = dynamic_cast<TTempoMessageDlg*>(w->window());
+      if (tempo && !tempoPainted) {
+        tempoPainted = true;
+        cvtest::QueueKey(&sheet, Qt::Key_Escape);
+        cvtest::QueueCloseRequest(&sheet);
+        cvtest::QueueClick(sheet.findChild<QWidget*>("ReportsBtn"));
+        sheet.update();
+      } else if (w->window() == &sheet && tempoPainted && Tempo()) {
+        sheetPainted = true;
+      }
+      return false;
+    }
+
+   private:
+    static bool Tempo() {
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (dynamic_cast<TTempoMessageDlg*>(t) && t->isVisible()) return true;
+      return false;
+    }
+    QWidget& sheet;
+  };
+  QTemporaryDir dir;
+  RecordingOpener opener;
+  auto f = Form();
+  f->show();
+  cvtest::DrainEvents();
+  cv::RecordingFileChooser chooser;
+  chooser.saveAnswers = {dir.filePath("rep.pdf"), dir.filePath("again.pdf")};
+  memo.clear();
+  {
+    PaintWatch watch(*f);
+    f->ReportsBtnClick();
+    cvtest::DrainEvents();
+    EXPECT_TRUE(watch.tempoPainted) << "the waiting window was never drawn";
+    EXPECT_TRUE(watch.sheetPainted) << "the sheet was not drawn while the PDF was made";
+  }
+  EXPECT_TRUE(f->isVisible()) << "Esc or the close box closed the sheet";
+  EXPECT_EQ(chooser.saves.size(), 1u) << "the second click asked for another report";
+  EXPECT_TRUE(QFile::exists(dir.filePath("rep.pdf")));
+  EXPECT_EQ(memo, QStringList({"Creating HTML & PDF files", "HTML & PDF files saved"}));
+  ASSERT_EQ(prompter.shown.size(), 1u);
 }
 
 TEST_F(Reports, FailuresEndInTheErrorBoxWithoutSuccess) {
