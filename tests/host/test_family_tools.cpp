@@ -3,6 +3,7 @@
 // update runs a script chosen in the open dialog, and its MP button opens the MPEG-2 analyser.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -249,8 +250,8 @@ std::vector<std::string> UpdateRecords(int records) {
 
 // Every family's Update Firmware while its update runs: a person presses MP (which would open the
 // port again and talk into the firmware being written), Start, Close, Esc and the close box from
-// its fifth record on, as input queued to the window: the run's own event pumping lets it in, and
-// what comes after its last pass is held until it ends. Nothing acts, then or afterwards: the
+// its fifth record on, as the window system gives it while the meter takes the records: the run
+// serves the window between records, and what comes after its last pass is held until it ends. Nothing acts, then or afterwards: the
 // dialog stays, every record reaches the meter once and in order with nothing between them and no
 // second run, and the update ends with the new version.
 class UpdateUnderFire : public FamilyTools {};
@@ -280,36 +281,39 @@ TEST_P(UpdateUnderFire, NoControlActsWhileAnUpdateRuns) {
       open->selectFile(home.filePath("upd.pro"));
       QMetaObject::invokeMethod(open, "accept");
     });
-    // Were a control to open a window of its own, it must not hold the test.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [dlg] {
-      QWidget* top = QApplication::activeModalWidget();
-      if (top && top != dlg) top->close();
-    });
-    QTimer presser;
-    presser.setInterval(0);
-    QObject::connect(&presser, &QTimer::timeout, [&] {
-      if (QApplication::activeModalWidget() != dlg) return;
-      const std::vector<std::string> lines = sim->Lines();
-      const size_t sent = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*HX", 0) == 0; });
-      if (sent < 5) return;
-      if (!seen.pressed) {
-        seen.atRecord = sent;
-        seen.anyOn = false;
-        closer.start(100);
-      }
-      seen.pressed = true;
-      seen.anyOn = seen.anyOn || startBtn->isEnabled() || closeBtn->isEnabled() || (mpBtn && mpBtn->isEnabled());
-      for (QPushButton* b : {mpBtn, startBtn, closeBtn})
-        if (b) cvtest::QueueClick(b);
-      cvtest::QueueKey(dlg, Qt::Key_Escape);
-      cvtest::QueueCloseRequest(dlg);
+    // The presses come from the window system while the meter takes the records: the simulator's
+    // thread posts them at each record from the fifth on, and the run takes them where it serves
+    // the window. Those the run no longer serves are the person's after the run, and none is made.
+    bool running = true;
+    std::atomic<size_t> sent{0};
+    sim->OnLine([&, dlg](const std::string& line) {
+      if (line.rfind("*HX", 0) != 0 || ++sent < 5) return;
+      const size_t at = sent;
+      QMetaObject::invokeMethod(
+          dlg,
+          [&, dlg, at] {
+            if (!running) return;
+            // Were a control to open a window of its own, it must not hold the test.
+            QWidget* top = QApplication::activeModalWidget();
+            if (top && top != dlg) top->close();
+            if (!seen.pressed) {
+              seen.atRecord = at;
+              seen.anyOn = false;
+            }
+            seen.pressed = true;
+            seen.anyOn = seen.anyOn || startBtn->isEnabled() || closeBtn->isEnabled() || (mpBtn && mpBtn->isEnabled());
+            for (QPushButton* b : {mpBtn, startBtn, closeBtn})
+              if (b) cvtest::QueueClick(b);
+            cvtest::QueueKey(dlg, Qt::Key_Escape);
+            cvtest::QueueCloseRequest(dlg);
+          },
+          Qt::QueuedConnection);
     });
     sim->WaitTxIdle();
     sim->ClearTraffic();
-    presser.start();
     startBtn->click();
-    presser.stop();
+    running = false;
+    sim->OnLine({});
     cvtest::DrainEvents();
     seen.stayed = dlg->isVisible();
     seen.zone = NamedChild<QPlainTextEdit>(dlg, "LogZone")->toPlainText().split('\n', Qt::SkipEmptyParts);

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
+#include <memory>
 
 #include "AppServices.h"
 #include "HeldInput.h"
@@ -23,10 +25,12 @@ class ToolRun : public MainWindowOnCom3<> {
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(DetectOnCom3("Cv3Tools", "corvane3")); }
 };
 
-// The data logger's download lets window events run once per test point. There, the main window's
+// The data logger's download serves the window between its exchanges. What reaches the main
+// window there (the window system's input, or a call another thread posted): the main window's
 // Detect, Select, language items, Exit and tools are off, and Detect, Select, a language item and
-// Exit reached all the same (a path that ignores a control's state) leave the plug-in, its equipment and the language as
-// they are: the download ends whole, and the logger's own Close ends it.
+// Exit reached all the same (a path that ignores a control's state) leave the plug-in, its
+// equipment and the language as they are: the download ends whole, and the logger's own Close
+// ends it.
 TEST_F(ToolRun, NothingFreesOrReloadsThePluginUnderARunningTool) {
   TEquip* const bound = w->equipment;
   const int language = w->languageIndex;
@@ -43,39 +47,43 @@ TEST_F(ToolRun, NothingFreesOrReloadsThePluginUnderARunningTool) {
     auto* data = logger->findChild<QPushButton*>("ReceiveDataBtn");
     auto* close = logger->findChild<QPushButton*>("CloseDataLogBtn");
     ASSERT_TRUE(data && close);
-    auto* during = new QTimer(logger);
-    during->setInterval(1);
-    QObject::connect(during, &QTimer::timeout, logger, [&, during, data, close] {
-      if (data->isEnabled()) return;
-      if (!LogLines(*w).contains("DL: Reading data...")) return;
-      during->stop();
-      seen.asked = true;
-      seen.tools = ToolButtonsEnabled(*w);
-      seen.detect = w->DetectBtn->isEnabled();
-      seen.select = w->SelectBtn->isEnabled();
-      seen.exitButton = w->ExitButton->isEnabled();
-      seen.exitItem = w->FileExitItem->isEnabled();
-      seen.languages = false;
-      for (QAction* a : w->LanguageItems) seen.languages = seen.languages || a->isEnabled();
-      w->DetectBtnClick();
-      w->SelectBtnClick();
-      w->LanguageItems[(language + 1) % 5]->trigger();
-      w->close();
-      // Once the download has ended, the logger's Close.
-      auto* after = new QTimer(close);
-      after->setInterval(5);
-      QObject::connect(after, &QTimer::timeout, close, [after, data, close] {
-        if (!data->isEnabled()) return;
-        after->stop();
-        cvtest::QueueClick(close);
-      });
-      after->start();
+    // Posted from the simulator's thread as the meter takes the fifth value query: the call is
+    // delivered where the download next serves the window.
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    sim->OnLine([&, asked, data, close](const std::string& line) {
+      if (line.rfind("*?DL", 0) != 0 || ++*asked != 5) return;
+      QMetaObject::invokeMethod(
+          w.get(),
+          [&, data, close] {
+            seen.asked = true;
+            seen.tools = ToolButtonsEnabled(*w);
+            seen.detect = w->DetectBtn->isEnabled();
+            seen.select = w->SelectBtn->isEnabled();
+            seen.exitButton = w->ExitButton->isEnabled();
+            seen.exitItem = w->FileExitItem->isEnabled();
+            seen.languages = false;
+            for (QAction* a : w->LanguageItems) seen.languages = seen.languages || a->isEnabled();
+            w->DetectBtnClick();
+            w->SelectBtnClick();
+            w->LanguageItems[(language + 1) % 5]->trigger();
+            w->close();
+            // Once the download has ended, the logger's Close.
+            auto* after = new QTimer(close);
+            after->setInterval(5);
+            QObject::connect(after, &QTimer::timeout, close, [after, data, close] {
+              if (!data->isEnabled()) return;
+              after->stop();
+              cvtest::QueueClick(close);
+            });
+            after->start();
+          },
+          Qt::QueuedConnection);
     });
-    during->start();
     cvtest::QueueClick(data);
   });
   w->DataLogBtn->click();
-  ASSERT_TRUE(seen.asked) << "the download never let events run";
+  sim->OnLine({});
+  ASSERT_TRUE(seen.asked) << "the download never served the window";
   EXPECT_EQ(seen.tools, std::vector<bool>(8, false));
   EXPECT_FALSE(seen.detect);
   EXPECT_FALSE(seen.select);

@@ -724,16 +724,19 @@ TEST_F(LoggerSim, ASheetBuiltOnASilentMeterGivesWayToTheLoggersClose) {
   }
 }
 
-// Receive Names on a 2400-baud line, run as the launcher runs the logger (modal): 2 s in, the
-// close box and a click on Receive Data, then Cancel. The names' read is locked as the download is,
-// with Cancel on: the close box and the click do nothing, then or after; Cancel stops the read,
-// which keeps the lists as they were; the window stays, no value is asked, and only the logger's
-// own Close ends it.
+// Receive Names on a 2400-baud line, run as the launcher runs the logger (modal): as the meter
+// takes the sixth memory's query, the close box and a click on Receive Data, then, at the tenth,
+// Cancel. The names' read is locked as the download is, with Cancel on: the close box and the
+// click do nothing, then or after; Cancel stops the read, which keeps the lists as they were; the
+// window stays, no value is asked, and only the logger's own Close ends it.
 TEST_F(LoggerSim, ClicksDuringTheNamesOnASlowLineStartNothingAndTheWindowStays) {
   using namespace cvtest;
   simOptions.baud = 2400;
   ASSERT_NO_FATAL_FAILURE(ReplaceSim());
   port.Close();
+  // The port on the meter's own time: the fixture's short scale would take a loaded machine's
+  // 40 ms for the meter's told silence, and the close box would rightly give the read up.
+  port.timeScale = 1.0;
   ASSERT_NO_FATAL_FAILURE(SettleAndOpen());
   ASSERT_NO_FATAL_FAILURE(SettleAfterWakeLine());
   sim->ClearTraffic();
@@ -758,23 +761,37 @@ TEST_F(LoggerSim, ClicksDuringTheNamesOnASlowLineStartNothingAndTheWindowStays) 
     size_t linesAtStop = 0;
   } seen;
   int stage = 0;
+  // The presses during the read come from the window system while the meter answers: the
+  // simulator's thread posts them at its lines, and the read takes them where it serves the window.
+  std::atomic<int> queries{0};
+  sim->OnLine([&](const std::string& line) {
+    if (line.rfind("*?SR", 0) != 0) return;
+    const int n = ++queries;
+    if (n == 6) {
+      QMetaObject::invokeMethod(
+          dlg.get(),
+          [&] {
+            seen.cancelOn = Control("CancelDataLogBtn")->isEnabled();
+            seen.namesOff = !Control("ReceiveNamesBtn")->isEnabled();
+            seen.dataOff = !Control("ReceiveDataBtn")->isEnabled();
+            seen.closeOff = !Control("CloseDataLogBtn")->isEnabled();
+            GiveCloseRequest(dlg.get());
+            QueueClick(Control("ReceiveDataBtn"));
+            stage = 1;
+          },
+          Qt::QueuedConnection);
+    } else if (n == 10) {
+      QMetaObject::invokeMethod(
+          dlg.get(), [&] { QueueClick(Control("CancelDataLogBtn")); stage = 2; }, Qt::QueuedConnection);
+    }
+  });
+  // Once the read has ended, in the logger's own event loop.
   QElapsedTimer clock;
   QTimer presser;
   presser.setInterval(10);
   QObject::connect(&presser, &QTimer::timeout, [&] {
     const qint64 ms = clock.elapsed();
-    if (stage == 0 && ms >= 2000) {
-      seen.cancelOn = Control("CancelDataLogBtn")->isEnabled();
-      seen.namesOff = !Control("ReceiveNamesBtn")->isEnabled();
-      seen.dataOff = !Control("ReceiveDataBtn")->isEnabled();
-      seen.closeOff = !Control("CloseDataLogBtn")->isEnabled();
-      GiveCloseRequest(dlg.get());
-      QueueClick(Control("ReceiveDataBtn"));
-      stage = 1;
-    } else if (stage == 1 && ms >= 2500) {
-      QueueClick(Control("CancelDataLogBtn"));
-      stage = 2;
-    } else if (stage == 2 && Log().contains("DataLogger stopped by user")) {
+    if (stage == 2 && Log().contains("DataLogger stopped by user")) {
       seen.linesAtStop = sim->Lines().size();
       clock.restart();
       stage = 3;
@@ -782,9 +799,11 @@ TEST_F(LoggerSim, ClicksDuringTheNamesOnASlowLineStartNothingAndTheWindowStays) 
       seen.stayed = dlg->isVisible() && sim->Lines().size() == seen.linesAtStop;
       QueueClick(Control("CloseDataLogBtn"));
       stage = 4;
-    } else if (stage < 3 && ms >= 20000) {
-      // Stuck (the read went on past Cancel): the line is cut, so that every exchange fails.
-      sim->Stop();
+    } else if (stage < 3 && !Control("ReceiveNamesBtn")->isEnabled()) {
+      clock.restart();
+    } else if (stage < 3 && ms >= 2000) {
+      // The read ended without the stop: the logger's Close, so that the row ends.
+      QueueClick(Control("CloseDataLogBtn"));
       stage = 5;
     }
   });
@@ -795,6 +814,7 @@ TEST_F(LoggerSim, ClicksDuringTheNamesOnASlowLineStartNothingAndTheWindowStays) 
   });
   dlg->exec();
   presser.stop();
+  sim->OnLine({});
   DrainEvents();
   EXPECT_TRUE(seen.cancelOn) << "Cancel was off during the names' read";
   EXPECT_TRUE(seen.namesOff && seen.dataOff && seen.closeOff) << "the logger was live during the names' read";
