@@ -21,10 +21,6 @@ void SetAppTerminating(bool terminating) {
   if (QCoreApplication* app = QCoreApplication::instance()) app->setProperty("cvTerminating", terminating);
 }
 
-void ProcessEvents() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
-
 namespace {
 
 // Holds the idle and hint handlers; a child of the application object, so it goes with it.

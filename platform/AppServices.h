@@ -13,11 +13,8 @@ namespace cv {
 bool AppTerminating();
 void SetAppTerminating(bool terminating);
 
-// Lets the message loop run once (pending events only; never waits).
-void ProcessEvents();
-
 // The idle handler runs each time the message loop has handled its events and is about to wait
-// for more; pumped waits (ProcessEvents) do not run it. Setting one replaces the previous one;
+// for more; pumped waits (processEvents) do not run it. Setting one replaces the previous one;
 // an empty function removes it. RunIdleHandler runs it now (tests, and after a modal tool).
 void SetIdleHandler(std::function<void()> handler);
 void RunIdleHandler();

@@ -377,7 +377,7 @@ TEST(Separators, OverrideThenEnvironmentThenLocale) {
 TEST(AppServices, IdleHandlerRunsWhenTheLoopWaitsNotInPumpedWaits) {
   int runs = 0;
   cv::SetIdleHandler([&] { ++runs; });
-  cv::ProcessEvents();
+  QCoreApplication::processEvents();
   EXPECT_EQ(runs, 0);
   QEventLoop loop;
   QTimer::singleShot(20, &loop, &QEventLoop::quit);

@@ -123,7 +123,7 @@ TEST_F(MeterWaitSim, AGiveUpEndsTheToolOnlyOnceItsRunHasUnwound) {
     // The run goes on a while, letting window events (timers among them) run.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     while (std::chrono::steady_clock::now() < until) {
-      cv::ProcessEvents();
+      QCoreApplication::processEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     shownAtTheRunsEnd = dialog.isVisible();
