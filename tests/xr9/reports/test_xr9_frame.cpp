@@ -209,6 +209,11 @@ TEST(Xr9ReportFrame, ShippedIniStylesTheHeads) {
   conv.DisconnectFromPDFLibrary();
   doc.EndDoc();
   ASSERT_FALSE(doc.Failed());
-  EXPECT_TRUE(outside::PdfFirstPageHasPixel(pdf, [](int r, int g, int b) { return r > 230 && g > 230 && b < 40; }));
-  EXPECT_TRUE(outside::PdfFirstPageHasPixel(pdf, [](int r, int g, int b) { return r > 200 && g < 80 && b < 80; }));
+  // The page's text, read on a failure only, tells a page drawn without the styles from one with
+  // nothing drawn.
+  const auto page = [&] { return "page text: " + outside::PdfText(pdf).toStdString(); };
+  EXPECT_TRUE(outside::PdfFirstPageHasPixel(pdf, [](int r, int g, int b) { return r > 230 && g > 230 && b < 40; }))
+      << page();
+  EXPECT_TRUE(outside::PdfFirstPageHasPixel(pdf, [](int r, int g, int b) { return r > 200 && g < 80 && b < 80; }))
+      << page();
 }
