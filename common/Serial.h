@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "SerialDevice.h"
 
@@ -83,10 +84,18 @@ class TSerial {
 
   // The caller's text is cut to 252 characters in place when longer.
   bool WriteLine(char* text);
-  // buffer: at least 256 bytes; gets the reply line, NUL-terminated.
+  // buffer: at least 256 bytes; gets the reply line, NUL-terminated, as LineText makes it.
   bool ReadLine(char* buffer);
+  // The reply line as it came, every byte kept (a NUL or a control byte among them): the names a
+  // meter lists are its own bytes, and it is asked for a file by them. The line end is not kept.
+  bool ReadLineBytes(std::string& line);
+  // A reply line's bytes as ReadLine gives them: NUL dropped, every other control byte a blank.
+  static std::string LineText(std::string_view bytes);
   bool WaitChar(char expected);
   bool SendCommand(char* text);
+  // The same for a command given as bytes, which go out as they are (a NUL among them), cut to
+  // kMaxCommandLength.
+  bool SendCommand(const std::string& text);
   // The last SendCommand or Transact failed because the instrument took the line and refused it
   // (NAK where ACK was awaited), not because it stayed silent.
   bool Refused() const { return refused_; }
@@ -105,6 +114,7 @@ class TSerial {
   bool WriteRaw(const char* buffer, int n);
   // SendCommand, then ReadRaw of n bytes; 0 when the command failed.
   int AskRaw(char* command, char* buffer, int n, const std::function<void()>& progress = {});
+  int AskRaw(const std::string& command, char* buffer, int n, const std::function<void()>& progress = {});
 
   // A port is a device that can go away. Every exchange starts here (SendCommand, and so Transact
   // and AskRaw; SendBlock, WriteLine, WriteRaw): when the handle is dead (hang-up, I/O error,
@@ -178,7 +188,7 @@ class TSerial {
   bool OpenDevice();
   bool ApplySetup(int newMode, int baud, int byteSize, int parity, int stopBits);
   bool DropHandle();
-  bool PutLine(char* text);
+  bool PutLine(const std::string& text);
   // `bytes` written now: the line is busy until their wire time at the line's rate has passed.
   void Wrote(size_t bytes);
 
