@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "Format.h"
 #include "Messages.h"
@@ -150,6 +151,7 @@ bool TSerial::OpenConfigured(int baud, int byteSize, int parity, int stopBits) {
 }
 
 bool TSerial::DropHandle() {
+  readyTaken_ = false;
   if (handle == cv::kInvalidSerialHandle) return true;
   cv::SerialSetRts(handle, false);
   cv::SerialSetDtr(handle, false);
@@ -348,6 +350,7 @@ std::string TSerial::AwaitedText(Awaited awaited) const {
 
 bool TSerial::WaitChar(char expected) {
   if (!IsOpen() || GivenUp()) return false;
+  if (expected == XON && std::exchange(readyTaken_, false)) return true;
   const WaitSpan span(*this);
   // The XON before a line is the meter getting ready for it; XOFF and ACK, the meter taking it.
   const Awaited awaited = expected == XON ? Awaited::Ready : Awaited::Taken;
@@ -501,6 +504,21 @@ bool TSerial::WriteRaw(const char* buffer, int n) {
   bytesWritten = written;
   Wrote(written);
   return ok && written == static_cast<uint32_t>(n > 0 ? n : 0);
+}
+
+void TSerial::TakeRestOfAnswer(char lastRead) {
+  if (!IsOpen() || GivenUp()) return;
+  // Reads under the mode's time-outs, each ended by the gap after its last byte: the answer's
+  // rest and the mark come at once, so this costs one read's time-out at the most.
+  const WaitSpan span(*this);
+  char rest[64];
+  for (;;) {
+    uint32_t got = 0;
+    const bool ok = ReadWaiting(rest, sizeof rest, &got, Awaited::Reply);
+    if (got > 0) lastRead = rest[got - 1];
+    if (!ok || got < sizeof rest) break;
+  }
+  readyTaken_ = lastRead == XON && !GivenUp();
 }
 
 int TSerial::AskRaw(char* command, char* buffer, int n, const std::function<void()>& progress) {

@@ -112,6 +112,11 @@ class TSerial {
   bool SendBlock(const char* buffer, int n);
   // The n bytes as they are, at once: no carriage return, no handshake (line tests of the meter).
   bool WriteRaw(const char* buffer, int n);
+  // After a raw answer out of form: the rest of it is taken off the line (until the meter falls
+  // silent). `lastRead` is the last byte the raw read took. When the last byte the meter sent is
+  // its ready mark (XON), a byte lost on the way let the read count it as the answer's own: the
+  // next command takes the meter as ready instead of waiting for a second mark.
+  void TakeRestOfAnswer(char lastRead);
   // SendCommand, then ReadRaw of n bytes; 0 when the command failed.
   int AskRaw(char* command, char* buffer, int n, const std::function<void()>& progress = {});
   int AskRaw(const std::string& command, char* buffer, int n, const std::function<void()>& progress = {});
@@ -197,6 +202,7 @@ class TSerial {
   std::string openPath_;
   bool refused_ = false;
   bool lineWentOut_ = false;
+  bool readyTaken_ = false;  // the meter's ready mark was read already (TakeRestOfAnswer)
   std::string command_;  // the last line written, which the next waits are for
   // The wait under way: when it began, and whether the hook has run during it.
   std::chrono::steady_clock::time_point waitBegan_{};

@@ -335,7 +335,11 @@ DownloadResult TFileTransfer::Download(const InstrumentFileEntry& entry, bool te
       break;
     }
     result.status = CheckDownload(buffer.data(), static_cast<size_t>(n), entry.size, result.data, entry.fileType);
-    if (result.status != DownloadStatus::Garbled || GivenUp()) break;
+    if (result.status == DownloadStatus::Ok || GivenUp()) break;
+    // A byte doubled or lost on the way leaves the answer's end, or the analyser's ready mark
+    // taken as part of it, between this answer and the next command.
+    if (equip_.port) equip_.port->TakeRestOfAnswer(static_cast<char>(buffer[static_cast<size_t>(n) - 1]));
+    if (result.status != DownloadStatus::Garbled) break;
   }
   if (result.status == DownloadStatus::BadChecksum) result.why = cv::Format(cv::Msg(cv::msg::xr9::FileBadCrc), shown.c_str());
   if (result.status == DownloadStatus::Garbled) {

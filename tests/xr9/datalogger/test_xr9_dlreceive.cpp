@@ -1078,6 +1078,33 @@ TEST_F(DlReceive, AnEntryGarbledOnTheWayIsAskedAgainThenLeftOutByName) {
   sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
 }
 
+// A byte of a file doubled or lost on the way: that file is told as its checksum not matching, and
+// the line stays in step for the next file, which comes.
+TEST_F(DlReceive, AFileDamagedOnTheWayLeavesTheNextOneInStep) {
+  Analyser([](cvsim::Xr9Profile& p) {
+    p.PutFile(10, "FIRST", kGood);
+    p.PutFile(10, "SECOND", kOther);
+  });
+  for (const auto cable : {cvsim::Faults::Cable::DropByte, cvsim::Faults::Cable::DoubleByte}) {
+    SCOPED_TRACE(cable == cvsim::Faults::Cable::DropByte ? "dropped" : "doubled");
+    for (const QString& f : QDir(folder.path()).entryList(QDir::Files)) QFile::remove(folder.filePath(f));
+    sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+    ListAndTick({0, 1});
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.cable = cable;
+      f.cablePrefix = "*?FL0AFIRST";
+      f.cableByte = 40;  // inside the file
+    });
+    ctl->ReceiveTicked();
+    EXPECT_EQ(Boxes(), QStringList({"Error: These files were not received:\nBad CRC Received for the file FIRST: its "
+                                    "checksum does not match its bytes."}));
+    EXPECT_EQ(ctl->Entry(1).state, TDataLogListEntry::Received);
+    EXPECT_EQ(Stored("SECOND.DL"), kOther);
+    EXPECT_EQ(memo.back(), "Reception has finished.");
+  }
+  sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+}
+
 // What the listing says of entries it leaves out: one too large for any file with its own line,
 // and one summary line for the entries an analyser counts but refuses.
 TEST_F(DlReceive, EntriesLeftOutAreToldOnceEach) {
