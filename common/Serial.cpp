@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "PortProblem.h"
+#include "ReplyForm.h"
 
 namespace {
 
@@ -149,6 +151,7 @@ bool TSerial::OpenConfigured(int baud, int byteSize, int parity, int stopBits) {
 }
 
 bool TSerial::DropHandle() {
+  readyTaken_ = false;
   if (handle == cv::kInvalidSerialHandle) return true;
   cv::SerialSetRts(handle, false);
   cv::SerialSetDtr(handle, false);
@@ -202,22 +205,30 @@ int TSerial::ToldFailure() {
   return 0;
 }
 
-bool TSerial::WriteLine(char* text) { return Revive() && PutLine(text); }
+namespace {
 
-bool TSerial::PutLine(char* text) {
-  size_t len = std::strlen(text);
-  if (len > static_cast<size_t>(kMaxCommandLength)) {
-    text[kMaxCommandLength] = '\0';
-    len = kMaxCommandLength;
-  }
+// The caller's text cut in place to what one command line carries.
+void CutToCommand(char* text) {
+  if (std::strlen(text) > static_cast<size_t>(kMaxCommandLength)) text[kMaxCommandLength] = '\0';
+}
+
+}  // namespace
+
+bool TSerial::WriteLine(char* text) {
+  CutToCommand(text);
+  return Revive() && PutLine(text);
+}
+
+bool TSerial::PutLine(const std::string& text) {
+  const size_t len = std::min(text.size(), static_cast<size_t>(kMaxCommandLength));
   char line[kMaxCommandLength + 1];
-  std::memcpy(line, text, len);
+  std::memcpy(line, text.data(), len);
   line[len] = CR;
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, line, len + 1, &written);
   bytesWritten = written;
   Wrote(written);
-  command_.assign(text, len);
+  command_.assign(text, 0, len);
   return ok;
 }
 
@@ -331,12 +342,15 @@ std::string TSerial::AwaitedText(Awaited awaited) const {
                  : awaited == Awaited::Taken ? cv::msg::WaitingMeterTake
                                              : cv::msg::WaitingMeterAnswer;
   std::string text = cv::Msg(id);
-  if (size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, command_);
+  // A command may carry a name the meter listed with control bytes: shown, they are their codes.
+  if (size_t at = text.find("%s"); at != std::string::npos)
+    text.replace(at, 2, cv::reply::ShownReply(command_, std::string::npos));
   return text;
 }
 
 bool TSerial::WaitChar(char expected) {
   if (!IsOpen() || GivenUp()) return false;
+  if (expected == XON && std::exchange(readyTaken_, false)) return true;
   const WaitSpan span(*this);
   // The XON before a line is the meter getting ready for it; XOFF and ACK, the meter taking it.
   const Awaited awaited = expected == XON ? Awaited::Ready : Awaited::Taken;
@@ -373,11 +387,26 @@ bool TSerial::WaitChar(char expected) {
 }
 
 bool TSerial::ReadLine(char* buffer) {
-  int stored = 0;
-  int received = 0;
+  std::string line;
+  const bool ended = ReadLineBytes(line);
+  const std::string text = LineText(line);
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return ended;
+}
+
+std::string TSerial::LineText(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c != '\0') text += u < 32 || u == 127 ? ' ' : c;
+  }
+  return text;
+}
+
+bool TSerial::ReadLineBytes(std::string& line) {
   int empty = 0;
   bool ended = false;
-  buffer[0] = '\0';
+  line.clear();
   const WaitSpan span(*this);
   while (!ended && empty < kMaxEmptyReads && !GivenUp()) {
     char c = 0;
@@ -390,29 +419,28 @@ bool TSerial::ReadLine(char* buffer) {
       continue;
     }
     empty = 0;
-    if (received >= kMaxReplyLength || c == CR || c == LF) {
+    if (line.size() >= static_cast<size_t>(kMaxReplyLength) || c == CR || c == LF)
       ended = true;  // the byte that ends the line is not kept
-    } else {
-      ++received;
-      if (c != '\0') buffer[stored++] = c;
-    }
-  }
-  buffer[stored] = '\0';
-  for (int i = 0; i < stored; ++i) {
-    const unsigned char u = static_cast<unsigned char>(buffer[i]);
-    if (u < 32 || u == 127) buffer[i] = ' ';
+    else
+      line += c;
   }
   return ended;
 }
 
 bool TSerial::SendCommand(char* text) {
+  CutToCommand(text);
+  return SendCommand(std::string(text));
+}
+
+bool TSerial::SendCommand(const std::string& text) {
   refused_ = false;
   lineWentOut_ = false;
   stray_.clear();
   strayCount_ = 0;
   // The wait for XON is already for this line: the person is told what the meter is to take.
-  command_.assign(text, std::min(std::strlen(text), static_cast<size_t>(kMaxCommandLength)));
-  if (!Revive() || !WaitChar(XON) || !PutLine(text)) return false;
+  const std::string line = text.substr(0, static_cast<size_t>(kMaxCommandLength));
+  command_ = line;
+  if (!Revive() || !WaitChar(XON) || !PutLine(line)) return false;
   lineWentOut_ = true;
   return WaitChar(XOFF) && WaitChar(ACK);
 }
@@ -478,7 +506,27 @@ bool TSerial::WriteRaw(const char* buffer, int n) {
   return ok && written == static_cast<uint32_t>(n > 0 ? n : 0);
 }
 
+void TSerial::TakeRestOfAnswer(char lastRead) {
+  if (!IsOpen() || GivenUp()) return;
+  // Reads under the mode's time-outs, each ended by the gap after its last byte: the answer's
+  // rest and the mark come at once, so this costs one read's time-out at the most.
+  const WaitSpan span(*this);
+  char rest[64];
+  for (;;) {
+    uint32_t got = 0;
+    const bool ok = ReadWaiting(rest, sizeof rest, &got, Awaited::Reply);
+    if (got > 0) lastRead = rest[got - 1];
+    if (!ok || got < sizeof rest) break;
+  }
+  readyTaken_ = lastRead == XON && !GivenUp();
+}
+
 int TSerial::AskRaw(char* command, char* buffer, int n, const std::function<void()>& progress) {
+  CutToCommand(command);
+  return AskRaw(std::string(command), buffer, n, progress);
+}
+
+int TSerial::AskRaw(const std::string& command, char* buffer, int n, const std::function<void()>& progress) {
   if (!SendCommand(command)) return 0;
   return ReadRaw(buffer, n, progress);
 }

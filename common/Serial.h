@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "SerialDevice.h"
 
@@ -83,10 +84,18 @@ class TSerial {
 
   // The caller's text is cut to 252 characters in place when longer.
   bool WriteLine(char* text);
-  // buffer: at least 256 bytes; gets the reply line, NUL-terminated.
+  // buffer: at least 256 bytes; gets the reply line, NUL-terminated, as LineText makes it.
   bool ReadLine(char* buffer);
+  // The reply line as it came, every byte kept (a NUL or a control byte among them): the names a
+  // meter lists are its own bytes, and it is asked for a file by them. The line end is not kept.
+  bool ReadLineBytes(std::string& line);
+  // A reply line's bytes as ReadLine gives them: NUL dropped, every other control byte a blank.
+  static std::string LineText(std::string_view bytes);
   bool WaitChar(char expected);
   bool SendCommand(char* text);
+  // The same for a command given as bytes, which go out as they are (a NUL among them), cut to
+  // kMaxCommandLength.
+  bool SendCommand(const std::string& text);
   // The last SendCommand or Transact failed because the instrument took the line and refused it
   // (NAK where ACK was awaited), not because it stayed silent.
   bool Refused() const { return refused_; }
@@ -103,8 +112,14 @@ class TSerial {
   bool SendBlock(const char* buffer, int n);
   // The n bytes as they are, at once: no carriage return, no handshake (line tests of the meter).
   bool WriteRaw(const char* buffer, int n);
+  // After a raw answer out of form: the rest of it is taken off the line (until the meter falls
+  // silent). `lastRead` is the last byte the raw read took. When the last byte the meter sent is
+  // its ready mark (XON), a byte lost on the way let the read count it as the answer's own: the
+  // next command takes the meter as ready instead of waiting for a second mark.
+  void TakeRestOfAnswer(char lastRead);
   // SendCommand, then ReadRaw of n bytes; 0 when the command failed.
   int AskRaw(char* command, char* buffer, int n, const std::function<void()>& progress = {});
+  int AskRaw(const std::string& command, char* buffer, int n, const std::function<void()>& progress = {});
 
   // A port is a device that can go away. Every exchange starts here (SendCommand, and so Transact
   // and AskRaw; SendBlock, WriteLine, WriteRaw): when the handle is dead (hang-up, I/O error,
@@ -178,7 +193,7 @@ class TSerial {
   bool OpenDevice();
   bool ApplySetup(int newMode, int baud, int byteSize, int parity, int stopBits);
   bool DropHandle();
-  bool PutLine(char* text);
+  bool PutLine(const std::string& text);
   // `bytes` written now: the line is busy until their wire time at the line's rate has passed.
   void Wrote(size_t bytes);
 
@@ -187,6 +202,7 @@ class TSerial {
   std::string openPath_;
   bool refused_ = false;
   bool lineWentOut_ = false;
+  bool readyTaken_ = false;  // the meter's ready mark was read already (TakeRestOfAnswer)
   std::string command_;  // the last line written, which the next waits are for
   // The wait under way: when it began, and whether the hook has run during it.
   std::chrono::steady_clock::time_point waitBegan_{};

@@ -1,6 +1,8 @@
 // The analyser's reply lines as the TV MIRELTO plug-in reads them: identification, version, file
-// count and directory entry. The input is one reply line (cut at 255 characters and at a NUL, as
-// the port's line read gives it). Every reader stays inside the line and keeps its promises.
+// count and directory entry. The input is one reply line of up to 255 bytes: identification and
+// version read it as the port's line text gives it (cut at a NUL), the count and the entries as its
+// bytes came (a listed name may hold a NUL). Every reader stays inside the line and keeps its
+// promises.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,17 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     XR9_FUZZ_CHECK(f <= 1);
   (void)cv::xr9::TXR9Equip::ParseVersionReply(line);
 
+  const std::string bytes(reinterpret_cast<const char*>(data), n);
   int count = -1;
-  if (cv::xr9::TFileTransfer::ParseCount(line, count)) XR9_FUZZ_CHECK(length == 5 && count >= 0 && count <= 255);
+  if (cv::xr9::TFileTransfer::ParseCount(bytes, count))
+    XR9_FUZZ_CHECK(bytes.size() == 5 && count >= 0 && count <= 255);
   // The entry asked is the one the line names, or entry 0.
-  const int index = length >= 5 ? static_cast<int>(std::strtol(std::string(line + 3, 2).c_str(), nullptr, 16)) : 0;
+  const int index = n >= 5 ? static_cast<int>(std::strtol(bytes.substr(3, 2).c_str(), nullptr, 16)) : 0;
   for (int nameLength : {12, 255}) {
     uint32_t fileSize = 0;
     std::string name;
-    if (cv::xr9::TFileTransfer::ParseEntry(line, index, nameLength, fileSize, name)) {
-      XR9_FUZZ_CHECK(length >= 14 && std::strncmp(line, "*FI", 3) == 0);
+    if (cv::xr9::TFileTransfer::ParseEntry(bytes, index, nameLength, fileSize, name)) {
+      XR9_FUZZ_CHECK(n >= 14 && bytes.compare(0, 3, "*FI") == 0);
       XR9_FUZZ_CHECK(!name.empty() && name.size() <= static_cast<size_t>(nameLength));
-      XR9_FUZZ_CHECK(name == std::string(line + 13, name.size()));
+      XR9_FUZZ_CHECK(name == bytes.substr(13, name.size()));
     }
   }
   return 0;

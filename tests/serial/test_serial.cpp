@@ -51,6 +51,8 @@ class SerialSim : public ::testing::Test {
       p.On("*?L255", [](const std::string&) { return cvsim::Answer::Reply(Pattern(255)); });
       p.On("*?L256", [](const std::string&) { return cvsim::Answer::Reply(Pattern(256)); });
       p.On("*?TAB", [](const std::string&) { return cvsim::Answer::Reply(std::string("A\tB\x01\x7f" "C\0D\xe9", 9)); });
+      // The bytes after the query, back as they came (a name with control bytes and a NUL).
+      p.On("*?ECHO", [](const std::string& line) { return cvsim::Answer::Reply("*E" + line.substr(6)); });
     });
   }
   void TearDown() override { cv::SetPortPaths({}); }
@@ -210,6 +212,11 @@ TEST_F(SerialSim, LineProtocolCases) {
        true, Pattern(255) + "||true", "*?L256\r"},
       {"control characters become blanks, NUL is dropped", 0, 0.02, Xon,
        [](TSerial& p, std::string& g) { return TransactText(p, "*?TAB", g); }, true, "A B  CD\xe9", "*?TAB\r"},
+      {"a command given as bytes goes out whole, and a line's bytes come back as they came", 0, 0.02, Xon,
+       [](TSerial& p, std::string& g) {
+         return p.SendCommand(std::string("*?ECHO\x01\0Z\x7f", 10)) && p.ReadLineBytes(g);
+       },
+       true, std::string("*E\x01\0Z\x7f", 6), std::string("*?ECHO\x01\0Z\x7f\r", 11)},
       {"XON while waiting for ACK fails at once", 0, 0.02,
        [](cvsim::Simulator& s) {
          s.UpdateFaults([](cvsim::Faults& f) { f.dropAck = true; });

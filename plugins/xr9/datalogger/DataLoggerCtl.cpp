@@ -123,7 +123,8 @@ void DataLoggerCtl::ListAll() {
   std::string unstored;
   for (int i = 0; i < itemCount_; ++i) {
     const TDataLogListEntry& e = entries_[size_t(i)];
-    if (e.state == TDataLogListEntry::Received && !e.stored) unstored += (unstored.empty() ? "" : ", ") + e.name;
+    if (e.state == TDataLogListEntry::Received && !e.stored)
+      unstored += (unstored.empty() ? "" : ", ") + TFileTransfer::ShownName(e.name);
   }
   if (!unstored.empty() &&
       !AskBoxYesNo(PrompterInForce(), Format(Msg(m::DropUnstoredQuestion).c_str(), unstored.c_str()),
@@ -165,8 +166,9 @@ void DataLoggerCtl::ReceiveTicked() {
   for (int i = 0; i < itemCount_; ++i) {
     if (!ticked_[size_t(i)] || entries_[size_t(i)].state != TDataLogListEntry::ListedOnly) continue;
     if (cut.empty() && (ReceiveEntry(i) || !linkLost_)) continue;
-    if (cut.empty()) cut = entries_[size_t(i)].name;
-    missing += (missing.empty() ? "" : ", ") + entries_[size_t(i)].name;
+    const std::string shown = TFileTransfer::ShownName(entries_[size_t(i)].name);
+    if (cut.empty()) cut = shown;
+    missing += (missing.empty() ? "" : ", ") + shown;
   }
   // Each file that did not come has its line already; one box names them all, with why.
   if (!notReceived_.empty()) {
@@ -188,7 +190,14 @@ void DataLoggerCtl::ReceiveTicked() {
     const std::string line = Format(Msg(m::LinkLostLine).c_str(), missing.c_str());
     LogLine(line);
     HostLog(line);
-    Box(Format(Msg(m::LinkLostBox).c_str(), cut.c_str(), missing.c_str()), m::ErrorCaption);
+    std::string text = Format(Msg(m::LinkLostBox).c_str(), cut.c_str(), missing.c_str());
+    // Another device talking where the analyser was: what it sent is told besides (the wait told
+    // the host log already).
+    if (const std::string stray = equip.StrayCame(); !stray.empty()) {
+      LogLine(stray);
+      text += "\n" + stray;
+    }
+    Box(text, m::ErrorCaption);
   }
   if (listChanged) listChanged();
 }
@@ -204,7 +213,9 @@ bool DataLoggerCtl::ReceiveEntry(int item) {
   TFileTransfer transfer(equip, dlMemo_);
   // A large file takes its time on the line: the log says at its start what is coming (the
   // download's own progress paints it).
-  const std::string coming = Format(Msg(msg::xr9::ReceivingFile).c_str(), entry.name.c_str(), int64_t(entry.size));
+  // The name as the person reads it: a listed name may hold control bytes and NUL.
+  const std::string shown = TFileTransfer::ShownName(entry.name);
+  const std::string coming = Format(Msg(msg::xr9::ReceivingFile).c_str(), shown.c_str(), int64_t(entry.size));
   LogLine(coming);
   HostLog(coming);
   const DownloadResult got = transfer.Download(file, false);
@@ -217,7 +228,7 @@ bool DataLoggerCtl::ReceiveEntry(int item) {
     notReceived_.push_back(got.why);
   }
   if (got.status != DownloadStatus::Ok) return false;
-  store.DecodeDataLogFile(got.data.data(), got.data.size(), entry.name.c_str());
+  store.DecodeDataLogFile(got.data.data(), got.data.size(), shown.c_str());
   entry.state = TDataLogListEntry::Received;
   if (saveReceived && !folder.empty()) entry.stored = StoreReceived(entry.name, got.data);
   return true;

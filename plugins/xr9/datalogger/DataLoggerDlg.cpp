@@ -30,6 +30,7 @@
 #include "PluginHelp.h"
 #include "Text1252.h"
 #include "Xr9Equip.h"
+#include "Xr9Transfer.h"
 
 namespace cv::xr9 {
 
@@ -222,7 +223,7 @@ void TDataLoggerDlg::FillList() {
   filling_ = true;
   FilesCheckList->clear();
   for (int i = 0; i < ctl_.ItemCount(); ++i) {
-    auto* item = new QListWidgetItem(From1252(ctl_.Entry(i).name), FilesCheckList);
+    auto* item = new QListWidgetItem(From1252(TFileTransfer::ShownName(ctl_.Entry(i).name)), FilesCheckList);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(ctl_.Ticked(i) ? Qt::Checked : Qt::Unchecked);
   }

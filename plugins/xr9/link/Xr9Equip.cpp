@@ -13,6 +13,7 @@
 #include "NumFormat.h"
 #include "PortProblem.h"
 #include "Prompt.h"
+#include "ReplyForm.h"
 #include "Serial.h"
 #include "Text1252.h"
 
@@ -174,12 +175,10 @@ bool TXR9Equip::SendBlock(const uint8_t* buffer, int n) {
   return port && port->SendBlock(reinterpret_cast<const char*>(buffer), n);
 }
 
-bool TXR9Equip::QueryRaw(const char* command, char* buffer, int n) {
+bool TXR9Equip::QueryRaw(const std::string& command, char* buffer, int n) {
   if (!port || n < 0) return false;
   BusyScope busy(busy_);
-  char text[kReplyBufferSize];
-  CopyText(text, command, sizeof text);
-  return port->AskRaw(text, buffer, n, [this] { clock->PumpEvents(0, false); }) == n;
+  return port->AskRaw(command, buffer, n, [this] { clock->PumpEvents(0, false); }) == n;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -240,23 +239,37 @@ bool TXR9Equip::VersionReplyInForm(const char* reply) {
 }
 
 bool TXR9Equip::QueryInForm(const char* command, char* reply, const ReplyForm& inForm) {
+  std::string line;
+  const bool ok = QueryLineInForm(command, line, [&](const std::string& bytes) {
+    CopyText(reply, TSerial::LineText(bytes).c_str(), kReplyBufferSize);
+    return inForm(reply);
+  });
+  if (!ok) reply[0] = '\0';  // nothing of a reply out of form is read as the analyser's
+  return ok;
+}
+
+bool TXR9Equip::QueryLineInForm(const std::string& command, std::string& reply, const LineForm& inForm) {
   garbled_ = false;
   for (int attempt = 0; attempt <= kFormRetries; ++attempt) {
-    if (!Query(command, reply)) return false;
+    reply.clear();
+    if (!port || !port->SendCommand(command) || !port->ReadLineBytes(reply)) return false;
     if (inForm(reply)) return true;
     garbledCommand_ = command;
     garbledReply_ = reply;
     // Given up meanwhile, the person ends the exchange; no further ask goes out.
-    if (port && port->GivenUp()) return false;
+    if (port->GivenUp()) return false;
   }
   garbled_ = true;
-  reply[0] = '\0';  // nothing of it is read as the analyser's
+  reply.clear();
   return false;
 }
 
+std::string TXR9Equip::StrayCame() const { return port && port->HeardStray() ? port->StrayText() : std::string(); }
+
 std::string TXR9Equip::GarbledText(const std::string& record) const {
-  return cv::Format(cv::Msg(cv::msg::xr9::ReplyGarbled), record.c_str(), garbledCommand_.c_str(),
-                    garbledReply_.c_str(), kFormRetries + 1);
+  const auto shown = [](const std::string& bytes) { return cv::reply::ShownReply(bytes, std::string::npos); };
+  return cv::Format(cv::Msg(cv::msg::xr9::ReplyGarbled), record.c_str(), shown(garbledCommand_).c_str(),
+                    shown(garbledReply_).c_str(), kFormRetries + 1);
 }
 
 bool TXR9Equip::Identify(TEquipIdent& ident) {
@@ -275,9 +288,11 @@ bool TXR9Equip::Identify(TEquipIdent& ident) {
   }
   // The analyser was found at Detect: one on the line that keeps quiet did not answer. Given up,
   // the tool is closing and no box holds it; a lost line the port's box told gets no second box.
-  if (!port->ToldFailure())
-    cv::ShowBox(cv::CurrentPrompter(), cv::Msg(cv::msg::AnalyserUnanswered), cv::Msg(cv3::ErrorCaption),
-                cv::MsgIcon::Warning);
+  if (!port->ToldFailure()) {
+    std::string text = cv::Msg(cv::msg::AnalyserUnanswered);
+    if (const std::string stray = StrayCame(); !stray.empty()) text += "\n" + stray;
+    cv::ShowBox(cv::CurrentPrompter(), text, cv::Msg(cv3::ErrorCaption), cv::MsgIcon::Warning);
+  }
   return false;
 }
 

@@ -52,7 +52,8 @@ class TXR9Equip : public TEquip {
   bool SendBlock(const uint8_t* buffer, int n);
   // True only when exactly n bytes arrived. While the bytes come in, paint and timer events run
   // (through `clock`), user input does not.
-  bool QueryRaw(const char* command, char* buffer, int n);
+  // The command goes out as its bytes (a name as the analyser listed it, NUL and all).
+  bool QueryRaw(const std::string& command, char* buffer, int n);
   // A query whose reply is taken only in the analyser's own form: `inForm` sees the whole line
   // before any field of it is read. A line out of form (a byte doubled, dropped or changed on the
   // way, an answer out of step) is asked again, kFormRetries more times; still out of form, the
@@ -60,9 +61,16 @@ class TXR9Equip : public TEquip {
   static constexpr int kFormRetries = 2;
   using ReplyForm = std::function<bool(const char* reply)>;
   bool QueryInForm(const char* command, char* reply, const ReplyForm& inForm);
+  // The same over the reply line's bytes as they came (TSerial::ReadLineBytes), for a reply that
+  // names files: the analyser is asked for a file by those bytes.
+  using LineForm = std::function<bool(const std::string& reply)>;
+  bool QueryLineInForm(const std::string& command, std::string& reply, const LineForm& inForm);
   bool Garbled() const { return garbled_; }
   // "<record> came garbled: ..." naming the query and what the analyser answered last.
   std::string GarbledText(const std::string& record) const;
+  // What another device sent on the port during the last exchange, in the port's one line (a
+  // wait on it ran out as on a silent analyser); empty when nothing came but the analyser's.
+  std::string StrayCame() const;
   // An exchange or a tool is running: a second tool does not start meanwhile.
   bool Busy() const { return busy_; }
 

@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "Prompt.h"
+#include "ReplyForm.h"
 #include "Serial.h"
 #include "Text1252.h"
 #include "Xr9Equip.h"
@@ -40,16 +41,6 @@ bool HexDigit(char c, uint32_t& value) {
   return true;
 }
 
-// Bytes of an answer out of form as a person can read them: control bytes as <hh>.
-std::string Printable(const std::string& bytes) {
-  std::string out;
-  for (char c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    out += u < 0x20 || u == 0x7F ? cv::Format("<%02X>", u) : std::string(1, c);
-  }
-  return out;
-}
-
 struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
 };
@@ -65,6 +56,7 @@ void TFileTransfer::Zone(const std::string& line) const {
 bool TFileTransfer::GivenUp() const { return equip_.port && equip_.port->GivenUp(); }
 int TFileTransfer::ToldFailure() const { return equip_.port ? equip_.port->ToldFailure() : 0; }
 
+
 void TFileTransfer::Both(const std::string& line) const {
   Zone(line);
   equip_.Log(line);
@@ -73,18 +65,17 @@ void TFileTransfer::Both(const std::string& line) const {
 // ---------------------------------------------------------------------------------------------
 // Reply pieces
 
-bool TFileTransfer::ParseCount(const char* reply, int& count) {
+bool TFileTransfer::ParseCount(std::string_view reply, int& count) {
   uint32_t value = 0;
-  if (std::strlen(reply) != 5 || std::strncmp(reply, "*FI", 3) != 0 || !HexDigit(reply[3], value) ||
-      !HexDigit(reply[4], value))
+  if (reply.size() != 5 || reply.substr(0, 3) != "*FI" || !HexDigit(reply[3], value) || !HexDigit(reply[4], value))
     return false;
   count = static_cast<int>(value);
   return true;
 }
 
-bool TFileTransfer::ParseEntry(const char* reply, int index, int nameLength, uint32_t& size, std::string& name) {
-  const size_t length = std::strlen(reply);
-  if (length < 14 || std::strncmp(reply, "*FI", 3) != 0) return false;
+bool TFileTransfer::ParseEntry(std::string_view reply, int index, int nameLength, uint32_t& size, std::string& name) {
+  const size_t length = reply.size();
+  if (length < 14 || reply.substr(0, 3) != "*FI") return false;
   // The index the analyser writes back is the one asked: an answer out of step, or one whose
   // fields a lost or doubled byte moved, is not this entry.
   uint32_t echoed = 0;
@@ -93,8 +84,12 @@ bool TFileTransfer::ParseEntry(const char* reply, int index, int nameLength, uin
   for (int i = 5; i < 13; ++i)
     if (!HexDigit(reply[i], value)) return false;
   size = value;
-  name.assign(reply + 13, std::min(length - 13, static_cast<size_t>(nameLength)));
+  name.assign(reply.substr(13, static_cast<size_t>(nameLength)));
   return true;
+}
+
+std::string TFileTransfer::ShownName(const std::string& listed) {
+  return cv::reply::ShownReply(listed, std::string::npos);
 }
 
 bool TFileTransfer::HeaderInForm(const uint8_t* bytes, int fileType, int32_t size) {
@@ -122,30 +117,30 @@ std::string TFileTransfer::EntryText(const InstrumentFileEntry& entry) {
 }
 
 int TFileTransfer::ReadCount(int fileType) {
-  char command[16];
-  std::snprintf(command, sizeof command, "*?FI%02X", fileType);
-  char reply[kReplyBufferSize];
+  std::string reply;
   int count = 0;
-  if (!Ask(command, reply, [&count](const char* r) { return ParseCount(r, count); })) return 0;
+  if (!Ask(cv::Format("*?FI%02X", fileType), reply, [&count](const std::string& r) { return ParseCount(r, count); }))
+    return 0;
   return count;
 }
 
-bool TFileTransfer::Ask(const char* command, char* reply, const TXR9Equip::ReplyForm& inForm) {
+bool TFileTransfer::Ask(const std::string& command, std::string& reply, const TXR9Equip::LineForm& inForm) {
   asked_ = command;
-  const bool ok = equip_.QueryInForm(command, reply, inForm);
+  const bool ok = equip_.QueryLineInForm(command, reply, inForm);
   garbled_ = !ok && equip_.Garbled();
   refused_ = !ok && !garbled_ && equip_.port && equip_.port->Refused();
   unanswered_ = !ok && !refused_ && !garbled_;
   return ok;
 }
 
-bool TFileTransfer::ReadEntry(int fileType, int index, int nameLength, InstrumentFileEntry& entry) {
-  char command[16];
-  std::snprintf(command, sizeof command, "*?FI%02X%02X", fileType, index);
-  char reply[kReplyBufferSize];
+bool TFileTransfer::ReadEntry(int fileType, int index, int nameLength, bool asListed, InstrumentFileEntry& entry) {
+  std::string reply;
   uint32_t size = 0;
   std::string name;
-  if (!Ask(command, reply, [&](const char* r) { return ParseEntry(r, index, nameLength, size, name); })) return false;
+  const auto inForm = [&](const std::string& r) {
+    return ParseEntry(asListed ? r : TSerial::LineText(r), index, nameLength, size, name);
+  };
+  if (!Ask(cv::Format("*?FI%02X%02X", fileType, index), reply, inForm)) return false;
   entry = InstrumentFileEntry{};
   entry.fileType = static_cast<uint8_t>(fileType);
   // A size beyond the 31 bits of the field is beyond every limit: keep it so.
@@ -183,7 +178,7 @@ bool TFileTransfer::ListPlans(std::vector<InstrumentFileEntry>& directory) {
   for (int t = 0; t < 4; ++t) {
     for (int index = 0; index < counts[t]; ++index) {
       InstrumentFileEntry entry;
-      if (!ReadEntry(kPlanTypes[t], index, kPlanNameLength, entry)) {
+      if (!ReadEntry(kPlanTypes[t], index, kPlanNameLength, false, entry)) {
         if (garbled_)
           tellGarbled(cv::Format(cv::Msg(cv::msg::xr9::RecordPlanEntry), index, TypeLabel(kPlanTypes[t]).c_str()));
         continue;
@@ -217,12 +212,21 @@ bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) 
     const int told = ToldFailure();
     listLost_ = !told;
     listCause_ = told ? told : silentId;
-    if (!told)
-      listCut_ = garbled_   ? equip_.GarbledText(cv::Msg(cv::msg::xr9::RecordDlCount))
-                 : refused_ ? cv::Format(cv::Msg(cv::msg::AnalyserRefused), asked_.c_str())
-                            : cv::Msg(listCause_);
     Both(cv::Msg(cv::msg::DlListNotCome));
-    Both(told ? cv::Msg(told) : listCut_);
+    if (told) {
+      Both(cv::Msg(told));
+      return false;
+    }
+    listCut_ = garbled_   ? equip_.GarbledText(cv::Msg(cv::msg::xr9::RecordDlCount))
+               : refused_ ? cv::Format(cv::Msg(cv::msg::AnalyserRefused), asked_.c_str())
+                          : cv::Msg(listCause_);
+    Both(listCut_);
+    // Another device talking on the port is no analyser answering: what it sent is told with the
+    // silence, in the port's words (the wait told the host log already).
+    if (const std::string stray = equip_.StrayCame(); !stray.empty()) {
+      Zone(stray);
+      listCut_ += "\n" + stray;
+    }
     return false;
   };
   if (!equip_.CheckVersion()) {
@@ -250,8 +254,9 @@ bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) 
   std::string firstRefused;
   for (int index = 0; index < count; ++index) {
     InstrumentFileEntry entry;
-    // The name is kept whole, however long: the analyser is asked for the file by it.
-    if (!ReadEntry(kDataLoggerType, index, kMaxReplyLength, entry)) {
+    // The name is kept whole and as its bytes came, however long and whatever control byte or
+    // NUL it holds: the analyser is asked for the file by it.
+    if (!ReadEntry(kDataLoggerType, index, kMaxReplyLength, true, entry)) {
       if (GivenUp() || unanswered_) return cut();
       if (garbled_) {
         garbledEntries_.push_back(equip_.GarbledText(cv::Format(cv::Msg(cv::msg::xr9::RecordDlEntry), index)));
@@ -263,7 +268,7 @@ bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) 
     }
     // One entry beyond every file the analyser can hold is that entry's fault, not the list's.
     if (entry.size > kMaxDataLoggerSize) {
-      Both(cv::Format(cv::Msg(cv::msg::xr9::DlEntryTooBig), entry.name.c_str(), entry.size));
+      Both(cv::Format(cv::Msg(cv::msg::xr9::DlEntryTooBig), ShownName(entry.name).c_str(), entry.size));
       continue;
     }
     directory.push_back(entry);
@@ -304,10 +309,12 @@ DownloadResult TFileTransfer::Download(const InstrumentFileEntry& entry, bool te
   const int n = entry.size + kHeaderBytes + kChecksumBytes;
   // The buffer of each download is sized from its entry, with the NUL the raw read appends.
   std::vector<uint8_t> buffer(static_cast<size_t>(n) + 1);
-  // The file is asked for by its name as the analyser listed it, nothing cut or changed.
+  // The file is asked for by its name as the analyser listed it, nothing cut or changed; what
+  // the person reads of it shows its control bytes by their codes.
   const std::string command = cv::Format("*?FL%02X", entry.fileType) + entry.name;
+  const std::string shown = ShownName(entry.name);
   for (int attempt = 0; attempt <= TXR9Equip::kFormRetries; ++attempt) {
-    if (!equip_.QueryRaw(command.c_str(), reinterpret_cast<char*>(buffer.data()), n)) {
+    if (!equip_.QueryRaw(command, reinterpret_cast<char*>(buffer.data()), n)) {
       // An analyser that sent too little ends with its ready mark, as does one that refused the
       // command; bytes that stop without it (or no bytes at all) are an analyser that stopped
       // answering or is gone, which no damaged file explains.
@@ -323,18 +330,21 @@ DownloadResult TFileTransfer::Download(const InstrumentFileEntry& entry, bool te
       // The ready mark is the analyser's, not the file's; what came before it was the header.
       const int32_t fileBytes = static_cast<int32_t>(got) - 1 - kHeaderBytes;
       result.received = std::max<int32_t>(0, std::min(fileBytes, entry.size));
-      result.why = refused ? cv::Format(cv::Msg(cv::msg::xr9::FileRefused), entry.name.c_str())
-                           : cv::Format(cv::Msg(cv::msg::xr9::FileShort), entry.name.c_str(), result.received, entry.size);
+      result.why = refused ? cv::Format(cv::Msg(cv::msg::xr9::FileRefused), shown.c_str())
+                           : cv::Format(cv::Msg(cv::msg::xr9::FileShort), shown.c_str(), result.received, entry.size);
       break;
     }
     result.status = CheckDownload(buffer.data(), static_cast<size_t>(n), entry.size, result.data, entry.fileType);
-    if (result.status != DownloadStatus::Garbled || GivenUp()) break;
+    if (result.status == DownloadStatus::Ok || GivenUp()) break;
+    // A byte doubled or lost on the way leaves the answer's end, or the analyser's ready mark
+    // taken as part of it, between this answer and the next command.
+    if (equip_.port) equip_.port->TakeRestOfAnswer(static_cast<char>(buffer[static_cast<size_t>(n) - 1]));
+    if (result.status != DownloadStatus::Garbled) break;
   }
-  if (result.status == DownloadStatus::BadChecksum)
-    result.why = cv::Format(cv::Msg(cv::msg::xr9::FileBadCrc), entry.name.c_str());
+  if (result.status == DownloadStatus::BadChecksum) result.why = cv::Format(cv::Msg(cv::msg::xr9::FileBadCrc), shown.c_str());
   if (result.status == DownloadStatus::Garbled) {
     const std::string head(reinterpret_cast<const char*>(buffer.data()), kHeaderBytes);
-    result.why = cv::Format(cv::Msg(cv::msg::xr9::HeaderGarbled), entry.name.c_str(), Printable(head).c_str(),
+    result.why = cv::Format(cv::Msg(cv::msg::xr9::HeaderGarbled), shown.c_str(), ShownName(head).c_str(),
                             TXR9Equip::kFormRetries + 1);
   }
   if (tell && !result.why.empty()) cv::ShowBox(cv::CurrentPrompter(), result.why, cv::Msg(cv3::ErrorCaption), cv::MsgIcon::Error);

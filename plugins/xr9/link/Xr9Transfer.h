@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ControlsOff.h"
@@ -103,8 +104,10 @@ class TFileTransfer {
   // hexadecimal there, gives false.
   // The analyser's forms: a count "*FI" nn; an entry "*FI" ii ssssssss name, ii the index asked,
   // the name of at least one character (the first `nameLength` kept).
-  static bool ParseCount(const char* reply, int& count);
-  static bool ParseEntry(const char* reply, int index, int nameLength, uint32_t& size, std::string& name);
+  static bool ParseCount(std::string_view reply, int& count);
+  static bool ParseEntry(std::string_view reply, int index, int nameLength, uint32_t& size, std::string& name);
+  // A name the analyser listed as the person reads it: its control bytes by their codes ("<01>").
+  static std::string ShownName(const std::string& listed);
   // A download's header: "*FL", the file type and the low 24 bits of the size, all hex.
   static bool HeaderInForm(const uint8_t* bytes, int fileType, int32_t size);
   // The file of a download of received bytes (header, file of `size` bytes, checksum).
@@ -117,14 +120,15 @@ class TFileTransfer {
  private:
   void Zone(const std::string& line) const;
   void Both(const std::string& line) const;
-  bool ReadEntry(int fileType, int index, int nameLength, InstrumentFileEntry& entry);
+  // `asListed`: the name keeps the bytes the analyser listed, else it is the line's text.
+  bool ReadEntry(int fileType, int index, int nameLength, bool asListed, InstrumentFileEntry& entry);
   int ReadCount(int fileType);
   // The last ReadCount or ReadEntry came out of form every time it was asked.
   bool garbled_ = false;
   std::vector<std::string> garbledEntries_;
   // A query of a listing; unanswered_ tells whether it failed for want of an answer (the analyser
   // silent or gone), refused_ whether the analyser took it and refused it; asked_ is the query.
-  bool Ask(const char* command, char* reply, const std::function<bool(const char*)>& inForm);
+  bool Ask(const std::string& command, std::string& reply, const std::function<bool(const std::string&)>& inForm);
 
   TXR9Equip& equip_;
   LineSink zone_;

@@ -703,6 +703,94 @@ TEST_F(DlReceive, ATransferOnASilentAnalyserEndsOnCloseAndNamesWhatDidNotCome) {
   cv::SetHostIniPath("");
 }
 
+// Another device keeps talking on the port where the analyser was (a GPS mouse): LIST ALL waits
+// on it as on a silent analyser. Left once the dialog says what it waits for and what came, the
+// dialog goes long before the line's time-out, as on a silent analyser; left alone, the listing
+// ends at that time-out and says what came. Nothing goes out on the wire; the list stays.
+TEST_F(DlReceive, ListAllOnADeviceThatKeepsTalkingEndsAsOnASilentAnalyser) {
+  using namespace cvtest;
+  constexpr int kReadMs = 1005;
+  const QString strayPrefix = "COM1 sends text that is not the meter's answer: ";
+  ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
+  Analyser([&](cvsim::Xr9Profile& p) { p.PutFile(10, "FIRST", kGood); });
+  // The analyser's list on a fresh link at `scale`, then the device in its place.
+  const auto listedThenTalking = [&](double scale, TDataLoggerDlg* d) {
+    sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+    port.Close();
+    port.timeScale = scale;
+    ASSERT_NO_FATAL_FAILURE(OpenLink());
+    if (d) {
+      d->findChild<QPushButton*>("ListAllBtn")->click();
+      ASSERT_EQ(d->findChild<QListWidget*>("FilesCheckList")->count(), 1);
+    } else {
+      ctl->ListAll();
+      ASSERT_EQ(ctl->ItemCount(), 1);
+    }
+    sim->WaitTxIdle();
+    sim->ClearTraffic();
+    host.Clear();
+    memo.clear();
+    prompter.shown.clear();
+    sim->UpdateFaults([](cvsim::Faults& f) { f.chatter = cvsim::kGpsChatter; });
+  };
+  // The device's text as the tool tells it: from wherever it was in its sentences.
+  const auto toldWhatCame = [&](const QString& line) {
+    if (!line.startsWith(strayPrefix)) return false;
+    QString came = line.mid(strayPrefix.size());
+    if (came.endsWith("...")) came.chop(3);
+    const QString sent = QString(cvsim::kGpsChatter).replace("\r\n", " ");
+    return came.size() >= 20 && (sent + sent).contains(came.trimmed());
+  };
+  const auto atMostTheVersionQuery = [&] {
+    const std::vector<std::string> lines = sim->Lines();
+    return lines.empty() || lines == std::vector<std::string>{"*?VE"};
+  };
+  for (const Leave way : kLeaves) {
+    SCOPED_TRACE(LeaveName(way));
+    constexpr double kScale = 0.5;
+    TDataLoggerDlg d(&host.form, *equip);
+    ASSERT_TRUE(d.LoadSettings());
+    d.show();
+    d.activateWindow();
+    ASSERT_NO_FATAL_FAILURE(listedThenTalking(kScale, &d));
+    auto* memoZone = d.findChild<QPlainTextEdit*>("DLMemo");
+    memoZone->clear();
+    const LeftAtWait seen = LeaveAtWait(d, *d.findChild<QPushButton*>("CloseBtn"),
+                                        *d.findChild<QPushButton*>("ListAllBtn"), way, kScale, {}, {}, kReadMs);
+    ASSERT_TRUE(seen.shown) << "the dialog never said what it waits for";
+    // The analyser's last ready mark may still wait in the port: its version query goes out then,
+    // and the wait is for the device to take it.
+    EXPECT_TRUE(seen.awaited.startsWith("Waiting for the meter") && seen.awaited.endsWith(" *?VE"))
+        << seen.awaited.toStdString();
+    EXPECT_TRUE(seen.howToLeave.startsWith(strayPrefix)) << seen.howToLeave.toStdString();
+    EXPECT_EQ(seen.howToLeave.section('\n', 1), "Close or Esc gives it up.");
+    EXPECT_TRUE(seen.ended);
+    EXPECT_TRUE(seen.inTime) << "the listing waited for the line's time-out";
+    EXPECT_TRUE(atMostTheVersionQuery()) << "a line went out after the one the device did not take";
+    EXPECT_TRUE(prompter.shown.empty()) << Boxes().join('|').toStdString();
+    EXPECT_EQ(d.findChild<QListWidget*>("FilesCheckList")->count(), 1) << "a listing given up replaced the list";
+    const QStringList log = host.Lines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), toldWhatCame)) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("The tool was closed while the meter kept it waiting.")) << log.join('\n').toStdString();
+  }
+  // Nobody leaves: the listing ends at the line's time-out, as on a silent analyser, and its memo
+  // and box say what came besides that the analyser did not answer.
+  ASSERT_NO_FATAL_FAILURE(listedThenTalking(kTimeScale, nullptr));
+  const auto start = std::chrono::steady_clock::now();
+  ctl->ListAll();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3 * SilentWait(kTimeScale, kReadMs)) << "beyond the time-out";
+  EXPECT_TRUE(atMostTheVersionQuery());
+  EXPECT_EQ(ctl->ItemCount(), 1);
+  ASSERT_EQ(memo.size(), 3) << memo.join('\n').toStdString();
+  EXPECT_EQ(memo.mid(0, 2), QStringList({"The list of DataLogger files did not come.", "The analyser did not answer."}));
+  EXPECT_TRUE(toldWhatCame(memo[2])) << memo[2].toStdString();
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text, memo.join('\n'));
+  sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+  cv::SetRegistryFile("");
+  cv::SetHostIniPath("");
+}
+
 // A file that takes seconds to come at the line's rate is the analyser answering all along: the
 // dialog never says it waits for the meter while the bytes come in, and the file is stored whole.
 TEST_F(DlReceive, ALongDownloadIsNoWaitOnTheAnalyser) {
@@ -990,6 +1078,33 @@ TEST_F(DlReceive, AnEntryGarbledOnTheWayIsAskedAgainThenLeftOutByName) {
   sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
 }
 
+// A byte of a file doubled or lost on the way: that file is told as its checksum not matching, and
+// the line stays in step for the next file, which comes.
+TEST_F(DlReceive, AFileDamagedOnTheWayLeavesTheNextOneInStep) {
+  Analyser([](cvsim::Xr9Profile& p) {
+    p.PutFile(10, "FIRST", kGood);
+    p.PutFile(10, "SECOND", kOther);
+  });
+  for (const auto cable : {cvsim::Faults::Cable::DropByte, cvsim::Faults::Cable::DoubleByte}) {
+    SCOPED_TRACE(cable == cvsim::Faults::Cable::DropByte ? "dropped" : "doubled");
+    for (const QString& f : QDir(folder.path()).entryList(QDir::Files)) QFile::remove(folder.filePath(f));
+    sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+    ListAndTick({0, 1});
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.cable = cable;
+      f.cablePrefix = "*?FL0AFIRST";
+      f.cableByte = 40;  // inside the file
+    });
+    ctl->ReceiveTicked();
+    EXPECT_EQ(Boxes(), QStringList({"Error: These files were not received:\nBad CRC Received for the file FIRST: its "
+                                    "checksum does not match its bytes."}));
+    EXPECT_EQ(ctl->Entry(1).state, TDataLogListEntry::Received);
+    EXPECT_EQ(Stored("SECOND.DL"), kOther);
+    EXPECT_EQ(memo.back(), "Reception has finished.");
+  }
+  sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+}
+
 // What the listing says of entries it leaves out: one too large for any file with its own line,
 // and one summary line for the entries an analyser counts but refuses.
 TEST_F(DlReceive, EntriesLeftOutAreToldOnceEach) {
@@ -1017,15 +1132,65 @@ TEST_F(DlReceive, EntriesLeftOutAreToldOnceEach) {
   EXPECT_EQ(Boxes(), QStringList());
 }
 
-// A name longer than 32 characters is asked for as the analyser listed it, whole.
+// Names the analyser lists with control bytes, a NUL, more than 32 characters or as "." go
+// through LIST ALL and RECEIVE SELECTED FILES of the dialog: each file is asked for by the bytes
+// listed, and comes; the list and the memo show the control bytes by their codes, and the stored
+// file's name carries none of them, nor hides.
 TEST_F(DlReceive, AFileIsAskedForByTheNameAsListed) {
-  const std::string longName = "SITE_MADRID_NORTE_TOWER_B_2026-12-12_LONG";
-  ASSERT_GT(longName.size(), 32u);
-  Analyser([&](cvsim::Xr9Profile& p) { p.PutFile(10, longName, kGood); });
-  ListAndTick({0});
-  EXPECT_EQ(ctl->Entry(0).name, longName);
-  ctl->ReceiveTicked();
+  struct Row {
+    std::string listed;
+    QString shown;
+    QString stored;
+  } rows[] = {
+      {"CTRL\x01\x1B[2J", "CTRL<01><1B>[2J", "CTRL__[2J.DL"},
+      {std::string("NUL\0INSIDE", 10), "NUL<00>INSIDE", "NUL_INSIDE.DL"},
+      {"SITE_MADRID_NORTE_TOWER_B_2026-12-12\tLONG", "SITE_MADRID_NORTE_TOWER_B_2026-12-12<09>LONG",
+       "SITE_MADRID_NORTE_TOWER_B_2026-12-12_LONG.DL"},
+      {".", ".", "_.DL"},
+  };
+  ASSERT_GT(rows[2].listed.size(), 32u);
+  ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
+  QTemporaryDir store;
+  ASSERT_TRUE(store.isValid());
+  Analyser([&](cvsim::Xr9Profile& p) {
+    for (const Row& r : rows) p.PutFile(10, r.listed, kGood);
+  });
+  TDataLoggerDlg d(&host.form, *equip);
+  ASSERT_TRUE(d.LoadSettings());
+  auto* list = d.findChild<QListWidget*>("FilesCheckList");
+  ASSERT_NE(list, nullptr);
+  d.findChild<QLineEdit*>("NameFolderEdit")->setText(store.path());
+  d.show();
+  d.activateWindow();
+  d.findChild<QPushButton*>("ListAllBtn")->click();
+  ASSERT_EQ(list->count(), int(std::size(rows)));
+  for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Checked);
+  sim->WaitTxIdle();
+  sim->ClearTraffic();
+  prompter.shown.clear();
+  d.findChild<QPushButton*>("ReceiveFileBtn")->click();
   EXPECT_EQ(Boxes(), QStringList());
-  EXPECT_EQ(ctl->Entry(0).state, TDataLogListEntry::Received);
-  EXPECT_EQ(Stored(QString::fromStdString(longName) + ".DL"), kGood);
+  const std::vector<std::string> lines = sim->Lines();
+  const QString memo = d.findChild<QPlainTextEdit*>("DLMemo")->toPlainText();
+  for (int i = 0; i < int(std::size(rows)); ++i) {
+    const Row& r = rows[size_t(i)];
+    SCOPED_TRACE(r.shown.toStdString());
+    EXPECT_EQ(d.Ctl().Entry(i).name, r.listed);
+    EXPECT_EQ(list->item(i)->text(), r.shown);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?FL0A" + r.listed), 1);
+    EXPECT_EQ(d.Ctl().Entry(i).state, TDataLogListEntry::Received);
+    EXPECT_TRUE(memo.contains("Receiving " + r.shown + " (" + QString::number(kGood.size()) + " bytes).")) << memo.toStdString();
+    QFile stored(store.filePath(r.stored));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll().toStdString(), kGood);
+  }
+  EXPECT_FALSE(memo.contains(QChar(0x1B)) || memo.contains(QChar(1))) << "a control byte reached the memo";
+  QStringList expected;
+  for (const Row& r : rows) expected << r.stored;
+  expected.sort();
+  QStringList present = QDir(store.path()).entryList(QDir::Files | QDir::Hidden);
+  present.sort();
+  EXPECT_EQ(present, expected);
+  cv::SetRegistryFile("");
+  cv::SetHostIniPath("");
 }

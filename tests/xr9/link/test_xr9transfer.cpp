@@ -361,6 +361,16 @@ TEST_F(Xr9Transfer, Downloads) {
          f.cableAtLine = 1;
        },
        DownloadStatus::Ok, "", {}},
+      // A byte of the header lost on the way: the ready mark after the answer fills the count, and
+      // the answer is asked again all the same.
+      {"a header byte dropped once, then whole", Pattern(300),
+       [](cvsim::Xr9Profile&, cvsim::Faults& f) {
+         f.cable = cvsim::Faults::Cable::DropByte;
+         f.cablePrefix = "*?FL";
+         f.cableByte = 4;
+         f.cableAtLine = 1;
+       },
+       DownloadStatus::Ok, "", {}},
       // Bytes that stop with no ready mark after them: the analyser stopped answering, or its line
       // went away; the caller tells it.
       {"bytes that stop, the line up", Pattern(300),
