@@ -34,6 +34,13 @@ unsigned HexField(const std::string& text, size_t pos, size_t length) {
 
 std::string DataReplyFault(const std::string& reply) { return cv::reply::FormFault(reply, "*DL..xxx"); }
 
+std::string TimeStampReplyFault(const std::string& reply) {
+  static constexpr std::string_view kTime = "*TPxx:xx:xx", kTimeAndDay = "*TPxx:xx:xx,xx/xx/xx";
+  if (reply == "*TP") return {};
+  // The form nearer the reply's length is the one it is told against.
+  return cv::reply::FormFault(reply, reply.size() * 2 < kTime.size() + kTimeAndDay.size() ? kTime : kTimeAndDay);
+}
+
 std::string NotMeasurableCell() { return cv::Msg(msg::DlNotMeasurable).substr(0, kCellLength); }
 
 const TLoggerFamily& Corvane3LoggerFamily() {

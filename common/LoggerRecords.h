@@ -55,6 +55,10 @@ bool ParseTPStatus(const std::string& reply);
 // Why a reply is not so (words for the person), empty when it is.
 std::string DataReplyFault(const std::string& reply);
 inline bool DataReplyInForm(const std::string& reply) { return DataReplyFault(reply).empty(); }
+// A "*?TP" reply as the meter writes it: "*TP", then no stamp (a test point never logged), the
+// time "hh:mm:ss", or the time and the day "hh:mm:ss,dd/mm/yy"; nothing after. Why a reply is not
+// so, empty when it is: a stamp out of form is asked for again and never kept.
+std::string TimeStampReplyFault(const std::string& reply);
 // "*?DL" reply of `memory`: the cell text (at most 15 characters; empty for a reply out of form).
 // Its number is DataValue's, so every tool that shows a logged value shows the same one. A flag
 // other than '=', '<' and '>', or a BER above 1 (no error rate), is a value the meter could not

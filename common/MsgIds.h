@@ -73,6 +73,10 @@ constexpr int SpecTakingSnap = 33044;
 constexpr int SpecFreqError = 33045;
 constexpr int SpecLevelError = 33046;
 constexpr int SpecSnapsFinished = 33047;
+// A quick sweep's reply that stayed out of the meter's form (33910-33919).
+constexpr int SpecQuickBandGarbled = 33910;    // %s: what came, %d: times asked, %s: why
+constexpr int SpecQuickHeaderGarbled = 33911;  // %s: what came, %d: times asked, %s: why
+constexpr int SpecQuickBlockGarbled = 33912;   // %d: block, %d: times asked, %s: why, %d: points taken
 constexpr int SpecAskLvError = 33048;
 constexpr int SpecBadLevelAnswer = 33049;
 constexpr int SpecMeasImpossible = 33050;
@@ -508,6 +512,7 @@ constexpr int ScriptHexRefused = 34041;
 constexpr int ScriptHexNotSent = 34042;       // a record the program cannot send; the cause follows
 constexpr int ScriptHexFileMissing = 34050;   // "The update file %s is not there: nothing of it was sent."
 constexpr int ScriptInBootMonitor = 34051;    // "The equipment waits in its boot monitor: ..."
+constexpr int ScriptVersionGarbled = 34910;  // %s: what came, %d: times asked, %s: why
 
 // ---- Text editor, CSV viewer, language (36000-36999) ----
 // Numbered texts of the editor.
@@ -1214,6 +1219,9 @@ constexpr int DlDataNotCome = 38084;
 // A value that came out of the meter's form, and a cell the meter could not measure (38910-38919).
 constexpr int DlDataGarbled = 38910;  // %d: memory, %d: test point, %s: why
 constexpr int DlNotMeasurable = 38911;
+// A name's reply that stayed out of the meter's form (38810-38819).
+constexpr int DlMemoryGarbled = 38810;  // %d: memory, %s: why
+constexpr int DlTPGarbled = 38811;      // %d: test point, %s: why
 // The memory group's two items: the same English words as the test points' ones, which some
 // languages give the gender of "memories".
 constexpr int DlMemOnlySelected = 38095;

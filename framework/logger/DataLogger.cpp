@@ -53,9 +53,14 @@ constexpr const char* kDataForm = "*DL..xxx";
 }  // namespace
 
 bool TDataLogger::QueryInForm(const char* format, int a, int b, const char* pattern, std::string& reply) {
+  return QueryInForm(format, a, b, [pattern](const std::string& line) { return cv::reply::FormFault(line, pattern); },
+                     reply);
+}
+
+bool TDataLogger::QueryInForm(const char* format, int a, int b, const std::function<std::string(const std::string&)>& fault,
+                              std::string& reply) {
   const cv::reply::FormedReply got =
-      cv::reply::AskInForm([&](std::string& line) { return Query(format, a, b, line); },
-                           [pattern](const std::string& line) { return cv::reply::FormFault(line, pattern); });
+      cv::reply::AskInForm([&](std::string& line) { return Query(format, a, b, line); }, fault);
   reply = got.reply;
   if (got.InForm() || !got.answered) return got.answered;
   failedWhy = got.fault;
@@ -111,8 +116,8 @@ bool TDataLogger::ReadTPs() {
     tp.name = "TP" + std::to_string(n);
     tp.timeStamp.clear();
     if (ReadsTimeStamps()) {
-      if (!(ok = Query("*?TP%02X", n, 0, reply))) break;
-      if (reply.size() > 3) tp.timeStamp = reply.substr(3, kTimeStampLength);
+      if (!(ok = QueryInForm("*?TP%02X", n, 0, TimeStampReplyFault, reply))) break;
+      tp.timeStamp = reply.substr(3, kTimeStampLength);
     }
     tp.number = static_cast<uint8_t>(n);
   }

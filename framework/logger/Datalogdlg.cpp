@@ -343,8 +343,14 @@ bool TDataLoggerDlg::ReceiveNames() {
     equipment->Log(cv::Msg(msg::DlStopped));
   } else {
     std::vector<std::string> notCome;
-    if (logger.failedMemory) notCome.push_back(cv::Format(cv::Msg(msg::DlMemoryNotCome), logger.failedMemory));
-    if (logger.failedTP) notCome.push_back(cv::Format(cv::Msg(msg::DlTPNotCome), logger.failedTP));
+    // A reply that stayed out of the meter's form came: the box says why rather than that nothing did.
+    const bool garbled = !logger.failedWhy.empty();
+    if (logger.failedMemory)
+      notCome.push_back(garbled ? cv::Format(cv::Msg(msg::DlMemoryGarbled), logger.failedMemory, logger.failedWhy)
+                                : cv::Format(cv::Msg(msg::DlMemoryNotCome), logger.failedMemory));
+    if (logger.failedTP)
+      notCome.push_back(garbled ? cv::Format(cv::Msg(msg::DlTPGarbled), logger.failedTP, logger.failedWhy)
+                                : cv::Format(cv::Msg(msg::DlTPNotCome), logger.failedTP));
     if (!LogIfTold(notCome)) {
       const std::string text = cv::Msg(msg::DlCommError);
       equipment->Log(text);

@@ -7,9 +7,12 @@
 #include <fstream>
 #include <system_error>
 
+#include "Format.h"
+#include "IdentityReplies.h"
 #include "MsgIds.h"
 #include "Messages.h"
 #include "Pll.h"
+#include "ReplyForm.h"
 
 using cv::script::Hex;
 using cv::script::IfLevels;
@@ -425,14 +428,20 @@ bool TScriptEngine::DoIfVer() {
     case IfLevels::Open::Overflow: resultText = "(IF LEVELS) ERROR"; return false;
     case IfLevels::Open::Opened: break;
   }
-  std::string reply;
-  if (!Query("*?VE", reply)) {
+  // The version decides which blocks of the script run: it is taken only from a reply in the
+  // meter's own form, asked again when the line garbled it.
+  const cv::reply::FormedReply got = cv::reply::AskInForm(
+      [this](std::string& line) { return Query("*?VE", line); },
+      [](const std::string& line) { return cv::reply::VersionFault(line); });
+  if (!got.InForm()) {
+    if (got.answered)
+      AddZone(cv::Format(cv::Msg(cv::msg::ScriptVersionGarbled), cv::reply::ShownReply(got.reply), got.asked, got.fault));
     ifLevels.SetOutcome(false);
     resultText = "(UNKNOWN VERSION) ERROR";
     return false;
   }
-  // A reply naming no version compares as version 0.
-  cv::script::ReadVersionReply(reply, dialect->versionMark, version);
+  // A reply in form without the dialect's mark before its figure compares as version 0.
+  cv::script::ReadVersionReply(got.reply, dialect->versionMark, version);
   const char sign = Tok(1)[0];
   double wanted = 0;
   ReadDouble(Tok(2), wanted);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Chan3.h"
 #include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
@@ -54,16 +55,11 @@ TMonitorPoller::Check NumberOrNone(const char* echo) {
   };
 }
 
-// The plan header and the channel of the channel lookup: the command's letters, then "!!", or at
-// least the plan's name and channel count, or the channel's name.
-std::string PlanHeaderFault(const std::string& reply) {
-  if (reply == "*JI!!" || (reply.compare(0, 3, "*JI") == 0 && reply.size() >= 13)) return {};
-  return cv::reply::LengthFault(reply.size(), 13);
-}
-std::string ChannelFault(const std::string& reply) {
-  if (reply == "*CI!!" || (reply.compare(0, 3, "*CI") == 0 && reply.size() >= 7)) return {};
-  return cv::reply::LengthFault(reply.size(), 7);
-}
+// The plan header and the channel of the channel lookup, in the form every reader of the plan
+// memory takes them (Chan3.h), so the monitor never names a channel from a reply that reader
+// refuses.
+std::string PlanHeaderFault(const std::string& reply) { return PlanInfoFault(reply); }
+std::string ChannelFault(const std::string& reply) { return ChannelInfoFault(reply); }
 
 std::vector<std::string> Split(const std::string& text) {
   std::vector<std::string> out;
@@ -374,9 +370,11 @@ void TMonitorPoller::StepChannel(bool up) {
   if (!answered || Field(reply, 3, 2) == "!!") return fail(answered, m::MonStepActivePlanError, m::MonStepNoActivePlan);
   char command[16];
   std::snprintf(command, sizeof command, "*?JI%02x", HexAt(reply, 3, 2));
-  answered = link.query(command, reply);
-  reply = Field(reply, 0, 13);
-  if (!answered || Field(reply, 3, 2) == "!!") return fail(answered, m::MonStepPlanError, m::MonNoPlan);
+  // The channel count is taken from the header only in the form the channel look-up takes it: a
+  // garbled one would step to a channel the plan does not hold.
+  const Lookup plan = AskLookup(command, PlanHeaderFault, reply);
+  if (plan != Lookup::Found)
+    return fail(plan == Lookup::None, plan == Lookup::Garbled ? m::MonBadAnswer : m::MonStepPlanError, m::MonNoPlan);
   const int count = static_cast<int>(HexAt(reply, 11, 2));
   answered = link.query("*?CH", reply);
   reply = Field(reply, 0, 5);

@@ -461,7 +461,48 @@ long HexField(const char* text, size_t at, size_t length) {
 
 int32_t Signed16(long word) { return static_cast<int16_t>(static_cast<uint16_t>(word)); }
 
+// The tuned frequency's reply, whose band letter the header's words are read for.
+std::string BandFault(const std::string& reply) { return cv::reply::FormFault(reply, "*FR.xxxx"); }
+
 }  // namespace
+
+std::string TSpectrumSweep::QuickHeaderFault(const std::string& reply) {
+  return cv::reply::FormFault(reply, "*SPHxxxx|xx|xxxx|xxxx|xxxx");
+}
+
+bool TSpectrumSweep::DecodeQuickHeader(const std::string& reply, bool terrestrial, QuickHeader& header) {
+  if (!QuickHeaderFault(reply).empty()) return false;
+  const char* text = reply.c_str();
+  const long start = HexField(text, 4, 4), step = HexField(text, 8, 2);
+  if (terrestrial) {
+    header.initial = static_cast<float>(start * 0.05 - 38.9);
+    header.step = static_cast<float>(step * 0.05);
+  } else {
+    header.initial = static_cast<float>((start & 0x7FFF) * 0.125 - 479.5);
+    header.step = static_cast<float>(step * 0.125);
+  }
+  header.points = static_cast<int32_t>(HexField(text, 10, 4));
+  header.factor = Signed16(HexField(text, 14, 4));
+  header.offset = Signed16(HexField(text, 18, 4));
+  return true;
+}
+
+std::string TSpectrumSweep::QuickBlockFault(const std::string& reply, int32_t points) {
+  return cv::reply::FormFault(reply, "*SPS." + std::string(2 * static_cast<size_t>(std::max(points, 0)), 'x'));
+}
+
+cv::reply::FormedReply TSpectrumSweep::AskQuickReply(const std::string& command,
+                                                     const std::function<std::string(const std::string&)>& fault) {
+  return cv::reply::AskInForm(
+      [&](std::string& line) {
+        char reply[256] = {};
+        const bool answered = link.Query(command.c_str(), reply);
+        reply[255] = 0;
+        line = reply;
+        return answered;
+      },
+      fault);
+}
 
 // The stopped sweep (or a measurement) is still inside its wait: starting now would let it carry
 // on inside the new run. The new run starts once it has unwound.
@@ -504,14 +545,14 @@ void TSpectrumSweep::StartQuickSweep() {
     if (c >= 'A' && c <= 'D') view.SetReferenceItem(c - '8');
   }
   link.SendCommand("*SPY1");
-  ReadQuickSweepHeader();
+  const bool headerInForm = ReadQuickSweepHeader();
   // Given up, the header was not read: no box about its values holds the closing window.
   if (link.GivenUp()) {
     RestoreLastSweep();
     Log(msg::CauseGivenUp);
     return;
   }
-  if (!CheckQuickSweep()) {
+  if (!headerInForm || !CheckQuickSweep()) {
     RestoreLastSweep();
     return;
   }
@@ -579,31 +620,31 @@ void TSpectrumSweep::RestoreLastSweep() {
   startFailed = true;
 }
 
-void TSpectrumSweep::ReadQuickSweepHeader() {
-  char reply[256] = {};
+bool TSpectrumSweep::ReadQuickSweepHeader() {
   // The header's words cannot be decoded without the band: an unanswered band leaves the
-  // header unread.
-  if (link.Query("*?FR", reply) && std::strlen(reply) >= 4) {
-    const bool terrestrial = reply[3] == 'T';
-    std::memset(reply, 0, sizeof reply);
-    if (link.Query("*?SPH", reply)) {
-      const long start = HexField(reply, 4, 4), step = HexField(reply, 8, 2), count = HexField(reply, 10, 4),
-                 factor = HexField(reply, 14, 4), offset = HexField(reply, 18, 4);
-      if (start >= 0 && step >= 0 && count >= 0 && factor >= 0 && offset >= 0) {
-        if (terrestrial) {
-          initialFreq = static_cast<float>(start * 0.05 - 38.9);
-          stepFreq = static_cast<float>(step * 0.05);
-        } else {
-          initialFreq = static_cast<float>((start & 0x7FFF) * 0.125 - 479.5);
-          stepFreq = static_cast<float>(step * 0.125);
-        }
-        quickPoints = static_cast<int32_t>(count);
-        quickFactor = Signed16(factor);
-        quickOffset = Signed16(offset);
-      }
+  // header unread. A band or header the line garbled is told, and nothing of it is taken.
+  auto garbled = [this](int id, const cv::reply::FormedReply& got) {
+    const std::string text = cv::Format(cv::Msg(id), cv::reply::ShownReply(got.reply), got.asked, got.fault);
+    link.Log(text);
+    view.ErrorBox(cv::Msg(msg::SpecErrorCaption), text);
+    return false;
+  };
+  const cv::reply::FormedReply band = AskQuickReply("*?FR", BandFault);
+  if (band.answered && !band.InForm()) return garbled(msg::SpecQuickBandGarbled, band);
+  if (band.InForm()) {
+    const cv::reply::FormedReply header = AskQuickReply("*?SPH", QuickHeaderFault);
+    if (header.answered && !header.InForm()) return garbled(msg::SpecQuickHeaderGarbled, header);
+    QuickHeader h;
+    if (header.InForm() && DecodeQuickHeader(header.reply, band.reply[3] == 'T', h)) {
+      initialFreq = h.initial;
+      stepFreq = h.step;
+      quickPoints = h.points;
+      quickFactor = h.factor;
+      quickOffset = h.offset;
     }
   }
   finalFreq = static_cast<float>(quickPoints) * stepFreq + initialFreq;
+  return true;
 }
 
 // There is no upper limit: the instrument's own sweep has no picture-width bound.
@@ -642,19 +683,26 @@ bool TSpectrumSweep::TakeQuickSnapshot() {
   };
   int32_t remaining = quickPoints;
   for (int block = 0; remaining > 0; ++block) {
-    char reply[256] = {};
-    const bool answered = link.Query(cv::Format("*?SPS%1.1d", block).c_str(), reply);
     const int32_t wanted = std::min(remaining, static_cast<int32_t>(kQuickBlockPoints));
-    bool whole = answered;
-    for (int32_t i = 0; whole && i < wanted; ++i) whole = HexField(reply, 5 + 2 * static_cast<size_t>(i), 2) >= 0;
-    if (!whole) {
-      // A block that is missing or short cannot be placed: the snapshot ends with what it has.
-      if (profile.quickBlockLineId && !link.GivenUp())
+    const cv::reply::FormedReply got = AskQuickReply(
+        cv::Format("*?SPS%1.1d", block), [wanted](const std::string& line) { return QuickBlockFault(line, wanted); });
+    if (!got.InForm()) {
+      // A block that is missing or out of form cannot be placed: the snapshot ends with what it
+      // has, and one the line garbled is told in the tool with why.
+      if (got.answered) {
+        const std::string text = cv::Format(cv::Msg(msg::SpecQuickBlockGarbled), block, got.asked, got.fault,
+                                            static_cast<int>(pointIndex));
+        link.Log(text);
+        link.Log(cv::reply::ShownReply(got.reply));
+        view.SayWhyStopped(text);
+      } else if (profile.quickBlockLineId && !link.GivenUp()) {
         link.Log(cv::Format(cv::Msg(profile.quickBlockLineId), block, static_cast<int>(pointIndex)));
+      }
       result = false;
       stopRequested = true;
       break;
     }
+    const char* reply = got.reply.c_str();
     for (int32_t i = 0; i < wanted; ++i) {
       const int raw = static_cast<int>(HexField(reply, 5 + 2 * static_cast<size_t>(i), 2));
       const float level = static_cast<float>(QuickLevel(raw, quickFactor, quickOffset));

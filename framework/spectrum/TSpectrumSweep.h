@@ -4,6 +4,7 @@
 // the marker. Plain C++: the dialog is a view over it, and the waits live in the command layer's
 // clock, so a test runs whole sweeps on a fake clock.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,9 @@ class TSpectrumSweep {
   bool SwitchDigitalFilter(const char* command, int errorId);
   bool CheckEquipmentMode();
   cv::reply::FormedReply AskSystem();
+  // A quick-mode query asked until its reply is in form (`fault`), as the other readers ask.
+  cv::reply::FormedReply AskQuickReply(const std::string& command,
+                                       const std::function<std::string(const std::string&)>& fault);
   void SetState(int newState);
 
   // Start / Stop, one timer tick, Ask Measurement (item of the measure list; -1 is none).
@@ -157,7 +161,22 @@ class TSpectrumSweep {
   // Quick mode: Start and Stop, the sweep header, its check, one snapshot read in blocks, and
   // the snapshot of a timer tick (quick while the box is ticked).
   void StartQuickSweep();
-  void ReadQuickSweepHeader();
+  // False when the band or the header stayed out of the meter's form (told in a box): nothing of
+  // them was taken.
+  bool ReadQuickSweepHeader();
+  // The sweep header as the meter writes it ("*SPH", the start word, the step code, the point
+  // count, the scale factor and the offset, 18 hexadecimal digits in all, nothing after), read
+  // for the band; false (`header` untouched) when the reply is out of that form.
+  struct QuickHeader {
+    float initial = 0, step = 0;
+    int32_t points = 0, factor = 0, offset = 0;
+    bool operator==(const QuickHeader&) const = default;
+  };
+  static std::string QuickHeaderFault(const std::string& reply);
+  static bool DecodeQuickHeader(const std::string& reply, bool terrestrial, QuickHeader& header);
+  // A block of the trace as the meter writes it: "*SPS", one character of the block's number, two
+  // hexadecimal digits for each of its `points`, nothing after.
+  static std::string QuickBlockFault(const std::string& reply, int32_t points);
   bool CheckQuickSweep();
   bool TakeQuickSnapshot();
   bool TakeNextSnapshot();

@@ -23,7 +23,13 @@ class SweepReplies : public TSpectrumLink {
   SweepReplies(std::deque<std::string> lines, int32_t variant) : lines(std::move(lines)), variant(variant) {}
   std::vector<float> tuned;
   bool SendCommand(const char*) override { return true; }
-  bool Query(const char*, char* reply) override { return Next(reply); }
+  // Every query answered, with its reply.
+  std::vector<std::pair<std::string, std::string>> answered;
+  bool Query(const char* command, char* reply) override {
+    if (!Next(reply)) return false;
+    answered.emplace_back(command, reply);
+    return true;
+  }
   bool AskLevel(char* reply, int) override { return Next(reply); }
   bool TuneFrequency(float mhz, int) override {
     tuned.push_back(mhz);

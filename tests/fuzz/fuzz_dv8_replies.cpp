@@ -2,6 +2,7 @@
 // and of a satellite plan with the family's ranges, as the equipment object reads it, and the
 // channel is then built from the texts the reply gave, as a received plan builds it. The lines
 // are then the replies of one monitor cycle in channel mode, given in turn.
+#include <cctype>
 #include <cstring>
 
 #include "ChanDV8.h"
@@ -46,6 +47,11 @@ void MonitorCycle(const std::vector<std::string>& replies) {
   if (poller.Cycle(record)) {
     FUZZ_CHECK(record.standard >= 0 && record.standard < 10);
     FUZZ_CHECK(record.channel.size() <= cv::dv8::Dv8MonitorProfile::kChannelTextLength);
+    // A channel is named only from a reply in the meter's form: its two words stand whole.
+    if (!record.channel.empty()) {
+      FUZZ_CHECK(record.channel.size() >= 12);
+      for (size_t i = 4; i < 12 && i < record.channel.size(); ++i) FUZZ_CHECK(std::isxdigit(static_cast<unsigned char>(record.channel[i])));
+    }
     const int item = profile.MeasureItem(record.measureType);
     FUZZ_CHECK(item >= -1 && item < 5);
     cv::settings::DisplayLines(record, poller.channelMode, profile);

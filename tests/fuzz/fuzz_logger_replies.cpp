@@ -27,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string time, day;
   cv::logger::SplitTimeStamp(reply, time, day);
   if (time.size() + day.size() > reply.size()) __builtin_trap();
+  // A stamp in the meter's form is none, the time, or the time and the day at their places.
+  if (cv::logger::TimeStampReplyFault(reply).empty() &&
+      (reply.compare(0, 3, "*TP") != 0 || (reply.size() != 3 && reply.size() != 11 && reply.size() != 20) ||
+       (reply.size() > 3 && (reply[5] != ':' || reply[8] != ':'))))
+    __builtin_trap();
   const std::string text = cv::DecodeHexText(reply);
   if (text.size() * 2 > reply.size()) __builtin_trap();
   for (size_t i = 0; i + 1 < size; i += 2) cv::DecodeBerWord(static_cast<uint32_t>(data[i]) << 8 | data[i + 1]);

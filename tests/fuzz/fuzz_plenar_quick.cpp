@@ -36,6 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::vector<float>& row : sweep.levels) FUZZ_CHECK(static_cast<int32_t>(row.size()) == sweep.points);
   FUZZ_CHECK(sweep.pointIndex <= std::max(0, sweep.quickPoints));
   FUZZ_CHECK(sweep.SweptFrequencies().size() <= static_cast<size_t>(std::max(0, sweep.points)));
+  // The header and the levels are taken only from replies in the meter's form: a header that set
+  // the point count came whole, and no point was placed but from a whole block.
+  bool headerInForm = false;
+  size_t blockPoints = 0;
+  for (const auto& [command, reply] : link.answered) {
+    if (command == "*?SPH") headerInForm = headerInForm || TSpectrumSweep::QuickHeaderFault(reply).empty();
+    if (command.rfind("*?SPS", 0) == 0 && reply.size() >= 5 &&
+        TSpectrumSweep::QuickBlockFault(reply, static_cast<int32_t>((reply.size() - 5) / 2)).empty())
+      blockPoints += (reply.size() - 5) / 2;
+  }
+  FUZZ_CHECK(sweep.quickPoints == 0 || headerInForm);
+  FUZZ_CHECK(static_cast<size_t>(std::max(0, sweep.pointIndex)) <= blockPoints);
   // The logger file the run's Save writes: a level under every frequency of its heading.
   cvfuzz::CheckLogFile(sweep, ';', ',');
   cvfuzz::CheckLogFile(sweep, ',', ',');

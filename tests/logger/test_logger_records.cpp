@@ -105,6 +105,38 @@ TEST(LoggerDecoders, ADataReplyWithOneByteMoreOrLessIsRefusedOrReadAlike) {
   }
 }
 
+// A time stamp is kept only in the meter's form: none, the time, or the time and the day; one
+// byte more or less from the cable (a shifted day, a stamp cut short) is refused, never kept.
+TEST(LoggerDecoders, ATimeStampIsTakenOnlyInTheMetersForm) {
+  struct Row {
+    const char* reply;
+    const char* why;  // empty: in form
+  } rows[] = {{"*TP", ""},
+              {"*TP10:05:05", ""},
+              {"*TP10:21:05,03/04/05", ""},
+              {"*TP10:21:05,03/04/055", "21 characters where the meter writes 20"},
+              {"*TP10:21:05,3/04/05", "19 characters where the meter writes 20"},
+              {"*TP10:0505", "10 characters where the meter writes 11"},
+              {"*TP10:21:05;03/04/05", "\";\" at character 12 where the meter writes \",\""},
+              {"*TP1G:21:05,03/04/05", "unreadable"},
+              {"*DL10:05:05", "\"D\" at character 2 where the meter writes \"T\""},
+              {"", "0 characters where the meter writes 11"}};
+  for (const Row& r : rows) {
+    const std::string why = TimeStampReplyFault(r.reply);
+    if (!*r.why) {
+      EXPECT_EQ(why, "") << r.reply;
+    } else {
+      EXPECT_NE(why.find(r.why), std::string::npos) << r.reply << ": " << why;
+    }
+  }
+  cvtest::ExpectEveryByteFaultRefusedOrAlike<std::string>(
+      {"*TP10:05:05", "*TP10:21:05,03/04/05", "*TP23:59:59,31/12/99"},
+      [](const std::string& reply) -> std::optional<std::string> {
+        if (!TimeStampReplyFault(reply).empty()) return {};
+        return reply.substr(3);
+      });
+}
+
 TEST(LoggerDecoders, MemoryRepliesFillTheRecordTheirNumberNames) {
   struct Row {
     const char* name;

@@ -200,6 +200,53 @@ TEST_F(LoggerSim, AValueTheCableDamagedIsAskedAgainAndNeverKept) {
             "download is not complete and was not kept.");
 }
 
+// A cable that doubles one byte of a test point's time stamp ("*TP10:05:05,003/04/05"): asked
+// again, the stamp comes whole and costs one question more; damaged at every answer, the names
+// fail with a box naming the test point and why, and nothing of that read is kept.
+TEST_F(LoggerSim, ATimeStampTheCableDamagedIsAskedAgainAndNeverKept) {
+  Profile([](cvsim::Corvane3Profile& p) { p.version = "V2.45"; });
+  struct Row {
+    int atLine;
+    int asked;
+    const char* box;  // empty: none
+  } rows[] = {{1, 2, ""},
+              {0, 3, "Communication error. Failed\nTest point 5 came garbled (21 characters where the meter writes 20)."}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.atLine);
+    Profile([](cvsim::Corvane3Profile& p) { p.loggerTPSelected[1] = true; });
+    Click("ReceiveNamesBtn");
+    ASSERT_TRUE(dlg->Logger().namesReceived);
+    ASSERT_EQ(dlg->Logger().testPoints[4].timeStamp, "10:05:05,03/04/05");
+    ASSERT_TRUE(dlg->Logger().testPoints[1].selected);
+    // The meter's selection changes: a read that fails must not bring it in part.
+    Profile([](cvsim::Corvane3Profile& p) { p.loggerTPSelected[1] = false; });
+    sim->ClearTraffic();
+    prompter.shown.clear();
+    sim->UpdateFaults([&r](cvsim::Faults& f) {
+      f.cable = cvsim::Faults::Cable::DoubleByte;
+      f.cablePrefix = "*?TP05";
+      f.cableByte = 12;
+      f.cableAtLine = r.atLine;
+    });
+    Click("ReceiveNamesBtn");
+    sim->SetFaults({});
+    const std::vector<std::string> lines = sim->Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?TP05"), r.asked);
+    EXPECT_EQ(dlg->Logger().testPoints[4].timeStamp, "10:05:05,03/04/05");
+    if (!*r.box) {
+      EXPECT_TRUE(prompter.shown.empty());
+      EXPECT_TRUE(dlg->Logger().namesReceived);
+      EXPECT_FALSE(dlg->Logger().testPoints[1].selected);
+      continue;
+    }
+    EXPECT_FALSE(dlg->Logger().namesReceived);
+    EXPECT_TRUE(dlg->Logger().testPoints[1].selected) << "the failed read keeps what the person had";
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text.toStdString(), r.box);
+    EXPECT_TRUE(Log().contains("*TP10:05:05,003/04/05")) << Log().join('\n').toStdString();
+  }
+}
+
 TEST_F(LoggerSim, SilentInstrumentFailsTheNamesWithABox) {
   sim->SetFaults({.silent = true});
   Click("ReceiveDataBtn");

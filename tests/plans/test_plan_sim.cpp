@@ -20,6 +20,7 @@
 
 #include "AppServices.h"
 #include "Chanplandlg.h"
+#include "ChannelCableFaults.h"
 #include "CommandTable.h"
 #include "FileDialogs.h"
 #include "Format.h"
@@ -221,58 +222,8 @@ TEST_F(PlanSend, ReceivedSatellitePlansGoBackWordForWord) {
 // again and the plans go back word for word; damaged every time, the plan is told as unread with
 // why, and Send writes nothing to the meter.
 TEST_F(PlanSend, ACableFaultInAChannelIsAskedAgainOrToldAndNeverSent) {
-  using Stored = Corvane3Profile::StoredPlan;
-  using Cable = cvsim::Faults::Cable;
-  const Stored plans[] = {
-      {"TDT     ", 'T', 0, 1, {}, {{"CH21", 10203, 10258, {}}, {"CH22", 10363, 10418, {}}}},
-      {"ASTRA   ", 'S', 97500, 2, {}, {{" RTL", 13436, 13436, {}}}},
-  };
-  const struct {
-    Cable kind;
-    int byte;
-    int atLine;
-    const char* why;  // the box's reason; none: the fault is mended by asking again
-  } rows[] = {{Cable::DoubleByte, 8, 1, ""},
-              {Cable::DropByte, 12, 1, ""},
-              {Cable::DoubleByte, 8, 0, "asked 3 times: 16 characters where the meter writes 15"},
-              {Cable::DropByte, 12, 0, "asked 3 times: 14 characters where the meter writes 15"}};
-  for (const auto& r : rows) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(r.kind) << " line " << r.atLine);
-    Profile([&](Corvane3Profile& p) {
-      p.plans.clear();
-      for (int i = 0; i < 2; ++i) p.plans[i] = plans[i];
-      p.flash.recordsWritten = 0;
-    });
-    prompter.shown.clear();
-    memo->clear();
-    cvsim::Faults f;
-    f.cable = r.kind;
-    f.cablePrefix = "*?CI0100";  // channel CH22 of plan 0
-    f.cableByte = r.byte;
-    f.cableAtLine = r.atLine;
-    sim->SetFaults(f);
-    Button("ReceiveBtn")->click();
-    ASSERT_TRUE(dlg->Editor().planSlots[1].HoldsPlan());
-    sim->ClearTraffic();
-    Button("SendBtn")->click();
-    sim->SetFaults({});
-    int written = 0;
-    for (const std::string& l : sim->Lines()) written += l.rfind("*FL", 0) == 0;
-    if (!*r.why) {
-      ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
-      Profile([&](Corvane3Profile& p) {
-        for (size_t c = 0; c < plans[0].channels.size(); ++c)
-          EXPECT_EQ(p.flash.ChannelReply(0, static_cast<int>(c)), cvsim::Corvane3ChannelReply(plans[0].channels[c]));
-      });
-      continue;
-    }
-    EXPECT_EQ(written, 0);
-    EXPECT_FALSE(Memo().contains("Sending successful"));
-    ASSERT_FALSE(prompter.shown.empty());
-    const std::string box = cv::To1252(prompter.shown[0].text);
-    EXPECT_NE(box.find(std::string("Channel 2 of plan TDT came garbled, ") + r.why), std::string::npos)
-        << box << memo->toPlainText().toStdString();
-  }
+  plantest::ExpectChannelCableFaultsAskedAgainOrToldAndNeverSent(
+      {sim.get(), dlg.get(), [this] { return memo->toPlainText(); }});
 }
 
 // The link lost part way through Receive, at each kind of position: before the first plan, on a

@@ -183,11 +183,12 @@ TEST_F(Engine, TestIfErrorAndVersion) {
   EXPECT_TRUE(Run("IFERROR"));
   EXPECT_EQ(engine.resultText, "FALSE OK (1,1)");
   EXPECT_TRUE(Run("ENDIF"));
+  link.replies["*?VE"] = "*VE V1.22";
   EXPECT_TRUE(Run("IFVER3 > 1.2"));
   EXPECT_EQ(engine.resultText, "ver: 1.22 > 1.20? TRUE OK (1,1)");
   EXPECT_FLOAT_EQ(engine.version, 1.22f);
   EXPECT_TRUE(Run("ENDIF"));
-  link.replies["*?VE"] = "*VE";  // no 'V' after the first three characters: version 0
+  link.replies["*?VE"] = "*VE2.22";  // in form, but no 'V' after the first three characters: version 0
   EXPECT_TRUE(Run("IFVER3 = 0"));
   EXPECT_EQ(engine.resultText, "ver: 0.00 = 0.00? TRUE OK (1,1)");
   EXPECT_TRUE(Run("ENDIF"));
@@ -249,4 +250,43 @@ TEST_F(Engine, CalcOnWordsWraps) {
   EXPECT_EQ(engine.registers.words[3], 0x80000000u);
   EXPECT_TRUE(Run("CALC I1 - I2 I3"));
   EXPECT_EQ(engine.registers.words[3], 0x80000001u);
+}
+
+// A version reply out of the meter's form (a byte the line doubled or dropped, a lenient figure,
+// no figure) is asked again, then fails the statement with what came and why in the log zone: it
+// is never compared as a version. One in form is asked once.
+TEST_F(Engine, IfVerTakesTheVersionOnlyInTheMetersForm) {
+  struct Row {
+    const char* reply;
+    const char* why;  // empty: in form
+  } rows[] = {{"*VE V1.22", ""},
+              {"*VE VV1.22", "unreadable"},
+              {"*VE V1.222", "unreadable"},
+              {"*VE V1.2", "unreadable"},
+              {"*VE V11.22", "unreadable"},
+              {"*VE V1.22 CORVANE-3", "unreadable"},
+              {"*VE", "3 characters where the meter writes 4"},
+              {"*VVE V1.22", "where the meter writes \"*VE\""}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.reply);
+    engine.BeginRun();
+    view.zone.clear();
+    link.sent.clear();
+    link.replies["*?VE"] = r.reply;
+    const bool ok = Run("IFVER3 > 1.2");
+    if (!*r.why) {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(engine.resultText, "ver: 1.22 > 1.20? TRUE OK (1,1)");
+      EXPECT_EQ(Sent(), Lines{"*?VE"});
+      continue;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(engine.resultText, "(UNKNOWN VERSION) ERROR");
+    EXPECT_EQ(Sent(), (Lines{"*?VE", "*?VE", "*?VE"}));
+    ASSERT_EQ(view.zone.size(), 1u);
+    EXPECT_EQ(view.zone[0].rfind(std::string("The meter's version came garbled (\"") + r.reply + "\"), asked 3 times: ", 0),
+              0u)
+        << view.zone[0];
+    EXPECT_NE(view.zone[0].find(r.why), std::string::npos) << view.zone[0];
+  }
 }

@@ -1,6 +1,7 @@
 // The monitor's reply decoders, display lines and retuning rules, on a scripted command layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -211,7 +212,7 @@ TEST(MonitorDecode, CycleQueriesInOrderAndStopsAtTheFirstFailure) {
 
 TEST(MonitorDecode, ChannelTextAndItsFailures) {
   const std::map<std::string, std::string> good = {
-      {"*?SC", "*SC01"}, {"*?JI01", "*JIUHF     03T00000001"}, {"*?CH", "*CH02"}, {"*?CI0201", "*CIC23 27E1"}};
+      {"*?SC", "*SC01"}, {"*?JI01", "*JIUHF     03T0000001"}, {"*?CH", "*CH02"}, {"*?CI0201", "*CIC23 27E12834"}};
   ScriptedLink s;
   s.replies = good;
   TMonitorPoller p(s.Make());
@@ -247,6 +248,52 @@ TEST(MonitorDecode, ChannelTextAndItsFailures) {
     EXPECT_EQ(t.log[0], b.message);
     EXPECT_EQ(t.sent.back(), b.query);
   }
+}
+
+// The channel look-up takes the plan header and the channel only in the form the plan editor takes
+// them: replies the line cut or lengthened, which a look-up by length alone once named a channel
+// from, are asked again and then told, and name none.
+TEST(MonitorDecode, TheChannelLookUpTakesThePlanRepliesOnlyInTheirForm) {
+  const std::map<std::string, std::string> good = {
+      {"*?SC", "*SC01"}, {"*?JI01", "*JIUHF     03T0000001"}, {"*?CH", "*CH02"}, {"*?CI0201", "*CIC23 27E12834"}};
+  struct Row {
+    const char* query;
+    const char* reply;
+    const char* message;
+  } rows[] = {{"*?CI0201", "*CIC23 27E1", "Tx error when asking for channel:"},
+              {"*?CI0201", "*CICC23 27E12834", "Tx error when asking for channel:"},
+              {"*?CI0201", "*CIC23 27E12834,", "Tx error when asking for channel:"},
+              {"*?CI0201", "*CIC23 27E1283", "Tx error when asking for channel:"},
+              {"*?JI01", "*JIUHF     03T000001", "Tx error when asking for plan:"},
+              {"*?JI01", "*JIUHF    03T0000001", "Tx error when asking for plan:"},
+              {"*?JI01", "*JIUHF     03T00000001", "Tx error when asking for plan:"},
+              {"*?JI01", "*JIUHF     03T0000001,SY00,ME1,UN0,SO01", "Tx error when asking for plan:"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.reply);
+    ScriptedLink t;
+    t.replies = good;
+    t.replies[r.query] = r.reply;
+    TMonitorPoller q(t.Make());
+    std::string channel = "old";
+    EXPECT_FALSE(q.ReceiveChannel(channel));
+    EXPECT_TRUE(channel.empty());
+    EXPECT_EQ(t.log, (std::vector<std::string>{r.message, r.reply}));
+    EXPECT_EQ(std::count(t.sent.begin(), t.sent.end(), r.query), 3) << "asked twice again";
+    EXPECT_EQ(t.sent.back(), r.query) << "nothing is asked after it";
+  }
+  // In form, each reply is asked once.
+  ScriptedLink t;
+  t.replies = good;
+  TMonitorPoller q(t.Make());
+  std::string channel;
+  ASSERT_TRUE(q.ReceiveChannel(channel));
+  EXPECT_EQ(t.sent, (std::vector<std::string>{"*?SC", "*?JI01", "*?CH", "*?CI0201"}));
+  // The channel step takes the plan's channel count from a header in that form alone.
+  t.sent.clear();
+  t.replies["*?JI01"] = "*JIUHF     003T0000001";
+  q.StepChannel(true);
+  EXPECT_EQ(std::count(t.sent.begin(), t.sent.end(), "*?JI01"), 3);
+  for (const std::string& c : t.sent) EXPECT_NE(c.rfind("*CH", 0), 0u) << "no channel is chosen: " << c;
 }
 
 // Every eleventh refused exchange counts a warning; a meter that keeps refusing is told once, and
@@ -320,12 +367,11 @@ TEST(MonitorDecode, EveryReplyWithOneByteMoreOrLessIsRefusedOrReadAlike) {
   ber["*?FR"] = "*FRS3DDC";
   std::map<std::string, std::string> channel = level;
   channel["*?CF"] = "*CF0";
-  channel.insert({{"*?SC", "*SC01"}, {"*?JI01", "*JIUHF     03T00000001"}, {"*?CH", "*CH02"}, {"*?CI0201", "*CIC23 27E1"}});
+  channel.insert({{"*?SC", "*SC01"}, {"*?JI01", "*JIUHF     03T0000001"}, {"*?CH", "*CH02"}, {"*?CI0201", "*CIC23 27E12834"}});
   using Replies = std::map<std::string, std::string>;
   for (const Replies* good : std::vector<const Replies*>{&level, &ber, &channel})
     for (const auto& entry : *good) {
       const std::string& query = entry.first;
-      if (query == "*?JI01" || query == "*?CI0201") continue;  // the plan's own records
       SCOPED_TRACE(query);
       cvtest::ExpectEveryByteFaultRefusedOrAlike<std::string>(std::vector<std::string>{entry.second}, [&](const std::string& damaged) {
         std::map<std::string, std::string> replies = *good;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "ByteFaults.h"
 #include "FakeLink.h"
@@ -418,3 +419,29 @@ TEST(SpecFormat, FormatsAndParsesWithoutTheCLocale) {
 }
 
 }  // namespace
+
+// One byte more or less in the meter's sweep header or in a block of its trace: refused (asked for
+// again, then told), or read alike; never a start, step, count or level the line made up.
+TEST(QuickSweepReplies, AHeaderOrBlockWithOneByteMoreOrLessIsRefusedOrReadAlike) {
+  for (bool terrestrial : {true, false}) {
+    SCOPED_TRACE(terrestrial ? "terrestrial" : "satellite");
+    cvtest::ExpectEveryByteFaultRefusedOrAlike<TSpectrumSweep::QuickHeader>(
+        {"*SPH0A00140064FF38F060", "*SPHACAC0803E8001907D0"},
+        [terrestrial](const std::string& reply) -> std::optional<TSpectrumSweep::QuickHeader> {
+          TSpectrumSweep::QuickHeader h;
+          if (!TSpectrumSweep::DecodeQuickHeader(reply, terrestrial, h)) return {};
+          return h;
+        });
+  }
+  for (int32_t points : {1, 4, 120}) {
+    SCOPED_TRACE(points);
+    std::string block = "*SPS0";
+    for (int32_t i = 0; i < points; ++i) block += i % 2 ? "C8" : "3A";
+    cvtest::ExpectEveryByteFaultRefusedOrAlike<std::string>(
+        {block}, [points](const std::string& reply) -> std::optional<std::string> {
+          if (!TSpectrumSweep::QuickBlockFault(reply, points).empty()) return {};
+          return reply.substr(5);
+        });
+  }
+  EXPECT_EQ(TSpectrumSweep::QuickBlockFault("*SPS0C83A", 3), "9 characters where the meter writes 11");
+}

@@ -219,7 +219,7 @@ TEST_F(Cv2Monitor, ChannelModeOnASatellitePlanKeepsTheDvEightHundredsMends) {
       plan.name = "ASTRA 19";
       plan.band = 'S';
       for (int i = 0; i < count; ++i)
-        plan.channels.push_back({"S" + std::to_string(i), 0x3DDCu + 8u * i, 0, {"SY07", "ME4", "UN0", "SO01"}});
+        plan.channels.push_back({"S" + std::to_string(i), 0x3DDCu + 8u * i, 0, {"SY07", "ME4", "SO0101"}});
       p.plans[1] = plan;
       p.activePlan = 1;
       p.activeChannel = active;
@@ -231,7 +231,7 @@ TEST_F(Cv2Monitor, ChannelModeOnASatellitePlanKeepsTheDvEightHundredsMends) {
   dlg->ReceiveAll();
   dlg->TimerToReceiveAll->stop();
   // The channel text cut to 26 characters, the satellite frequency with one decimal.
-  EXPECT_EQ(dlg->ChannelEdit->text(), "S2  3DEC0000,SY07,ME4,UN0,");
+  EXPECT_EQ(dlg->ChannelEdit->text(), "S2  3DEC0000,SY07,ME4,SO01");
   EXPECT_EQ(dlg->FreqEdit->text(), "1502.0");
   EXPECT_EQ(dlg->BandLabel->text(), "SAT");
   struct Step {

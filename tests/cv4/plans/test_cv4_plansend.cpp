@@ -14,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "../../plans/ChannelCableFaults.h"
 #include "Chandlg.h"
 #include "Chanplandlg.h"
 #include "Commands4.h"
@@ -218,6 +219,14 @@ TEST_F(Cv4PlanSend, AReceivedPlanWhoseChannelsDoNotAllComeIsNeitherSavedNorSent)
   const std::vector<std::string> lines = sim->Lines();
   for (size_t i = before; i < lines.size(); ++i)
     EXPECT_TRUE(lines[i].rfind("*?CI", 0) == 0 || lines[i] == "*?VE") << lines[i];  // reads only
+}
+
+// A cable that doubles or drops one byte of a channel's answer during Receive: asked again, or
+// told by name, and never sent.
+TEST_F(Cv4PlanSend, ACableFaultInAChannelIsAskedAgainOrToldAndNeverSent) {
+  ASSERT_NO_FATAL_FAILURE(Start("2.00"));
+  plantest::ExpectChannelCableFaultsAskedAgainOrToldAndNeverSent(
+      {sim.get(), dlg.get(), [this] { return memo->toPlainText(); }});
 }
 
 }  // namespace

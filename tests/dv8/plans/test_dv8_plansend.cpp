@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "../../plans/ChannelCableFaults.h"
 #include "Chanplandlg.h"
 #include "Commands8.h"
 #include "Clock.h"
@@ -68,6 +69,14 @@ class Dv8PlanSend : public testing::Test, public Dv8Sim, public PlanSendParts<TD
     port.Close();
   }
   QStringList Memo() const { return memo->toPlainText().split('\n', Qt::SkipEmptyParts); }
+  // A Send restarts the meter, which answers again once its wake lines came.
+  void WaitForRestart() {
+    bool started = false;
+    for (auto end = std::chrono::steady_clock::now() + 5s; !started && std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(10ms))
+      Profile([&](Dv8Profile& p) { started = p.loaderState == Dv8Profile::LoaderState::Main; });
+    ASSERT_TRUE(started);
+  }
   QPushButton* Button(const char* name) { return dlg->findChild<QPushButton*>(name); }
   void CopyLoader() { ASSERT_TRUE(QFile::copy(QString(CV_TEST_DATA_DIR) + "/plans/update.hex", dir.filePath("update.hex"))); }
   bool ButtonsOn() {
@@ -131,11 +140,7 @@ TEST_F(Dv8PlanSend, SentPlansComeBackOnReceive) {
   EXPECT_NE(std::find(lines.begin(), boot, "*?VE"), boot);
   EXPECT_TRUE(QFile::exists(dir.filePath("_DV800__.TMP")));
   // The restarted meter answers again once its wake lines came.
-  bool started = false;
-  for (auto end = std::chrono::steady_clock::now() + 5s; !started && std::chrono::steady_clock::now() < end;
-       std::this_thread::sleep_for(10ms))
-    Profile([&](Dv8Profile& p) { started = p.loaderState == Dv8Profile::LoaderState::Main; });
-  ASSERT_TRUE(started);
+  ASSERT_NO_FATAL_FAILURE(WaitForRestart());
 
   Button("ReceiveBtn")->click();
   auto& ed = dlg->Editor();
@@ -293,6 +298,19 @@ TEST_F(Dv8PlanSend, APlanReadShortIsToldAtEveryStopAndOnceRebuiltIsSavedAndSent)
     EXPECT_TRUE(prompter.shown.empty());
     memo->clear();
   }
+}
+
+// A cable that doubles or drops one byte of a channel's answer during Receive: asked again, or
+// told by name, and never sent.
+TEST_F(Dv8PlanSend, ACableFaultInAChannelIsAskedAgainOrToldAndNeverSent) {
+  CopyLoader();
+  plantest::ChannelCableRig rig(sim.get(), dlg.get(), [this] { return memo->toPlainText(); });
+  // The meter's delivery plans are no part of this: only the two plans go back.
+  rig.beforeSend = [this] {
+    for (int i = 2; i < 32; ++i) ClearPlan(dlg->Editor().planSlots[i]);
+  };
+  rig.afterSend = [this] { ASSERT_NO_FATAL_FAILURE(WaitForRestart()); };
+  plantest::ExpectChannelCableFaultsAskedAgainOrToldAndNeverSent(rig);
 }
 
 }  // namespace

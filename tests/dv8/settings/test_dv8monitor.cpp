@@ -206,7 +206,7 @@ TEST_F(Dv8Monitor, ChannelModeShowsTheChannelAndItsPlanCutToFit) {
       {{}, "C22 291B0000 (UHF     ) "},
       // Cut at 26 characters: the reply's part whole, then what fits of the plan part.
       {{"SY00"}, "C22 291B0000,SY00 (UHF    "},
-      {{"SY00", "ME1", "UN0", "SO01"}, "C22 291B0000,SY00,ME1,UN0,"},
+      {{"SY00", "ME1", "SO0101"}, "C22 291B0000,SY00,ME1,SO01"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.channel.toStdString());

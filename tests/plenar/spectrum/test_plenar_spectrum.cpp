@@ -3,9 +3,12 @@
 // is read in blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -136,6 +139,89 @@ TEST_F(PlenarSpectrum, AMissingOrShortBlockEndsTheSnapshot) {
     EXPECT_TRUE(Logged("Error when doing first snap"));
     EXPECT_FALSE(Logged("Snaps finished"));
     if (missing) break;  // the meter stays deaf after an unanswered query
+  }
+}
+
+// A cable that doubles or drops one byte of the band, the sweep header or a block of the trace:
+// damaged once, the reply is asked again and the sweep is the meter's, level for level; damaged at
+// every answer, a band or header is told in a box and the sweep is not started (the settings stay),
+// and a block ends the snapshot with why on the trace. Nothing of a damaged reply is taken.
+TEST_F(PlenarSpectrum, AQuickReplyTheCableDamagedIsAskedAgainOrTold) {
+  using Cable = cvsim::Faults::Cable;
+  auto quick = [](PlenarProfile& p) {
+    p.quick = {};
+    p.quick.band = 'T';
+    p.quick.points = 250;
+  };
+  Profile(quick);
+  Quick(true);
+  dlg->StartBtnClick();
+  ASSERT_EQ(dlg->Sweep().state, 1);
+  const std::vector<float> whole = dlg->Sweep().levels[0];
+  const float initial = dlg->Sweep().initialFreq, step = dlg->Sweep().stepFreq;
+  const struct {
+    const char* prefix;
+    Cable kind;
+    int byte, atLine;
+    const char* box;  // the box's text; empty: none
+    const char* why;  // the trace's word and the log's; empty: none
+  } rows[] = {
+      {"*?FR", Cable::DoubleByte, 4, 1, "", ""},
+      {"*?SPH", Cable::DropByte, 6, 1, "", ""},
+      {"*?SPS1", Cable::DoubleByte, 20, 1, "", ""},
+      {"*?FR", Cable::DoubleByte, 4, 0,
+       "The meter's band came garbled (\"*FRT00000\"), asked 3 times: 9 characters where the meter writes 8.\nThe "
+       "quick sweep was not started.",
+       ""},
+      {"*?SPH", Cable::DropByte, 6, 0, "asked 3 times: 21 characters where the meter writes 22.\nThe quick sweep was not started.",
+       ""},
+      {"*?SPS1", Cable::DoubleByte, 20, 0, "",
+       "Quick sweep: block 1 of the trace came garbled, asked 3 times: 246 characters where the meter writes 245; "
+       "snapshot ended after 120 points"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.prefix << " line " << r.atLine);
+    Make(',', ';');
+    Profile(quick);
+    Quick(true);
+    dlg->Sweep().initialFreq = 470;
+    dlg->Sweep().stepFreq = 2;
+    boxes.clear();
+    host.Clear();
+    sim->ClearTraffic();
+    cvsim::Faults f;
+    f.cable = r.kind;
+    f.cablePrefix = r.prefix;
+    f.cableByte = r.byte;
+    f.cableAtLine = r.atLine;
+    sim->SetFaults(f);
+    dlg->StartBtnClick();
+    sim->SetFaults({});
+    TSpectrumSweep& s = dlg->Sweep();
+    EXPECT_EQ(Count(r.prefix), r.atLine ? 2 : 3);
+    if (!*r.box && !*r.why) {
+      ASSERT_EQ(s.state, 1) << host.Lines().join('\n').toStdString();
+      EXPECT_EQ(s.levels[0], whole);
+      EXPECT_FLOAT_EQ(s.initialFreq, initial);
+      EXPECT_FLOAT_EQ(s.stepFreq, step);
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    EXPECT_FALSE(Logged("Snaps finished"));
+    if (*r.box) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find(r.box), std::string::npos) << boxes[0];
+      EXPECT_EQ(Count("*?SPS"), 0);
+      EXPECT_EQ(s.state, 0);
+      EXPECT_FLOAT_EQ(s.initialFreq, 470) << "the settings of before stay";
+      EXPECT_FLOAT_EQ(s.stepFreq, 2);
+      continue;
+    }
+    EXPECT_TRUE(Logged(r.why)) << host.Lines().join('\n').toStdString();
+    EXPECT_EQ(W<QLabel>("StopReasonLabel")->text().toStdString(), r.why);
+    EXPECT_EQ(s.pointIndex, 120);
+    ASSERT_FALSE(s.levels.empty());
+    EXPECT_TRUE(std::equal(s.levels[0].begin(), s.levels[0].begin() + 120, whole.begin()));
   }
 }
 
