@@ -27,6 +27,12 @@ std::string FormFault(std::string_view reply, std::string_view pattern,
 // empty when it is. `from` is the position of `rest` in the reply, for the words.
 std::string ListFault(std::string_view rest, size_t from, char separator, int maxItems, size_t maxWidth);
 
+// The forms of the replies the monitor and the spectrum both read: "*LV", two status bytes and
+// three hex digits; "*FR", the band and four hex digits; "*SY", the standard and the mode.
+inline constexpr const char* kLevelReplyForm = "*LV..xxx";
+inline constexpr const char* kSystemReplyForm = "*SYxxx";
+inline constexpr const char* kFrequencyReplyForm = "*FR.xxxx";
+
 // The words of the single faults, for a reader that checks its form itself.
 std::string LengthFault(size_t got, size_t written);
 std::string UnreadableFault(const std::string& field, std::string_view text);

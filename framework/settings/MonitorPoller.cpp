@@ -37,10 +37,10 @@ std::string Field(const std::string& text, size_t from, size_t length) {
 // The replies of the cycle as the meter writes them (patterns of cv::reply::FormFault): the
 // standard's two digits and the mode digit, the measure type, the value's qualifier, sign and
 // three digits, the band letter and the PLL word, the tuning mode.
-constexpr const char* kSystemForm = "*SYxxx";
+constexpr const char* kSystemForm = cv::reply::kSystemReplyForm;
 constexpr const char* kMeasureTypeForm = "*MEx";
-constexpr const char* kValueForm = "*LV..xxx";
-constexpr const char* kFrequencyForm = "*FR.xxxx";
+constexpr const char* kValueForm = cv::reply::kLevelReplyForm;
+constexpr const char* kFrequencyForm = cv::reply::kFrequencyReplyForm;
 constexpr const char* kTuningModeForm = "*CFx";
 
 TMonitorPoller::Check Form(const char* pattern) {

@@ -232,7 +232,7 @@ TSpectrumSweep::LvReply TSpectrumSweep::AskLvReply(char* reply, TSpectrumMeas& r
         line = reply;
         return answered;
       },
-      [](const std::string& line) { return cv::reply::FormFault(line, "*LV..xxx"); });
+      [](const std::string& line) { return cv::reply::FormFault(line, cv::reply::kLevelReplyForm); });
   if (!got.answered) {
     LogFailure(askErrorId);
     record.level = 0;
@@ -320,7 +320,7 @@ cv::reply::FormedReply TSpectrumSweep::AskSystem() {
         line = reply;
         return answered;
       },
-      [](const std::string& line) { return cv::reply::FormFault(line, "*SYxxx"); });
+      [](const std::string& line) { return cv::reply::FormFault(line, cv::reply::kSystemReplyForm); });
 }
 
 bool TSpectrumSweep::CheckEquipmentMode() {
@@ -462,7 +462,7 @@ long HexField(const char* text, size_t at, size_t length) {
 int32_t Signed16(long word) { return static_cast<int16_t>(static_cast<uint16_t>(word)); }
 
 // The tuned frequency's reply, whose band letter the header's words are read for.
-std::string BandFault(const std::string& reply) { return cv::reply::FormFault(reply, "*FR.xxxx"); }
+std::string BandFault(const std::string& reply) { return cv::reply::FormFault(reply, cv::reply::kFrequencyReplyForm); }
 
 }  // namespace
 
