@@ -6,11 +6,9 @@
 #include "AppServices.h"
 #include "ConsoleWait.h"
 #include "Format.h"
-#include "IdentityReplies.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "NumFormat.h"
-#include "ReplyForm.h"
 #include "Term.h"
 
 namespace msg = cv::msg::term;
@@ -154,32 +152,16 @@ bool TTerm::DoIfVer(char marker) {
   double wanted = 0;
   cv::script::ReadDouble(Tok(2), wanted);
   const float reference = static_cast<float>(wanted);
-  // The version decides which blocks of the script run: it is taken only from a reply in the
-  // meter's own form, asked again when the line garbled it, as the tools' scripts take it.
-  const cv::reply::FormedReply got = cv::reply::AskInForm(
-      [this](std::string& line) {
-        line = "*?VE";
-        return Query(line);
-      },
-      [](const std::string& line) { return cv::reply::VersionFault(line); });
-  if (!got.answered) {
+  std::string reply = "*?VE";
+  if (!Query(reply)) {
     ifLevels.SetOutcome(false);
     resultText = "(UNKNOWN VERSION) ERROR";
     return false;
   }
-  std::string reply = got.reply;
   for (char& c : reply)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   Print(reply, kTextAttr);
   Changed();
-  if (!got.InForm()) {
-    NewLine();
-    PrintLine(cv::Format(cv::Msg(cv::msg::ScriptVersionGarbled), cv::reply::ShownReply(got.reply), got.asked,
-                         got.fault));
-    ifLevels.SetOutcome(false);
-    resultText = "(UNKNOWN VERSION) ERROR";
-    return false;
-  }
   if (reply.size() > 3) {
     const size_t at = reply.find(marker, 3);
     if (at != std::string::npos) {

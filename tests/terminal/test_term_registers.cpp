@@ -76,12 +76,6 @@ TEST_F(TermRegisters, FailuresStopTheRunWithTheirTextAndSendNothing) {
   // Without its marker the version reads as 0.
   EXPECT_TRUE(RunScript("IFVER = 0\nENDIF\n"));
   EXPECT_EQ(Statements(Transcript("d.LOG"))[0], "( 1) IFVER = 0 -> ver: 0.00 = 0.00? TRUE OK (1,1)");
-  // A version out of the meter's form is asked again, then unknown: no block runs on it.
-  ASSERT_NO_FATAL_FAILURE(StartOn(Meter("*VE 2.00 build 7")));
-  sim->ClearTraffic();
-  EXPECT_FALSE(RunScript("IFVER2 > 1\nENDIF\n"));
-  EXPECT_EQ(Statements(Transcript("d.LOG"))[0], "( 1) IFVER2 > 1 -> (UNKNOWN VERSION) ERROR");
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"*?VE", "*?VE", "*?VE"}));
   // No answer at all: the version is unknown.
   sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
   term->clock = &fake;
