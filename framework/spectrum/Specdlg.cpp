@@ -23,9 +23,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <cmath>
-#include <optional>
 
-#include "ControlsOff.h"
 #include "FocusMoves.h"
 #include "Messages.h"
 #include "MeterWait.h"
@@ -670,11 +668,6 @@ void TSpectrumDlg::reject() {
 
 void TSpectrumDlg::StartBtnClick() {
   const bool starting = !sweep.running && !sweep.InsideWait();
-  // What the person pressed during the sweep was the waits' to take (Stop) or drop; what the
-  // window system still holds when the sweep ends goes too, rather than act on the dialog
-  // (an Esc closing the trace just drawn).
-  std::optional<cv::HeldInputIgnored> heldInput;
-  if (starting) heldInput.emplace();
   if (starting) scale.SetLevelScale(std::max(0, ReferenceLevelCombo->currentIndex()));
   // A start that fails keeps the last sweep, so Save and Print stay as they were for it.
   const bool saveOn = SaveBtn->isEnabled(), printOn = PrintBtn->isEnabled();
@@ -685,12 +678,7 @@ void TSpectrumDlg::StartBtnClick() {
   }
 }
 
-void TSpectrumDlg::LessToNextSnap() {
-  // The countdown's last second takes a snapshot, a sweep as Start's.
-  std::optional<cv::HeldInputIgnored> heldInput;
-  if (sweep.countdown <= 0) heldInput.emplace();
-  sweep.LessToNextSnap();
-}
+void TSpectrumDlg::LessToNextSnap() { sweep.LessToNextSnap(); }
 
 void TSpectrumDlg::MeasBtnClick() {
   if (sweep.InsideWait()) return;

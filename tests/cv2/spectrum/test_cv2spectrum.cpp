@@ -355,6 +355,4 @@ TEST_F(Cv2SpectrumWait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
   ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence();
 }
 
-TEST_F(Cv2SpectrumWait, AnEscHeldAtTheSweepsEndActsNot) { ExpectAnEscHeldAtTheSweepsEndActsNot(); }
-
 }  // namespace

@@ -323,8 +323,6 @@ TEST_F(Spectrum4Wait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
   ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence();
 }
 
-TEST_F(Spectrum4Wait, AnEscHeldAtTheSweepsEndActsNot) { ExpectAnEscHeldAtTheSweepsEndActsNot(); }
-
 TEST_F(Spectrum4, PrintsOnePageWithTheFamilysTexts) {
   Type("InitialFreqEdit", "850");
   Type("FinalFreqEdit", "910");

@@ -468,6 +468,4 @@ TEST_F(Dv8SpectrumWait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
   ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence();
 }
 
-TEST_F(Dv8SpectrumWait, AnEscHeldAtTheSweepsEndActsNot) { ExpectAnEscHeldAtTheSweepsEndActsNot(); }
-
 }  // namespace
