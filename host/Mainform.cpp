@@ -136,7 +136,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
   OpenLogFile();
 
-  // Keeps the splash window up for about two ticks of TimerMain.
+  // Keeps the splash window up for about two ticks of TimerMain. No work runs yet and no tool is
+  // open: this is the event loop itself, before the main window shows.
   while (ticks < 2 && !cv::AppTerminating())
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 

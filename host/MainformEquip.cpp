@@ -90,6 +90,8 @@ class SearchWait : public QObject, public TSerialWaitHook {
     if (inside || !app) return;
     inside = true;
     app->installEventFilter(this);
+    // The search's own seam: the filter lets only Stop act, and the main window is locked for
+    // the search, so nothing else pressed here can start a tool or a second search.
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers);
     app->removeEventFilter(this);
     inside = false;

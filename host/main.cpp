@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   auto* splash = new TMySplash;
   splash->show();
   splash->repaint();
+  // The splash shows before anything else is made; no work has started that input could act in.
   QApplication::processEvents();
 
   cv::SetAppHelpFile("");
