@@ -640,7 +640,7 @@ TEST_F(LoggerSilent, CancelStopsAReadOnASilentMeterAndTheLoggerStays) {
     ASSERT_TRUE(wait.shown) << "the read never said what it waits for";
     std::string unanswered;
     ASSERT_NO_FATAL_FAILURE(unanswered = Unanswered(r.failPrefix, r.failAt, wait.text));
-    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "Cancel waited for the meter's time-out";
+    EXPECT_LT(ended - wait.at, ActsAtTheNoticeWithin(kScale)) << "Cancel waited for the meter's time-out";
     Settle();
     EXPECT_TRUE(dlg->isVisible()) << "Cancel ended the tool";
     EXPECT_TRUE(Control("CloseDataLogBtn")->isEnabled());

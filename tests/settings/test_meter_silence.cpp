@@ -221,7 +221,7 @@ TEST_F(MeterSilence, APressHeldForASilentMeterActsWhenTheNoticeShows) {
       EXPECT_GE(notice.at - started, std::chrono::milliseconds(static_cast<int64_t>(row.wireMs + cv::kShowWaitAfterMs * kScale)))
           << "the notice came before two seconds of the meter's silence";
       EXPECT_FALSE(tool->isVisible()) << "the tool stayed";
-      EXPECT_LT(ended - notice.at, std::chrono::seconds(1)) << "the held press did not act at the notice";
+      EXPECT_LT(ended - notice.at, ActsAtTheNoticeWithin(kScale)) << "the held press did not act at the notice";
       EXPECT_TRUE(LoggedGivenUp());
       EXPECT_TRUE(tool->finished);
       EXPECT_FALSE(tool->ok);

@@ -38,21 +38,6 @@
 
 namespace cvtest {
 
-// How soon after the notice a held press has ended the tool: the tool unwinds its given-up run at
-// once, which is CPU work alone. A build under AddressSanitizer does that work several times
-// slower, and its check is of memory, not time.
-// (gcc tells AddressSanitizer by a macro, clang by a feature test.)
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) && !defined(__SANITIZE_ADDRESS__)
-#define __SANITIZE_ADDRESS__ 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr std::chrono::milliseconds kActsAtTheNoticeWithin{3000};
-#else
-inline constexpr std::chrono::milliseconds kActsAtTheNoticeWithin{1000};
-#endif
-
 // The ways a person leaves a tool.
 enum class Leave { Close, Esc, CloseBox };
 inline constexpr Leave kLeaves[] = {Leave::Esc, Leave::Close, Leave::CloseBox};
@@ -150,6 +135,14 @@ inline std::chrono::milliseconds SilentWait(double scale, int readMs = 2000) {
   return std::chrono::milliseconds(static_cast<int64_t>(12 * readMs * scale));
 }
 
+// How soon after the notice a leave that gave the wait up has ended the tool. The notice shows
+// after the meter's first two seconds of silence, so a leave held to the time-out ends the tool
+// some 10 s (on the meter's time) after it: three quarters of the time-out tell the two apart, and
+// leave the unwinding seconds, which is what a loaded two-core machine under the sanitizers takes.
+inline std::chrono::milliseconds ActsAtTheNoticeWithin(double scale, int readMs = 2000) {
+  return SilentWait(scale, readMs) * 3 / 4;
+}
+
 // Runs the event loop until `dialog` is gone from the screen or three silent waits (SilentWait)
 // have passed, so that a tool that waits for the port's time-out is seen still there; when the
 // loop ended.
@@ -189,7 +182,7 @@ inline LeftAtWait LeaveAtWait(QDialog& dialog, QAbstractButton& close, QAbstract
   seen.awaited = wait.text.section('\n', 0, 0);
   seen.howToLeave = wait.text.section('\n', 1);
   seen.ended = !dialog.isVisible();
-  seen.inTime = seen.shown && seen.ended && ended - wait.at < SilentWait(scale, readMs) / 4;
+  seen.inTime = seen.shown && seen.ended && ended - wait.at < ActsAtTheNoticeWithin(scale, readMs);
   return seen;
 }
 
@@ -247,7 +240,7 @@ inline void ExpectMonitorLeavesASilentMeter(const std::function<std::unique_ptr<
     }
     EXPECT_EQ(wait.text.section('\n', talking ? 2 : 1), "Close or Esc gives it up.");
     EXPECT_FALSE(dlg->isVisible()) << "the monitor stayed";
-    EXPECT_LT(ended - wait.at, SilentWait(scale) / 4) << "the monitor waited for the meter's time-out";
+    EXPECT_LT(ended - wait.at, ActsAtTheNoticeWithin(scale)) << "the monitor waited for the meter's time-out";
     EXPECT_TRUE(typed.duringWait) << "the typing showed only after the wait";
     EXPECT_TRUE(typed.shown.contains("1234")) << typed.shown.toStdString();
     EXPECT_EQ(dlg->MeasRadioGroup->ItemIndex(), measure);
@@ -357,9 +350,9 @@ struct TransferUnderPress {
 // Close, Esc and the close box (through the greyed Close, a key and the window manager) pressed
 // during a transfer. On a healthy meter the presses are held for the meter's silence, which never
 // comes: all three pressed at once in one run, the transfer completes, the tool stays and nothing
-// is given up. On a meter that stops at that very line (or at `silentAt`)
-// the press acts once the dialog says what it waits for, and the tool ends within a second of
-// that.
+// is given up. On a meter that stops at that very line (or at `silentAt`) the press acts once the
+// dialog says what it waits for: that wait is given up and the tool ends, long before the wait's
+// time-out.
 inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPress& t) {
   // The tool on screen over an answering meter, the traffic cleared; null after a failure.
   auto ready = [&t]() -> QDialog* {
@@ -414,7 +407,16 @@ inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPres
       ASSERT_TRUE(notice.shown) << "the press acted before the dialog said what it waits for";
       EXPECT_LT(press.at, notice.at) << "the press came after the notice";
       EXPECT_FALSE(dlg->isVisible()) << "the tool stayed";
-      EXPECT_LT(ended - notice.at, kActsAtTheNoticeWithin) << "the held press did not act at the notice";
+      // The press acted at the wait, not at its time-out: the log gives that wait up with the
+      // person's cause (a press held to the time-out would find the wait failed already).
+      EXPECT_LT(ended - notice.at, ActsAtTheNoticeWithin(t.scale)) << "the tool waited for the meter's time-out";
+      // (The notice may cut what it waits for short; the log has it whole.)
+      QString awaited = notice.text.section('\n', 0, 0);
+      if (awaited.endsWith(QChar(0x2026))) awaited.chop(1);
+      const QStringList logged = t.log();
+      EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const QString& l) {
+        return l.startsWith("Given up when the tool was closed: " + awaited);
+      })) << notice.text.toStdString() << "\n" << logged.join('\n').toStdString();
     }
     sim.UpdateFaults([](cvsim::Faults& f) { f = {}; });
   }

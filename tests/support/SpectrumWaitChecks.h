@@ -182,7 +182,7 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
       cvtest::QueueClick(start);
       const auto stopped = RunUntil([&] { return wait.shown && !sweep.running && !sweep.busy; });
       ASSERT_TRUE(wait.shown) << "the sweep never said what it waits for";
-      EXPECT_LT(stopped - wait.at, cvtest::SilentWait(kScale) / 4) << "Stop waited for the meter's time-out";
+      EXPECT_LT(stopped - wait.at, cvtest::ActsAtTheNoticeWithin(kScale)) << "Stop waited for the meter's time-out";
       EXPECT_TRUE(this->dlg->isVisible());
       EXPECT_FALSE(sweep.running);
       EXPECT_EQ(start->text(), "Start");

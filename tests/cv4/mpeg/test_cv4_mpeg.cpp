@@ -471,7 +471,7 @@ TEST_F(MpegDlgSim, ASilentMeterEndsTheAnalyserOnEscOrItsCloseBox) {
     const QString awaited = wait.text.section('\n', 0, 0);
     EXPECT_TRUE(awaited.endsWith("*?I2148001")) << awaited.toStdString();
     EXPECT_FALSE(dlg->isVisible()) << "the analyser stayed";
-    EXPECT_LT(ended - wait.at, SilentWait(kScale) / 4) << "the analyser waited for the meter's time-out";
+    EXPECT_LT(ended - wait.at, ActsAtTheNoticeWithin(kScale)) << "the analyser waited for the meter's time-out";
     EXPECT_TRUE(prompter.shown.empty()) << "a box held the closing analyser";
     EXPECT_FALSE(dlg->syncbCheckBox->isChecked());
     EXPECT_TRUE(dlg->CharMemo->toPlainText().isEmpty()) << "Get Packet acted";
