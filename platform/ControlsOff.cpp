@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QTimerEvent>
 #include <QWidget>
+#include <QWindow>
 #include <cstdint>
 #include <ctime>
 #include <exception>
@@ -56,8 +57,8 @@ class InputSink : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (IsInput(event->type()) || event->type() == QEvent::Shortcut) return true;
-    // The close box asks the native window; a widget closed from code is left alone.
-    if (event->type() == QEvent::Close) return watched->isWindowType();
+    // The close box asks the native window; the program's own close goes on.
+    if (event->type() == QEvent::Close) return watched->isWindowType() && !ClosingFromCode(watched);
     return false;
   }
 };
@@ -225,5 +226,21 @@ void PaintWindowsOnly() {
 }
 
 HeldInputIgnored::~HeldInputIgnored() { PaintWindowsOnly(); }
+
+namespace {
+// Kept on the native window itself: the host and each plug-in carry their own copy of this code.
+constexpr const char* kClosingFromCodeProperty = "cvClosingFromCode";
+}  // namespace
+
+void CloseFromCode(QWidget& window, const std::function<void()>& close) {
+  const QPointer<QWindow> native = window.windowHandle();
+  if (native) native->setProperty(kClosingFromCodeProperty, true);
+  close();
+  if (native) native->setProperty(kClosingFromCodeProperty, QVariant());
+}
+
+bool ClosingFromCode(const QObject* watched) {
+  return watched && watched->property(kClosingFromCodeProperty).toBool();
+}
 
 }  // namespace cv

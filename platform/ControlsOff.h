@@ -3,6 +3,7 @@
 // what it works on: the controls that would are off for the transfer's whole run, by scope.
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -79,5 +80,14 @@ class HeldInputIgnored {
   HeldInputIgnored(const HeldInputIgnored&) = delete;
   HeldInputIgnored& operator=(const HeldInputIgnored&) = delete;
 };
+
+// Runs `close` (a reject, done or close of the top level `window`) as the program's own: a sink
+// that takes the close box's requests (PaintWindowsOnly, a wait on the meter) lets it through. Qt
+// hands a top level's close from code to its native window as the window system hands it the
+// close box's, so the two look alike there.
+void CloseFromCode(QWidget& window, const std::function<void()>& close);
+// Whether a close request reaching the native window `watched` is the program's own
+// (CloseFromCode), not the close box's.
+bool ClosingFromCode(const QObject* watched);
 
 }  // namespace cv

@@ -152,8 +152,8 @@ class MeterWait : public QObject, public TSerialWaitHook {
     }
     switch (event->type()) {
       case QEvent::Close:
-        // The close box asks the native window; a widget closed from code is left alone.
-        if (!watched->isWindowType()) return false;
+        // The close box asks the native window; the program's own close goes on.
+        if (!watched->isWindowType() || cv::ClosingFromCode(watched)) return false;
         if (IsDialogWindow(watched)) Leave();
         return true;
       case QEvent::KeyPress:
@@ -395,11 +395,14 @@ class MeterWait : public QObject, public TSerialWaitHook {
       QTimer::singleShot(kRetryMs, this, [this] { Finish(); });
       return;
     }
-    // A tool without a Close of its own ends as its close box ends it.
-    if (close)
-      close->click();
-    else
-      dialog->reject();
+    // A tool without a Close of its own ends as its close box ends it. Posted, this may run in a
+    // pass that takes the person's held input and the close box's requests, not the program's.
+    CloseFromCode(*dialog, [this] {
+      if (close)
+        close->click();
+      else
+        dialog->reject();
+    });
     // The tool asked and the person stays (unsaved edits): its exchanges go on as before.
     if (dialog && dialog->isVisible()) {
       givenUp = false;

@@ -18,12 +18,15 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
+#include "ControlsOff.h"
 #include "FocusMoves.h"
 #include "Messages.h"
 #include "MeterWait.h"
@@ -646,6 +649,10 @@ void TSpectrumDlg::SayWhyStopped(const std::string& text) {
 }
 
 void TSpectrumDlg::PendingReady() {
+  if (droppingHeldInput) {
+    pendingAfterDrop = true;
+    return;
+  }
   if (pendingPosted) return;
   pendingPosted = true;
   QTimer::singleShot(0, this, &TSpectrumDlg::RunPending);
@@ -666,19 +673,40 @@ void TSpectrumDlg::reject() {
   QDialog::reject();
 }
 
+// What the person pressed during a sweep was its waits' to take (Stop) or drop; what the window
+// system still holds when the sweep ends goes too, rather than act on the dialog (an Esc closing
+// the trace just drawn).
+void TSpectrumDlg::DroppingHeldInput(const std::function<void()>& sweepRun) {
+  {
+    const QScopedValueRollback<bool> dropping(droppingHeldInput, true);
+    const cv::HeldInputIgnored heldInput;
+    sweepRun();
+  }
+  if (std::exchange(pendingAfterDrop, false)) PendingReady();
+}
+
 void TSpectrumDlg::StartBtnClick() {
-  const bool starting = !sweep.running && !sweep.InsideWait();
-  if (starting) scale.SetLevelScale(std::max(0, ReferenceLevelCombo->currentIndex()));
+  if (sweep.running || sweep.InsideWait()) {
+    sweep.StartBtnClick();  // Stop, or a Start for when the run has returned
+    return;
+  }
+  scale.SetLevelScale(std::max(0, ReferenceLevelCombo->currentIndex()));
   // A start that fails keeps the last sweep, so Save and Print stay as they were for it.
   const bool saveOn = SaveBtn->isEnabled(), printOn = PrintBtn->isEnabled();
-  sweep.StartBtnClick();
-  if (starting && sweep.startFailed) {
+  DroppingHeldInput([this] { sweep.StartBtnClick(); });
+  if (sweep.startFailed) {
     SaveBtn->setEnabled(saveOn);
     PrintBtn->setEnabled(printOn);
   }
 }
 
-void TSpectrumDlg::LessToNextSnap() { sweep.LessToNextSnap(); }
+void TSpectrumDlg::LessToNextSnap() {
+  // The countdown's last second takes a snapshot, a sweep as Start's.
+  if (sweep.countdown <= 0)
+    DroppingHeldInput([this] { sweep.LessToNextSnap(); });
+  else
+    sweep.LessToNextSnap();
+}
 
 void TSpectrumDlg::MeasBtnClick() {
   if (sweep.InsideWait()) return;

@@ -155,6 +155,7 @@ class TSpectrumDlg : public QDialog, private TSpectrumView {
   void ShowBitmap();
   void DrawPrintedPage(QPainter& p, const QPaintDevice& page);
   void RunPending();
+  void DroppingHeldInput(const std::function<void()>& sweepRun);
   void Refuse(QLineEdit* edit, const QString& shown);
   QString Num(double value, int width, int precision) const;
   QLabel* AddLabel(const QString& text, int x, int y, int w = 0);
@@ -180,6 +181,9 @@ class TSpectrumDlg : public QDialog, private TSpectrumView {
   std::vector<QLabel*> levelLabels, freqLabels;
   std::unique_ptr<QPrinter> printer;
   bool pendingPosted = false;
+  // While a sweep's end drops the input held for it, a Start or close pressed during the sweep
+  // waits to be posted until that pass is over: posted work would run inside it.
+  bool droppingHeldInput = false, pendingAfterDrop = false;
 
   QCheckBox *FullSpanCheckBox, *FullTerCheckBox, *FullSatCheckBox;
   QLineEdit *InitialFreqEdit, *StepFreqEdit, *FinalFreqEdit, *SnapsEdit, *TimeStepEdit;

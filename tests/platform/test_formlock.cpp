@@ -220,6 +220,27 @@ TEST(HeldInputIgnored, InputHeldDuringTheRunActsNeitherThenNorAfter) {
   EXPECT_FALSE(dialog.isVisible());
 }
 
+// The program's own close, posted during the run, reaches the window in the pass that takes the
+// person's held input and the close box's request: the close goes on as the program's, they do
+// not act.
+TEST(HeldInputIgnored, TheProgramsOwnCloseGoesOnInThePassThatDropsTheHeldInput) {
+  for (const bool fromCode : {true, false}) {
+    SCOPED_TRACE(fromCode ? "closed from code" : "the close box only");
+    RunDialog d;
+    {
+      const cv::HeldInputIgnored held;
+      cvtest::QueueClick(d.run);
+      cvtest::QueueCloseRequest(&d.dialog);
+      if (fromCode)
+        QMetaObject::invokeMethod(
+            &d.dialog, [&d] { cv::CloseFromCode(d.dialog, [&d] { d.dialog.reject(); }); }, Qt::QueuedConnection);
+    }
+    EXPECT_EQ(d.runs, 0);
+    EXPECT_EQ(d.dialog.isVisible(), !fromCode);
+    EXPECT_EQ(d.dialog.result(), QDialog::Rejected);
+  }
+}
+
 // Each kind of mouse input alone, held during the run, on a control it would make act: a press
 // that picks a list row, the release that ends a button's click begun before the run, and a
 // double-click that opens a list row. None acts, then or after.

@@ -32,6 +32,8 @@ TEST_F(Spectrum3Wait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
   ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence();
 }
 
+TEST_F(Spectrum3Wait, ALeaveHeldAtTheSweepsEndActsNot) { ExpectALeaveHeldAtTheSweepsEndActsNot(); }
+
 // The same sweep over a 2400-baud line, pressed as the meter takes a level query.
 class Spectrum3WaitOnSlowLine : public SpectrumWaitOnSim<SimOn<cvsim::Corvane3Profile, 2400>, TCv3Equip> {
  protected:

@@ -4,8 +4,11 @@
 // or presses Stop, as the window system gives the input (MeterWaitChecks.h). The sweep's pauses
 // between points are the equipment's and run on the fixture's fake clock; the waits on the port
 // are real, 6 s for a silent one at this time scale.
+#include <QCloseEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <string>
 #include <vector>
@@ -250,6 +253,29 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
   // made during a wait; the meter that stops does so at the next tuning.
   void ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence() {
     ExpectAPressDuringASweepWaitsForTheMetersSilence("*?LV", 5, "*FR", 6);
+  }
+
+  // An Esc and a close-box request the window system still holds as the sweep ends (made as its
+  // last line went out, after the last point was drawn) go with the run: the dialog stays with its
+  // trace.
+  void ExpectALeaveHeldAtTheSweepsEndActsNot() {
+    ASSERT_NO_FATAL_FAILURE(Fresh());
+    QWindow* window = cvtest::WindowOf(this->dlg.get());
+    QPlainTextEdit* memo = this->host.memo;
+    bool posted = false;
+    const QMetaObject::Connection watch = QObject::connect(memo, &QPlainTextEdit::textChanged, [&] {
+      if (posted || !memo->toPlainText().contains("Snaps finished")) return;
+      posted = true;
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(window, new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier));
+      QCoreApplication::postEvent(window, new QCloseEvent);
+    });
+    cvtest::QueueClick(Button("StartBtn"));
+    RunUntil([&] { return posted && !this->dlg->Sweep().running; });
+    QObject::disconnect(watch);
+    cvtest::DrainEvents();
+    ASSERT_TRUE(posted) << "the sweep did not finish";
+    EXPECT_TRUE(this->dlg->isVisible()) << "a leave held as the sweep ended closed the dialog";
   }
 
   // Stop clicked in the settle pause after the fifth tuning of a healthy meter ends the run as

@@ -355,4 +355,6 @@ TEST_F(Cv2SpectrumWait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
   ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence();
 }
 
+TEST_F(Cv2SpectrumWait, ALeaveHeldAtTheSweepsEndActsNot) { ExpectALeaveHeldAtTheSweepsEndActsNot(); }
+
 }  // namespace

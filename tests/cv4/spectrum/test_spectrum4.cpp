@@ -323,6 +323,8 @@ TEST_F(Spectrum4Wait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
   ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence();
 }
 
+TEST_F(Spectrum4Wait, ALeaveHeldAtTheSweepsEndActsNot) { ExpectALeaveHeldAtTheSweepsEndActsNot(); }
+
 TEST_F(Spectrum4, PrintsOnePageWithTheFamilysTexts) {
   Type("InitialFreqEdit", "850");
   Type("FinalFreqEdit", "910");

@@ -468,4 +468,6 @@ TEST_F(Dv8SpectrumWait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
   ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence();
 }
 
+TEST_F(Dv8SpectrumWait, ALeaveHeldAtTheSweepsEndActsNot) { ExpectALeaveHeldAtTheSweepsEndActsNot(); }
+
 }  // namespace
