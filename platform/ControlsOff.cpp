@@ -225,7 +225,14 @@ void PaintWindowsOnly() {
   app->removeEventFilter(&sink);
 }
 
-HeldInputIgnored::~HeldInputIgnored() { PaintWindowsOnly(); }
+HeldInputIgnored::HeldInputIgnored(QWidget* window) : window(window), startedAt(InputClockNow()) {}
+
+HeldInputIgnored::~HeldInputIgnored() {
+  PaintWindowsOnly();
+  // The sink goes with the window, before the code it lives in can be unloaded.
+  if (QCoreApplication* app = QCoreApplication::instance(); app && window && std::uncaught_exceptions() == 0)
+    app->installEventFilter(new LateInputSink(window, startedAt, InputClockNow()));
+}
 
 namespace {
 // Kept on the native window itself: the host and each plug-in carry their own copy of this code.

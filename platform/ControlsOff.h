@@ -73,12 +73,18 @@ void PaintWindowsOnly();
 // control off: when this goes, the input the window system held for the run is taken and
 // ignored, as a form whose every control was off would ignore it. Nothing the person did during
 // the run acts once it has ended.
+// With `window` (the run's), input stamped during the run that comes after that pass (the window
+// system handed it on a moment late) is dropped for a while too, as after a ControlsOff.
 class HeldInputIgnored {
  public:
-  HeldInputIgnored() = default;
+  explicit HeldInputIgnored(QWidget* window = nullptr);
   ~HeldInputIgnored();
   HeldInputIgnored(const HeldInputIgnored&) = delete;
   HeldInputIgnored& operator=(const HeldInputIgnored&) = delete;
+
+ private:
+  QPointer<QWidget> window;
+  std::uint64_t startedAt;
 };
 
 // Runs `close` (a reject, done or close of the top level `window`) as the program's own: a sink

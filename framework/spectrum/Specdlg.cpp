@@ -679,7 +679,7 @@ void TSpectrumDlg::reject() {
 void TSpectrumDlg::DroppingHeldInput(const std::function<void()>& sweepRun) {
   {
     const QScopedValueRollback<bool> dropping(droppingHeldInput, true);
-    const cv::HeldInputIgnored heldInput;
+    const cv::HeldInputIgnored heldInput(this);
     sweepRun();
   }
   if (std::exchange(pendingAfterDrop, false)) PendingReady();

@@ -169,7 +169,8 @@ struct RunDialog {
 
 // Input a person made during the lock can come after its one pass (a screen reader or another
 // client of the window system held it back): the time the window system stamped it tells. Input
-// stamped during the lock does nothing; input stamped after it, or with no stamp, acts.
+// stamped during the lock does nothing; input stamped after it, or with no stamp, acts. The same
+// after a run that held the input (HeldInputIgnored) for its window.
 TEST(ControlsOff, InputStampedDuringTheLockThatComesLateDoesNotAct) {
   enum Stamp { During, After, None };
   struct Row {
@@ -177,23 +178,30 @@ TEST(ControlsOff, InputStampedDuringTheLockThatComesLateDoesNotAct) {
     Stamp stamp;
     bool acts;
   } rows[] = {{"made during the lock", During, false}, {"made after the lock", After, true}, {"without a stamp", None, true}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    RunDialog d;
-    quint64 madeAt = 0;
-    {
-      const cv::ControlsOff lock{d.run, d.close};
-      madeAt = cv::InputClockNow();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (const bool controlsOff : {true, false}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (controlsOff ? ", controls off" : ", input held"));
+      RunDialog d;
+      quint64 madeAt = 0;
+      {
+        std::optional<cv::ControlsOff> lock;
+        std::optional<cv::HeldInputIgnored> held;
+        if (controlsOff)
+          lock.emplace(std::initializer_list<QWidget*>{d.run, d.close});
+        else
+          held.emplace(&d.dialog);
+        madeAt = cv::InputClockNow();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      // The lock has ended and its pass has run: the input comes now.
+      const quint64 stamp = row.stamp == During ? madeAt : row.stamp == After ? cv::InputClockNow() + 5 : 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      cvtest::QueueClick(d.run, {}, stamp);
+      cvtest::QueueKey(&d.dialog, Qt::Key_Escape, Qt::NoModifier, stamp);
+      cvtest::DrainEvents();
+      EXPECT_EQ(d.runs, row.acts ? 1 : 0);
+      EXPECT_EQ(d.dialog.isVisible(), !row.acts) << "Esc";
     }
-    // The lock has ended and its pass has run: the input comes now.
-    const quint64 stamp = row.stamp == During ? madeAt : row.stamp == After ? cv::InputClockNow() + 5 : 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    cvtest::QueueClick(d.run, {}, stamp);
-    cvtest::QueueKey(&d.dialog, Qt::Key_Escape, Qt::NoModifier, stamp);
-    cvtest::DrainEvents();
-    EXPECT_EQ(d.runs, row.acts ? 1 : 0);
-    EXPECT_EQ(d.dialog.isVisible(), !row.acts) << "Esc";
   }
 }
 
