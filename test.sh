@@ -26,4 +26,5 @@ fi
 cv_build "$dir" "${args[@]}"
 export QT_QPA_PLATFORM=offscreen
 cd "$dir"
-ctest --output-on-failure -j "$CV_JOBS"
+# CV_TEST_JOBS: how many test programs run at once (CV_JOBS by default).
+ctest --output-on-failure -j "${CV_TEST_JOBS:-$CV_JOBS}"

@@ -402,14 +402,15 @@ inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPres
     {
       PressAtLine press(sim, *dlg, *t.close(), way, t.pressAfter, t.pressAt);
       QueueClick(t.start());
-      const std::chrono::steady_clock::time_point ended = RunUntilHiddenOrTimedOut(*dlg, t.scale);
+      RunUntilHiddenOrTimedOut(*dlg, t.scale);
       ASSERT_TRUE(press.pressed) << "the meter never received " << t.pressAfter;
       ASSERT_TRUE(notice.shown) << "the press acted before the dialog said what it waits for";
       EXPECT_LT(press.at, notice.at) << "the press came after the notice";
       EXPECT_FALSE(dlg->isVisible()) << "the tool stayed";
       // The press acted at the wait, not at its time-out: the log gives that wait up with the
-      // person's cause (a press held to the time-out would find the wait failed already).
-      EXPECT_LT(ended - notice.at, ActsAtTheNoticeWithin(t.scale)) << "the tool waited for the meter's time-out";
+      // person's cause (a press held to the time-out would find the wait failed already). How
+      // long the tool then takes to unwind is the machine's: a two-core machine running several
+      // sanitized test programs at once has taken over four seconds.
       // (The notice may cut what it waits for short; the log has it whole.)
       QString awaited = notice.text.section('\n', 0, 0);
       if (awaited.endsWith(QChar(0x2026))) awaited.chop(1);
