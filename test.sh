@@ -14,16 +14,20 @@ esac
 dir="$CV_ROOT/build"
 # CV_BENCH=OFF leaves the benchmarks out (CI, which never runs them); CV_FUZZ_REPLAY=OFF the fuzz
 # targets' corpus replays (CI, whose fuzz pass replays every corpus under the sanitizers).
-args=(-DCV_BENCH="${CV_BENCH:-ON}" -DCV_FUZZ_REPLAY="${CV_FUZZ_REPLAY:-ON}")
+# CV_UNITY_TESTS=ON compiles each test program's units eight together (CI).
+args=(-DCV_BENCH="${CV_BENCH:-ON}" -DCV_FUZZ_REPLAY="${CV_FUZZ_REPLAY:-ON}" -DCV_UNITY_TESTS="${CV_UNITY_TESTS:-OFF}")
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$CV_ROOT/build-sanitize"
   # CV_SANITIZE_OPT: the optimization of the sanitized build (-O0 by default, CI's -O1).
-  args=(-DCV_SANITIZE=ON -DCV_BENCH=OFF -DCV_FUZZ_REPLAY="${CV_FUZZ_REPLAY:-ON}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g ${CV_SANITIZE_OPT:--O0}")
+  args=(-DCV_SANITIZE=ON -DCV_BENCH=OFF -DCV_FUZZ_REPLAY="${CV_FUZZ_REPLAY:-ON}" -DCV_UNITY_TESTS="${CV_UNITY_TESTS:-OFF}"
+        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g ${CV_SANITIZE_OPT:--O0}")
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export LSAN_OPTIONS="suppressions=$CV_ROOT/tools/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
 cv_build "$dir" "${args[@]}"
+# CV_BUILD_ONLY=1: builds, runs nothing (CI builds one pass while the one before it tests).
+[ "${CV_BUILD_ONLY:-}" = 1 ] && exit 0
 export QT_QPA_PLATFORM=offscreen
 cd "$dir"
 # CV_TEST_JOBS: how many test programs run at once (CV_JOBS by default).

@@ -21,6 +21,8 @@ src="$CV_ROOT/tests/fuzz"
 
 cv_configure "$dir" -DCV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$dir" -j "$CV_JOBS" --target cvfuzz
+# CV_BUILD_ONLY=1: builds the targets, fuzzes nothing.
+[ "${CV_BUILD_ONLY:-}" = 1 ] && exit 0
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$CV_ROOT/tools/lsan.supp:print_suppressions=0"
