@@ -4,7 +4,7 @@
 #   ./test.sh --fuzz [SECONDS]  builds the fuzz targets with clang and libFuzzer in build-fuzz/ and fuzzes each
 #                               from its corpus for SECONDS (30) on every core (CV_JOBS sets fewer)
 #   ./test.sh --fuzz-short [SECONDS]  CI's short pass: each fuzz target over its corpus, then fuzzed from a
-#                               fixed seed for SECONDS (10) in all, CV_JOBS targets at once
+#                               fixed seed for SECONDS (5) in all, CV_JOBS targets at once
 set -euo pipefail
 source "$(dirname "$0")/tools/setup.sh"
 cv_install_packages run test

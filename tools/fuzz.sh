@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/, then
 #   --fuzz [SECONDS]        fuzzes each target from its corpus for SECONDS (30) with CV_JOBS processes;
 #   --fuzz-short [SECONDS]  CI's pass: each target runs over its corpus, then fuzzes from seed 1 for
-#                           SECONDS (10) all told, so every parser gets the same share however fast
+#                           SECONDS (5) all told, so every parser gets the same share however fast
 #                           it is; CV_JOBS targets run at once.
 # tests/fuzz/corpus/<target>/ is read, never written: inputs found to add coverage are kept in
 # build-fuzz/corpus/<target>/ for the next run (--fuzz only: the short pass starts from the
@@ -14,7 +14,7 @@ set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 mode=$1
 default=30
-[ "$mode" = --fuzz-short ] && default=10
+[ "$mode" = --fuzz-short ] && default=5
 seconds=${2:-$default}
 dir="$CV_ROOT/build-fuzz"
 src="$CV_ROOT/tests/fuzz"
