@@ -44,6 +44,8 @@ void FakeClock::SleepMs(int ms) {
 void FakeClock::PumpEvents(int, bool userInput) {
   ++pumps;
   if (userInput) ++inputPumps;
+  // The tests' stand-in for the real pump above, with its rule: the person's input only where no
+  // tool's seam runs the wait.
   if (processEvents && QCoreApplication::instance())
     QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
   now += pumpStepMs;
