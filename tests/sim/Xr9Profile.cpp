@@ -50,7 +50,9 @@ Xr9Profile::Xr9Profile(std::string model, std::string version) : Profile(std::mo
     if (line.size() == 6) return Answer::Reply("*FI" + Hex(std::min<size_t>(count, 255), 2));
     if (line.size() != 8 || !HexAt(line, 6, 2, index) || index >= count) return Answer::Nak();
     const File& f = it->second[index];
-    return Answer::Reply("*FI" + Hex(index, 2) + Hex(f.bytes.size(), 8) + f.name);
+    const auto listed = listedSizes.find(f.name);
+    const unsigned long size = listed != listedSizes.end() ? listed->second : f.bytes.size();
+    return Answer::Reply("*FI" + Hex(index, 2) + Hex(size, 8) + f.name);
   });
   On("*?FL", [this](const std::string& line) {
     unsigned long type = 0;

@@ -65,6 +65,9 @@ class Xr9Profile : public Profile {
   bool badDownloadChecksum = false;  // every download's checksum is off by one
   std::set<std::string> badChecksumFiles;  // these files' downloads have their checksum off by one
   std::set<std::string> shortFiles;        // these files' downloads stop 10 bytes before their end
+  // These files are listed at this size, whatever their bytes: an analyser that lists a file
+  // longer than it sends sends its header, its bytes and their checksum all the same.
+  std::map<std::string, uint32_t> listedSizes;
   bool refuseDelete = false;         // "*FD" is refused even for a stored file
   std::string refuseDeleteName;      // ... or only for the file of this name
   int nakBlock = 0;                  // > 0: the upload's block with this number (from 1) is refused

@@ -143,8 +143,10 @@ bool TFileTransfer::ReadEntry(int fileType, int index, int nameLength, bool asLi
   if (!Ask(cv::Format("*?FI%02X%02X", fileType, index), reply, inForm)) return false;
   entry = InstrumentFileEntry{};
   entry.fileType = static_cast<uint8_t>(fileType);
-  // A size beyond the 31 bits of the field is beyond every limit: keep it so.
+  // A size beyond the 31 bits of the field is beyond every limit: keep it so, and the number
+  // listed for telling it.
   entry.size = size > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(size);
+  listedSize_ = size;
   entry.name = name;
   return true;
 }
@@ -268,7 +270,7 @@ bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) 
     }
     // One entry beyond every file the analyser can hold is that entry's fault, not the list's.
     if (entry.size > kMaxDataLoggerSize) {
-      Both(cv::Format(cv::Msg(cv::msg::xr9::DlEntryTooBig), ShownName(entry.name).c_str(), entry.size));
+      Both(cv::Format(cv::Msg(cv::msg::xr9::DlEntryTooBig), ShownName(entry.name).c_str(), listedSize_));
       continue;
     }
     directory.push_back(entry);
@@ -313,7 +315,9 @@ DownloadResult TFileTransfer::Download(const InstrumentFileEntry& entry, bool te
   // the person reads of it shows its control bytes by their codes.
   const std::string command = cv::Format("*?FL%02X", entry.fileType) + entry.name;
   const std::string shown = ShownName(entry.name);
+  int asked = 0;
   for (int attempt = 0; attempt <= TXR9Equip::kFormRetries; ++attempt) {
+    ++asked;
     if (!equip_.QueryRaw(command, reinterpret_cast<char*>(buffer.data()), n)) {
       // An analyser that sent too little ends with its ready mark, as does one that refused the
       // command; bytes that stop without it (or no bytes at all) are an analyser that stopped
@@ -327,11 +331,18 @@ DownloadResult TFileTransfer::Download(const InstrumentFileEntry& entry, bool te
         return result;
       }
       result.status = refused ? DownloadStatus::Refused : DownloadStatus::Short;
-      // The ready mark is the analyser's, not the file's; what came before it was the header.
-      const int32_t fileBytes = static_cast<int32_t>(got) - 1 - kHeaderBytes;
+      if (refused) {
+        result.why = cv::Format(cv::Msg(cv::msg::xr9::FileRefused), shown.c_str());
+        break;
+      }
+      // The read took the analyser's ready mark as the file's last byte: handed back, the next
+      // command does not wait for a mark that came already, and the files after this one come.
+      equip_.port->TakeRestOfAnswer(static_cast<char>(buffer[got - 1]));
+      // The ready mark is the analyser's and the header and checksum frame the file: the file's
+      // own bytes are those between them. Cut short, fewer came than were listed.
+      const int32_t fileBytes = static_cast<int32_t>(got) - 1 - kHeaderBytes - kChecksumBytes;
       result.received = std::max<int32_t>(0, std::min(fileBytes, entry.size));
-      result.why = refused ? cv::Format(cv::Msg(cv::msg::xr9::FileRefused), shown.c_str())
-                           : cv::Format(cv::Msg(cv::msg::xr9::FileShort), shown.c_str(), result.received, entry.size);
+      result.why = cv::Format(cv::Msg(cv::msg::xr9::FileShort), shown.c_str(), result.received, entry.size);
       break;
     }
     result.status = CheckDownload(buffer.data(), static_cast<size_t>(n), entry.size, result.data, entry.fileType);
@@ -339,13 +350,14 @@ DownloadResult TFileTransfer::Download(const InstrumentFileEntry& entry, bool te
     // A byte doubled or lost on the way leaves the answer's end, or the analyser's ready mark
     // taken as part of it, between this answer and the next command.
     if (equip_.port) equip_.port->TakeRestOfAnswer(static_cast<char>(buffer[static_cast<size_t>(n) - 1]));
-    if (result.status != DownloadStatus::Garbled) break;
+    // A header out of form or bytes that do not match their checksum are a damaged answer, which
+    // the next ask may bring whole.
   }
-  if (result.status == DownloadStatus::BadChecksum) result.why = cv::Format(cv::Msg(cv::msg::xr9::FileBadCrc), shown.c_str());
+  if (result.status == DownloadStatus::BadChecksum)
+    result.why = cv::Format(cv::Msg(cv::msg::xr9::FileBadCrc), shown.c_str(), asked);
   if (result.status == DownloadStatus::Garbled) {
     const std::string head(reinterpret_cast<const char*>(buffer.data()), kHeaderBytes);
-    result.why = cv::Format(cv::Msg(cv::msg::xr9::HeaderGarbled), shown.c_str(), ShownName(head).c_str(),
-                            TXR9Equip::kFormRetries + 1);
+    result.why = cv::Format(cv::Msg(cv::msg::xr9::HeaderGarbled), shown.c_str(), ShownName(head).c_str(), asked);
   }
   if (tell && !result.why.empty()) cv::ShowBox(cv::CurrentPrompter(), result.why, cv::Msg(cv3::ErrorCaption), cv::MsgIcon::Error);
   return result;

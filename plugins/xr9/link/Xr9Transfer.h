@@ -68,8 +68,9 @@ class TFileTransfer {
   // ListCut), false with no entry, its lines saying so. An entry the analyser refuses is left out,
   // with a line that says so.
   bool ListDataLogger(std::vector<InstrumentFileEntry>& directory);
-  // One file of the directory, its header and checksum checked (a header out of form is asked
-  // again). The caller decodes or stores the bytes; with `tell`, a file that did not come is told
+  // One file of the directory, its header and checksum checked (a header out of form or bytes
+  // that do not match their checksum are asked again; a file cut short is not, and the line is
+  // kept in step for the next). The caller decodes or stores the bytes; with `tell`, a file that did not come is told
   // in a box of its own, else the caller tells `why`.
   DownloadResult Download(const InstrumentFileEntry& entry, bool tell = true);
   // A file from disk as `fileType`, under `name` (or the file's own name when empty). True only
@@ -125,6 +126,7 @@ class TFileTransfer {
   int ReadCount(int fileType);
   // The last ReadCount or ReadEntry came out of form every time it was asked.
   bool garbled_ = false;
+  uint32_t listedSize_ = 0;  // the size the last ReadEntry read, as listed
   std::vector<std::string> garbledEntries_;
   // A query of a listing; unanswered_ tells whether it failed for want of an answer (the analyser
   // silent or gone), refused_ whether the analyser took it and refused it; asked_ is the query.

@@ -49,6 +49,11 @@ class DlReceive : public Xr9Sim {
     ctl->folder = folder.path().toStdString();
     OpenLink();
   }
+  // How many times the analyser was sent `line` since its traffic was last cleared.
+  int Asks(const std::string& line) const {
+    const auto lines = sim->Lines();
+    return int(std::count(lines.begin(), lines.end(), line));
+  }
   QStringList Boxes() const {
     QStringList l;
     for (const auto& s : prompter.shown) l << s.caption + ": " + s.text;
@@ -238,7 +243,6 @@ TEST_F(DlReceive, ReceivesTickedFilesAndStoresThemInTheFolder) {
     p.PutFile(10, "GOOD", kGood);
     p.PutFile(10, "BADSUM", kGood);
     p.PutFile(10, "../UP/A/B", kOther);
-    // Last: the analyser's ready mark after a reply cut short is read as part of it.
     p.PutFile(10, "CUT", kGood);
     p.badChecksumFiles = {"BADSUM"};
     p.shortFiles = {"CUT"};
@@ -246,8 +250,8 @@ TEST_F(DlReceive, ReceivesTickedFilesAndStoresThemInTheFolder) {
   ListAndTick({0, 1, 2, 3});
   ctl->ReceiveTicked();
   // One box names each file that did not come and why; "Bad CRC" only where the checksum differs.
-  const QString size = QString::number(kGood.size()), shortSize = QString::number(kGood.size() - 6);
-  const QString badSum = "Bad CRC Received for the file BADSUM: its checksum does not match its bytes.";
+  const QString size = QString::number(kGood.size()), shortSize = QString::number(kGood.size() - 10);
+  const QString badSum = "Bad CRC Received for the file BADSUM: its checksum does not match its bytes (asked 3 times).";
   const QString cutShort = "The file CUT did not come whole: " + shortSize + " of " + size + " bytes came.";
   EXPECT_EQ(Boxes(), QStringList({"Error: These files were not received:\n" + badSum + "\n" + cutShort}));
   // Each file's start is told with its size, before its bytes come.
@@ -1078,15 +1082,16 @@ TEST_F(DlReceive, AnEntryGarbledOnTheWayIsAskedAgainThenLeftOutByName) {
   sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
 }
 
-// A byte of a file doubled or lost on the way: that file is told as its checksum not matching, and
-// the line stays in step for the next file, which comes.
+// A byte of a file doubled, lost or changed on the way: the file is asked again, as any answer
+// out of form is; damaged at every ask, it is told as its checksum not matching. Either way the
+// line stays in step for the next file, which comes.
 TEST_F(DlReceive, AFileDamagedOnTheWayLeavesTheNextOneInStep) {
   Analyser([](cvsim::Xr9Profile& p) {
     p.PutFile(10, "FIRST", kGood);
     p.PutFile(10, "SECOND", kOther);
   });
-  for (const auto cable : {cvsim::Faults::Cable::DropByte, cvsim::Faults::Cable::DoubleByte}) {
-    SCOPED_TRACE(cable == cvsim::Faults::Cable::DropByte ? "dropped" : "doubled");
+  // cableAtLine 0: every answer damaged; 1: the first only.
+  const auto receiveDamaged = [&](cvsim::Faults::Cable cable, int atLine) {
     for (const QString& f : QDir(folder.path()).entryList(QDir::Files)) QFile::remove(folder.filePath(f));
     sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
     ListAndTick({0, 1});
@@ -1094,15 +1099,81 @@ TEST_F(DlReceive, AFileDamagedOnTheWayLeavesTheNextOneInStep) {
       f.cable = cable;
       f.cablePrefix = "*?FL0AFIRST";
       f.cableByte = 40;  // inside the file
+      f.cableWith = '\x7E';
+      f.cableAtLine = atLine;
     });
+    sim->ClearTraffic();
     ctl->ReceiveTicked();
-    EXPECT_EQ(Boxes(), QStringList({"Error: These files were not received:\nBad CRC Received for the file FIRST: its "
-                                    "checksum does not match its bytes."}));
     EXPECT_EQ(ctl->Entry(1).state, TDataLogListEntry::Received);
     EXPECT_EQ(Stored("SECOND.DL"), kOther);
     EXPECT_EQ(memo.back(), "Reception has finished.");
+  };
+  for (const auto cable : {cvsim::Faults::Cable::DropByte, cvsim::Faults::Cable::DoubleByte}) {
+    SCOPED_TRACE(cable == cvsim::Faults::Cable::DropByte ? "dropped" : "doubled");
+    receiveDamaged(cable, 0);
+    EXPECT_EQ(Boxes(), QStringList({"Error: These files were not received:\nBad CRC Received for the file FIRST: its "
+                                    "checksum does not match its bytes (asked 3 times)."}));
+    EXPECT_EQ(Asks("*?FL0AFIRST"), 3);
+    EXPECT_EQ(ctl->Entry(0).state, TDataLogListEntry::ListedOnly);
+    EXPECT_EQ(Stored("FIRST.DL"), "<missing>");
+  }
+  for (const auto cable : {cvsim::Faults::Cable::DropByte, cvsim::Faults::Cable::DoubleByte,
+                           cvsim::Faults::Cable::ChangeByte}) {
+    SCOPED_TRACE("once, " + std::to_string(int(cable)));
+    receiveDamaged(cable, 1);
+    EXPECT_EQ(Boxes(), QStringList());
+    EXPECT_EQ(Asks("*?FL0AFIRST"), 2);
+    EXPECT_EQ(Stored("FIRST.DL"), kGood);
   }
   sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+}
+
+// A file that comes shorter than listed, or cut before its end, is told by the bytes of it that
+// came; the line stays in step, so the files after it are asked for and come, and it is asked
+// for once (an analyser that sends less sends less again).
+TEST_F(DlReceive, AShortFileLeavesTheFilesAfterItToCome) {
+  const QString whole = QString::number(kGood.size());
+  struct Row {
+    const char* name;
+    std::function<void(cvsim::Xr9Profile&)> fault;
+    QString told;
+  } rows[] = {
+      {"listed longer than sent", [](cvsim::Xr9Profile& p) { p.listedSizes["SHORT-LISTED"] = uint32_t(kGood.size()) + 100; },
+       "The file SHORT-LISTED did not come whole: " + whole + " of " + QString::number(kGood.size() + 100) + " bytes came."},
+      // Its checksum went with its last bytes: what came of the file is told at the most.
+      {"cut before its end", [](cvsim::Xr9Profile& p) { p.shortFiles = {"SHORT-LISTED"}; },
+       "The file SHORT-LISTED did not come whole: " + QString::number(kGood.size() - 10) + " of " + whole + " bytes came."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    for (const QString& f : QDir(folder.path()).entryList(QDir::Files)) QFile::remove(folder.filePath(f));
+    Analyser([&](cvsim::Xr9Profile& p) {
+      p.files.clear();
+      p.listedSizes.clear();
+      p.shortFiles.clear();
+      p.PutFile(10, "SHORT-LISTED", kGood);
+      p.PutFile(10, "GOOD-A", kOther);
+      p.PutFile(10, "GOOD-B", kGood);
+      p.PutFile(10, "GOOD-C", kOther);
+      r.fault(p);
+    });
+    ListAndTick({0, 1, 2, 3});
+    host.Clear();
+    sim->ClearTraffic();
+    ctl->ReceiveTicked();
+    EXPECT_EQ(Boxes(), QStringList({"Error: These files were not received:\n" + r.told}));
+    EXPECT_TRUE(memo.contains(r.told) && host.Lines().contains(r.told)) << memo.join('|').toStdString();
+    EXPECT_EQ(memo.filter("stopped answering"), QStringList());
+    const uint8_t states[] = {255, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ctl->Entry(i).state, states[i]) << i;
+    EXPECT_EQ(Stored("GOOD-A.DL"), kOther);
+    EXPECT_EQ(Stored("GOOD-B.DL"), kGood);
+    EXPECT_EQ(Stored("GOOD-C.DL"), kOther);
+    EXPECT_EQ(Stored("SHORT-LISTED.DL"), "<missing>");
+    EXPECT_EQ(Asks("*?FL0ASHORT-LISTED"), 1);
+    for (const char* name : {"*?FL0AGOOD-A", "*?FL0AGOOD-B", "*?FL0AGOOD-C"}) EXPECT_EQ(Asks(name), 1) << name;
+    EXPECT_EQ(memo.back(), "Reception has finished.");
+  }
 }
 
 // What the listing says of entries it leaves out: one too large for any file with its own line,
@@ -1113,7 +1184,8 @@ TEST_F(DlReceive, EntriesLeftOutAreToldOnceEach) {
       if (line == "*?FI0A") return cvsim::Answer::Reply("*FIFF");
       if (line == "*?FI0A00") return cvsim::Answer::Reply("*FI0000000010A");
       if (line == "*?FI0A01") return cvsim::Answer::Reply("*FI017FFFFFFFHUGE");
-      if (line == "*?FI0A02") return cvsim::Answer::Reply("*FI0200000020C");
+      if (line == "*?FI0A02") return cvsim::Answer::Reply("*FI02FFFFFFFFHUGEST");
+      if (line == "*?FI0A03") return cvsim::Answer::Reply("*FI0300000020C");
       return cvsim::Answer::Nak();
     });
   });
@@ -1122,11 +1194,14 @@ TEST_F(DlReceive, EntriesLeftOutAreToldOnceEach) {
   EXPECT_EQ(ctl->Entry(0).name, "A");
   EXPECT_EQ(ctl->Entry(1).name, "C");
   EXPECT_EQ(ctl->Entry(1).size, 0x20u);
-  // 255 counted, 200 asked: the 197 the analyser refuses are one line.
+  // 255 counted, 200 asked: the 196 the analyser refuses are one line. A size is told as listed,
+  // the largest the field holds too.
   EXPECT_EQ(memo, QStringList({"Receiving list of DataLogger files.",
                                "The file HUGE is listed at 2147483647 bytes, more than a DataLogger file can hold: it is "
                                "left out of the list.",
-                               "The analyser refused 197 of the 200 entries it counted, from *?FI0A03 on: they are left "
+                               "The file HUGEST is listed at 4294967295 bytes, more than a DataLogger file can hold: it "
+                               "is left out of the list.",
+                               "The analyser refused 196 of the 200 entries it counted, from *?FI0A04 on: they are left "
                                "out of the list.",
                                "List of DataLogger files received."}));
   EXPECT_EQ(Boxes(), QStringList());

@@ -2,6 +2,7 @@
 // checked on what crossed the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include <QFile>
@@ -332,17 +333,44 @@ TEST_F(Xr9Transfer, Downloads) {
     DownloadStatus status;
     std::string checksumSent;  // the last four bytes the analyser sent, when checked
     QStringList shown;
+    int asks = 1;          // how many times the file is asked for
+    int32_t listed = -1;   // the entry's size, when not the file's
   } rows[] = {
       {"bytes summing to 0", std::string(3, '\0'), {}, DownloadStatus::Ok, std::string(4, '\0'), {}},
       {"the single byte 01", "\x01", {}, DownloadStatus::Ok, "\xFF\xFF\xFF\xFF", {}},
       {"protocol bytes inside the file", controls, {}, DownloadStatus::Ok, "", {}},
       {"a plan of 26560 bytes", Pattern(26560), {}, DownloadStatus::Ok, "", {}},
       {"a data-logger file of 520000 bytes", Pattern(520000, 3), {}, DownloadStatus::Ok, "", {}},
-      {"a changed byte", Pattern(300), [](cvsim::Xr9Profile& p, cvsim::Faults&) { p.badDownloadChecksum = true; },
-       DownloadStatus::BadChecksum, "", {"Error: Bad CRC Received for the file FILE: its checksum does not match its bytes."}},
+      // Bytes that do not match their checksum are asked again as any answer out of form is.
+      {"a changed byte at every answer", Pattern(300),
+       [](cvsim::Xr9Profile& p, cvsim::Faults&) { p.badDownloadChecksum = true; }, DownloadStatus::BadChecksum, "",
+       {"Error: Bad CRC Received for the file FILE: its checksum does not match its bytes (asked 3 times)."}, 3},
+      {"a file byte changed once on the way, then whole", Pattern(300),
+       [](cvsim::Xr9Profile&, cvsim::Faults& f) {
+         f.cable = cvsim::Faults::Cable::ChangeByte;
+         f.cablePrefix = "*?FL";
+         f.cableByte = 200;
+         f.cableWith = '\x7E';
+         f.cableAtLine = 1;
+       },
+       DownloadStatus::Ok, "", {}, 2},
+      {"a file byte dropped once on the way, then whole", Pattern(300),
+       [](cvsim::Xr9Profile&, cvsim::Faults& f) {
+         f.cable = cvsim::Faults::Cable::DropByte;
+         f.cablePrefix = "*?FL";
+         f.cableByte = 200;
+         f.cableAtLine = 1;
+       },
+       DownloadStatus::Ok, "", {}, 2},
+      // Cut short, a file is told by its bytes that came (never its checksum's) and asked for once.
       {"a short file, then the ready mark", Pattern(300),
        [](cvsim::Xr9Profile& p, cvsim::Faults&) { p.shortFiles = {"FILE"}; }, DownloadStatus::Short, "",
-       {"Error: The file FILE did not come whole: 294 of 300 bytes came."}},
+       {"Error: The file FILE did not come whole: 290 of 300 bytes came."}},
+      {"a file listed longer than the analyser sends", Pattern(356), {}, DownloadStatus::Short, "",
+       {"Error: The file FILE did not come whole: 356 of 456 bytes came."}, 1, 456},
+      // Two bytes short: the ready mark is read as the checksum's last byte, never as the file's.
+      {"a file two bytes shorter than listed", Pattern(356), {}, DownloadStatus::Short, "",
+       {"Error: The file FILE did not come whole: 356 of 358 bytes came."}, 1, 358},
       // The header's type digit doubled on the way: asked again, then told, never decoded.
       {"a header doubled at every answer", Pattern(300),
        [](cvsim::Xr9Profile&, cvsim::Faults& f) {
@@ -352,7 +380,7 @@ TEST_F(Xr9Transfer, Downloads) {
        },
        DownloadStatus::Garbled, "",
        {"Error: The file FILE did not come: the header before it, \"*FL0AA00012\", is not the analyser's for that file "
-        "(asked 3 times)."}},
+        "(asked 3 times)."}, 3},
       {"a header doubled once, then whole", Pattern(300),
        [](cvsim::Xr9Profile&, cvsim::Faults& f) {
          f.cable = cvsim::Faults::Cable::DoubleByte;
@@ -360,7 +388,7 @@ TEST_F(Xr9Transfer, Downloads) {
          f.cableByte = 4;
          f.cableAtLine = 1;
        },
-       DownloadStatus::Ok, "", {}},
+       DownloadStatus::Ok, "", {}, 2},
       // A byte of the header lost on the way: the ready mark after the answer fills the count, and
       // the answer is asked again all the same.
       {"a header byte dropped once, then whole", Pattern(300),
@@ -370,7 +398,7 @@ TEST_F(Xr9Transfer, Downloads) {
          f.cableByte = 4;
          f.cableAtLine = 1;
        },
-       DownloadStatus::Ok, "", {}},
+       DownloadStatus::Ok, "", {}, 2},
       // Bytes that stop with no ready mark after them: the analyser stopped answering, or its line
       // went away; the caller tells it.
       {"bytes that stop, the line up", Pattern(300),
@@ -393,6 +421,7 @@ TEST_F(Xr9Transfer, Downloads) {
       p.badDownloadChecksum = false;
       p.shortFiles.clear();
       p.PutFile(10, "FILE", r.file);
+      p.PutFile(10, "NEXT", "next");
     });
     port.timeScale = r.file.size() > 4096 ? kLongTransferTimeScale : kTimeScale;  // taken when the link opens
     ASSERT_NO_FATAL_FAILURE(OpenLink());
@@ -405,9 +434,12 @@ TEST_F(Xr9Transfer, Downloads) {
     InstrumentFileEntry entry;
     entry.fileType = 10;
     entry.name = "FILE";
-    entry.size = static_cast<int32_t>(r.file.size());
+    entry.size = r.listed >= 0 ? r.listed : static_cast<int32_t>(r.file.size());
+    sim->ClearTraffic();
     const auto result = Transfer().Download(entry);
     EXPECT_EQ(result.status, r.status);
+    const auto asked = sim->Lines();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "*?FL0AFILE"), r.asks);
     if (r.status == DownloadStatus::Ok) {
       // Compared whole, told by size: a half-megabyte file printed would bury the verdict.
       EXPECT_EQ(result.data.size(), r.file.size());
@@ -421,6 +453,24 @@ TEST_F(Xr9Transfer, Downloads) {
       const std::string sent = sim->Sent();
       ASSERT_GE(sent.size(), 5u);
       EXPECT_EQ(sent.substr(sent.size() - 5, 4), r.checksumSent);  // then the XON
+    }
+    // The line is in step after every answer that ended with the analyser's ready mark: the next
+    // file comes at the first ask.
+    if (r.status != DownloadStatus::Lost) {
+      sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+      Analyser([](cvsim::Xr9Profile& p) {
+        p.badDownloadChecksum = false;
+        p.PutFile(10, "NEXT", "next");
+      });
+      prompter.shown.clear();
+      InstrumentFileEntry next;
+      next.fileType = 10;
+      next.name = "NEXT";
+      next.size = 4;
+      const auto after = Transfer().Download(next);
+      EXPECT_EQ(after.status, DownloadStatus::Ok);
+      EXPECT_EQ(std::string(after.data.begin(), after.data.end()), "next");
+      EXPECT_EQ(Shown(), QStringList());
     }
     port.Close();
   }

@@ -121,7 +121,7 @@ TEST_F(Xr9Receive, ListsInTypeOrderAndStoresWhatArrivesWhole) {
 
   EXPECT_EQ(view.lines, (std::vector<std::string>{"(PROT.TER) TER1", "(PROT.TER) TER2", "(PROT.SAT) SAT1"}));
   EXPECT_EQ(view.storeWhenShown, 0);
-  EXPECT_EQ(Shown(), QStringList({"Error: Bad CRC Received for the file TER2: its checksum does not match its bytes.",
+  EXPECT_EQ(Shown(), QStringList({"Error: Bad CRC Received for the file TER2: its checksum does not match its bytes (asked 3 times).",
                                   "Error: These plans were not received and are not in the list: TER2"}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"TER1", "SAT1"}));
   EXPECT_EQ(WrittenBack(0), Bytes(t1));
@@ -141,11 +141,13 @@ TEST_F(Xr9Receive, ListsInTypeOrderAndStoresWhatArrivesWhole) {
   EXPECT_EQ(view.underHourglass.back(), "Reception has finished.");
   EXPECT_TRUE(view.save);
   EXPECT_EQ(editor->planIndex, 0);
-  // What crossed the line: the listing, then one download per ticked plan.
+  // What crossed the line: the listing, then one download per ticked plan, the damaged one asked
+  // three times.
   const std::string received = sim->Received();
   EXPECT_NE(received.find("*?FI01\r*?FI02\r*?FI04\r*?FI05\r*?FI0100\r*?FI0101\r*?FI0400\r"), std::string::npos)
       << received;
-  EXPECT_NE(received.find("*?FL01TER1\r*?FL01TER2\r*?FL04SAT1\r"), std::string::npos) << received;
+  EXPECT_NE(received.find("*?FL01TER1\r*?FL01TER2\r*?FL01TER2\r*?FL01TER2\r*?FL04SAT1\r"), std::string::npos)
+      << received;
 
   // The received plans count as changed: the next reception asks first, and Cancel keeps them.
   prompter.shown.clear();
