@@ -117,6 +117,12 @@ TEST(LoggerDecoders, ATimeStampIsTakenOnlyInTheMetersForm) {
               {"*TP10:21:05,03/04/055", "21 characters where the meter writes 20"},
               {"*TP10:21:05,3/04/05", "19 characters where the meter writes 20"},
               {"*TP10:0505", "10 characters where the meter writes 11"},
+              // Every separator of either form is the meter's own, the short form's too.
+              {"*TP10;05:05", "\";\" at character 6 where the meter writes \":\""},
+              {"*TP10:05;05", "\";\" at character 9 where the meter writes \":\""},
+              {"*TP10:21;05,03/04/05", "\";\" at character 9 where the meter writes \":\""},
+              {"*TP10:21:05,03-04/05", "\"-\" at character 15 where the meter writes \"/\""},
+              {"*TP10:21:05,03/04-05", "\"-\" at character 18 where the meter writes \"/\""},
               {"*TP10:21:05;03/04/05", "\";\" at character 12 where the meter writes \",\""},
               {"*TP1G:21:05,03/04/05", "unreadable"},
               {"*DL10:05:05", "\"D\" at character 2 where the meter writes \"T\""},

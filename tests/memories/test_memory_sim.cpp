@@ -3,6 +3,8 @@
 // go out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 #include "CableFaults.h"
@@ -215,6 +217,36 @@ TEST_F(MemorySim, ALinkLostPartWayLeavesAnUnsendableSet) {
   rig->editor.SendBtnClick();
   rig->editor.SendOneBtnClick();
   EXPECT_TRUE(RecordsSent().empty());
+}
+
+// Memory 30's reply stops part way and the meter stays stuck in it, the line up: bytes came, so
+// the box and the log say what came, never that nothing did; the 29 before stay in the list.
+TEST_F(MemorySim, APartOfAnAnswerIsToldByWhatCame) {
+  const int cut = 30;
+  std::string reply;
+  Profile([&](Corvane3Profile& p) { reply = p.MemoryReply(cut); });
+  ASSERT_GT(reply.size(), 12u);
+  rig->view.onGauge = [&](int percent) {
+    if (percent != cut * 100 / 99) return;
+    sim->UpdateFaults([](cvsim::Faults& f) {
+      f.cutAfterReplyBytes = 12;
+      f.cutKeepsLine = true;
+    });
+  };
+  rig->editor.ReceiveBtnClick();
+  rig->view.onGauge = nullptr;
+  const std::string came = "No whole answer came for memory number 30, only: " + reply.substr(0, 12);
+  ASSERT_EQ(rig->prompter.shown.size(), 1u);
+  EXPECT_EQ(cv::To1252(rig->prompter.shown[0].text),
+            "Error receiving data\n" + came +
+                "\nThe list holds only the memories before it, which cannot be edited, saved or sent until all 99 "
+                "are received or read.");
+  const std::vector<std::string> log = rig->Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), came), log.end());
+  for (const std::string& line : log) EXPECT_EQ(line.find("Nothing came"), std::string::npos) << line;
+  EXPECT_EQ(rig->editor.listLines.size(), static_cast<size_t>(cut - 1));
+  EXPECT_FALSE(rig->editor.loaded);
+  EXPECT_EQ(rig->editor.records[cut - 1], MemoryRecord{});
 }
 
 TEST_F(MemorySim, SendsThatStopAreToldInTheEditor) {

@@ -337,11 +337,37 @@ TEST_F(SerialSim, LineProtocolCases) {
          sim->UpdateFaults([](cvsim::Faults& f) { f.chatter.clear(); });
          const std::string told = p.StrayText();
          const std::string prefix = std::string(p.name) + " sends text that is not the meter's answer: ";
-         g = took < 12 * 40ms ? "too early" : told.rfind(prefix, 0) != 0 ? told : "told";
+         // Bytes that keep coming never end a read empty: only the wait's own bound ends it.
+         g = took < 12 * 40ms                ? "too early"
+             : took > 12 * 40ms + 600ms      ? "too late"
+             : told.rfind(prefix, 0) != 0    ? told
+                                             : "told";
          if (told.find_first_of("\r\n") != std::string::npos || told.find(',') == std::string::npos) g = told;
          return ok;
        },
        false, "told", ""},
+      // The same bound for the meter's taking of a line that went out: XOFF never comes.
+      {"a talking device: the XOFF wait ends at its time-out", 0, 0.02, Xon,
+       [this](TSerial& p, std::string& g) {
+         char buf[256] = "*?VE";
+         const bool ready = p.WaitChar(XON);
+         sim->UpdateFaults([](cvsim::Faults& f) {
+           f.chatter = cvsim::kGpsChatter;
+           f.chatterBytesPerSecond = 4800;
+         });
+         const bool wrote = p.WriteLine(buf);
+         const auto t0 = std::chrono::steady_clock::now();
+         const bool taken = p.WaitChar(XOFF);
+         const auto took = std::chrono::steady_clock::now() - t0;
+         sim->UpdateFaults([](cvsim::Faults& f) { f.chatter.clear(); });
+         g = !ready || !wrote ? "not sent"
+             : took < 12 * 40ms ? "too early"
+             : took > 12 * 40ms + 600ms ? "too late"
+             : p.HeardStray() ? "told"
+                              : "nothing heard";
+         return taken;
+       },
+       false, "told", "*?VE\r"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <chrono>
 #include <thread>
@@ -45,6 +46,44 @@ TEST_F(MeterWaitSim, TheMonitorTakesTypingAndEndsOnASilentMeter) {
 TEST_F(MeterWaitSim, TheMonitorEndsOnADeviceThatKeepsTalking) {
   ExpectMonitorLeavesASilentMeter([this] { return std::make_unique<TMonitorDlg>(&host.form, equip.get()); }, *sim,
                                   kScale, [this] { Fresh(); }, [this] { return Log(); }, [this] { host.Clear(); }, true);
+}
+
+// A device that keeps talking where the meter was: the monitor's polls run to their time-outs one
+// after the other, and what the device sends is told once, not at every time-out; once the meter
+// answers again and the device comes back, it is told once more.
+TEST_F(MeterWaitSim, ATalkingDeviceIsToldOnceOverManyTimeOuts) {
+  // A wait that runs out lasts 12 reads of 2 s at this scale, 1.2 s.
+  constexpr double kFastScale = 0.05;
+  ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, kFastScale));
+  auto dlg = std::make_unique<TMonitorDlg>(&host.form, equip.get());
+  dlg->show();
+  const auto runCycles = [&](int n) {
+    const int until = dlg->Cycles() + n;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (dlg->Cycles() < until && std::chrono::steady_clock::now() < limit)
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return dlg->Cycles() >= until;
+  };
+  const QString strayPrefix = "COM1 sends text that is not the meter's answer: ";
+  const auto told = [&] { return int(Log().filter(QRegularExpression("^" + QRegularExpression::escape(strayPrefix))).size()); };
+  ASSERT_TRUE(runCycles(1)) << "the meter answered no cycle";
+  host.Clear();
+  sim->UpdateFaults([](cvsim::Faults& f) { f.chatter = cvsim::kGpsChatter; });
+  ASSERT_TRUE(runCycles(3)) << "the polls did not run out";
+  EXPECT_EQ(told(), 1) << Log().join('\n').toStdString();
+  EXPECT_EQ(Log().count("The equipment stopped answering"), 1) << Log().join('\n').toStdString();
+  // The meter back on the port says it is ready for a line.
+  sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+  sim->SendXon();
+  ASSERT_TRUE(runCycles(2));
+  EXPECT_TRUE(Log().contains("The equipment answers again")) << Log().join('\n').toStdString();
+  sim->UpdateFaults([](cvsim::Faults& f) { f.chatter = cvsim::kGpsChatter; });
+  ASSERT_TRUE(runCycles(2));
+  EXPECT_EQ(told(), 2) << Log().join('\n').toStdString();
+  sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+  sim->SendXon();
+  ASSERT_TRUE(runCycles(1));
+  dlg.reset();
 }
 
 // Apply after a confirmed change to CCW, on a meter that falls silent: the restart's "*AA" is

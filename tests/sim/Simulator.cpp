@@ -392,7 +392,7 @@ void Simulator::AnswerLocked(const Answer& answer, bool wasAccepting) {
       const size_t keep = std::min(reply.size(), static_cast<size_t>(faults_.cutAfterReplyBytes));
       faults_.cutAfterReplyBytes = -1;
       EmitLocked(reply.substr(0, keep));
-      EmitCutLocked();
+      if (!std::exchange(faults_.cutKeepsLine, false)) EmitCutLocked();
       return;
     }
     EmitLocked(reply);

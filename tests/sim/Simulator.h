@@ -316,6 +316,8 @@ struct Faults {
   bool longReplyWithoutCr = false; // the next reply is 300 bytes without CR, and no XON follows
   int cutAfterReplyBytes = -1;     // >= 0: the next reply stops after that many bytes and the
                                    // pseudo-terminal is closed (a cut line)
+  bool cutKeepsLine = false;       // with cutAfterReplyBytes: the line stays up, and nothing follows
+                                   // the cut (no line end, no XON): a meter stuck in its reply
   bool doubleXon = false;          // every XON is sent twice
   int rawCutAfterBytes = -1;       // >= 0: the next raw answer stops after that many bytes; the
                                    // line stays up and no XON follows
