@@ -69,6 +69,7 @@ class TChannelsPlanDlg::Adapter : public PlanEquipment, public DialogFileChooser
   bool StoppedAfterPlansWritten() const override { return e.Script().plansWritten; }
   bool GivenUp() const override { return e.port && e.port->GivenUp(); }
   int ToldFailure() override { return e.port ? e.port->ToldFailure() : 0; }
+  std::string StrayCame() const override { return e.port ? e.port->StrayText() : std::string(); }
   int ParseLine(const std::string& l, int& k, std::vector<std::string>& a) override {
     return ParseDialectLine(e.Dialect(), l, k, a);
   }

@@ -60,14 +60,19 @@ PlanEditor::PlanEditor(PlanEquipment& equip, cv::Prompter& prompter, FileChooser
   for (PlanSlot& s : planSlots) ClearPlan(s);
 }
 
-void PlanEditor::Error(const std::string& text, cv::MsgIcon icon) {
+void PlanEditor::Error(const std::string& text, cv::MsgIcon icon, const std::string& boxAlso) {
   // The person is leaving the editor: what the box would tell goes to the log, with the cause.
   if (equip.GivenUp()) {
     LogGivenUp(*this, text);
     return;
   }
-  cv::ShowBox(prompter, text, Msg(msg::PlanCaptionError), icon);
+  cv::ShowBox(prompter, text + boxAlso, Msg(msg::PlanCaptionError), icon);
   equip.Log(text);
+}
+
+std::string PlanEditor::StrayLines() const {
+  const std::string stray = equip.StrayCame();
+  return stray.empty() ? stray : "\n" + stray;
 }
 
 // ---- planSlots ----
@@ -312,7 +317,7 @@ void PlanEditor::ReceiveBtnClick() {
   if (!equip.CheckVersion()) {
     // A meter on the line that stays silent is told in the editor itself: the host log lies
     // behind the modal editor.
-    if (!ToldGivenUp()) Error(Msg(cv::msg::PlanReceiveUnanswered), cv::MsgIcon::Warning);
+    if (!ToldGivenUp()) Error(Msg(cv::msg::PlanReceiveUnanswered), cv::MsgIcon::Warning, StrayLines());
     return;
   }
   if (modified && !AskToSave()) return;
@@ -363,7 +368,8 @@ void PlanEditor::ReceiveBtnClick() {
             ? Fill(Msg(msg::PlanHeaderGarbled), {Dec(unreadPlan + 1), Dec(unreadAsked), unreadWhy})
             : Fill(Msg(garbled ? msg::PlanReceiveGarbled : msg::PlanReceiveStopped), {Dec(unreadPlan + 1)});
     equip.Log(text);
-    cv::ShowBox(prompter, text, Msg(msg::PlanCaptionPlansError), cv::MsgIcon::Warning);
+    cv::ShowBox(prompter, text + (garbled ? std::string() : StrayLines()), Msg(msg::PlanCaptionPlansError),
+                cv::MsgIcon::Warning);
   } else if (!received) {
     cv::ShowBox(prompter, Msg(msg::PlanNonePresent), Msg(msg::PlanCaptionPlainError), cv::MsgIcon::Warning);
   }

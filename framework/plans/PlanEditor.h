@@ -53,6 +53,9 @@ class PlanEquipment {
   // Why the last exchange failed when the person knows already (TSerial::ToldFailure): a message
   // id, or 0 when the editor tells the failure itself.
   virtual int ToldFailure() { return GivenUp() ? cv::msg::CauseGivenUp : 0; }
+  // What another device on the port sent during the last exchange's waits, in the port's words
+  // (TSerial::StrayText); empty when nothing came but the meter's.
+  virtual std::string StrayCame() const { return {}; }
   virtual int ParseLine(const std::string& line, int& keyword, std::vector<std::string>& args) = 0;
   virtual bool SplitFields(const std::string& line, std::vector<std::string>& fields) = 0;
   virtual void Log(const std::string& line) = 0;  // the host's LogMemo
@@ -179,7 +182,12 @@ class PlanEditor : public Report {
   void FillPlanList();
   void BackToInitialState();
   int FirstPlanFrom(int index) const;
-  void Error(const std::string& text, cv::MsgIcon icon = cv::MsgIcon::Error);
+  // `boxAlso`: lines the box adds to the logged text (what another device on the port sent,
+  // which the wait logged already).
+  void Error(const std::string& text, cv::MsgIcon icon = cv::MsgIcon::Error, const std::string& boxAlso = {});
+  // What another device on the port sent in the last exchange, as lines a box adds; empty when
+  // nothing came but the meter's.
+  std::string StrayLines() const;
   bool LoaderPresent();
   std::string UnreadText(const PlanSlot& slot);
   // What a box says of a Send whose script stopped at piece `line` of `script`: the plan and the

@@ -18,6 +18,7 @@ class TCv3SpectrumLink : public TSpectrumLink {
   void ServeWindow() override { cv::ServeWindow(equipment); }
   bool GivenUp() const override { return equipment.port && equipment.port->GivenUp(); }
   int ToldFailure() override { return equipment.port ? equipment.port->ToldFailure() : 0; }
+  std::string StrayCame() const override { return equipment.port ? equipment.port->StrayText() : std::string(); }
 
  private:
   TCv3Equip& equipment;

@@ -602,7 +602,11 @@ void TSpectrumSweep::EndRun(int lineId, bool failed) {
     SetState(0);
   else
     RestoreLastSweep();
-  if (failed && lineId) view.ErrorBox(cv::Msg(msg::SpecErrorCaption), cv::Msg(lineId));
+  // Another device talking where the meter was is told with the failure: it is no silent meter.
+  if (failed && lineId) {
+    const std::string stray = link.StrayCame();
+    view.ErrorBox(cv::Msg(msg::SpecErrorCaption), cv::Msg(lineId) + (stray.empty() ? "" : "\n" + stray));
+  }
 }
 
 void TSpectrumSweep::RestoreLastSweep() {

@@ -46,6 +46,9 @@ class TSpectrumLink {
   // Why the last exchange failed when the person knows already (TSerial::ToldFailure): a message
   // id, or 0 when the sweep tells the failure itself.
   virtual int ToldFailure() { return GivenUp() ? cv::msg::CauseGivenUp : 0; }
+  // What another device on the port sent during the last exchange's waits, in the port's words
+  // (TSerial::StrayText); empty when nothing came but the meter's.
+  virtual std::string StrayCame() const { return {}; }
 };
 
 // What the sweep asks of its dialog. Every call has a harmless default so a test overrides only

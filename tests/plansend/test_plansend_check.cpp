@@ -229,10 +229,13 @@ struct ReceiveOutcome {
   bool planKept = false;
 };
 
-// The editor holding plan LOW presses Receive on a meter that is on the line and silent, or
-// (`pulled`) on a line pulled after the editor opened.
+// What is on the line when Receive is pressed: a meter that stays silent, no line (pulled after
+// the editor opened), or another device that keeps talking where the meter was.
+enum class LineState { Silent, Pulled, Talking };
+
+// The editor holding plan LOW presses Receive with `line` on the port.
 template <class F>
-ReceiveOutcome ReceiveNothing(bool pulled) {
+ReceiveOutcome ReceiveNothing(LineState line) {
   ReceiveOutcome out;
   SimOn<typename F::Profile, 19200> meter;
   EXPECT_NO_FATAL_FAILURE(meter.StartSim());
@@ -245,10 +248,15 @@ ReceiveOutcome ReceiveNothing(bool pulled) {
   OnlyPlan(*parts.dlg, "LOW", {});
   ShowLoadedPlans(*parts.dlg);
   EXPECT_NO_FATAL_FAILURE(meter.SettleAfterWakeLine());
-  if (pulled)
+  if (line == LineState::Pulled)
     meter.sim->Stop();
   else
-    meter.sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+    meter.sim->UpdateFaults([line](cvsim::Faults& f) {
+      if (line == LineState::Talking)
+        f.chatter = cvsim::kGpsChatter;
+      else
+        f.silent = true;
+    });
   parts.memo->clear();
   cv::RecordingPrompter prompter;
   parts.dlg->template findChild<QPushButton*>("ReceiveBtn")->click();
@@ -266,7 +274,7 @@ ReceiveOutcome ReceiveNothing(bool pulled) {
 TEST(PlanReceive, NothingReceivedIsToldInTheEditorOrByThePortBoxAlone) {
   struct Row {
     const char* family;
-    ReceiveOutcome (*receive)(bool);
+    ReceiveOutcome (*receive)(LineState);
   } rows[] = {{"CORVANE-3", &ReceiveNothing<Corvane3>},
               {"DV-800", &ReceiveNothing<Dv800>},
               {"CORVANE-PLENAR", &ReceiveNothing<Plenar>}};
@@ -274,18 +282,29 @@ TEST(PlanReceive, NothingReceivedIsToldInTheEditorOrByThePortBoxAlone) {
       "Receiving Channels: the equipment did not answer.\nThe editor's channel plans are as they were.";
   for (const Row& r : rows) {
     SCOPED_TRACE(r.family);
-    const ReceiveOutcome silent = r.receive(false);
+    const ReceiveOutcome silent = r.receive(LineState::Silent);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_EQ(silent.boxes, std::vector<std::string>{"CvTools Error: " + unanswered});
     EXPECT_TRUE(silent.planKept);
     EXPECT_EQ(silent.log.join('\n').toStdString(), unanswered);
 
-    const ReceiveOutcome pulled = r.receive(true);
+    const ReceiveOutcome pulled = r.receive(LineState::Pulled);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     ASSERT_EQ(pulled.boxes.size(), 1u);
     EXPECT_EQ(pulled.boxes[0].rfind("Port not available: The line to the meter on COM1 went down", 0), 0u) << pulled.boxes[0];
     EXPECT_TRUE(pulled.planKept);
     EXPECT_EQ(pulled.log, QStringList{"The line to the meter was lost."});
+
+    // Another device's text is no answer: the box says what came, as the log does, once.
+    const ReceiveOutcome talking = r.receive(LineState::Talking);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const std::string stray = "COM1 sends text that is not the meter's answer: $GP";
+    ASSERT_EQ(talking.boxes.size(), 1u);
+    EXPECT_EQ(talking.boxes[0].rfind("CvTools Error: " + unanswered + "\n" + stray, 0), 0u) << talking.boxes[0];
+    EXPECT_TRUE(talking.planKept);
+    EXPECT_EQ(talking.log.filter(QString::fromStdString(stray)).size(), 1) << talking.log.join('\n').toStdString();
+    EXPECT_TRUE(talking.log.contains(QString::fromStdString(unanswered).section('\n', 0, 0)))
+        << talking.log.join('\n').toStdString();
   }
 }
 

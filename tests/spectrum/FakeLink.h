@@ -23,6 +23,7 @@ class FakeLink : public TSpectrumLink {
   std::string levelOverride;  // when set, every "*?LV" gets this reply
   int failTuneAt = -1;        // index of the "*FR" that fails
   std::string failCommand;    // this command is refused
+  std::string stray;          // what the port says another device sent in the last exchange
   // Called in the middle of each pumped settling wait with the index of the tuning.
   std::function<void(int)> duringTune;
 
@@ -74,6 +75,7 @@ class FakeLink : public TSpectrumLink {
   }
   void Log(const std::string& line) override { log.push_back(line); }
   int32_t GetModelVariant() const override { return variant; }
+  std::string StrayCame() const override { return stray; }
 
   int Count(const std::string& c) const {
     int n = 0;

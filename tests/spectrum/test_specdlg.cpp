@@ -397,6 +397,21 @@ TEST_F(DlgFixture, StartThatFailsKeepsTheLastSweepAndSaysSo) {
   }
 }
 
+// A Start that fails on another device talking where the meter was says what came, as every
+// tool's failure does; the log has the failure's line (the wait logged what came already).
+TEST_F(DlgFixture, AStartFailedOnATalkingDeviceSaysWhatCame) {
+  Make();
+  const std::string stray = "COM1 sends text that is not the meter's answer: $GPGGA,123519,4807.038,N";
+  link.failCommand = "*SP0";
+  link.stray = stray;
+  boxes.clear();
+  W<QPushButton>("StartBtn")->click();
+  link.failCommand.clear();
+  EXPECT_EQ(boxes, std::vector<QString>{"Impossible disable spectrum mode in the equipment\n" + QString::fromStdString(stray)});
+  EXPECT_EQ(link.log.back(), "Impossible disable spectrum mode in the equipment");
+  EXPECT_FALSE(dlg->Sweep().running);
+}
+
 // Settings typed after a sweep turn Save off; a Start that then fails keeps them as typed and
 // Save still off, as it would save levels the new settings do not describe.
 TEST_F(DlgFixture, StartThatFailsKeepsTypedSettingsAndSaveOff) {
