@@ -249,6 +249,40 @@ TEST_F(MemorySim, APartOfAnAnswerIsToldByWhatCame) {
   EXPECT_EQ(rig->editor.records[cut - 1], MemoryRecord{});
 }
 
+// Memory 19's answer comes whole, but the line doubles the XOFF before it, so a handshake byte
+// stands where the meter acknowledges the query: an answer came, out of step, and it is told so,
+// by what came, never as nothing; asked again, it comes in step and is taken.
+TEST_F(MemorySim, AnAnswerOutOfStepWithItsHandshakeIsToldAndAskedAgain) {
+  const int memory = 19;
+  std::string reply;
+  Profile([&](Corvane3Profile& p) { reply = p.MemoryReply(memory); });
+  for (const int doubled : {1, 3}) {
+    SCOPED_TRACE(doubled);
+    rig->prompter.shown.clear();
+    rig->view.onGauge = [&](int percent) {
+      if (percent == memory * 100 / 99) sim->UpdateFaults([&](cvsim::Faults& f) { f.doubledXoffs = doubled; });
+    };
+    rig->editor.ReceiveBtnClick();
+    rig->view.onGauge = nullptr;
+    sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+    const std::vector<std::string> log = rig->Log();
+    // What came is logged as it came: the meter's acknowledgement, late, before its answer.
+    EXPECT_NE(std::find(log.begin(), log.end(), "<06>" + reply), log.end());
+    for (const std::string& line : log) EXPECT_EQ(line.find("Nothing came"), std::string::npos) << line;
+    if (doubled == 1) {
+      EXPECT_TRUE(rig->prompter.shown.empty());
+      EXPECT_TRUE(rig->editor.loaded);
+      EXPECT_EQ(rig->editor.records, memtest::DefaultRecords());
+    } else {
+      ASSERT_EQ(rig->prompter.shown.size(), 1u);
+      const std::string box = cv::To1252(rig->prompter.shown[0].text);
+      EXPECT_EQ(box.rfind("Error receiving data\nMemory number 19 came garbled, asked 3 times: ", 0), 0u) << box;
+      EXPECT_FALSE(rig->editor.loaded);
+      EXPECT_EQ(rig->editor.listLines.size(), static_cast<size_t>(memory - 1));
+    }
+  }
+}
+
 TEST_F(MemorySim, SendsThatStopAreToldInTheEditor) {
   // Send One asks nothing first: its record waits for a meter that never says it is ready.
   memtest::SendFailuresAreBoxed(*sim, *rig, "*SR", [this] { LoadDefaults(); },

@@ -362,7 +362,10 @@ void Simulator::AnswerLocked(const Answer& answer, bool wasAccepting) {
     return;
   }
   const bool ackOnly = profile_->ackOnly;
-  if (!faults_.dropXoff && !ackOnly) EmitLocked(std::string(1, kXoff));
+  if (!faults_.dropXoff && !ackOnly) {
+    EmitLocked(std::string(1, kXoff));
+    if (faults_.doubledXoffs > 0 && faults_.doubledXoffs--) EmitLocked(std::string(1, kXoff));
+  }
   switch (answer.kind) {
     case Answer::Kind::Refuse:
       EmitLocked(std::string(1, kNak));

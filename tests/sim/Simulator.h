@@ -319,6 +319,7 @@ struct Faults {
   bool cutKeepsLine = false;       // with cutAfterReplyBytes: the line stays up, and nothing follows
                                    // the cut (no line end, no XON): a meter stuck in its reply
   bool doubleXon = false;          // every XON is sent twice
+  int doubledXoffs = 0;            // > 0: the next that many XOFFs are sent twice
   int rawCutAfterBytes = -1;       // >= 0: the next raw answer stops after that many bytes; the
                                    // line stays up and no XON follows
   bool rawCutCloses = false;       // with rawCutAfterBytes: the pseudo-terminal is closed at the cut
