@@ -1174,6 +1174,33 @@ TEST_F(DlReceive, AShortFileLeavesTheFilesAfterItToCome) {
     for (const char* name : {"*?FL0AGOOD-A", "*?FL0AGOOD-B", "*?FL0AGOOD-C"}) EXPECT_EQ(Asks(name), 1) << name;
     EXPECT_EQ(memo.back(), "Reception has finished.");
   }
+  // The same through the dialog's buttons: the three whole files are stored and shown received.
+  ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
+  QTemporaryDir store;
+  ASSERT_TRUE(store.isValid());
+  Analyser([](cvsim::Xr9Profile& p) {
+    p.shortFiles.clear();
+    p.listedSizes["SHORT-LISTED"] = uint32_t(kGood.size()) + 100;
+  });
+  {
+    TDataLoggerDlg d(&host.form, *equip);
+    ASSERT_TRUE(d.LoadSettings());
+    auto* list = d.findChild<QListWidget*>("FilesCheckList");
+    ASSERT_NE(list, nullptr);
+    d.findChild<QLineEdit*>("NameFolderEdit")->setText(store.path());
+    d.show();
+    d.findChild<QPushButton*>("ListAllBtn")->click();
+    ASSERT_EQ(list->count(), 4);
+    for (int i = 0; i < 4; ++i) list->item(i)->setCheckState(Qt::Checked);
+    prompter.shown.clear();
+    d.findChild<QPushButton*>("ReceiveFileBtn")->click();
+    EXPECT_EQ(Boxes(), QStringList({"Error: These files were not received:\n" + rows[0].told}));
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(d.Ctl().Entry(i).state, TDataLogListEntry::Received) << i;
+    EXPECT_EQ(d.Ctl().Entry(0).state, TDataLogListEntry::ListedOnly);
+  }
+  EXPECT_EQ(QDir(store.path()).entryList(QDir::Files, QDir::Name), QStringList({"GOOD-A.DL", "GOOD-B.DL", "GOOD-C.DL"}));
+  cv::SetRegistryFile("");
+  cv::SetHostIniPath("");
 }
 
 // What the listing says of entries it leaves out: one too large for any file with its own line,
