@@ -103,9 +103,9 @@ class DlReceive : public Xr9Sim {
     ctl->ListAll();
   }
 
-  // The dialog on screen with its settings, storing in `store`, the analyser's one file listed
-  // and ticked, and no box counted yet.
-  void ShowWithItsOneFileTicked(TDataLoggerDlg& d, const QString& store) {
+  // The dialog on screen with its settings, storing in `store`, the analyser's `files` files
+  // listed and ticked, and no box counted yet.
+  void ShowWithItsFilesTicked(TDataLoggerDlg& d, const QString& store, int files) {
     ASSERT_TRUE(d.LoadSettings());
     auto* list = d.findChild<QListWidget*>("FilesCheckList");
     ASSERT_NE(list, nullptr);
@@ -113,10 +113,11 @@ class DlReceive : public Xr9Sim {
     d.show();
     d.activateWindow();
     d.findChild<QPushButton*>("ListAllBtn")->click();
-    ASSERT_EQ(list->count(), 1);
-    list->item(0)->setCheckState(Qt::Checked);
+    ASSERT_EQ(list->count(), files);
+    for (int i = 0; i < files; ++i) list->item(i)->setCheckState(Qt::Checked);
     prompter.shown.clear();
   }
+  void ShowWithItsOneFileTicked(TDataLoggerDlg& d, const QString& store) { ShowWithItsFilesTicked(d, store, 1); }
 
   // The dialog's settings (the host's INI and the registry) in the test's folder; the test puts
   // the defaults back at its end.
@@ -1184,15 +1185,7 @@ TEST_F(DlReceive, AShortFileLeavesTheFilesAfterItToCome) {
   });
   {
     TDataLoggerDlg d(&host.form, *equip);
-    ASSERT_TRUE(d.LoadSettings());
-    auto* list = d.findChild<QListWidget*>("FilesCheckList");
-    ASSERT_NE(list, nullptr);
-    d.findChild<QLineEdit*>("NameFolderEdit")->setText(store.path());
-    d.show();
-    d.findChild<QPushButton*>("ListAllBtn")->click();
-    ASSERT_EQ(list->count(), 4);
-    for (int i = 0; i < 4; ++i) list->item(i)->setCheckState(Qt::Checked);
-    prompter.shown.clear();
+    ASSERT_NO_FATAL_FAILURE(ShowWithItsFilesTicked(d, store.path(), 4));
     d.findChild<QPushButton*>("ReceiveFileBtn")->click();
     EXPECT_EQ(Boxes(), QStringList({"Error: These files were not received:\n" + rows[0].told}));
     for (int i = 1; i < 4; ++i) EXPECT_EQ(d.Ctl().Entry(i).state, TDataLogListEntry::Received) << i;
@@ -1258,15 +1251,8 @@ TEST_F(DlReceive, AFileIsAskedForByTheNameAsListed) {
     for (const Row& r : rows) p.PutFile(10, r.listed, kGood);
   });
   TDataLoggerDlg d(&host.form, *equip);
-  ASSERT_TRUE(d.LoadSettings());
+  ASSERT_NO_FATAL_FAILURE(ShowWithItsFilesTicked(d, store.path(), int(std::size(rows))));
   auto* list = d.findChild<QListWidget*>("FilesCheckList");
-  ASSERT_NE(list, nullptr);
-  d.findChild<QLineEdit*>("NameFolderEdit")->setText(store.path());
-  d.show();
-  d.activateWindow();
-  d.findChild<QPushButton*>("ListAllBtn")->click();
-  ASSERT_EQ(list->count(), int(std::size(rows)));
-  for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Checked);
   sim->WaitTxIdle();
   sim->ClearTraffic();
   prompter.shown.clear();
