@@ -141,11 +141,13 @@ TEST_F(Xr9Receive, ListsInTypeOrderAndStoresWhatArrivesWhole) {
   EXPECT_EQ(view.underHourglass.back(), "Reception has finished.");
   EXPECT_TRUE(view.save);
   EXPECT_EQ(editor->planIndex, 0);
-  // What crossed the line: the listing, then one download per ticked plan.
+  // What crossed the line: the listing, then one download per ticked plan; the one whose checksum
+  // does not match is asked for twice more before it is told.
   const std::string received = sim->Received();
   EXPECT_NE(received.find("*?FI01\r*?FI02\r*?FI04\r*?FI05\r*?FI0100\r*?FI0101\r*?FI0400\r"), std::string::npos)
       << received;
-  EXPECT_NE(received.find("*?FL01TER1\r*?FL01TER2\r*?FL04SAT1\r"), std::string::npos) << received;
+  EXPECT_NE(received.find("*?FL01TER1\r*?FL01TER2\r*?FL01TER2\r*?FL01TER2\r*?FL04SAT1\r"), std::string::npos)
+      << received;
 
   // The received plans count as changed: the next reception asks first, and Cancel keeps them.
   prompter.shown.clear();
