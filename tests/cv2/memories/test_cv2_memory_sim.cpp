@@ -70,6 +70,11 @@ class Cv2MemorySim : public testing::Test, public Cv2Sim {
   std::unique_ptr<Rig> rig;
 };
 
+// The same against both ways the meter answers ("*?ID" with eight upper-case digits or seven
+// lower-case ones).
+using Cv2MemoryBothWays = BothWays<Cv2MemorySim>;
+INSTANTIATE_TEST_SUITE_P(Meters, Cv2MemoryBothWays, AnswerWays(), AnswerWayName);
+
 }  // namespace
 
 // Receive, Save (the golden file, names with dots, a leading '#' or blank, quotes and a
@@ -122,12 +127,14 @@ TEST_F(Cv2MemorySim, ReceiveSaveReadAndSendBack) {
 }
 
 // Received and sent back untouched, every memory of both bands goes out as the meter gave it.
-TEST_F(Cv2MemorySim, ReceivedMemoriesGoBackByteForByte) {
+TEST_P(Cv2MemoryBothWays, ReceivedMemoriesGoBackByteForByte) {
   const auto before = Stored();
   rig->editor.ReceiveBtnClick();
   ASSERT_TRUE(rig->editor.loaded);
   Clear();
   rig->editor.SendBtnClick();
+  EXPECT_EQ(rig->Log(), (Lines{"Sending memories to equipment...", "Sending memories complete"}));
+  EXPECT_TRUE(rig->prompter.shown.empty());
   EXPECT_EQ(SentStarting("*SR"), before);
   EXPECT_EQ(Stored(), before);
 }
