@@ -105,7 +105,12 @@ class Xr9Receive : public Xr9Sim {
   std::unique_ptr<TPlanEditor> editor;
 };
 
-TEST_F(Xr9Receive, ListsInTypeOrderAndStoresWhatArrivesWhole) {
+// Against both ways the analyser answers: "*VE4.05" or "*VE 4.05", upper- or lower-case
+// hexadecimal in its identity and listing, a download's header with the type or with 8 size digits.
+using Xr9ReceiveBothWays = BothWays<Xr9Receive>;
+INSTANTIATE_TEST_SUITE_P(Analysers, Xr9ReceiveBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Xr9ReceiveBothWays, ListsInTypeOrderAndStoresWhatArrivesWhole) {
   const auto t1 = img::BinaryPlan(TerPlan(3));
   const auto t2 = img::BinaryPlan(TerPlan(2, 602000));
   const auto s1 = img::BinaryPlan(SatPlan());
@@ -262,7 +267,7 @@ TEST_F(Xr9Receive, AReceptionThatBringsNothingKeepsTheStore) {
   }
 }
 
-TEST_F(Xr9Receive, TheFirmwareGateComesBeforeAnythingIsCleared) {
+TEST_P(Xr9ReceiveBothWays, TheFirmwareGateComesBeforeAnythingIsCleared) {
   struct Row {
     const char* name;
     unsigned model;
