@@ -89,6 +89,8 @@ bool ParseMemoryStatus(const std::string& reply, TLoggerMemory& memory) {
 
 bool ParseTPStatus(const std::string& reply) { return reply.size() >= 4 && reply[3] == '0'; }
 
+std::string StatusReplyFault(const std::string& reply) { return cv::reply::LeadFault(reply, "...."); }
+
 std::string ParseDataReply(const TLoggerMemory& memory, const std::string& reply, char decimal,
                            const TLoggerFamily& family) {
   if (!DataReplyInForm(reply)) return {};

@@ -50,6 +50,9 @@ bool ParseMemoryReply(const std::string& reply, MemoryTable& memories, const Log
 bool ParseMemoryStatus(const std::string& reply, TLoggerMemory& memory);
 // "*?DST" reply: whether the test point is selected.
 bool ParseTPStatus(const std::string& reply);
+// "*?DSM" and "*?DST" of every family's logger as the meters write them ("*SM0", "*ST1", "*DS0"):
+// at least 4 characters, the flag at character 3, nothing else read. Why a reply is not so.
+std::string StatusReplyFault(const std::string& reply);
 // A "*?DL" reply as the meter writes it: "*DL", the flag, the sign and three hexadecimal digits,
 // nothing after. A reply out of this form is asked for again and never read.
 // Why a reply is not so (words for the person), empty when it is.

@@ -254,6 +254,7 @@ constexpr int FormUnreadable = 31901;    // %s: the field, %s: its text
 constexpr int FormUnreadableAt = 31902;  // %d..%d: the characters, %s: their text
 constexpr int FormCharacter = 31903;     // %s: what came, %d: where, %s: what the meter writes
 constexpr int FormList = 31904;          // %d: where the list goes wrong, %s: the text from there
+constexpr int FormAtLeast = 31919;       // %d characters came, at least %d written
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;
@@ -1066,7 +1067,6 @@ constexpr int RecordDlCount = 41923;
 constexpr int RecordDlEntry = 41924;    // %d: the entry
 constexpr int RecordPlanCount = 41925;  // %s: the type's label
 constexpr int RecordPlanEntry = 41926;  // %d: the entry, %s: the type's label
-constexpr int HeaderGarbled = 41927;    // %s: the file, %s: the header, %d: times asked
 constexpr int EntriesRefused = 41928;   // %d refused, %d counted, %s: the first refused query
 constexpr int FileRefused = 41929;      // %s: the file
 constexpr int FileShort = 41820;        // %s: the file, %d of %d bytes

@@ -20,6 +20,10 @@ std::string LengthFault(size_t got, size_t written) {
   return cv::Format(Msg(m::FormLength), static_cast<int>(got), static_cast<int>(written));
 }
 
+std::string AtLeastFault(size_t got, size_t needed) {
+  return cv::Format(Msg(m::FormAtLeast), static_cast<int>(got), static_cast<int>(needed));
+}
+
 std::string UnreadableFault(const std::string& field, std::string_view text) {
   return cv::Format(Msg(m::FormUnreadable), field, ShownReply(text));
 }
@@ -53,6 +57,27 @@ std::string FormFault(std::string_view reply, std::string_view pattern, const st
   }
   return {};
 }
+
+std::string LeadFault(std::string_view reply, std::string_view pattern, const std::vector<std::string>& fieldNames) {
+  size_t length = 0;
+  for (char p : pattern) length += p != '|';
+  if (reply.size() < length) return AtLeastFault(reply.size(), length);
+  return FormFault(reply.substr(0, length), pattern, fieldNames);
+}
+
+std::string HexNumberFault(std::string_view reply, size_t from, size_t maxDigits) {
+  if (reply.size() <= from) return AtLeastFault(reply.size(), from + 1);
+  const std::string_view rest = reply.substr(from);
+  size_t first = 0;
+  while (first < rest.size() && rest[first] == ' ') ++first;
+  size_t end = first;
+  while (end < rest.size() && IsHexDigit(rest[end])) ++end;
+  if (end == first || end - first > maxDigits || end != rest.size())
+    return cv::Format(Msg(m::FormUnreadableAt), Shown(from), Shown(reply.size() - 1), ShownReply(rest));
+  return {};
+}
+
+std::string SystemReplyFault(std::string_view reply) { return LeadFault(reply, "*SY.."); }
 
 std::string ListFault(std::string_view rest, size_t from, char separator, int maxItems, size_t maxWidth) {
   int items = 0;

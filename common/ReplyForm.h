@@ -27,14 +27,29 @@ std::string FormFault(std::string_view reply, std::string_view pattern,
 // empty when it is. `from` is the position of `rest` in the reply, for the words.
 std::string ListFault(std::string_view rest, size_t from, char separator, int maxItems, size_t maxWidth);
 
+// A reply of which only the first characters are read: `pattern` (as FormFault's) for them,
+// whatever the meter writes after them unread and unchecked. Why `reply` is not in that form;
+// empty when it is.
+std::string LeadFault(std::string_view reply, std::string_view pattern,
+                      const std::vector<std::string>& fieldNames = {});
+
+// A hexadecimal number as "%X" reads it from the reply's character `from` on: blanks before it,
+// then 1 to `maxDigits` digits of either case, running to the reply's end (a byte after it is
+// no byte of the number). Why `reply` holds no such number there; empty when it does.
+std::string HexNumberFault(std::string_view reply, size_t from, size_t maxDigits = 8);
+
 // The forms of the replies the monitor and the spectrum both read: "*LV", two status bytes and
-// three hex digits; "*FR", the band and four hex digits; "*SY", the standard and the mode.
+// three hex digits; "*FR", the band and four hex digits.
 inline constexpr const char* kLevelReplyForm = "*LV..xxx";
-inline constexpr const char* kSystemReplyForm = "*SYxxx";
 inline constexpr const char* kFrequencyReplyForm = "*FR.xxxx";
+// "*?SY" of every family's monitor and spectrum: "*SY" and the standard's two characters, read
+// from a reply cut after them; a meter may write a mode digit after them, which only the C/N
+// measure of the spectrum looks at.
+std::string SystemReplyFault(std::string_view reply);
 
 // The words of the single faults, for a reader that checks its form itself.
 std::string LengthFault(size_t got, size_t written);
+std::string AtLeastFault(size_t got, size_t needed);
 std::string UnreadableFault(const std::string& field, std::string_view text);
 
 // What came of asking until a reply was in form.

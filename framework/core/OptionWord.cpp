@@ -30,7 +30,13 @@ bool ReadOptionWord(std::string_view reply, uint32_t& word) {
   return true;
 }
 
-std::string OptionReplyFault(const std::string& reply) { return reply::FormFault(reply, "*ID...xxxxxxxx"); }
+std::string OptionReplyFault(const std::string& reply) {
+  // "*?ID" of the CORVANE-PLENAR and the CORVANE-2: "*ID", three characters, then the word as
+  // "%X" reads it, 1 to 8 digits (the meters write 4, 6, 7 or 8).
+  std::string fault = reply::LeadFault(reply, "*ID...");
+  if (fault.empty()) fault = reply::HexNumberFault(reply, kWordAt);
+  return fault;
+}
 
 std::string OptionsGarbledText(const std::string& reply) {
   return Format(Msg(msg::cv3::OptionsGarbled), reply::ShownReply(reply), OptionReplyFault(reply));

@@ -14,9 +14,9 @@ namespace cv {
 // number of more than eight digits keeps its low 32 bits, where the option bits sit.
 bool ReadOptionWord(std::string_view reply, uint32_t& word);
 
-// Why a reply is not as the meter writes it, "*ID", its three characters and the word's eight
-// hexadecimal digits, nothing after; empty when it is. A reply out of this form is asked for
-// again and never read.
+// Why a reply is not as the meter writes it, "*ID", its three characters and the word's 1 to 8
+// hexadecimal digits of either case (blanks before them), nothing after; empty when it is. A
+// reply out of this form is asked for again and never read.
 std::string OptionReplyFault(const std::string& reply);
 // The box of options that stayed out of form: what came, and why it is no option word.
 std::string OptionsGarbledText(const std::string& reply);

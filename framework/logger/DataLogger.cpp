@@ -46,15 +46,16 @@ bool TDataLogger::Query(const char* format, int a, int b, std::string& reply) {
 }
 
 namespace {
-// The selection flags: '0' selected, anything else not.
-constexpr const char* kMemoryStatusForm = "*SM.";
-constexpr const char* kTPStatusForm = "*ST.";
 constexpr const char* kDataForm = "*DL..xxx";
 }  // namespace
 
 bool TDataLogger::QueryInForm(const char* format, int a, int b, const char* pattern, std::string& reply) {
   return QueryInForm(format, a, b, [pattern](const std::string& line) { return cv::reply::FormFault(line, pattern); },
                      reply);
+}
+
+bool TDataLogger::QueryStatus(const char* format, int n, std::string& reply) {
+  return QueryInForm(format, n, 0, StatusReplyFault, reply);
 }
 
 bool TDataLogger::QueryInForm(const char* format, int a, int b, const std::function<std::string(const std::string&)>& fault,
@@ -85,7 +86,7 @@ bool TDataLogger::ReadMemories() {
     failedMemory = n;
     if (!(ok = Query("*?SR%02X", n, 0, reply))) break;
     ParseMemoryReply(reply, memories, [this](const std::string& line) { equipment.Log(line); }, family);
-    if (!(ok = QueryInForm("*?DSM%02X", n, 0, kMemoryStatusForm, reply))) break;
+    if (!(ok = QueryStatus("*?DSM%02X", n, reply))) break;
     ok = ParseMemoryStatus(reply, memories[n - 1]);
   }
   if (ok) {
@@ -111,7 +112,7 @@ bool TDataLogger::ReadTPs() {
     }
     TLoggerTP& tp = testPoints[n - 1];
     failedTP = n;
-    if (!(ok = QueryInForm("*?DST%02X", n, 0, kTPStatusForm, reply))) break;
+    if (!(ok = QueryStatus("*?DST%02X", n, reply))) break;
     tp.selected = ParseTPStatus(reply);
     tp.name = "TP" + std::to_string(n);
     tp.timeStamp.clear();

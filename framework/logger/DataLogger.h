@@ -83,6 +83,8 @@ class TDataLogger {
   // The same, asked for again while the reply comes out of `form`. False when nothing came, or
   // (failedWhy set, the reply logged) when it stayed out of form.
   bool QueryInForm(const char* format, int a, int b, const char* pattern, std::string& reply);
+  // A selection flag of "*?DSM" or "*?DST", n the memory or test point.
+  bool QueryStatus(const char* format, int n, std::string& reply);
   bool QueryInForm(const char* format, int a, int b, const std::function<std::string(const std::string&)>& fault,
                    std::string& reply);
   void Log(int id) const;

@@ -35,9 +35,8 @@ std::string Field(const std::string& text, size_t from, size_t length) {
 }
 
 // The replies of the cycle as the meter writes them (patterns of cv::reply::FormFault): the
-// standard's two digits and the mode digit, the measure type, the value's qualifier, sign and
-// three digits, the band letter and the PLL word, the tuning mode.
-constexpr const char* kSystemForm = cv::reply::kSystemReplyForm;
+// measure type, the value's qualifier, sign and three digits, the band letter and the PLL word,
+// the tuning mode; the standard's is cv::reply::SystemReplyFault.
 constexpr const char* kMeasureTypeForm = "*MEx";
 constexpr const char* kValueForm = cv::reply::kLevelReplyForm;
 constexpr const char* kFrequencyForm = cv::reply::kFrequencyReplyForm;
@@ -206,7 +205,7 @@ void TMonitorPoller::LogLines(int id, const std::string& reply) {
 
 bool TMonitorPoller::ReceiveSystem(int& index) {
   std::string reply;
-  if (!AskInForm("*?SY", Form(kSystemForm), m::MonBadSystem, reply)) return false;
+  if (!AskInForm("*?SY", cv::reply::SystemReplyFault, m::MonBadSystem, reply)) return false;
   index = profile->StdIndex(Field(reply, 3, 2));
   return true;
 }

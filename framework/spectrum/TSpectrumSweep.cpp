@@ -310,7 +310,7 @@ bool TSpectrumSweep::SwitchDigitalFilter(const char* command, int errorId) {
   return true;
 }
 
-// "*?SY", asked again while its reply is not the standard's two digits and the mode digit.
+// "*?SY", asked again while its reply is not "*SY" and the standard's two characters.
 cv::reply::FormedReply TSpectrumSweep::AskSystem() {
   return cv::reply::AskInForm(
       [this](std::string& line) {
@@ -320,7 +320,7 @@ cv::reply::FormedReply TSpectrumSweep::AskSystem() {
         line = reply;
         return answered;
       },
-      [](const std::string& line) { return cv::reply::FormFault(line, cv::reply::kSystemReplyForm); });
+      cv::reply::SystemReplyFault);
 }
 
 bool TSpectrumSweep::CheckEquipmentMode() {

@@ -12,6 +12,7 @@
 #include "FuzzSupport.h"
 #include "MemoryEditor.h"
 #include "MemorySupport.h"
+#include "OptionWord.h"
 
 using cv::cv2::InstalledOptions;
 
@@ -34,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   editor.ReadMemoryText(file, "fuzz.csv");
 
   InstalledOptions has;
-  cv::cv2::ParseInstalledOptions(reply, has);
+  const bool read = cv::cv2::ParseInstalledOptions(reply, has);
+  // A reply the form check takes always holds the word it reads.
+  if (cv::OptionReplyFault(reply).empty() && !read) __builtin_trap();
   auto allowed = [&has](const MemoryRecord& r) {
     return (r.band != 'T' || has.Has(InstalledOptions::kTerrestrialBand)) &&
            (r.band != 'S' || has.Has(InstalledOptions::kSatelliteBand)) &&

@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cv::logger::TLoggerMemory memory = memories[0];
   cv::logger::ParseMemoryStatus(reply, memory);
   cv::logger::ParseTPStatus(reply);
+  // A status in form holds the flag the decoders read.
+  if (cv::logger::StatusReplyFault(reply).empty() && reply.size() < 4) __builtin_trap();
   for (int measure : {0, 2, 3, 4, 6, static_cast<int>(memory.measure)}) {
     memory.measure = static_cast<uint8_t>(measure);
     for (int units : {0, 1, 2, 5, static_cast<int>(memory.units)}) {

@@ -1,7 +1,7 @@
 // A download from the analyser as the TV MIRELTO plug-in checks it: the first four bytes of the
 // input give the file size the directory announced (little-endian), the rest is what the raw read
 // received for a data-logger file. The checker reads nothing outside the received bytes, and
-// accepts a file only when its header is the analyser's for it and its checksum matches.
+// accepts a file only when its checksum matches.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,12 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The received bytes in a buffer of their own, so any read past them is seen.
   const std::vector<uint8_t> received(data + 4, data + size);
   std::vector<uint8_t> file{1, 2, 3};
-  const auto status = cv::xr9::TFileTransfer::CheckDownload(received.data(), received.size(), announced, file, 10);
+  const auto status = cv::xr9::TFileTransfer::CheckDownload(received.data(), received.size(), announced, file);
   using cv::xr9::DownloadStatus;
   if (status == DownloadStatus::Ok) {
     XR9_FUZZ_CHECK(announced >= 0 && file.size() == static_cast<size_t>(announced));
     XR9_FUZZ_CHECK(received.size() >= file.size() + 15);
-    XR9_FUZZ_CHECK(cv::xr9::TFileTransfer::HeaderInForm(received.data(), 10, announced));
     XR9_FUZZ_CHECK(std::memcmp(file.data(), received.data() + 11, file.size()) == 0);
     uint32_t sum = 0;
     std::memcpy(&sum, received.data() + 11 + file.size(), 4);

@@ -40,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint8_t f : {ident.flag1, ident.flag2, ident.flag3, ident.flag4, ident.flag5, ident.flag6, ident.flag7,
                     ident.flag8, ident.flag9})
     XR9_FUZZ_CHECK(f <= 1);
-  (void)cv::xr9::TXR9Equip::ParseVersionReply(line);
+  const float version = cv::xr9::TXR9Equip::ParseVersionReply(line);
+  // A version in form, with a blank after "*VE" or none, is a number of its own digits.
+  if (cv::xr9::TXR9Equip::VersionReplyInForm(line)) XR9_FUZZ_CHECK(version >= 0.0f && length > 3);
 
   const std::string bytes(reinterpret_cast<const char*>(data), n);
   int count = -1;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <tuple>
 
 #include "AppServices.h"
 #include "FamilyOnCom3.h"
@@ -51,21 +52,25 @@ const Family kFamilies[] = {
      44, false},
 };
 
-class FamilyDetect : public ::testing::TestWithParam<Family> {
+// Each family against both ways its meters answer (the other forms its Parts allow, or not).
+class FamilyDetect : public ::testing::TestWithParam<std::tuple<Family, bool>> {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(PlaceFamilyOnCom3(home, GetParam().plugin, GetParam().profile, sim));
+    cvsim::SimOptions options;
+    options.otherForms = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(PlaceFamilyOnCom3(home, F().plugin, F().profile, sim, options));
   }
+  static const Family& F() { return std::get<0>(GetParam()); }
   QStringList Lines(TMainForm& w) const { return LogLines(w); }
   // Clicks the Channel Plan Editor button; true when the family's plan editor opened (its
   // command combos hold the family table's rows) and closed again.
   bool OpenPlanEditor(TMainForm& w) {
-    if (!GetParam().planEditor) {  // the launcher logs its lines and opens nothing
+    if (!F().planEditor) {  // the launcher logs its lines and opens nothing
       w.EditChBtn->click();
       return true;
     }
     bool opened = false;
-    QTimer::singleShot(0, &w, [&opened, rows = GetParam().planCommandRows] {
+    QTimer::singleShot(0, &w, [&opened, rows = F().planCommandRows] {
       QWidget* dlg = QApplication::activeModalWidget();
       ASSERT_NE(dlg, nullptr);
       EXPECT_EQ(dlg->windowTitle(), "Channel Plan Editor");
@@ -107,7 +112,7 @@ class FamilyDetect : public ::testing::TestWithParam<Family> {
 }  // namespace
 
 TEST_P(FamilyDetect, FoundOnCom3AndBoundToItsPlugin) {
-  const Family& f = GetParam();
+  const Family& f = F();
   const QString found = QString("%1 v%2").arg(f.model, f.version);
   {
     TMainForm w;
@@ -133,7 +138,7 @@ TEST_P(FamilyDetect, FoundOnCom3AndBoundToItsPlugin) {
 }
 
 TEST_P(FamilyDetect, SelectedWithoutAnInstrumentOnlyTheEditors) {
-  const Family& f = GetParam();
+  const Family& f = F();
   TMainForm w;
   QTimer::singleShot(0, &w, [&f] {
     auto* dlg = qobject_cast<TSelectEquipmentDlg*>(QApplication::activeModalWidget());
@@ -164,7 +169,7 @@ TEST_P(FamilyDetect, SelectedWithoutAnInstrumentOnlyTheEditors) {
 // The Memory Editor button opens the family's memory editor: online it receives the meter's 99
 // memories; after Select without an instrument it opens with Receive off.
 TEST_P(FamilyDetect, MemoryEditorFromTheMainWindow) {
-  if (!GetParam().memoryEditor) GTEST_SKIP() << "no memory editor in this plug-in yet";
+  if (!F().memoryEditor) GTEST_SKIP() << "no memory editor in this plug-in yet";
   struct Seen {
     QString title, receiveHint;
     bool receiveOn = false;
@@ -202,13 +207,13 @@ TEST_P(FamilyDetect, MemoryEditorFromTheMainWindow) {
     EXPECT_EQ(online.listed, 99);
     EXPECT_TRUE(Lines(w).contains("Receiving memories complete")) << Lines(w).join('\n').toStdString();
     sim->WaitTxIdle();
-    EXPECT_EQ(sim->Lines().back(), GetParam().lastMemoryQuery);
+    EXPECT_EQ(sim->Lines().back(), F().lastMemoryQuery);
   }
   TMainForm w;
   QTimer::singleShot(0, &w, [] {
     auto* dlg = qobject_cast<TSelectEquipmentDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(dlg, nullptr);
-    dlg->ListDLLsComboBox->setCurrentIndex(dlg->ListDLLsComboBox->findText(QString(GetParam().plugin).toUpper()));
+    dlg->ListDLLsComboBox->setCurrentIndex(dlg->ListDLLsComboBox->findText(QString(F().plugin).toUpper()));
     dlg->OKBtn->click();
   });
   w.SelectBtnClick();
@@ -232,7 +237,7 @@ QStringList Items(QListWidget* list) {
 // The configuration and data logger of the plug-in, from the main window's buttons (the port
 // tools' forms are of the plug-in's own copy of the framework: found by their controls' names).
 TEST_P(FamilyDetect, EquipmentConfigurationButtonShowsTheMetersBoards) {
-  if (!GetParam().portTools) GTEST_SKIP() << "no configuration dialog in this plug-in yet";
+  if (!F().portTools) GTEST_SKIP() << "no configuration dialog in this plug-in yet";
   TMainForm w;
   w.DetectBtnClick();
   ASSERT_NE(w.equipment, nullptr);
@@ -256,7 +261,7 @@ TEST_P(FamilyDetect, EquipmentConfigurationButtonShowsTheMetersBoards) {
 }
 
 TEST_P(FamilyDetect, DataLoggerButtonDownloadsUntilCancel) {
-  if (!GetParam().portTools) GTEST_SKIP() << "no data logger in this plug-in yet";
+  if (!F().portTools) GTEST_SKIP() << "no data logger in this plug-in yet";
   cv::SetInstalledPrinterCount(0);
   TMainForm w;
   w.DetectBtnClick();
@@ -284,5 +289,8 @@ TEST_P(FamilyDetect, DataLoggerButtonDownloadsUntilCancel) {
   cv::SetInstalledPrinterCount(-1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, FamilyDetect, ::testing::ValuesIn(kFamilies),
-                         [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.profile); });
+INSTANTIATE_TEST_SUITE_P(Families, FamilyDetect, ::testing::Combine(::testing::ValuesIn(kFamilies), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Family, bool>>& i) {
+                           return std::string(std::get<0>(i.param).profile) +
+                                  (std::get<1>(i.param) ? "_OtherForms" : "_UsualForms");
+                         });

@@ -20,6 +20,7 @@
 #include "Profiles.h"
 #include "Selectdlg.h"
 #include "Serial.h"
+#include "SimOnCom1.h"
 #include "Simulator.h"
 #include "ToolButtons.h"
 
@@ -32,7 +33,9 @@ class Xr9Detect : public ::testing::Test {
     for (const char* f : {"XR9Tools.so", "CvTools.cfg"})
       ASSERT_TRUE(QFile::copy(QString(CV_BIN_DIR) + "/" + f, home.filePath(f))) << f;
     // The analyser as cvsim --profile xr9 plays it: silent unless the line runs at 115200.
-    sim = std::make_unique<cvsim::Simulator>(cvsim::MakeProfile("xr9"));
+    cvsim::SimOptions options;
+    options.otherForms = otherForms;
+    sim = std::make_unique<cvsim::Simulator>(cvsim::MakeProfile("xr9"), options);
     std::string error;
     ASSERT_TRUE(sim->Start(&error)) << error;
     QFile ini(home.filePath("CvTools.INI"));
@@ -45,7 +48,12 @@ class Xr9Detect : public ::testing::Test {
   HostHome home;
   std::unique_ptr<cvsim::Simulator> sim;
   cv::RecordingPrompter prompter;
+  bool otherForms = false;  // the analyser answers in the other forms its Parts allow
 };
+
+// Against both ways the analyser answers ("*VE4.05" or "*VE 4.05", ...).
+using Xr9DetectBothWays = BothWays<Xr9Detect>;
+INSTANTIATE_TEST_SUITE_P(Analysers, Xr9DetectBothWays, AnswerWays(), AnswerWayName);
 
 const std::vector<bool> kXr9Tools = {true, false, true, false, false, false, false, false};
 
@@ -63,7 +71,7 @@ void ExitChannelEditor() {
 
 }  // namespace
 
-TEST_F(Xr9Detect, FoundOnCom2At115200WithItsTwoTools) {
+TEST_P(Xr9DetectBothWays, FoundOnCom2At115200WithItsTwoTools) {
   TMainForm w;
   w.DetectBtnClick();
   QStringList lines = Lines(w);

@@ -62,3 +62,7 @@ class LoggerSim : public ::testing::Test, public SimOnCom1 {
   cv::RecordingPrompter prompter;
   int viewerRuns = 0;
 };
+
+// The same against both ways the meter answers ("*SM0" and "*ST0", or "*DS0", for the selection
+// flags; "*SY" with the mode digit or without).
+using LoggerBothWays = BothWays<LoggerSim>;

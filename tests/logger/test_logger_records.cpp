@@ -143,6 +143,32 @@ TEST(LoggerDecoders, ATimeStampIsTakenOnlyInTheMetersForm) {
       });
 }
 
+// "*?DSM" and "*?DST": at least 4 characters, the flag at character 3, the rest unread.
+TEST(LoggerDecoders, ASelectionFlagIsTakenInEveryFormTheMetersWrite) {
+  const struct Row {
+    const char* reply;
+    const char* why;  // empty: in form
+    bool selected;
+  } rows[] = {{"*SM0", "", true},  {"*ST1", "", false}, {"*DS0", "", true},        {"*DS1", "", false},
+              {"*DS0 ", "", true}, {"*SM00", "", true}, {"*DS", "3 characters where the meter writes at least 4", false},
+              {"", "0 characters where the meter writes at least 4", false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.reply);
+    EXPECT_EQ(StatusReplyFault(r.reply), r.why);
+    if (*r.why) continue;
+    EXPECT_EQ(ParseTPStatus(r.reply), r.selected);
+    TLoggerMemory memory;
+    EXPECT_TRUE(ParseMemoryStatus(r.reply, memory));
+    EXPECT_EQ(memory.selected, r.selected);
+  }
+  // A byte lost from a 4-character reply is told; any other fault reads a flag no form can tell.
+  for (const char* good : {"*SM0", "*DS1"})
+    for (const cvtest::ByteFault& f : cvtest::ByteFaultsOf(good))
+      if (f.reply.size() < 4) {
+        EXPECT_NE(StatusReplyFault(f.reply), "") << f.what;
+      }
+}
+
 TEST(LoggerDecoders, MemoryRepliesFillTheRecordTheirNumberNames) {
   struct Row {
     const char* name;

@@ -42,9 +42,17 @@ std::string ReadFile(const QString& path) {
 
 }  // namespace
 
-TEST_F(LoggerSim, AllOnBothGroupsWithNothingTickedDownloadsEveryValueInOrder) {
+INSTANTIATE_TEST_SUITE_P(Meters, LoggerBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(LoggerBothWays, AllOnBothGroupsWithNothingTickedDownloadsEveryValueInOrder) {
   Click("ReceiveNamesBtn");
   ASSERT_TRUE(dlg->Logger().namesReceived);
+  EXPECT_TRUE(prompter.shown.empty());
+  // The selection flags as the meter holds them: memories 1, 4, 7 ... and test points 1, 5, 9 ...
+  for (int n = 1; n <= 99; ++n) {
+    EXPECT_EQ(dlg->Logger().memories[n - 1].selected, n % 3 == 1) << "memory " << n;
+    EXPECT_EQ(dlg->Logger().testPoints[n - 1].selected, n % 4 == 1) << "test point " << n;
+  }
   Click("UnselectTPBtn");
   Click("UnselectMemBtn");
   SetRadio("TPButtonRadio", 1);

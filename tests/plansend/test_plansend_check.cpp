@@ -113,10 +113,13 @@ struct Outcome {
 // allOptions: the meter as it comes, taking the plan; workDir: the working folder of Save (then
 // pressed first, through the editor, to a file in the test's folder) and Send; silentAtRecord:
 // the meter falls silent from that flash record of the Send on.
+// otherForms: the meter answers in the other forms its Parts allow (a 7-digit "*?ID" word).
 template <class F>
-Outcome SendLowPlan(bool allOptions = false, WorkDir workDir = WorkDir::Writable, int silentAtRecord = 0) {
+Outcome SendLowPlan(bool allOptions = false, WorkDir workDir = WorkDir::Writable, int silentAtRecord = 0,
+                    bool otherForms = false) {
   Outcome out;
   SimOn<typename F::Profile, 19200> meter;
+  meter.otherForms = otherForms;
   EXPECT_NO_FATAL_FAILURE(meter.StartSim());
   if (testing::Test::HasFatalFailure()) return out;
   if (!allOptions) meter.Profile([](typename F::Profile& p) { F::Meter(p); });
@@ -311,7 +314,7 @@ TEST(PlanReceive, NothingReceivedIsToldInTheEditorOrByThePortBoxAlone) {
 // Every family whose plan editor sends through the shared one, with its Send.
 struct SendingFamily {
   const char* family;
-  Outcome (*send)(bool, WorkDir, int);
+  Outcome (*send)(bool, WorkDir, int, bool);
 };
 const SendingFamily kSendingFamilies[] = {
     {"DV-800", &SendLowPlan<Dv800>}, {"CORVANE-2", &SendLowPlan<Corvane2>}, {"CORVANE-PLENAR", &SendLowPlan<Plenar>}};
@@ -420,11 +423,15 @@ TEST(PlanReceive, APressOnASlowLineWaitsForTheMetersSilencePlenar) {
 
 }  // namespace
 
-TEST(PlanSendCheck, ALowChannelTheMeterTakesDoesNotEndThePlansCheck) {
+// Run against both ways the meters answer.
+class PlanSendCheckBothWays : public ::testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(Meters, PlanSendCheckBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(PlanSendCheckBothWays, ALowChannelTheMeterTakesDoesNotEndThePlansCheck) {
   const std::string box = "PLANS ERROR: Canalization not compatible with connected equipment\nPlease see LOG file";
   struct Row {
     const char* family;
-    Outcome (*send)(bool, WorkDir, int);
+    Outcome (*send)(bool, WorkDir, int, bool);
     std::vector<std::string> refusals;  // empty: sent
   } rows[] = {
       // The DV-800's table has no BER COFDM command, so its fixed options take every plan.
@@ -434,7 +441,7 @@ TEST(PlanSendCheck, ALowChannelTheMeterTakesDoesNotEndThePlansCheck) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.family);
-    const Outcome out = r.send(false, WorkDir::Writable, 0);
+    const Outcome out = r.send(false, WorkDir::Writable, 0, GetParam());
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_EQ(out.refusals, r.refusals);
     // The script's first statements: the DV-800 loader's boot, the PLENAR's sweep stop, erase
@@ -455,13 +462,26 @@ TEST(PlanSendCheck, ALowChannelTheMeterTakesDoesNotEndThePlansCheck) {
   }
 }
 
+// A meter that has every option takes the plan, its options read in either form ("*ID010" and
+// eight upper-case digits, or "*ID010" and seven lower-case ones).
+TEST_P(PlanSendCheckBothWays, APlanGoesOutToAMeterWithEveryOption) {
+  for (const SendingFamily& r : kSendingFamilies) {
+    SCOPED_TRACE(r.family);
+    const Outcome out = r.send(true, WorkDir::Writable, 0, GetParam());
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_TRUE(out.sentOk);
+    EXPECT_TRUE(out.boxes.empty()) << out.boxes[0];
+    EXPECT_TRUE(StartsAny(out.wire, {"*FL:"}));
+  }
+}
+
 // The same plan sent from a folder that takes no file (a write-protected stick) goes out as it
 // does from a writable one: the script is written elsewhere, its content unchanged.
 TEST(PlanSendCheck, SendFromAFolderThatTakesNoFileSendsTheSameScript) {
   for (const SendingFamily& r : kSendingFamilies) {
     SCOPED_TRACE(r.family);
-    const Outcome writable = r.send(true, WorkDir::Writable, 0);
-    const Outcome stick = r.send(true, WorkDir::Stick, 0);
+    const Outcome writable = r.send(true, WorkDir::Writable, 0, false);
+    const Outcome stick = r.send(true, WorkDir::Stick, 0, false);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_TRUE(writable.sentOk);
     EXPECT_TRUE(stick.sentOk);
@@ -478,13 +498,13 @@ TEST(PlanSendCheck, SendFromAFolderThatTakesNoFileSendsTheSameScript) {
 TEST(PlanSendCheck, SaveAndSendGoOnWhenTheWorkingFolderRefusesTheWriteItself) {
   for (const SendingFamily& r : kSendingFamilies) {
     SCOPED_TRACE(r.family);
-    const Outcome writable = r.send(true, WorkDir::Writable, 0);
+    const Outcome writable = r.send(true, WorkDir::Writable, 0, false);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     ASSERT_TRUE(writable.sentOk);
     ASSERT_TRUE(writable.saved);
     for (WorkDir where : {WorkDir::Full, WorkDir::ReadOnlyLeftover}) {
       SCOPED_TRACE(where == WorkDir::Full ? "full file system" : "read-only folder with a leftover, as nobody");
-      const Outcome out = r.send(true, where, 0);
+      const Outcome out = r.send(true, where, 0, false);
       if (!out.skipped.empty()) {
         std::printf("skipped: %s\n", out.skipped.c_str());
         continue;
@@ -555,11 +575,11 @@ TEST(PlanSendCheck, TheTranscriptOfASendFromAFolderThatTakesNoFileIsKeptOrLocate
 TEST(PlanSendCheck, ASendThatStopsIsToldInOneBoxNamingWhereItStopped) {
   for (const SendingFamily& r : kSendingFamilies) {
     SCOPED_TRACE(r.family);
-    const Outcome whole = r.send(true, WorkDir::Writable, 0);
+    const Outcome whole = r.send(true, WorkDir::Writable, 0, false);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     ASSERT_TRUE(whole.sentOk);
     ASSERT_GE(whole.recordsBeforeSecondChannel, 0);
-    const Outcome cut = r.send(true, WorkDir::Writable, whole.recordsBeforeSecondChannel + 1);
+    const Outcome cut = r.send(true, WorkDir::Writable, whole.recordsBeforeSecondChannel + 1, false);
     EXPECT_FALSE(cut.sentOk);
     ASSERT_EQ(cut.boxes.size(), 1u);
     EXPECT_EQ(cut.boxes[0].rfind("CvTools Error: Sending Channels Error: the equipment stopped answering at the script's line ",

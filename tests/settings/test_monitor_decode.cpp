@@ -373,6 +373,18 @@ TEST(MonitorDecode, EveryReplyWithOneByteMoreOrLessIsRefusedOrReadAlike) {
     for (const auto& entry : *good) {
       const std::string& query = entry.first;
       SCOPED_TRACE(query);
+      if (query == "*?SY") {
+        // "*SY" and the standard's two characters, the reply cut after them: a byte more or less
+        // in the code, or after it, reads another code no form can tell; any other is refused.
+        for (const cvtest::ByteFault& f : cvtest::ByteFaultsOf(entry.second)) {
+          std::map<std::string, std::string> replies = *good;
+          replies[query] = f.reply;
+          if (f.reply.compare(0, 3, "*SY") != 0 || f.reply.size() < 5) {
+            EXPECT_FALSE(Shown(replies).has_value()) << f.what;
+          }
+        }
+        continue;
+      }
       cvtest::ExpectEveryByteFaultRefusedOrAlike<std::string>(std::vector<std::string>{entry.second}, [&](const std::string& damaged) {
         std::map<std::string, std::string> replies = *good;
         replies[query] = damaged;

@@ -55,7 +55,11 @@ class MonitorSim : public SettingsSim {
   std::unique_ptr<TMonitorDlg> dlg;
 };
 
-TEST_F(MonitorSim, OneCycleShowsWhatTheInstrumentMeasures) {
+// Against both ways the meter answers: "*SY" with the mode digit after the standard, or without.
+using MonitorBothWays = BothWays<MonitorSim>;
+INSTANTIATE_TEST_SUITE_P(Meters, MonitorBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(MonitorBothWays, OneCycleShowsWhatTheInstrumentMeasures) {
   Profile([](Corvane3Profile& p) {
     p.measureMode = 0;
     p.systemReply = "*SY130";

@@ -34,9 +34,8 @@ Answer Profile::Handle(const std::string& line) {
       bestLen = prefix.size();
     }
   }
-  if (best) return (*best)(line);
-  if (line == "*") return Answer::Reply("");  // the wake line
-  return Unknown(line);
+  Answer answer = best ? (*best)(line) : line == "*" ? Answer::Reply("") /* the wake line */ : Unknown(line);
+  return otherForms ? OtherForm(line, std::move(answer)) : answer;
 }
 
 Corvane3Profile::Corvane3Profile(std::string model, std::string version)
@@ -55,6 +54,7 @@ Corvane3Profile::Corvane3Profile(std::string model, std::string version)
 Simulator::Simulator(std::unique_ptr<Profile> profile, SimOptions options)
     : profile_(profile ? std::move(profile) : std::make_unique<Corvane3Profile>()), options_(std::move(options)) {
   if (options_.baud > 0) byteTime_ = std::chrono::nanoseconds(10'000'000'000LL / options_.baud);
+  if (options_.otherForms) profile_->otherForms = true;
 }
 
 Simulator::~Simulator() {

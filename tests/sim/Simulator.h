@@ -93,6 +93,11 @@ class Profile {
   // empty reply line, else Unknown().
   virtual Answer Handle(const std::string& line);
   virtual Answer Unknown(const std::string& line) { return Answer::Nak(); }
+  // The second way of answering (cvsim --other-forms, SimOptions::otherForms): `usual`, a
+  // handler's answer to `line`, in another form the family's Parts allow for that reply. Each
+  // family's profile says here, in one place (tests/sim/OtherForms.cpp), which replies it writes
+  // otherwise and how; a reply with one form only comes as it is.
+  virtual Answer OtherForm(const std::string& line, Answer usual) const { return usual; }
   // One raw block of rawBlockBytes bytes (see the top of this file).
   virtual Answer HandleBlock(const std::string& block) { return Answer::Nak(); }
   // Fills the instrument's file store from a folder (cvsim --files); false with a reason when the
@@ -105,6 +110,7 @@ class Profile {
   std::string model;    // "CORVANE 3"
   std::string version;  // "V2.10"
   bool acceptsLines = true;                    // false: XON withheld (boot, loader states)
+  bool otherForms = false;                     // answers pass through OtherForm
   // Set by a handler along with acceptsLines = false: when this time comes the instrument is ready
   // again and announces it with XON by itself (a restart).
   std::chrono::steady_clock::time_point readyAt{};
@@ -286,6 +292,11 @@ class Corvane3Profile : public Profile {
   std::vector<std::string> refused;
   std::map<std::string, std::string> fixedReplies;
   Answer Handle(const std::string& line) override;
+  // Every CORVANE family's: the logger's selection flags as "*DS" and the flag, "*?SY" as "*SY"
+  // and the standard's two characters, the "*?ID" word in otherIdDigits lower-case digits (more
+  // when it needs them).
+  Answer OtherForm(const std::string& line, Answer usual) const override;
+  int otherIdDigits = 7;
 };
 
 void AddCorvane3Commands(Corvane3Profile& profile);
@@ -377,6 +388,8 @@ struct SimOptions {
   // one the simulator makes its own in a folder of its own, since a pseudo-terminal's number goes
   // to the next one opened anywhere once its line is closed.
   std::string linkPath;
+  // The instrument answers in the other forms its family's Parts allow (Profile::OtherForm).
+  bool otherForms = false;
 };
 
 class Simulator {

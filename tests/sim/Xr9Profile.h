@@ -17,6 +17,9 @@ class Xr9Profile : public Profile {
 
   Answer Handle(const std::string& line) override;
   Answer HandleBlock(const std::string& block) override;
+  // A blank after "*VE", lower-case hexadecimal in "*?ID" and "*?FI", and a download's header
+  // laid out as "*FL" and the size in 8 digits.
+  Answer OtherForm(const std::string& line, Answer usual) const override;
 
   // "*?ID": "*ID " model "." option word "." option byte, all hexadecimal ("*ID 11.2E070000.00").
   // By default an analyser that takes every standard and option of the attribute table.

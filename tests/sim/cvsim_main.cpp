@@ -1,7 +1,7 @@
 // cvsim: a simulated instrument on a pseudo-terminal, for trying the programs without hardware.
 //   cvsim [--profile NAME] [--model TEXT] [--version TEXT] [--baud N] [--log FILE] [--link PATH]
 //         [--files DIR] [--scenario NAME] [--silent-at PREFIX:N | --refuse-at PREFIX:N]
-//         [--cable KIND:BYTE[:PREFIX[:N]]] [--reply-twice] [--chatter]
+//         [--cable KIND:BYTE[:PREFIX[:N]]] [--reply-twice] [--chatter] [--other-forms]
 // Prints the slave path; point a port at it with CV_PORT_COM1=<path> or the [Ports] section.
 #include <csignal>
 #include <charconv>
@@ -45,6 +45,10 @@ void Usage(FILE* out) {
       "                  N-th one only (--cable double:8:*?SR: the memory replies)\n"
       "  --reply-twice   every reply line comes twice\n"
       "  --chatter       another device on the port: GPS text at 480 bytes a second, no answers\n"
+      "  --other-forms   answer in the other forms the family's meters write: \"*VE 4.05\", \"*DS0\"\n"
+      "                  for \"*?DSM\" and \"*?DST\", \"*SY00\", the \"*?ID\" word in 7 lower-case\n"
+      "                  digits, a download header \"*FL\" and the size in 8 digits, lower-case\n"
+      "                  hexadecimal in the analyser's identity and listing\n"
       "  --help          this text\n",
       out);
 }
@@ -147,6 +151,8 @@ int main(int argc, char** argv) {
       faults.replyTwice = true;
     } else if (arg == "--chatter") {
       faults.chatter = cvsim::kGpsChatter;
+    } else if (arg == "--other-forms") {
+      options.otherForms = true;
     } else {
       std::fprintf(stderr, "cvsim: unknown option \"%s\"\n", arg.c_str());
       Usage(stderr);
@@ -194,8 +200,9 @@ int main(int argc, char** argv) {
   }
   std::printf("%s\n", sim.SlavePath().c_str());
   if (!options.linkPath.empty()) std::printf("link: %s\n", options.linkPath.c_str());
-  std::printf("profile %s, model \"%s\", version \"%s\", %s\n", profileName.c_str(), model.c_str(), version.c_str(),
-              options.baud > 0 ? (std::to_string(options.baud) + " baud").c_str() : "no pacing");
+  std::printf("profile %s, model \"%s\", version \"%s\", %s%s\n", profileName.c_str(), model.c_str(), version.c_str(),
+              options.baud > 0 ? (std::to_string(options.baud) + " baud").c_str() : "no pacing",
+              options.otherForms ? ", other forms" : "");
   std::fflush(stdout);
   int sig = 0;
   sigwait(&stopSignals, &sig);

@@ -2,12 +2,14 @@
 // fake clock: the waits cost nothing, the wire is real.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
 #include "PortMap.h"
 #include "SerialSpectrumLink.h"
+#include "SimOnCom1.h"
 #include "Simulator.h"
 #include "TSpectrumSweep.h"
 
@@ -25,10 +27,13 @@ struct SimSweep : ::testing::Test {
     void SetTimer(bool on) override { timer = on; }
   } view;
   std::unique_ptr<TSpectrumSweep> sweep;
+  bool otherForms = false;  // the meter answers in the other forms its Parts allow
 
   void SetUp() override {
     // The plain CORVANE-3 profile, as the cvsim program plays it: the sweep needs nothing added.
-    sim = std::make_unique<cvsim::Simulator>();
+    cvsim::SimOptions options;
+    options.otherForms = otherForms;
+    sim = std::make_unique<cvsim::Simulator>(nullptr, options);
     unsetenv("CV_PORT_COM7");
     std::string error;
     ASSERT_TRUE(sim->Start(&error)) << error;
@@ -59,7 +64,11 @@ struct SimSweep : ::testing::Test {
   }
 };
 
-TEST_F(SimSweep, ASweepAcross862MHzTunesTerrestrialThenSatelliteAndSkipsTheGap) {
+// Against both ways the meter answers: "*SY" with the mode digit after the standard, or without.
+using SimSweepBothWays = BothWays<SimSweep>;
+INSTANTIATE_TEST_SUITE_P(Meters, SimSweepBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(SimSweepBothWays, ASweepAcross862MHzTunesTerrestrialThenSatelliteAndSkipsTheGap) {
   sweep->initialFreq = 858;
   sweep->finalFreq = 868;
   sweep->StartBtnClick();
@@ -83,9 +92,10 @@ TEST_F(SimSweep, ASweepAcross862MHzTunesTerrestrialThenSatelliteAndSkipsTheGap) 
   std::vector<std::string> lines = sim->Lines();
   std::vector<std::string> head(lines.begin(), lines.begin() + 7);
   EXPECT_EQ(head, (std::vector<std::string>{"*SP0", "*7205&", "*MF0F", "*?SY", "*?SP", "*ME0", "*FRT4612"}));
+  EXPECT_EQ(std::count(link->log.begin(), link->log.end(), "Error when asking the equipment mode (*?SY)"), 0);
 }
 
-TEST_F(SimSweep, DigitalModeAndRefusedFilterAreReportedAndNoPointIsTaken) {
+TEST_P(SimSweepBothWays, DigitalModeAndRefusedFilterAreReportedAndNoPointIsTaken) {
   Cv3([](auto& p) { p.systemReply = "*SY060"; });
   sweep->StartBtnClick();
   ASSERT_EQ(view.boxes.size(), 1u);

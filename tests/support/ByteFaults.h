@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cvtest {
@@ -64,6 +65,41 @@ void ExpectEveryByteFaultRefusedOrAlike(const std::vector<std::string>& good,
         EXPECT_EQ(*got, *expected) << f.what << ": read from the damaged reply \"" << f.reply << "\"";
       }
     }
+  }
+}
+
+// Whether `damaged` is `valid` with one byte of `digits` (a digit, a point) more or less in the number
+// that runs from `from` to the reply's end: a number of another value in the same form, which a
+// number of free length ("%X", a version) cannot tell from the meter's own.
+inline bool ADigitMoreOrLess(const std::string& valid, const std::string& damaged, size_t from, std::string_view digits) {
+  const bool longer = damaged.size() == valid.size() + 1;
+  if (!longer && damaged.size() + 1 != valid.size()) return false;
+  const std::string& more = longer ? damaged : valid;
+  const std::string& less = longer ? valid : damaged;
+  size_t at = 0;
+  while (at < less.size() && less[at] == more[at]) ++at;
+  return at >= from && digits.find(more[at]) != std::string_view::npos && more.substr(0, at) + more.substr(at + 1) == less;
+}
+
+// The same for replies that end in a number of free length from character `from` on: every
+// fault is refused or reads alike, but a digit more or less in the number, which reads another.
+template <class T>
+void ExpectEveryByteFaultRefusedOrAlike(const std::vector<std::string>& good, size_t from, std::string_view digits,
+                                        const std::function<std::optional<T>(const std::string&)>& read) {
+  for (const std::string& reply : good) {
+    SCOPED_TRACE("reply " + reply);
+    const std::optional<T> expected = read(reply);
+    ASSERT_TRUE(expected.has_value()) << "a reply in the meter's own form is taken";
+    int refused = 0;
+    for (const ByteFault& f : ByteFaultsOf(reply)) {
+      const std::optional<T> got = read(f.reply);
+      if (!got) {
+        ++refused;
+      } else if (!ADigitMoreOrLess(reply, f.reply, from, digits)) {
+        EXPECT_EQ(*got, *expected) << f.what << ": read from the damaged reply \"" << f.reply << "\"";
+      }
+    }
+    EXPECT_GT(refused, 0);
   }
 }
 

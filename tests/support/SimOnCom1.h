@@ -25,12 +25,16 @@ struct SimOn {
   int baud = Baud;
   size_t wakeLinesBeforeOpen = 0;  // the instrument's count when SettleAndOpen last opened
   cvsim::SimOptions simOptions;    // StartSim's, which ReplaceSim's instrument gets too
+  // The instrument answers in the other forms its family's Parts allow (set before StartSim; a
+  // fixture parametrized over AnswerWays runs its rows both ways).
+  bool otherForms = false;
 
   ~SimOn() { cv::SetPortPaths({}); }
 
   // Call under ASSERT_NO_FATAL_FAILURE: a simulator that cannot start fails the test. A test
   // may hand in a profile of its own making (of type P) and simulator options.
   void StartSim(std::unique_ptr<P> profile = nullptr, cvsim::SimOptions options = {}) {
+    if (otherForms) options.otherForms = true;
     simOptions = options;
     sim = std::make_unique<cvsim::Simulator>(profile ? std::move(profile) : std::make_unique<P>(), options);
     std::string error;
@@ -136,3 +140,20 @@ struct SimOn {
 };
 
 using SimOnCom1 = SimOn<cvsim::Corvane3Profile, 19200>;
+
+// The two ways an instrument answers, for INSTANTIATE_TEST_SUITE_P(..., AnswerWays(), AnswerWayName):
+// in the simulator's usual forms, and in the other forms the family's Parts allow.
+inline auto AnswerWays() { return ::testing::Bool(); }
+inline std::string AnswerWayName(const ::testing::TestParamInfo<bool>& way) {
+  return way.param ? "OtherForms" : "UsualForms";
+}
+// A fixture whose instrument (its `otherForms`, read by its SetUp) answers the way the parameter
+// says: `using LoggerBothWays = BothWays<LoggerSim>;` then TEST_P(LoggerBothWays, ...).
+template <class Fixture>
+class BothWays : public Fixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    this->otherForms = GetParam();
+    Fixture::SetUp();
+  }
+};

@@ -223,8 +223,11 @@ bool TXR9Equip::ParseIdReply(const char* reply, TEquipIdent& ident) {
 }
 
 bool TXR9Equip::VersionReplyInForm(const char* reply) {
+  // The analyser's "*?VE": "*VE", then the number read from the fourth character on, blanks
+  // before it skipped ("*VE4.05", "*VE 4.02"), its digits and point running to the reply's end.
   if (std::strncmp(reply, "*VE", 3) != 0) return false;
   const char* p = reply + 3;
+  while (*p == ' ') ++p;
   int digits = 0, points = 0;
   for (; *p; ++p) {
     if (std::isdigit(static_cast<unsigned char>(*p))) {

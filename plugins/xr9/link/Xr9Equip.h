@@ -85,7 +85,7 @@ class TXR9Equip : public TEquip {
   // option word, option byte, all hex); false, with the record zeroed, for any other line.
   static bool ParseIdReply(const char* reply, TEquipIdent& ident);
   static bool IdReplyInForm(const char* reply);
-  // "*VE" and the version as digits with at most one decimal point.
+  // "*VE", blanks, and the version as digits with at most one decimal point.
   static bool VersionReplyInForm(const char* reply);
   static void SetFlags(uint32_t optionWord, TEquipIdent& ident);
   // The number after "*VE" of a version reply (upper-cased first); 0 when there is none.

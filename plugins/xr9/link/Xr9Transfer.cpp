@@ -92,16 +92,6 @@ std::string TFileTransfer::ShownName(const std::string& listed) {
   return cv::reply::ShownReply(listed, std::string::npos);
 }
 
-bool TFileTransfer::HeaderInForm(const uint8_t* bytes, int fileType, int32_t size) {
-  if (std::memcmp(bytes, "*FL", 3) != 0) return false;
-  uint32_t type = 0, low = 0;
-  for (int i = 3; i < 5; ++i)
-    if (!HexDigit(static_cast<char>(bytes[i]), type)) return false;
-  for (int i = 5; i < kHeaderBytes; ++i)
-    if (!HexDigit(static_cast<char>(bytes[i]), low)) return false;
-  return type == static_cast<uint32_t>(fileType & 0xFF) && low == (static_cast<uint32_t>(size) & 0xFFFFFFu);
-}
-
 std::string TFileTransfer::TypeLabel(int fileType) {
   switch (fileType) {
     case 1: return cv::Msg(msg::LabelProtTer);
@@ -291,10 +281,12 @@ bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) 
 // Download
 
 DownloadStatus TFileTransfer::CheckDownload(const uint8_t* bytes, size_t received, int32_t size,
-                                            std::vector<uint8_t>& file, int fileType) {
+                                            std::vector<uint8_t>& file) {
   file.clear();
   if (size < 0 || received < static_cast<size_t>(size) + kHeaderBytes + kChecksumBytes) return DownloadStatus::Short;
-  if (!HeaderInForm(bytes, fileType, size)) return DownloadStatus::Garbled;
+  // The bytes before the file are the analyser's own, laid out as its firmware has them, and
+  // nothing is read from them: a byte doubled or lost there moves the file and its checksum, which
+  // then does not match.
   const uint8_t* data = bytes + kHeaderBytes;
   const uint8_t* sum = data + size;
   const uint32_t checksum = static_cast<uint32_t>(sum[0]) | static_cast<uint32_t>(sum[1]) << 8 |
@@ -345,20 +337,16 @@ DownloadResult TFileTransfer::Download(const InstrumentFileEntry& entry, bool te
       result.why = cv::Format(cv::Msg(cv::msg::xr9::FileShort), shown.c_str(), result.received, entry.size);
       break;
     }
-    result.status = CheckDownload(buffer.data(), static_cast<size_t>(n), entry.size, result.data, entry.fileType);
+    result.status = CheckDownload(buffer.data(), static_cast<size_t>(n), entry.size, result.data);
     if (result.status == DownloadStatus::Ok || GivenUp()) break;
     // A byte doubled or lost on the way leaves the answer's end, or the analyser's ready mark
     // taken as part of it, between this answer and the next command.
     if (equip_.port) equip_.port->TakeRestOfAnswer(static_cast<char>(buffer[static_cast<size_t>(n) - 1]));
-    // A header out of form or bytes that do not match their checksum are a damaged answer, which
-    // the next ask may bring whole.
+    // Bytes that do not match their checksum are a damaged answer, which the next ask may bring
+    // whole.
   }
   if (result.status == DownloadStatus::BadChecksum)
     result.why = cv::Format(cv::Msg(cv::msg::xr9::FileBadCrc), shown.c_str(), asked);
-  if (result.status == DownloadStatus::Garbled) {
-    const std::string head(reinterpret_cast<const char*>(buffer.data()), kHeaderBytes);
-    result.why = cv::Format(cv::Msg(cv::msg::xr9::HeaderGarbled), shown.c_str(), ShownName(head).c_str(), asked);
-  }
   if (tell && !result.why.empty()) cv::ShowBox(cv::CurrentPrompter(), result.why, cv::Msg(cv3::ErrorCaption), cv::MsgIcon::Error);
   return result;
 }

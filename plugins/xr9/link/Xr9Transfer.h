@@ -26,8 +26,7 @@ enum class DownloadStatus {
   Ok,
   Short,        // fewer bytes than the file needs arrived before the analyser's ready mark
   Refused,      // the analyser refused the request (NAK)
-  BadChecksum,  // the bytes came, their checksum does not match them
-  Garbled,      // the header before the file is not the analyser's for this file, every time asked
+  BadChecksum,  // the bytes came, their checksum does not match them, every time asked
   Lost,         // the analyser stopped answering (or never did): its bytes stopped without its mark;
                 // or the person gave the wait up (GivenUp)
 };
@@ -109,11 +108,9 @@ class TFileTransfer {
   static bool ParseEntry(std::string_view reply, int index, int nameLength, uint32_t& size, std::string& name);
   // A name the analyser listed as the person reads it: its control bytes by their codes ("<01>").
   static std::string ShownName(const std::string& listed);
-  // A download's header: "*FL", the file type and the low 24 bits of the size, all hex.
-  static bool HeaderInForm(const uint8_t* bytes, int fileType, int32_t size);
-  // The file of a download of received bytes (header, file of `size` bytes, checksum).
-  static DownloadStatus CheckDownload(const uint8_t* bytes, size_t received, int32_t size, std::vector<uint8_t>& file,
-                                      int fileType);
+  // The file of a download of received bytes (11 bytes the analyser lays out as its firmware has
+  // them, the file of `size` bytes, its checksum).
+  static DownloadStatus CheckDownload(const uint8_t* bytes, size_t received, int32_t size, std::vector<uint8_t>& file);
   static uint8_t BlockChecksum(const uint8_t* bytes, size_t n);
   static std::string UploadName(const std::string& path, const std::string& name);
   static std::string UploadCommand(uint32_t size, int fileType, const std::string& name);

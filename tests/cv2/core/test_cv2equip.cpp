@@ -191,7 +191,7 @@ TEST_F(Cv2Equip, InstalledOptionsFromTheIdReply) {
   sim->SendXon();
   Settle();
 
-  // A reply out of the meter's form ("*ID", three characters, eight hexadecimal digits) is asked
+  // A reply out of the meter's form ("*ID", three characters, 1 to 8 hexadecimal digits) is asked
   // for again, then told in a box with what came and why; no flag is taken from it.
   for (const char* reply : {"*ID010ZZ", "*ID01", "*ID010", "*ID010 -1", "*ID010\t", "*ID0100004000001"}) {
     SCOPED_TRACE(reply);

@@ -70,6 +70,11 @@ class Cv2MemorySim : public testing::Test, public Cv2Sim {
   std::unique_ptr<Rig> rig;
 };
 
+// The same against both ways the meter answers ("*?ID" with eight upper-case digits or seven
+// lower-case ones).
+using Cv2MemoryBothWays = BothWays<Cv2MemorySim>;
+INSTANTIATE_TEST_SUITE_P(Meters, Cv2MemoryBothWays, AnswerWays(), AnswerWayName);
+
 }  // namespace
 
 // Receive, Save (the golden file, names with dots, a leading '#' or blank, quotes and a
@@ -122,12 +127,14 @@ TEST_F(Cv2MemorySim, ReceiveSaveReadAndSendBack) {
 }
 
 // Received and sent back untouched, every memory of both bands goes out as the meter gave it.
-TEST_F(Cv2MemorySim, ReceivedMemoriesGoBackByteForByte) {
+TEST_P(Cv2MemoryBothWays, ReceivedMemoriesGoBackByteForByte) {
   const auto before = Stored();
   rig->editor.ReceiveBtnClick();
   ASSERT_TRUE(rig->editor.loaded);
   Clear();
   rig->editor.SendBtnClick();
+  EXPECT_EQ(rig->Log(), (Lines{"Sending memories to equipment...", "Sending memories complete"}));
+  EXPECT_TRUE(rig->prompter.shown.empty());
   EXPECT_EQ(SentStarting("*SR"), before);
   EXPECT_EQ(Stored(), before);
 }
@@ -226,7 +233,22 @@ TEST_F(Cv2MemorySim, IncompatibleMemoriesAreNeverSent) {
 
 // Every send asks "*?ID" afresh: a Send One that the meter took decides nothing for a Send All
 // after the meter's options changed, and the other way round.
-TEST_F(Cv2MemorySim, EachSendChecksTheMetersOptionsOfTheMoment) {
+// The option word as the meter writes it: eight upper-case digits (0), or 4, 6 or 7 lower-case
+// ones (as many more as the word needs).
+class Cv2OptionDigits : public Cv2MemorySim, public testing::WithParamInterface<int> {
+ public:
+  void SetUp() override {
+    otherForms = GetParam() != 0;
+    Cv2MemorySim::SetUp();
+    if (GetParam() != 0) Profile([](Corvane2Profile& p) { p.otherIdDigits = GetParam(); });
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Words, Cv2OptionDigits, testing::Values(0, 4, 6, 7),
+                         [](const testing::TestParamInfo<int>& i) {
+                           return i.param == 0 ? std::string("EightUpperCase") : std::to_string(i.param) + "LowerCase";
+                         });
+
+TEST_P(Cv2OptionDigits, EachSendChecksTheMetersOptionsOfTheMoment) {
   using P = Corvane2Profile;
   LoadDefaults();
   const auto before = Stored();
@@ -239,6 +261,8 @@ TEST_F(Cv2MemorySim, EachSendChecksTheMetersOptionsOfTheMoment) {
   Clear();
   rig->editor.SendBtnClick();
   EXPECT_EQ(SentStarting("*?ID").size(), 1u);
+  const std::string word = GetParam() == 0 ? "00000007" : std::string(static_cast<size_t>(GetParam()) - 1, '0') + "7";
+  EXPECT_NE(sim->Sent().find("*ID010" + word + "\r"), std::string::npos) << "the meter's word, " << word;
   EXPECT_EQ(rig->Log(), Lines{"Memory 6: COFDM not supported."});
   ASSERT_EQ(rig->prompter.shown.size(), 1u);
   EXPECT_EQ(rig->prompter.shown[0].text, "There are memories not compatible\nwith connected equipment");

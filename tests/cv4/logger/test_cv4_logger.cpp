@@ -168,7 +168,11 @@ class Cv4Logger : public ::testing::Test, public Cv4Sim {
   int viewerRuns = 0;
 };
 
-TEST_F(Cv4Logger, NamesReadEveryTimeStampAndAShortRecordKeepsItsStatus) {
+// Against both ways the meter answers ("*SM0" and "*ST0", or "*DS0").
+using Cv4LoggerBothWays = BothWays<Cv4Logger>;
+INSTANTIATE_TEST_SUITE_P(Meters, Cv4LoggerBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Cv4LoggerBothWays, NamesReadEveryTimeStampAndAShortRecordKeepsItsStatus) {
   Profile([](Corvane4Profile& p) { p.shortReplyFor = 4; });
   Click("ReceiveNamesBtn");
   EXPECT_TRUE(dlg->Logger().namesReceived);

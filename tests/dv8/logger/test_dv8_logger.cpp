@@ -122,10 +122,14 @@ class Dv8Logger : public FamilySettingsSim<Dv8Sim, TDV8Equip> {
   static void Click(TDataLoggerDlg& d, const char* name) { d.findChild<QPushButton*>(name)->click(); }
 };
 
+// Against both ways the meter answers ("*SM0" and "*ST0", or "*DS0").
+using Dv8LoggerBothWays = BothWays<Dv8Logger>;
+INSTANTIATE_TEST_SUITE_P(Meters, Dv8LoggerBothWays, AnswerWays(), AnswerWayName);
+
 // The host's button opens the logger on the DV-800's values: 2.40 asks no "*?TP", 2.45 asks it
 // for every test point; each download saved as its golden CSV file, and the sheet printed with
 // the file's memory and test-point columns.
-TEST_F(Dv8Logger, HostButtonVersionTimeStampsCsvAndPrintedSheet) {
+TEST_P(Dv8LoggerBothWays, HostButtonVersionTimeStampsCsvAndPrintedSheet) {
   const struct Case {
     const char* version;
     size_t timeStampQueries;

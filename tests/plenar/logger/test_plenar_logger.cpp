@@ -101,8 +101,12 @@ class PlenLogger : public FamilySettingsSim<PlenarSim, cv::plenar::TCvPlenEquip>
   std::unique_ptr<TDataLoggerDlg> dlg;
 };
 
+// Against both ways the meter answers ("*SM0" and "*ST0", or "*DS0").
+using PlenLoggerBothWays = BothWays<PlenLogger>;
+INSTANTIATE_TEST_SUITE_P(Meters, PlenLoggerBothWays, AnswerWays(), AnswerWayName);
+
 // The meter's memories of every type at two test points, saved with either separator pair.
-TEST_F(PlenLogger, EveryTypeInTheCsvFile) {
+TEST_P(PlenLoggerBothWays, EveryTypeInTheCsvFile) {
   Profile([](PlenarProfile& p) {
     p.StoreLoggerTypes();
     for (int n = 1; n <= 99; ++n) p.loggerTPSelected[n - 1] = n == 1 || n == 2;

@@ -51,9 +51,14 @@ class PlenarMemorySim : public testing::Test, public PlenarSim {
   std::unique_ptr<Rig> rig;
 };
 
+// The same against both ways the meter answers ("*?ID" with eight upper-case digits or seven
+// lower-case ones).
+using PlenarMemoryBothWays = BothWays<PlenarMemorySim>;
+INSTANTIATE_TEST_SUITE_P(Meters, PlenarMemoryBothWays, AnswerWays(), AnswerWayName);
+
 }  // namespace
 
-TEST_F(PlenarMemorySim, ReceiveAllInXsrFormAndSendThemBack) {
+TEST_P(PlenarMemoryBothWays, ReceiveAllInXsrFormAndSendThemBack) {
   rig->editor.ReceiveBtnClick();
   EXPECT_TRUE(rig->editor.loaded);
   EXPECT_TRUE(rig->prompter.shown.empty());

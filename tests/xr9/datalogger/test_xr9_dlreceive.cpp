@@ -239,6 +239,30 @@ TEST_F(DlReceive, ListingStopsAtTheLimits) {
       << memo.join('|').toStdString();
 }
 
+// Against both ways the analyser answers: "*VE4.05" or "*VE 4.05", upper- or lower-case
+// hexadecimal in its listing, a download's header "*FL" with the type and the size's low digits
+// or with the size in 8 digits.
+using DlReceiveBothWays = BothWays<DlReceive>;
+INSTANTIATE_TEST_SUITE_P(Analysers, DlReceiveBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(DlReceiveBothWays, EveryFileListedIsReceivedAndStored) {
+  const std::string third = xr9test::DlBytes(xr9test::DlGrid(6, 5, {0, 2}));
+  Analyser([&](cvsim::Xr9Profile& p) {
+    p.PutFile(10, "GOOD", kGood);
+    p.PutFile(10, "OTHER", kOther);
+    p.PutFile(10, "THIRD", third);
+  });
+  ListAndTick({0, 1, 2});
+  ASSERT_EQ(ctl->ItemCount(), 3);
+  ctl->ReceiveTicked();
+  EXPECT_TRUE(prompter.shown.empty()) << Boxes().join('|').toStdString();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ctl->Entry(i).state, 0) << i;
+  EXPECT_EQ(Stored("GOOD.DL"), kGood);
+  EXPECT_EQ(Stored("OTHER.DL"), kOther);
+  EXPECT_EQ(Stored("THIRD.DL"), third);
+  EXPECT_TRUE(memo.contains("Reception has finished."));
+}
+
 TEST_F(DlReceive, ReceivesTickedFilesAndStoresThemInTheFolder) {
   Analyser([](cvsim::Xr9Profile& p) {
     p.PutFile(10, "GOOD", kGood);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "ByteFaults.h"
 #include "PortBoxes.h"
 #include "PortMap.h"
 #include "SerialDevice.h"
@@ -104,9 +105,18 @@ TEST(Xr9Text, VersionsNamesTrimAndUtf8) {
   EXPECT_FLOAT_EQ(TXR9Equip::ParseVersionReply("*VE4.05"), 4.05f);
   EXPECT_FLOAT_EQ(TXR9Equip::ParseVersionReply("*ve 3.99"), 3.99f);
   EXPECT_FLOAT_EQ(TXR9Equip::ParseVersionReply("*VE"), 0.0f);
-  for (const char* inForm : {"*VE4.05", "*VE3.99", "*VE4", "*VE12.5"}) EXPECT_TRUE(TXR9Equip::VersionReplyInForm(inForm)) << inForm;
-  for (const char* outOfForm : {"*VE", "*VE4.", "*VE.05", "*VE4..05", "*VE4.0.5", "*VE 4.05", "*ve4.05", "**VE4.05", "*VE4.05x"})
+  // The number is read from the fourth character on, blanks before it skipped.
+  for (const char* inForm : {"*VE4.05", "*VE3.99", "*VE4", "*VE12.5", "*VE 4.02", "*VE  4.02", "*VE 4"})
+    EXPECT_TRUE(TXR9Equip::VersionReplyInForm(inForm)) << inForm;
+  for (const char* outOfForm : {"*VE", "*VE ", "*VE4.", "*VE.05", "*VE4..05", "*VE4.0.5", "*VE 4.05 ", "*VE4 .05",
+                                "*ve4.05", "**VE4.05", "*VE4.05x", "*V E4.05"})
     EXPECT_FALSE(TXR9Equip::VersionReplyInForm(outOfForm)) << outOfForm;
+  // A byte doubled, dropped or put in is refused, or reads the same version.
+  cvtest::ExpectEveryByteFaultRefusedOrAlike<float>(
+      {"*VE4.05", "*VE 4.02", "*VE12.5"}, 3, "0123456789.", [](const std::string& reply) -> std::optional<float> {
+        if (!TXR9Equip::VersionReplyInForm(reply.c_str())) return std::nullopt;
+        return TXR9Equip::ParseVersionReply(reply.c_str());
+      });
 
   EXPECT_EQ(TXR9Equip::GetFileName("C:\\plans\\TER01.CAN"), "TER01.CAN");
   EXPECT_EQ(TXR9Equip::GetFileName("C:TER01.CAN"), "TER01.CAN");

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ByteFaults.h"
 #include "Format.h"
 #include "PortMap.h"
 #include "Xr9Sim.h"
@@ -371,16 +372,16 @@ TEST_F(Xr9Transfer, Downloads) {
       // Two bytes short: the ready mark is read as the checksum's last byte, never as the file's.
       {"a file two bytes shorter than listed", Pattern(356), {}, DownloadStatus::Short, "",
        {"Error: The file FILE did not come whole: 356 of 358 bytes came."}, 1, 358},
-      // The header's type digit doubled on the way: asked again, then told, never decoded.
+      // A header byte doubled on the way moves the file and its checksum: asked again, then told,
+      // never decoded.
       {"a header doubled at every answer", Pattern(300),
        [](cvsim::Xr9Profile&, cvsim::Faults& f) {
          f.cable = cvsim::Faults::Cable::DoubleByte;
          f.cablePrefix = "*?FL";
          f.cableByte = 4;
        },
-       DownloadStatus::Garbled, "",
-       {"Error: The file FILE did not come: the header before it, \"*FL0AA00012\", is not the analyser's for that file "
-        "(asked 3 times)."}, 3},
+       DownloadStatus::BadChecksum, "",
+       {"Error: Bad CRC Received for the file FILE: its checksum does not match its bytes (asked 3 times)."}, 3},
       {"a header doubled once, then whole", Pattern(300),
        [](cvsim::Xr9Profile&, cvsim::Faults& f) {
          f.cable = cvsim::Faults::Cable::DoubleByte;
@@ -477,18 +478,32 @@ TEST_F(Xr9Transfer, Downloads) {
   // The checksum rule on the bytes alone, both sides of a correct sum.
   std::vector<uint8_t> file;
   const uint8_t good[11 + 1 + 4] = {'*', 'F', 'L', '0', 'A', '0', '0', '0', '0', '0', '1', 0x01, 0xFF, 0xFF, 0xFF, 0xFF};
-  EXPECT_EQ(TFileTransfer::CheckDownload(good, sizeof good, 1, file, 10), DownloadStatus::Ok);
+  EXPECT_EQ(TFileTransfer::CheckDownload(good, sizeof good, 1, file), DownloadStatus::Ok);
   uint8_t off[sizeof good];
   std::memcpy(off, good, sizeof good);
   off[12] = 0xFE;
-  EXPECT_EQ(TFileTransfer::CheckDownload(off, sizeof off, 1, file, 10), DownloadStatus::BadChecksum);
-  EXPECT_EQ(TFileTransfer::CheckDownload(good, sizeof good - 1, 1, file, 10), DownloadStatus::Short);
-  EXPECT_EQ(TFileTransfer::CheckDownload(good, sizeof good, -1, file, 10), DownloadStatus::Short);
-  // The header names the file's type and size: another's is no header of this file.
-  EXPECT_EQ(TFileTransfer::CheckDownload(good, sizeof good, 1, file, 1), DownloadStatus::Garbled);
-  std::memcpy(off, good, sizeof good);
-  off[10] = '2';
-  EXPECT_EQ(TFileTransfer::CheckDownload(off, sizeof off, 1, file, 10), DownloadStatus::Garbled);
+  EXPECT_EQ(TFileTransfer::CheckDownload(off, sizeof off, 1, file), DownloadStatus::BadChecksum);
+  EXPECT_EQ(TFileTransfer::CheckDownload(good, sizeof good - 1, 1, file), DownloadStatus::Short);
+  EXPECT_EQ(TFileTransfer::CheckDownload(good, sizeof good, -1, file), DownloadStatus::Short);
+  // Whatever the 11 bytes before the file are, they are the analyser's: nothing is read from them.
+  for (const char* header : {"*FL00000001", "*FL0A000001", "*fl0a000001", "\x11\x13\x06\r\n\0 ?!~Z", "00000001   "}) {
+    SCOPED_TRACE(header);
+    std::memcpy(off, good, sizeof good);
+    std::memcpy(off, header, 11);
+    file.clear();
+    EXPECT_EQ(TFileTransfer::CheckDownload(off, sizeof off, 1, file), DownloadStatus::Ok);
+    EXPECT_EQ(file, std::vector<uint8_t>{0x01});
+  }
+  // A byte doubled, lost or put in before the checksum's end moves the file against its
+  // checksum, which tells it (one after the end is the next answer's, never read into this one).
+  const std::string whole(reinterpret_cast<const char*>(good), sizeof good);
+  for (const cvtest::ByteFault& f : cvtest::ByteFaultsOf(whole)) {
+    if (f.reply.compare(0, whole.size(), whole) == 0) continue;
+    SCOPED_TRACE(f.what);
+    const std::vector<uint8_t> damaged(f.reply.begin(), f.reply.end());
+    const auto status = TFileTransfer::CheckDownload(damaged.data(), damaged.size(), 1, file);
+    EXPECT_NE(status, DownloadStatus::Ok);
+  }
 }
 
 TEST_F(Xr9Transfer, UploadsAsTheAnalyserReceivesThem) {

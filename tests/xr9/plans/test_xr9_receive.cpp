@@ -105,7 +105,12 @@ class Xr9Receive : public Xr9Sim {
   std::unique_ptr<TPlanEditor> editor;
 };
 
-TEST_F(Xr9Receive, ListsInTypeOrderAndStoresWhatArrivesWhole) {
+// Against both ways the analyser answers: "*VE4.05" or "*VE 4.05", upper- or lower-case
+// hexadecimal in its identity and listing, a download's header with the type or with 8 size digits.
+using Xr9ReceiveBothWays = BothWays<Xr9Receive>;
+INSTANTIATE_TEST_SUITE_P(Analysers, Xr9ReceiveBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Xr9ReceiveBothWays, ListsInTypeOrderAndStoresWhatArrivesWhole) {
   const auto t1 = img::BinaryPlan(TerPlan(3));
   const auto t2 = img::BinaryPlan(TerPlan(2, 602000));
   const auto s1 = img::BinaryPlan(SatPlan());
@@ -141,8 +146,8 @@ TEST_F(Xr9Receive, ListsInTypeOrderAndStoresWhatArrivesWhole) {
   EXPECT_EQ(view.underHourglass.back(), "Reception has finished.");
   EXPECT_TRUE(view.save);
   EXPECT_EQ(editor->planIndex, 0);
-  // What crossed the line: the listing, then one download per ticked plan, the damaged one asked
-  // three times.
+  // What crossed the line: the listing, then one download per ticked plan; the one whose checksum
+  // does not match is asked for twice more before it is told.
   const std::string received = sim->Received();
   EXPECT_NE(received.find("*?FI01\r*?FI02\r*?FI04\r*?FI05\r*?FI0100\r*?FI0101\r*?FI0400\r"), std::string::npos)
       << received;
@@ -262,7 +267,7 @@ TEST_F(Xr9Receive, AReceptionThatBringsNothingKeepsTheStore) {
   }
 }
 
-TEST_F(Xr9Receive, TheFirmwareGateComesBeforeAnythingIsCleared) {
+TEST_P(Xr9ReceiveBothWays, TheFirmwareGateComesBeforeAnythingIsCleared) {
   struct Row {
     const char* name;
     unsigned model;

@@ -1,0 +1,71 @@
+// The second way of answering: where a family's Parts allow a reply in more than one form, the
+// instrument writes it in another than the one its handler gives (SimOptions::otherForms, cvsim
+// --other-forms). One function per profile, so that each reader's rows run against every form
+// the Parts allow and not only the one this simulator writes by default. A family whose replies
+// differ from its base family's overrides the function and hands the rest to the base's.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Simulator.h"
+#include "Xr9Profile.h"
+
+namespace cvsim {
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+Answer Corvane3Profile::OtherForm(const std::string& line, Answer usual) const {
+  if (usual.kind != Answer::Kind::Reply) return usual;
+  std::string& reply = usual.text;
+  // The logger's selection flags: the flag at character 3 after "*DS" in place of "*SM" / "*ST".
+  if ((StartsWith(line, "*?DSM") || StartsWith(line, "*?DST")) && reply.size() >= 4) {
+    reply = "*DS" + reply.substr(3);
+  } else if (line == "*?SY" && reply.size() > 5) {
+    reply.resize(5);  // the standard's two characters, no mode digit
+  } else if (line == "*?ID" && StartsWith(reply, "*ID") && reply.size() == 14) {
+    // The word as "%X" reads it, in otherIdDigits digits or as many more as it needs, lower case.
+    const unsigned long word = std::strtoul(reply.substr(6).c_str(), nullptr, 16);
+    int digits = otherIdDigits;
+    while (digits < 8 && (word >> (4 * digits)) != 0) ++digits;
+    char number[16];
+    std::snprintf(number, sizeof number, "%0*lx", digits, word);
+    reply = reply.substr(0, 6) + number;
+  }
+  return usual;
+}
+
+Answer Xr9Profile::OtherForm(const std::string& line, Answer usual) const {
+  if (usual.kind == Answer::Kind::Reply) {
+    std::string& reply = usual.text;
+    if (line == "*?VE" && StartsWith(reply, "*VE")) {
+      reply.insert(3, " ");
+    } else if (line == "*?ID" && StartsWith(reply, "*ID")) {
+      reply = "*ID" + Lower(reply.substr(3));
+    } else if (StartsWith(line, "*?FI") && StartsWith(reply, "*FI")) {
+      // The count and the entry's index and size in lower case; the name as it is.
+      const size_t hexEnd = line.size() == 6 ? reply.size() : std::min<size_t>(reply.size(), 13);
+      reply = "*FI" + Lower(reply.substr(3, hexEnd - 3)) + reply.substr(hexEnd);
+    }
+  } else if (usual.kind == Answer::Kind::Raw && StartsWith(line, "*?FL") && usual.text.size() >= 11) {
+    // The 11 bytes before the file: "*FL" and the file's size in 8 digits.
+    const File* f = line.size() > 6 ? FindFile(static_cast<int>(std::strtol(line.substr(4, 2).c_str(), nullptr, 16)), line.substr(6)) : nullptr;
+    if (f) {
+      char header[16];
+      std::snprintf(header, sizeof header, "*FL%08lX", static_cast<unsigned long>(f->bytes.size()));
+      usual.text.replace(0, 11, header, 11);
+    }
+  }
+  return usual;
+}
+
+}  // namespace cvsim
