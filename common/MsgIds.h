@@ -77,6 +77,7 @@ constexpr int SpecSnapsFinished = 33047;
 constexpr int SpecQuickBandGarbled = 33910;    // %s: what came, %d: times asked, %s: why
 constexpr int SpecQuickHeaderGarbled = 33911;  // %s: what came, %d: times asked, %s: why
 constexpr int SpecQuickBlockGarbled = 33912;   // %d: block, %d: times asked, %s: why, %d: points taken
+constexpr int SpecQuickReplyGarbled = 33916;   // %s: the query, %s: what came, %d: times asked, %s: why
 constexpr int SpecAskLvError = 33048;
 constexpr int SpecBadLevelAnswer = 33049;
 constexpr int SpecMeasImpossible = 33050;

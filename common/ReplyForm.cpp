@@ -1,5 +1,7 @@
 #include "ReplyForm.h"
 
+#include <algorithm>
+
 #include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
@@ -52,6 +54,13 @@ std::string FormFault(std::string_view reply, std::string_view pattern, const st
     ++at;
   }
   return {};
+}
+
+std::string LeadingFormFault(std::string_view reply, std::string_view pattern,
+                             const std::vector<std::string>& fieldNames) {
+  size_t length = 0;
+  for (char p : pattern) length += p != '|';
+  return FormFault(reply.substr(0, std::min(reply.size(), length)), pattern, fieldNames);
 }
 
 std::string ListFault(std::string_view rest, size_t from, char separator, int maxItems, size_t maxWidth) {

@@ -22,6 +22,11 @@ constexpr int kFormRetries = 2;
 std::string FormFault(std::string_view reply, std::string_view pattern,
                       const std::vector<std::string>& fieldNames = {});
 
+// The same for a reply of which only the first characters are read (a Part's "cut after", a
+// character read at a position): those are checked against `pattern`, what follows them is not.
+std::string LeadingFormFault(std::string_view reply, std::string_view pattern,
+                             const std::vector<std::string>& fieldNames = {});
+
 // The list the meter may write after a reply's fixed part: nothing, or up to `maxItems` items,
 // each `separator` and 1..`maxWidth` bytes that are no separator. Why `rest` is not such a list;
 // empty when it is. `from` is the position of `rest` in the reply, for the words.
