@@ -1926,6 +1926,7 @@ constexpr int Saved = 43920;
 constexpr int OpenError = 43921;
 constexpr int WriteError = 43922;
 constexpr int MeterSilent = 43923;   // " -> " and the exchange follow
+constexpr int ReplyGarbled = 43969;  // %s: the query, %d: times asked, %s: why; " -> " and the reply follow
 }  // namespace cv::msg::plenar::ident
 // The CORVANE-2 family (47000-47999): entry and equipment object (47000-47099). The launcher
 // texts are the CORVANE-3 object's (cv::msg::cv3), the option query's box the same object's.
