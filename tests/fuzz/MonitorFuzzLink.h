@@ -14,8 +14,8 @@ struct MonitorReplies {
   size_t next = 0;
   int errors = 0, warnings = 0;
   float tuned = -1;
-  std::vector<std::string> sent;                             // every command sent, refused or not
-  std::vector<std::pair<std::string, std::string>> answered;  // every query answered, with its reply
+  std::vector<std::string> sent{};                            // every command sent, refused or not
+  std::vector<std::pair<std::string, std::string>> answered{};  // every query answered, with its reply
 
   cv::settings::Link Link() {
     cv::settings::Link link;

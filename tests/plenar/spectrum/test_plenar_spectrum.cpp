@@ -225,8 +225,13 @@ TEST_F(PlenarSpectrum, AQuickReplyTheCableDamagedIsAskedAgainOrTold) {
       EXPECT_FLOAT_EQ(s.initialFreq, 470) << "the settings of before stay";
       EXPECT_FLOAT_EQ(s.stepFreq, 2);
       // Nothing of a garbled mode is sent back, nor a garbled reference level shown.
-      if (std::string(r.prefix) == "*?SPA") EXPECT_EQ(Count("*SPA6"), 0);
-      if (std::string(r.prefix) == "*?SPA" || std::string(r.prefix) == "*?SPR") EXPECT_EQ(W<QComboBox>("ReferenceLevelCombo")->currentIndex(), 2);
+      const std::string prefix = r.prefix;
+      if (prefix == "*?SPA") {
+        EXPECT_EQ(Count("*SPA6"), 0);
+      }
+      if (prefix == "*?SPA" || prefix == "*?SPR") {
+        EXPECT_EQ(W<QComboBox>("ReferenceLevelCombo")->currentIndex(), 2);
+      }
       continue;
     }
     EXPECT_TRUE(Logged(r.why)) << host.Lines().join('\n').toStdString();
@@ -268,7 +273,9 @@ TEST(PlenarQuickForms, TheModeAndTheReferenceLevelAreTakenInEveryFormTheMeterWri
       SCOPED_TRACE(f.what + ": " + f.reply);
       const std::string fault =
           reference ? TSpectrumSweep::QuickReferenceFault(f.reply) : TSpectrumSweep::QuickModeFault(f.reply);
-      if (fault.empty()) EXPECT_EQ(f.reply[4], good[4]);
+      if (fault.empty()) {
+        EXPECT_EQ(f.reply[4], good[4]);
+      }
     }
   }
 }
