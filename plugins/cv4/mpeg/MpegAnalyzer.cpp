@@ -195,19 +195,29 @@ std::optional<bool> MpegAnalyzer::ReadFlag(const std::string& address) {
 }
 
 void MpegAnalyzer::ReadDab(DabFields& fields) {
-  std::string reply;
-  fields.answered = link.Query("*?I21DA20005", reply);
+  // The status (five bytes) and the capture counter (two) are register reads: "*I2" and two
+  // hexadecimal digits a byte.
+  const auto read = [this](const std::string& query) {
+    return cv::reply::AskInForm([&](std::string& line) { return link.Query(query, line); },
+                                [&](const std::string& line) { return cv::settings::RegisterReplyFault(query, line); });
+  };
+  const cv::reply::FormedReply status = read("*?I21DA20005");
+  fields.answered = status.answered;
   if (!fields.answered) {
-    fields = DabFields{false, false, {}, {}, {}};
+    fields = DabFields{false, false, false, {}, {}, {}};
     return;
   }
-  fields.locked = reply.size() > 4 && reply[4] == '1';
-  if (fields.locked) {
-    fields.snr = ReplyField(reply, 5, 4);
-    fields.qual = ReplyField(reply, 9, 4);
+  fields.garbled = !status.InForm();
+  fields.locked = !fields.garbled && status.reply[4] == '1';
+  if (fields.garbled) {
+    fields.snr.clear();
+    fields.qual.clear();
+  } else if (fields.locked) {
+    fields.snr = ReplyField(status.reply, 5, 4);
+    fields.qual = ReplyField(status.reply, 9, 4);
   }
-  reply.clear();
-  fields.captura = link.Query("*?I21DA30002", reply) ? ReplyField(reply, 3, 4) : std::string();
+  const cv::reply::FormedReply capture = read("*?I21DA30002");
+  fields.captura = capture.InForm() ? ReplyField(capture.reply, 3, 4) : std::string();
 }
 
 bool MpegAnalyzer::SelectAudio(const std::string& audio) { return link.SendCommand("*I21DA18" + audio); }
