@@ -77,6 +77,7 @@ constexpr int SpecSnapsFinished = 33047;
 constexpr int SpecQuickBandGarbled = 33910;    // %s: what came, %d: times asked, %s: why
 constexpr int SpecQuickHeaderGarbled = 33911;  // %s: what came, %d: times asked, %s: why
 constexpr int SpecQuickBlockGarbled = 33912;   // %d: block, %d: times asked, %s: why, %d: points taken
+constexpr int SpecQuickReplyGarbled = 33916;   // %s: the query, %s: what came, %d: times asked, %s: why
 constexpr int SpecAskLvError = 33048;
 constexpr int SpecBadLevelAnswer = 33049;
 constexpr int SpecMeasImpossible = 33050;
@@ -1925,6 +1926,7 @@ constexpr int Saved = 43920;
 constexpr int OpenError = 43921;
 constexpr int WriteError = 43922;
 constexpr int MeterSilent = 43923;   // " -> " and the exchange follow
+constexpr int ReplyGarbled = 43969;  // %s: the query, %d: times asked, %s: why; " -> " and the reply follow
 }  // namespace cv::msg::plenar::ident
 // The CORVANE-2 family (47000-47999): entry and equipment object (47000-47099). The launcher
 // texts are the CORVANE-3 object's (cv::msg::cv3), the option query's box the same object's.

@@ -1,5 +1,7 @@
 #include "ReplyForm.h"
 
+#include <algorithm>
+
 #include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"

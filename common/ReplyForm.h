@@ -27,8 +27,9 @@ std::string FormFault(std::string_view reply, std::string_view pattern,
 // empty when it is. `from` is the position of `rest` in the reply, for the words.
 std::string ListFault(std::string_view rest, size_t from, char separator, int maxItems, size_t maxWidth);
 
-// A reply of which only the first characters are read: `pattern` (as FormFault's) for them,
-// whatever the meter writes after them unread and unchecked. Why `reply` is not in that form;
+// A reply of which only the first characters are read (a reply cut after a position, a character
+// read at a position): `pattern` (as FormFault's) for them, whatever the meter writes after them
+// unread and unchecked. Why `reply` is not in that form;
 // empty when it is.
 std::string LeadFault(std::string_view reply, std::string_view pattern,
                       const std::vector<std::string>& fieldNames = {});

@@ -14,6 +14,7 @@
 #include "Datalogdlg.h"
 #include "Memdlg.h"
 #include "Monidlg.h"
+#include "OptionRecords.h"
 #include "NumFormat.h"
 #include "Specdlg.h"
 #include "Messages.h"
@@ -72,6 +73,11 @@ void TCv3Equip::FinishBuild() {
 
 TCv3Equip::~TCv3Equip() = default;
 
+namespace {
+constexpr const char* kTunerQuery = "*?I20A0106A002";
+std::string TunerReplyFault(const std::string& reply) { return cv::settings::RegisterReplyFault(kTunerQuery, reply); }
+}  // namespace
+
 const char* TCv3Equip::InitEquip() {
   bool terrestrial = false;
   if (port && port->OpenConfigured(kToolBaud, 8, 0, 0)) {
@@ -80,20 +86,20 @@ const char* TCv3Equip::InitEquip() {
     if (!SendCommand("*7205&")) {
       Log(cv::Msg(msg::ProtectedModeError));
     } else {
-      char reply[kReplyBufferSize];
-      if (!Query("*?I20A0106A002", reply)) {
+      // The TER tuner's status word: a reply the line garbled would decide the frequencies the
+      // tools allow, so it is asked again, and one that stays garbled allows no terrestrial ones.
+      const cv::reply::FormedReply got = QueryInForm(kTunerQuery, TunerReplyFault);
+      if (!got.answered) {
         Log(cv::Msg(msg::TunerTxError));
       } else {
         Log(cv::Msg(msg::CheckingTuners));
-        std::string answer(reply);
-        if (answer.size() > 7) answer.resize(7);
-        for (char& c : answer) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (answer.compare(0, 3, "*I2") != 0) {
+        const std::string answer = cv::settings::Upper(cv::settings::Cut(got.reply, 7));
+        if (!got.InForm()) {
           Log(cv::Msg(msg::TunerBadAnswer));
-          Log(answer);
-        } else if (answer.size() >= 7 && answer.compare(5, 2, "FF") == 0) {
+          Log(cv::reply::ShownReply(got.reply));
+        } else if (answer.compare(5, 2, "FF") == 0) {
           // No terrestrial tuner fitted.
-        } else if (answer.size() >= 5 && answer.compare(3, 2, "01") == 0) {
+        } else if (answer.compare(3, 2, "01") == 0) {
           terrestrial = true;
         } else {
           Log(cv::Msg(msg::TunerUnknown));

@@ -46,12 +46,8 @@ TMonitorPoller::Check Form(const char* pattern) {
   return [pattern](const std::string& reply) { return cv::reply::FormFault(reply, pattern); };
 }
 
-// The active plan or channel, or the meter's "!!" for none.
 TMonitorPoller::Check NumberOrNone(const char* echo) {
-  return [echo](const std::string& reply) {
-    const std::string none = std::string(echo) + "!!";
-    return reply == none ? std::string() : cv::reply::FormFault(reply, std::string(echo) + "xx");
-  };
+  return [echo](const std::string& reply) { return ActiveNumberFault(echo, reply); };
 }
 
 // The plan header and the channel of the channel lookup, in the form every reader of the plan
@@ -70,6 +66,10 @@ std::vector<std::string> Split(const std::string& text) {
 }
 
 }  // namespace
+
+std::string ActiveNumberFault(const std::string& echo, const std::string& reply) {
+  return reply == echo + "!!" ? std::string() : cv::reply::FormFault(reply, echo + "xx");
+}
 
 std::string LevelText(const std::string& reply) {
   if (At(reply, 3) == '!') return Msg(m::MonNoValue);
@@ -363,21 +363,20 @@ void TMonitorPoller::ToChannelMode() {
 void TMonitorPoller::StepChannel(bool up) {
   ToChannelMode();
   std::string reply;
-  auto fail = [&](bool answered, int txId, int missingId) { LogLines(answered ? missingId : txId, reply); };
-  bool answered = link.query("*?SC", reply);
-  reply = Field(reply, 0, 5);
-  if (!answered || Field(reply, 3, 2) == "!!") return fail(answered, m::MonStepActivePlanError, m::MonStepNoActivePlan);
+  // A reply that stayed out of form is told as the exchange's failure, with what came: the plan
+  // or channel it would have named is none the meter gave.
+  auto fail = [&](Lookup got, int txId, int missingId) { LogLines(got == Lookup::None ? missingId : txId, reply); };
+  Lookup got = AskLookup("*?SC", NumberOrNone("*SC"), reply);
+  if (got != Lookup::Found) return fail(got, m::MonStepActivePlanError, m::MonStepNoActivePlan);
   char command[16];
   std::snprintf(command, sizeof command, "*?JI%02x", HexAt(reply, 3, 2));
   // The channel count is taken from the header only in the form the channel look-up takes it: a
   // garbled one would step to a channel the plan does not hold.
-  const Lookup plan = AskLookup(command, PlanHeaderFault, reply);
-  if (plan != Lookup::Found)
-    return fail(plan == Lookup::None, plan == Lookup::Garbled ? m::MonBadAnswer : m::MonStepPlanError, m::MonNoPlan);
+  got = AskLookup(command, PlanHeaderFault, reply);
+  if (got != Lookup::Found) return fail(got, m::MonStepPlanError, m::MonNoPlan);
   const int count = static_cast<int>(HexAt(reply, 11, 2));
-  answered = link.query("*?CH", reply);
-  reply = Field(reply, 0, 5);
-  if (!answered || Field(reply, 3, 2) == "!!") return fail(answered, m::MonStepChannelError, m::MonStepNoChannel);
+  got = AskLookup("*?CH", NumberOrNone("*CH"), reply);
+  if (got != Lookup::Found) return fail(got, m::MonStepChannelError, m::MonStepNoChannel);
   const int next = SteppedChannel(static_cast<int>(HexAt(reply, 3, 2)), count, up);
   if (next < 0) {
     link.log(Msg(m::MonNoChannels));

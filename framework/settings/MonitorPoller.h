@@ -22,6 +22,11 @@ struct MonitorMeasurement {
   int standard = 0;        // index of the standard table
 };
 
+// The active plan ("*?SC" answered "*SC") and channel ("*?CH" answered "*CH") as every family's
+// monitor, channel step and channel identifier read them: two hexadecimal digits of either case,
+// or the meter's "!!" for none, five characters in all. Why `reply` is not that; empty when it is.
+std::string ActiveNumberFault(const std::string& echo, const std::string& reply);
+
 // Decoders of replies already checked against their form (the poller asks again for one that
 // is not).
 std::string LevelText(const std::string& reply);  // "*LV" qualifier sign hhh

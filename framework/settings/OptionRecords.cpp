@@ -30,11 +30,6 @@ unsigned ByteCount(const std::string& query) {
   return count;
 }
 
-// Why a register read's reply is not as the meter writes it, "*I2" and two hexadecimal digits a
-// byte asked for, nothing after; empty when it is.
-std::string RegisterFault(const std::string& query, const std::string& reply) {
-  return cv::reply::FormFault(reply, "*I2" + std::string(2 * ByteCount(query), 'x'));
-}
 
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string joined;
@@ -54,6 +49,15 @@ unsigned HexValue(const std::string& text, size_t at, size_t digits, bool* ok) {
 }
 
 }  // namespace
+
+namespace cv::settings {
+
+std::string RegisterReplyFault(const std::string& query, const std::string& reply) {
+  const size_t digits = 2 * ByteCount(query);
+  return cv::reply::LeadFault(Upper(reply), "*I2" + std::string(digits, 'x'));
+}
+
+}  // namespace cv::settings
 
 TComana::TComana(const std::string& name, bool hasParts, const std::string& status, const std::string& description,
                  const std::string& detail, const std::string& slot)
@@ -108,8 +112,9 @@ std::string TOptionReader::RotaryCommand(const char* prefix, const char* tail) c
 bool TOptionReader::ReadRegister(const std::string& query, std::string& reply) {
   const cv::reply::FormedReply got =
       cv::reply::AskInForm([&](std::string& line) { return link.query(query, line); },
-                           [&query](const std::string& line) { return RegisterFault(query, line); });
-  reply = Upper(Cut(got.reply, 255));
+                           [&query](const std::string& line) { return cv::settings::RegisterReplyFault(query, line); });
+  // In form, the reply is what the tools read of it; out of form, what came is told.
+  reply = Upper(Cut(got.reply, got.InForm() ? 3 + 2 * ByteCount(query) : 255));
   return got.answered;
 }
 
@@ -157,7 +162,7 @@ bool TOptionReader::AskRotary(int* ccw) {
   }
   bool ok = false;
   const unsigned byte = HexValue(reply, 3, 2, &ok);
-  if (!RegisterFault(RotaryCommand("*?I20A0", "001"), reply).empty()) {
+  if (!cv::settings::RegisterReplyFault(RotaryCommand("*?I20A0", "001"), reply).empty()) {
     link.log(Msg(m::RotaryBad));
     link.log(reply);
     return true;
@@ -177,7 +182,7 @@ bool TOptionReader::AskOption(int index, unsigned& status) {
   }
   bool ok = false;
   const unsigned word = HexValue(reply, 3, 4, &ok);
-  if (!RegisterFault(option.statusQuery, reply).empty() || !ok) {
+  if (!cv::settings::RegisterReplyFault(option.statusQuery, reply).empty() || !ok) {
     link.log(Msg(m::OptionBad) + option.name);
     link.log(reply);
     unread.push_back(option.name);
@@ -197,7 +202,7 @@ void TOptionReader::ShowOption(int index, unsigned status) {
   }
   std::string reply;
   auto read = [&](const std::string& query) {
-    return !query.empty() && ReadRegister(query, reply) && RegisterFault(query, reply).empty();
+    return !query.empty() && ReadRegister(query, reply) && cv::settings::RegisterReplyFault(query, reply).empty();
   };
   if (read(option.descriptionQuery)) line += DecodeHexText(std::string_view(reply).substr(3));
   if (read(option.detailQuery)) line += " (" + DecodeHexText(std::string_view(reply).substr(3)) + ")";

@@ -470,6 +470,14 @@ std::string TSpectrumSweep::QuickHeaderFault(const std::string& reply) {
   return cv::reply::FormFault(reply, "*SPHxxxx|xx|xxxx|xxxx|xxxx");
 }
 
+std::string TSpectrumSweep::QuickModeFault(const std::string& reply) {
+  return cv::reply::LeadFault(reply, "*SPA.");
+}
+
+std::string TSpectrumSweep::QuickReferenceFault(const std::string& reply) {
+  return cv::reply::LeadFault(reply, "*SPRx");
+}
+
 bool TSpectrumSweep::DecodeQuickHeader(const std::string& reply, bool terrestrial, QuickHeader& header) {
   if (!QuickHeaderFault(reply).empty()) return false;
   const char* text = reply.c_str();
@@ -534,13 +542,21 @@ void TSpectrumSweep::StartQuickSweep() {
     // The header and the block checks decide whether a trace can still be read.
     LogFailure(profile.quickRefusedLineId);
   }
-  char reply[256] = {};
-  if (link.Query("*?SPA", reply) && std::strlen(reply) >= 5 && (reply[4] == '9' || reply[4] == 'A'))
-    link.SendCommand("*SPA6");
-  std::memset(reply, 0, sizeof reply);
-  if (link.Query("*?SPR", reply) && std::strlen(reply) >= 5) {
-    const char c = reply[4];
-    // Any other character would name an item outside the list: the item stays.
+  // A mode or level the line garbled is neither sent back nor shown, and no sweep is read at
+  // settings the meter did not give.
+  const auto garbled = [this](const char* query, const cv::reply::FormedReply& got) {
+    QuickReplyGarbled(cv::Format(cv::Msg(msg::SpecQuickReplyGarbled), std::string(query),
+                                 cv::reply::ShownReply(got.reply), got.asked, got.fault));
+    RestoreLastSweep();
+  };
+  const cv::reply::FormedReply mode = AskQuickReply("*?SPA", QuickModeFault);
+  if (mode.answered && !mode.InForm()) return garbled("*?SPA", mode);
+  if (mode.InForm() && (mode.reply[4] == '9' || mode.reply[4] == 'A')) link.SendCommand("*SPA6");
+  const cv::reply::FormedReply reference = AskQuickReply("*?SPR", QuickReferenceFault);
+  if (reference.answered && !reference.InForm()) return garbled("*?SPR", reference);
+  if (reference.InForm()) {
+    const char c = reference.reply[4];
+    // Any other digit would name an item outside the list: the item stays.
     if (c >= '1' && c <= '9') view.SetReferenceItem(c - '1');
     if (c >= 'A' && c <= 'D') view.SetReferenceItem(c - '8');
   }
@@ -628,10 +644,7 @@ bool TSpectrumSweep::ReadQuickSweepHeader() {
   // The header's words cannot be decoded without the band: an unanswered band leaves the
   // header unread. A band or header the line garbled is told, and nothing of it is taken.
   auto garbled = [this](int id, const cv::reply::FormedReply& got) {
-    const std::string text = cv::Format(cv::Msg(id), cv::reply::ShownReply(got.reply), got.asked, got.fault);
-    link.Log(text);
-    view.ErrorBox(cv::Msg(msg::SpecErrorCaption), text);
-    return false;
+    return QuickReplyGarbled(cv::Format(cv::Msg(id), cv::reply::ShownReply(got.reply), got.asked, got.fault));
   };
   const cv::reply::FormedReply band = AskQuickReply("*?FR", BandFault);
   if (band.answered && !band.InForm()) return garbled(msg::SpecQuickBandGarbled, band);
@@ -649,6 +662,12 @@ bool TSpectrumSweep::ReadQuickSweepHeader() {
   }
   finalFreq = static_cast<float>(quickPoints) * stepFreq + initialFreq;
   return true;
+}
+
+bool TSpectrumSweep::QuickReplyGarbled(const std::string& text) {
+  link.Log(text);
+  view.ErrorBox(cv::Msg(msg::SpecErrorCaption), text);
+  return false;
 }
 
 // There is no upper limit: the instrument's own sweep has no picture-width bound.

@@ -167,6 +167,8 @@ class TSpectrumSweep {
   // False when the band or the header stayed out of the meter's form (told in a box): nothing of
   // them was taken.
   bool ReadQuickSweepHeader();
+  // Tells a quick-mode reply that stayed out of form, in the log and in a box; false.
+  bool QuickReplyGarbled(const std::string& text);
   // The sweep header as the meter writes it ("*SPH", the start word, the step code, the point
   // count, the scale factor and the offset, 18 hexadecimal digits in all, nothing after), read
   // for the band; false (`header` untouched) when the reply is out of that form.
@@ -176,6 +178,11 @@ class TSpectrumSweep {
     bool operator==(const QuickHeader&) const = default;
   };
   static std::string QuickHeaderFault(const std::string& reply);
+  // The CORVANE-PLENAR's attenuation mode ("*?SPA" answered "*SPA") and reference level ("*?SPR"
+  // answered "*SPR", a hexadecimal digit) at the reply's fifth character, the only one read: what
+  // follows it is not checked.
+  static std::string QuickModeFault(const std::string& reply);
+  static std::string QuickReferenceFault(const std::string& reply);
   static bool DecodeQuickHeader(const std::string& reply, bool terrestrial, QuickHeader& header);
   // A block of the trace as the meter writes it: "*SPS", one character of the block's number, two
   // hexadecimal digits for each of its `points`, nothing after.

@@ -53,14 +53,18 @@ TEST_F(Cv3Sim, IdentificationSetsTheModelVariantFromTheTunerProbe) {
     bool refuseAccess;
     int variant;
     QStringList log;
+    int probes = 1;  // a reply out of form is asked twice again
   } rows[] = {
       {"terrestrial tuner", "*I2010000", false, 5, {"Checking tuners"}},
       {"lower case, cut after 7", "*i2010f0ff", false, 5, {"Checking tuners"}},
       {"no terrestrial tuner", "*I201FF00", false, 4, {"Checking tuners"}},
       {"02 in characters 4 and 5", "*I2020000", false, 4,
        {"Checking tuners", "Impossible to know if TER frequencies are allowed"}},
-      {"short reply", "*I2", false, 4, {"Checking tuners", "Impossible to know if TER frequencies are allowed"}},
-      {"bad answer", "*XY0100", false, 4, {"Checking tuners", "Bad answer when asking for TER tuner: ", "*XY0100"}},
+      {"lower-case digits", "*I201ff", false, 4, {"Checking tuners"}},
+      {"short reply", "*I2", false, 4, {"Checking tuners", "Bad answer when asking for TER tuner: ", "*I2"}, 3},
+      {"a digit short", "*I2010", false, 4, {"Checking tuners", "Bad answer when asking for TER tuner: ", "*I2010"}, 3},
+      {"no digit", "*I201G0", false, 4, {"Checking tuners", "Bad answer when asking for TER tuner: ", "*I201G0"}, 3},
+      {"bad answer", "*XY0100", false, 4, {"Checking tuners", "Bad answer when asking for TER tuner: ", "*XY0100"}, 3},
       {"probe refused", "", false, 4, {"Tx error when asking for TER tuner"}},
       {"access code refused", "*I2010000", true, 4, {"Error when going to protected mode"}},
   };
@@ -85,9 +89,28 @@ TEST_F(Cv3Sim, IdentificationSetsTheModelVariantFromTheTunerProbe) {
     EXPECT_EQ(host.Lines(), r.log) << r.name;
     EXPECT_FALSE(port.IsOpen()) << r.name;
     std::vector<std::string> expected = {"*", "*", "*7205&"};
-    if (!r.refuseAccess) expected.push_back("*?I20A0106A002");
+    if (!r.refuseAccess) expected.insert(expected.end(), static_cast<size_t>(r.probes), "*?I20A0106A002");
     EXPECT_EQ(sim->Lines(), expected) << r.name;
   }
+  // The cable drops a digit of the probe's first answer: asked again, the tuner is the meter's.
+  Profile([](cvsim::Corvane3Profile& p) {
+    p.tunerReply = "*I20100";
+    p.On("*7205&", [](const std::string&) { return cvsim::Answer::Ok(); });
+  });
+  Settle();
+  sim->ClearTraffic();
+  host.Clear();
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.cable = cvsim::Faults::Cable::DropByte;
+    f.cablePrefix = "*?I20A0106A002";
+    f.cableByte = 4;
+    f.cableAtLine = 1;
+  });
+  auto equip = Make(&port);
+  sim->SetFaults({});
+  EXPECT_EQ(equip->GetModelVariant(), 5);
+  EXPECT_EQ(host.Lines(), QStringList{"Checking tuners"});
+  EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*", "*", "*7205&", "*?I20A0106A002", "*?I20A0106A002"}));
 }
 
 TEST_F(Cv3Sim, WithoutAnInstrumentTheVariantIsFourAndNothingIsLogged) {

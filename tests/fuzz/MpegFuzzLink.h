@@ -3,6 +3,7 @@
 // reply (the command layer keeps 255 characters); "!" fails the exchange, and so does every
 // exchange once the lines are spent.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MpegAnalyzer.h"
@@ -13,9 +14,16 @@ class MpegFuzzLink : public cv::cv4::MpegLink {
  public:
   explicit MpegFuzzLink(std::vector<std::string> lines) : lines_(std::move(lines)) {}
   bool SendCommand(const std::string&) override { return Next(nullptr); }
-  bool Query(const std::string&, std::string& reply) override { return Next(&reply); }
+  bool Query(const std::string& command, std::string& reply) override {
+    if (!Next(&reply)) return false;
+    answered.emplace_back(command, reply);
+    return true;
+  }
   bool WriteLine(const std::string&) override { return Next(nullptr); }
   bool WriteRaw(const std::string&) override { return Next(nullptr); }
+  // Every query answered, with its reply.
+  std::vector<std::pair<std::string, std::string>> answered;
+  bool Spent() const { return next_ >= lines_.size(); }
   // The longest reply handed out since the last call.
   size_t TakeLongest() {
     const size_t n = longest_;

@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool before = sdt;
   const MpegAnalyzer::Table refreshed = analyzer.RefreshTable(sdt);
   FUZZ_CHECK(refreshed != MpegAnalyzer::Table::NotChanged);
-  FUZZ_CHECK(sdt == (refreshed == MpegAnalyzer::Table::NoAnswer ? before : refreshed == MpegAnalyzer::Table::Sdt));
+  // A register reply out of form (asked again) sets nothing.
+  const bool unread = refreshed == MpegAnalyzer::Table::NoAnswer || refreshed == MpegAnalyzer::Table::Garbled;
+  FUZZ_CHECK(sdt == (unread ? before : refreshed == MpegAnalyzer::Table::Sdt));
 
   link.TakeLongest();
   const std::optional<std::string> status = analyzer.Status(std::string(300, 's'));
@@ -58,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string command;
   analyzer.WriteFlag("000000001", true, command);
   FUZZ_CHECK(command == "*PT0000000010001");
-  analyzer.ReadFlag("000000001");
+  const std::optional<bool> flag = analyzer.ReadFlag("000000001");
+  FUZZ_CHECK(!flag || !analyzer.LastGarbled());
 
   MpegAnalyzer::DabFields dab;
   analyzer.ReadDab(dab);

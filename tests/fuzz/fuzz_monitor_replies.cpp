@@ -8,6 +8,7 @@
 #include "FuzzSupport.h"
 #include "MonitorFuzzLink.h"
 #include "MonitorPoller.h"
+#include "ReplyForm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = cvfuzz::Text(data, size);
@@ -28,7 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(record.standard >= 0 && record.standard <= 12);
     cv::settings::DisplayLines(record, poller.channelMode);
   }
+  line.sent.clear();
+  line.answered.clear();
   poller.StepChannel(size % 2 == 0);
+  // A channel is selected only from an active plan and channel that came in the meter's form.
+  for (const std::string& command : line.sent) {
+    if (command.rfind("*CH", 0) != 0) continue;
+    std::string plan, channel;
+    for (const auto& [query, reply] : line.answered) {
+      if (query == "*?SC") plan = reply;
+      if (query == "*?CH") channel = reply;
+    }
+    FUZZ_CHECK(cv::reply::FormFault(plan, "*SCxx").empty() && cv::reply::FormFault(channel, "*CHxx").empty());
+  }
   poller.SendFrequency(replies.back(), nullptr);
   poller.StepFrequency(replies.front(), true);
   return 0;

@@ -1,10 +1,12 @@
 // The CORVANE-PLENAR's DAB replies as the analyser's DAB panel reads them: the input's lines
-// answer "*?I21DA20005" and "*?I21DA30002" in turn, through a fake line. The lock needs its '1' at
-// position 4, SNR and QUAL change only with it, a status that gets no reply clears every field
-// and asks no more, and no field is longer than its reply holds.
+// answer "*?I21DA20005" and "*?I21DA30002" as they are asked (a register read out of form is asked
+// again), through a fake line. The lock needs its '1' at position 4 of a status in form, SNR and
+// QUAL change only with it, a status that stays garbled shows none, a status that gets no reply
+// clears every field and asks no more, and the counter is shown only from a reply in form.
 #include "FuzzSupport.h"
 #include "MpegAnalyzer.h"
 #include "MpegFuzzLink.h"
+#include "OptionRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> lines = cvfuzz::Lines(cvfuzz::Text(data, size));
@@ -13,28 +15,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cv::cv4::MpegAnalyzer::DabFields fields;
   fields.snr = "KEEP";
   fields.qual = "KEPT";
-  for (size_t i = 0; i < lines.size();) {
-    const std::string status = lines[i] == "!" ? std::string() : lines[i].substr(0, 255);
+  while (!link.Spent()) {
     const std::string before = fields.snr + "|" + fields.qual;
+    link.answered.clear();
     analyzer.ReadDab(fields);
-    if (lines[i++] == "!") {
+    if (!fields.answered) {
       // No reply: nothing more is asked and no figure stays.
-      FUZZ_CHECK(!fields.answered && !fields.locked);
+      FUZZ_CHECK(!fields.locked && !fields.garbled);
       FUZZ_CHECK(fields.snr.empty() && fields.qual.empty() && fields.captura.empty());
       continue;
     }
-    FUZZ_CHECK(fields.answered);
-    FUZZ_CHECK(fields.locked == (status.size() > 4 && status[4] == '1'));
+    // The last reply each query got.
+    std::string status, capture;
+    for (const auto& [query, reply] : link.answered) (query == "*?I21DA20005" ? status : capture) = reply;
+    const bool statusInForm = cv::settings::RegisterReplyFault("*?I21DA20005", status).empty();
+    FUZZ_CHECK(fields.garbled == !statusInForm);
+    FUZZ_CHECK(fields.locked == (statusInForm && status[4] == '1'));
     if (fields.locked) {
-      FUZZ_CHECK(fields.snr == status.substr(5, 4));
-      FUZZ_CHECK(fields.qual == (status.size() > 9 ? status.substr(9, 4) : std::string()));
+      FUZZ_CHECK(fields.snr == status.substr(5, 4) && fields.qual == status.substr(9, 4));
+    } else if (fields.garbled) {
+      FUZZ_CHECK(fields.snr.empty() && fields.qual.empty());
     } else {
       FUZZ_CHECK(fields.snr + "|" + fields.qual == before);
     }
-    const std::string capture = i < lines.size() && lines[i] != "!" ? lines[i].substr(0, 255) : std::string();
-    ++i;
-    FUZZ_CHECK(fields.captura.size() <= 4 && fields.captura.size() + 3 <= std::max<size_t>(capture.size(), 3));
-    FUZZ_CHECK(capture.size() < 3 || fields.captura == capture.substr(3, 4));
+    const bool captureInForm = !capture.empty() && cv::settings::RegisterReplyFault("*?I21DA30002", capture).empty();
+    FUZZ_CHECK(fields.captura == (captureInForm ? capture.substr(3, 4) : std::string()));
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 // Fuzz target: a CORVANE-PLENAR quick sweep over replies from the input, one line a query in
-// the order asked ("*?SPA", "*?SPR", "*?FR", "*?SPH", then "*?SPS" blocks; "!" leaves a query
-// unanswered), every wait on a fake clock.
+// the order asked ("*?SPA", "*?SPR", "*?FR", "*?SPH", then "*?SPS" blocks; a reply out of form is
+// asked again; "!" leaves a query unanswered), every wait on a fake clock.
 #include <deque>
 
 #include "Specdlgplen.h"
@@ -47,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       blockPoints += (reply.size() - 5) / 2;
   }
   FUZZ_CHECK(sweep.quickPoints == 0 || headerInForm);
+  // The reference level is shown only from a reply in the meter's form.
+  bool referenceInForm = false;
+  for (const auto& [command, reply] : link.answered)
+    if (command == "*?SPR") referenceInForm = referenceInForm || TSpectrumSweep::QuickReferenceFault(reply).empty();
+  FUZZ_CHECK(view.reference == 6 || referenceInForm);
   FUZZ_CHECK(static_cast<size_t>(std::max(0, sweep.pointIndex)) <= blockPoints);
   // The logger file the run's Save writes: a level under every frequency of its heading.
   cvfuzz::CheckLogFile(sweep, ';', ',');

@@ -14,10 +14,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "ByteFaults.h"
 #include "ConfigDlgChecks.h"
 #include "Configdlg.h"
 #include "FileSizeLimit.h"
 #include "HeldInput.h"
+#include "OptionRecords.h"
 #include "RecordingOpener.h"
 #include "SaveLimits.h"
 #include "SettingsFixture.h"
@@ -137,6 +139,35 @@ TEST_F(ConfigSim, VersionFailuresLeaveTheModelLineWithoutVersion) {
     EXPECT_EQ(Log(), c.log);
     Settle();
   }
+}
+
+// A register read's reply: "*I2" and two hexadecimal digits a byte asked for, in either case; the
+// reply is read cut after them, so what follows is the meter's own. The TER tuner's status word
+// (two bytes) and the rotary byte (one) as the configuration and the identification read them.
+TEST(RegisterReplyForm, EveryFormTheMeterWritesIsTakenAndAShortOrForeignOneRefused) {
+  struct Row {
+    const char* query;
+    const char* reply;
+    bool taken;
+  } rows[] = {
+      {"*?I20A0106A002", "*I20100", true},   {"*?I20A0106A002", "*i20100", true},
+      {"*?I20A0106A002", "*I201ff", true},   {"*?I20A0106A002", "*I201FF00", true},
+      {"*?I20A0106A002", "*i2010f0ff", true}, {"*?I20A0106A002", "*I2010", false},
+      {"*?I20A0106A002", "*I20G00", false},  {"*?I20A0106A002", "*XY0100", false},
+      {"*?I20A0106A002", "I20100", false},   {"*?I20A0106A002", "", false},
+      {"*?I20A01306001", "*I25A", true},     {"*?I20A01306001", "*I25", false},
+      {"*?I20A01306001", "*I25a0", true},    {"*?I20A01306001", "*I2 5A", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.query) + " " + r.reply);
+    EXPECT_EQ(cv::settings::RegisterReplyFault(r.query, r.reply).empty(), r.taken);
+  }
+  // A byte dropped from a reply of the meter's own length is always seen; one doubled can only
+  // be seen where it leaves a character that is no digit among those read.
+  for (const cvtest::ByteFault& f : cvtest::ByteFaultsOf("*I20100"))
+    if (f.what.find("dropped") != std::string::npos) {
+      EXPECT_FALSE(cv::settings::RegisterReplyFault("*?I20A0106A002", f.reply).empty()) << f.what;
+    }
 }
 
 TEST_F(ConfigSim, BadStatusReplyIsLoggedAndTheOptionLeftOut) {

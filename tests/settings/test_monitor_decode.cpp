@@ -296,6 +296,62 @@ TEST(MonitorDecode, TheChannelLookUpTakesThePlanRepliesOnlyInTheirForm) {
   for (const std::string& c : t.sent) EXPECT_NE(c.rfind("*CH", 0), 0u) << "no channel is chosen: " << c;
 }
 
+// The channel step reads the active plan and channel in the form the channel look-up takes them,
+// two hexadecimal digits of either case or "!!": every such reply steps as the meter says, and one
+// byte more, less or changed is asked again and then told, never read as another plan or channel.
+TEST(MonitorDecode, TheChannelStepTakesThePlanAndChannelOnlyInTheirForm) {
+  struct Meter {
+    std::string plan, channel;  // the replies to "*?SC" and "*?CH"
+  };
+  // The "*CH" the step sends, or nothing when it sends none; `log` gets what was told.
+  const auto stepped = [](const Meter& m, std::vector<std::string>* log = nullptr) -> std::optional<std::string> {
+    ScriptedLink t;
+    t.replies = {{"*?SC", m.plan},
+                 {"*?JI1f", "*JIUHF     10T0000001"},
+                 {"*?JI01", "*JIVHF     03T0000001"},
+                 {"*?CH", m.channel}};
+    TMonitorPoller q(t.Make());
+    q.channelMode = true;
+    q.StepChannel(true);
+    if (log) *log = t.log;
+    for (const std::string& c : t.sent)
+      if (c.rfind("*CH", 0) == 0) return c;
+    return {};
+  };
+  struct Row {
+    Meter meter;
+    const char* sent;  // "" none
+    std::vector<std::string> told;
+  } rows[] = {
+      {{"*SC1f", "*CH0a"}, "*CH0b", {}},
+      {{"*SC1F", "*CH0A"}, "*CH0b", {}},
+      {{"*SC01", "*CH02"}, "*CH00", {}},
+      {{"*SC!!", "*CH02"}, "", {"There is no active plan in equipment:", "*SC!!"}},
+      {{"*SC01", "*CH!!"}, "", {"There is no active channel in the equipment:", "*CH!!"}},
+      {{"*SC001", "*CH02"}, "", {"Error when asking for active plan:", "*SC001"}},
+      {{"*SC1", "*CH02"}, "", {"Error when asking for active plan:", "*SC1"}},
+      {{"*SC1g", "*CH02"}, "", {"Error when asking for active plan:", "*SC1g"}},
+      {{"*SC01", "*CH022"}, "", {"Error when asking channel:", "*CH022"}},
+      {{"*SC01", "*CH0 "}, "", {"Error when asking channel:", "*CH0 "}},
+      {{"*SC01", "*CJ02"}, "", {"Error when asking channel:", "*CJ02"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.meter.plan + " " + r.meter.channel);
+    std::vector<std::string> log;
+    const std::optional<std::string> sent = stepped(r.meter, &log);
+    EXPECT_EQ(sent.value_or(""), r.sent);
+    EXPECT_EQ(log, r.told);
+  }
+  for (const Meter& good : {Meter{"*SC1f", "*CH0a"}, Meter{"*SC01", "*CH02"}}) {
+    cvtest::ExpectEveryByteFaultRefusedOrAlike<std::string>({good.plan}, [&](const std::string& damaged) {
+      return stepped({damaged, good.channel});
+    });
+    cvtest::ExpectEveryByteFaultRefusedOrAlike<std::string>({good.channel}, [&](const std::string& damaged) {
+      return stepped({good.plan, damaged});
+    });
+  }
+}
+
 // Every eleventh refused exchange counts a warning; a meter that keeps refusing is told once, and
 // again only once a cycle was answered in between.
 TEST(MonitorDecode, EveryEleventhRefusedExchangeCountsAndIsToldOnceUntilTheMeterAnswers) {

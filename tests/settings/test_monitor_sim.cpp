@@ -197,6 +197,11 @@ TEST_F(MonitorSim, ADamagedReadingIsNeverShown) {
   cvtest::ExpectADamagedReadingIsNeverShown(*this, *dlg, host);
 }
 
+TEST_F(MonitorSim, ADamagedChannelStepIsAskedAgainThenTold) {
+  Open();
+  cvtest::ExpectADamagedChannelStepIsAskedAgainThenTold(*this, *dlg, host);
+}
+
 // A meter whose every reply comes twice answers each poll out of step: the log tells a bad answer
 // once, not at every poll, so neither the log nor the memory grows with the polls; the display
 // shows the meter's reading or says the answer was bad, never another figure.

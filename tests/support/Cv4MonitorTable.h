@@ -99,6 +99,9 @@ class Cv4MonitorSim : public Base {
     cvtest::ExpectMonitorArrowsNamed(*dlg);
   }
   void ExpectADamagedReadingIsNeverShown() { cvtest::ExpectADamagedReadingIsNeverShown(*this, *dlg, this->host); }
+  void ExpectADamagedChannelStepIsAskedAgainThenTold() {
+    cvtest::ExpectADamagedChannelStepIsAskedAgainThenTold(*this, *dlg, this->host);
+  }
   void ExpectReadoutReachesTheMeterThatCameBack() {
     cvtest::ExpectReadoutReachesTheMeterThatCameBack(*this, *dlg, this->prompter);
   }

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "AppServices.h"
@@ -171,6 +172,66 @@ void ExpectADamagedReadingIsNeverShown(Fixture& f, TMonitorDlg& dlg, HostForm& h
   f.sim->UpdateFaults([](cvsim::Faults& x) { x.cable = cvsim::Faults::Cable::None; });
   cycle();
   EXPECT_EQ(MonitorDisplay(dlg), live);
+}
+
+// A cable that doubles the first digit in the reply to a channel step's "*?SC" or "*?CH" ("*SC01"
+// comes "*SC001", which a read by position took as plan 00): asked again, the step selects the
+// channel the clean line gives; damaged at every answer (channel 2 active by then), the step is
+// told with what came and no channel is selected. The fixture's meter holds plan 1 of three
+// channels.
+template <class Fixture>
+void ExpectADamagedChannelStepIsAskedAgainThenTold(Fixture& f, TMonitorDlg& dlg, HostForm& host) {
+  f.Profile([](auto& p) {
+    using Plan = typename std::remove_reference_t<decltype(p)>::StoredPlan;
+    p.plans[1] = Plan{"UHF", 'T', 0, 1, {}, {{"C20", 0x27DB, 0, {}}, {"C21", 0x287B, 0, {}}, {"C22", 0x291B, 0, {}}}};
+    p.activePlan = 1;
+    p.activeChannel = 1;
+    p.tuneByChannel = true;
+  });
+  dlg.Poller().channelMode = true;
+  struct Stepped {
+    std::vector<std::string> selected;  // the "*CH" lines the meter received
+    int asked = 0;                      // how often the damaged query was asked
+  };
+  const auto step = [&](bool up, const std::string& query) {
+    f.sim->ClearTraffic();
+    host.Clear();
+    dlg.ChannelUpDownClick(up);
+    dlg.TimerToReceiveAll->stop();
+    EXPECT_TRUE(dlg.ChannelUpDown->isEnabled());
+    Stepped got;
+    for (const std::string& line : f.sim->Lines()) {
+      if (line.rfind("*CH", 0) == 0) got.selected.push_back(line);
+      got.asked += line == query;
+    }
+    return got;
+  };
+  struct Row {
+    const char* query;
+    const char* damaged;
+    const char* told;
+  } rows[] = {{"*?SC", "*SC001", "Error when asking for active plan:"}, {"*?CH", "*CH002", "Error when asking channel:"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.query);
+    f.sim->UpdateFaults([&](cvsim::Faults& x) {
+      x.cable = cvsim::Faults::Cable::DoubleByte;
+      x.cablePrefix = r.query;
+      x.cableByte = 3;
+      x.cableAtLine = 1;
+    });
+    Stepped got = step(true, r.query);
+    EXPECT_EQ(got.selected, std::vector<std::string>{"*CH02"});
+    EXPECT_EQ(got.asked, 2);
+    EXPECT_TRUE(host.Lines().isEmpty()) << host.Lines().join('\n').toStdString();
+
+    f.sim->UpdateFaults([](cvsim::Faults& x) { x.cableAtLine = 0; });
+    got = step(false, r.query);
+    EXPECT_TRUE(got.selected.empty()) << "no channel is selected from a damaged reply";
+    EXPECT_EQ(got.asked, 3);
+    EXPECT_EQ(host.Lines(), (QStringList{r.told, r.damaged}));
+    f.sim->UpdateFaults([](cvsim::Faults& x) { x.cable = cvsim::Faults::Cable::None; });
+    EXPECT_EQ(step(false, r.query).selected, std::vector<std::string>{"*CH01"}) << "the clean line steps back";
+  }
 }
 
 // The meter goes away while the monitor polls (its pseudo-terminal closes, and nothing is on its

@@ -4,6 +4,8 @@
 
 #include "Cv3Equip.h"
 #include "NumFormat.h"
+#include "OptionRecords.h"
+#include "ReplyForm.h"
 #include "Serial.h"
 
 namespace cv::cv4 {
@@ -110,33 +112,41 @@ std::optional<std::string> MpegAnalyzer::SectionDump() {
 
 namespace {
 
-// The register's reply: "*I2" and at least the digit the table is read from.
-std::optional<bool> ReadTable(MpegLink& link) {
-  std::string reply;
-  if (!link.Query("*?I2148001", reply) || reply.size() < 4 || reply.compare(0, 3, "*I2") != 0) return std::nullopt;
-  return TableIsSdt(UpperCommand(reply.substr(0, 9)));
-}
+constexpr const char* kTableQuery = "*?I2148001";
+// The table register's reply, a one-byte register read: "*I2" and its two hexadecimal digits.
+std::string TableFault(const std::string& reply) { return cv::settings::RegisterReplyFault(kTableQuery, reply); }
+// A test flag's reply: "*PT" and the four characters read; what follows them is the meter's.
+std::string FlagFault(const std::string& reply) { return cv::reply::LeadFault(reply, "*PT...."); }
 
-MpegAnalyzer::Table Shown(const std::optional<bool>& sdt, bool refused) {
+MpegAnalyzer::Table Shown(const std::optional<bool>& sdt, bool refused, bool garbled) {
+  if (garbled) return MpegAnalyzer::Table::Garbled;
   if (!sdt) return refused ? MpegAnalyzer::Table::Refused : MpegAnalyzer::Table::NoAnswer;
   return *sdt ? MpegAnalyzer::Table::Sdt : MpegAnalyzer::Table::Nit;
 }
 
 }  // namespace
 
+std::optional<bool> MpegAnalyzer::ReadTable() {
+  const cv::reply::FormedReply got =
+      cv::reply::AskInForm([&](std::string& line) { return link.Query(kTableQuery, line); }, TableFault);
+  garbled = got.answered && !got.InForm();
+  if (!got.InForm()) return std::nullopt;
+  return TableIsSdt(UpperCommand(got.reply.substr(0, 9)));
+}
+
 MpegAnalyzer::Table MpegAnalyzer::ChangeTable(bool& sdtSelected) {
   link.SendCommand(kAccessCode);
   if (!link.SendCommand(sdtSelected ? "*I21487F" : "*I2148FF"))
     return LastFailure() == Failure::Refused ? Table::NotChangedRefused : Table::NotChanged;
   sdtSelected = !sdtSelected;
-  const std::optional<bool> sdt = ReadTable(link);
-  return Shown(sdt, !sdt && LastFailure() == Failure::Refused);
+  const std::optional<bool> sdt = ReadTable();
+  return Shown(sdt, !sdt && LastFailure() == Failure::Refused, garbled);
 }
 
 MpegAnalyzer::Table MpegAnalyzer::RefreshTable(bool& sdtSelected) {
-  const std::optional<bool> sdt = ReadTable(link);
+  const std::optional<bool> sdt = ReadTable();
   if (sdt) sdtSelected = *sdt;
-  return Shown(sdt, !sdt && LastFailure() == Failure::Refused);
+  return Shown(sdt, !sdt && LastFailure() == Failure::Refused, garbled);
 }
 
 std::optional<std::string> MpegAnalyzer::Status(const std::string& current) {
@@ -177,25 +187,37 @@ MpegAnalyzer::FlagWrite MpegAnalyzer::WriteFlag(const std::string& address, bool
 }
 
 std::optional<bool> MpegAnalyzer::ReadFlag(const std::string& address) {
-  std::string reply;
-  if (!link.Query("*?PT" + address + "02", reply)) return std::nullopt;
-  return ReplyField(reply, 3, 4) != "0000";
+  const cv::reply::FormedReply got =
+      cv::reply::AskInForm([&](std::string& line) { return link.Query("*?PT" + address + "02", line); }, FlagFault);
+  garbled = got.answered && !got.InForm();
+  if (!got.InForm()) return std::nullopt;
+  return ReplyField(got.reply, 3, 4) != "0000";
 }
 
 void MpegAnalyzer::ReadDab(DabFields& fields) {
-  std::string reply;
-  fields.answered = link.Query("*?I21DA20005", reply);
+  // The status (five bytes) and the capture counter (two) are register reads: "*I2" and two
+  // hexadecimal digits a byte.
+  const auto read = [this](const std::string& query) {
+    return cv::reply::AskInForm([&](std::string& line) { return link.Query(query, line); },
+                                [&](const std::string& line) { return cv::settings::RegisterReplyFault(query, line); });
+  };
+  const cv::reply::FormedReply status = read("*?I21DA20005");
+  fields.answered = status.answered;
   if (!fields.answered) {
-    fields = DabFields{false, false, {}, {}, {}};
+    fields = DabFields{false, false, false, {}, {}, {}};
     return;
   }
-  fields.locked = reply.size() > 4 && reply[4] == '1';
-  if (fields.locked) {
-    fields.snr = ReplyField(reply, 5, 4);
-    fields.qual = ReplyField(reply, 9, 4);
+  fields.garbled = !status.InForm();
+  fields.locked = !fields.garbled && status.reply[4] == '1';
+  if (fields.garbled) {
+    fields.snr.clear();
+    fields.qual.clear();
+  } else if (fields.locked) {
+    fields.snr = ReplyField(status.reply, 5, 4);
+    fields.qual = ReplyField(status.reply, 9, 4);
   }
-  reply.clear();
-  fields.captura = link.Query("*?I21DA30002", reply) ? ReplyField(reply, 3, 4) : std::string();
+  const cv::reply::FormedReply capture = read("*?I21DA30002");
+  fields.captura = capture.InForm() ? ReplyField(capture.reply, 3, 4) : std::string();
 }
 
 bool MpegAnalyzer::SelectAudio(const std::string& audio) { return link.SendCommand("*I21DA18" + audio); }

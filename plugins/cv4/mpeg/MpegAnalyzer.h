@@ -96,10 +96,10 @@ class MpegAnalyzer {
   enum class Failure { NoAnswer, Refused };
   Failure LastFailure() const { return link.Refused() ? Failure::Refused : Failure::NoAnswer; }
 
-  // What Change and Refresh show: the table the meter reports, no answer (no reply line, or one
-  // without the register's digit), a read the meter refused, or a write the meter did not take
-  // because it stayed silent or refused it.
-  enum class Table { Sdt, Nit, NoAnswer, Refused, NotChanged, NotChangedRefused };
+  // What Change and Refresh show: the table the meter reports, no answer, a read the meter
+  // refused, or a write the meter did not take because it stayed silent or refused it; Garbled: a
+  // register reply that stayed out of its form, asked again (nothing of it read).
+  enum class Table { Sdt, Nit, NoAnswer, Refused, NotChanged, NotChangedRefused, Garbled };
   // Change: the access code, the opposite of what `sdtSelected` says, and the register read back.
   // `sdtSelected` says what was sent only once the meter took the write; a write it did not take
   // reads nothing back. Refresh: the read alone, `sdtSelected` set from an answer.
@@ -126,14 +126,18 @@ class MpegAnalyzer {
   // The refresh's access code; false ends the refresh.
   bool FlagAccess() { return link.SendCommand(kAccessCode); }
   // A flag as the meter holds it: reply characters 3-6, "0000" off, anything else on. Nothing
-  // when the query failed: a box is not switched (and written back) on a reply that never came.
+  // when the query failed or its reply stayed out of form (LastGarbled): a box is not switched
+  // (and written back) on a reply that never came whole.
   std::optional<bool> ReadFlag(const std::string& address);
+  // The last register or flag read came, but stayed out of its form when asked again.
+  bool LastGarbled() const { return garbled; }
 
   // The DAB reading of the CORVANE-PLENAR: lock ("OK" or "KO"), SNR and QUAL kept on "KO", and the
-  // capture counter. When the status query gets no reply the meter is taken as silent: nothing
+  // capture counter, both register reads taken only in their form (a garbled counter is empty). When the status query gets no reply the meter is taken as silent: nothing
   // more is asked and every figure is cleared, so that none is shown as current.
   struct DabFields {
     bool answered = true;
+    bool garbled = false;  // the status came, but stayed out of its form: nothing of it is shown
     bool locked = false;
     std::string snr, qual, captura;
   };
@@ -144,6 +148,9 @@ class MpegAnalyzer {
   bool SerialTest(int test);
 
  private:
+  // The table register read back (a one-byte register read): SDT or NIT, nothing when it failed.
+  std::optional<bool> ReadTable();
+  bool garbled = false;
   std::optional<std::string> Dump(const std::vector<std::string>& queries, const std::vector<DumpPiece>& pieces);
   MpegLink& link;
 };

@@ -244,7 +244,10 @@ int TMpegDlg::FailureText() const {
 }
 
 void TMpegDlg::ShowTable(MpegAnalyzer::Table table) {
-  static const int texts[] = {m::Sdt, m::Nit, m::NoAnswer, m::Refused, m::NotChanged, m::NotChangedRefused};
+  static const int texts[] = {m::Sdt,        m::Nit,
+                              m::NoAnswer,   m::Refused,
+                              m::NotChanged, m::NotChangedRefused,
+                              cv::msg::settings::MonBadAnswer};
   TaulaLabel->setText(cv::MsgQ(texts[static_cast<int>(table)]));
 }
 
@@ -353,6 +356,7 @@ void TMpegDlg::RefreshNoisedBtnClick() {
     return;
   }
   std::optional<MpegAnalyzer::Failure> unread;
+  bool garbled = false;
   const std::pair<QCheckBox*, QLineEdit*> rows[] = {
       {tidCheckBox, tidEdit}, {scCheckBox, scEdit}, {teiCheckBox, teiEdit}, {syncbCheckBox, syncbEdit}};
   for (const auto& [box, edit] : rows) {
@@ -366,12 +370,15 @@ void TMpegDlg::RefreshNoisedBtnClick() {
     if (const std::optional<bool> on = analyzer.ReadFlag(address)) {
       box->setChecked(*on);
       SetTick(box, *on);
+    } else if (analyzer.LastGarbled()) {
+      garbled = true;
     } else {
       unread = analyzer.LastFailure();
     }
   }
   // A flag that was not read keeps its tick, and the person is told that it is not the meter's.
   if (unread) ErrorBox(*unread == MpegAnalyzer::Failure::Refused ? m::FlagsRefused : m::FlagsNoAnswer);
+  else if (garbled) ErrorBox(cv::msg::settings::MonBadAnswer);
 }
 
 std::unique_ptr<QDialog> MakeMpegDlg(QWidget* owner, TCv3Equip& equipment) {

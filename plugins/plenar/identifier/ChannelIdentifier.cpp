@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Chan3.h"
 #include "Format.h"
 #include "Messages.h"
+#include "MonitorPoller.h"
 #include "MsgIds.h"
 #include "PlenEquip.h"
 #include "Pll.h"
+#include "ReplyForm.h"
 #include "ScriptCore.h"
 #include "Serial.h"
 #include "Separators.h"
@@ -51,6 +54,21 @@ int HexDigits(const std::string& reply, size_t at, int count) {
 
 const std::string& M(int id) { return cv::Msg(id); }
 
+// The replies the identifier reads, as the meter writes them; only the characters read are
+// checked, what follows them is the meter's own. "*?SY": "*SY" and the system code's two
+// hexadecimal digits (either case).
+std::string SystemFault(const std::string& reply) { return cv::reply::LeadFault(reply, "*SYxx"); }
+// "*?FR": "*FR", the band letter and the tuning word's four hexadecimal digits.
+std::string FrequencyFault(const std::string& reply) { return cv::reply::LeadFault(reply, "*FR.xxxx"); }
+// "*?CF": "*CF" and the tuning mode.
+std::string TuningModeFault(const std::string& reply) { return cv::reply::LeadFault(reply, "*CF."); }
+// "*?SC", "*?JI", "*?CH" and "*?CI": the active plan and channel, and the plan header and channel,
+// in the form the family's monitor and plan editor take them.
+std::string ActivePlanFault(const std::string& reply) { return cv::settings::ActiveNumberFault("*SC", reply); }
+std::string ActiveChannelFault(const std::string& reply) { return cv::settings::ActiveNumberFault("*CH", reply); }
+std::string PlanFault(const std::string& reply) { return PlanInfoFault(reply); }
+std::string ChannelFault(const std::string& reply) { return ChannelInfoFault(reply); }
+
 }  // namespace
 
 IdentLink EquipIdentLink(TCvPlenEquip* equipment) {
@@ -85,6 +103,27 @@ std::string ChannelIdentifier::Ask(const std::string& command) {
     reply.clear();
   }
   return reply;
+}
+
+ChannelIdentifier::Got ChannelIdentifier::AskInForm(const std::string& command, const Fault& fault,
+                                                    std::string& reply) {
+  const cv::reply::FormedReply got = cv::reply::AskInForm(
+      [&](std::string& line) {
+        line.clear();
+        if (!link.query) return false;
+        if (link.query(command, line)) return true;
+        // Within a pass a silent meter ends it (see NoAnswer).
+        if (busy) throw NoAnswer{command};
+        line.clear();
+        return false;
+      },
+      fault);
+  reply = got.reply;
+  if (!got.answered) return Got::Unanswered;
+  if (got.InForm()) return Got::InForm;
+  Note(cv::Format(M(m::ReplyGarbled), command, got.asked, got.fault));
+  Note(" -> " + cv::reply::ShownReply(got.reply));
+  return Got::Garbled;
 }
 
 void ChannelIdentifier::Send(const std::string& command) {
@@ -281,8 +320,12 @@ void ChannelIdentifier::Classify() {
 }
 
 void ChannelIdentifier::MeasureLevels(bool byFrequency) {
-  const std::string plan = Part(Ask("*?SC"), 3, 3);
-  const int code = PlanSystemCode(Ask("*?JI" + plan));
+  // Without the meter's own plan the code stays 0, as for a plan without one.
+  std::string reply;
+  int code = 0;
+  if (AskInForm("*?SC", ActivePlanFault, reply) == Got::InForm &&
+      AskInForm("*?JI" + Part(reply, 3, 2), PlanFault, reply) == Got::InForm)
+    code = PlanSystemCode(reply);
   Step();
   Send("*SY" + ByteToHex(code));
   Send("*ME0");
@@ -312,17 +355,16 @@ void ChannelIdentifier::MeasureLevels(bool byFrequency) {
 // Readers
 
 bool ChannelIdentifier::ReadSystem(int& code) {
-  const std::string reply = Ask("*?SY");
-  const int value = HexByte(reply, 3);
-  if (!Begins(reply, "*SY") || value < 0) return false;
-  code = value;
+  std::string reply;
+  if (AskInForm("*?SY", SystemFault, reply) != Got::InForm) return false;
+  code = HexByte(reply, 3);
   return true;
 }
 
 bool ChannelIdentifier::ReadFrequency() {
-  const std::string reply = Ask("*?FR");
+  std::string reply;
+  if (AskInForm("*?FR", FrequencyFault, reply) != Got::InForm) return false;
   const int word = HexDigits(reply, 4, 4);
-  if (!Begins(reply, "*FR") || word < 0) return false;
   const char band = reply[3];
   // 'T' is terrestrial; every other letter reads as satellite.
   result.satellite = band != 'T';
@@ -331,8 +373,8 @@ bool ChannelIdentifier::ReadFrequency() {
 }
 
 bool ChannelIdentifier::ReadTuningMode(bool& byFrequency) {
-  const std::string reply = Ask("*?CF");
-  if (!Begins(reply, "*CF") || reply.size() < 4) return false;
+  std::string reply;
+  if (AskInForm("*?CF", TuningModeFault, reply) != Got::InForm) return false;
   byFrequency = reply[3] == '1';
   return true;
 }
@@ -350,39 +392,38 @@ bool ChannelIdentifier::ReadLevel(int& level, std::string& text) {
 }
 
 bool ChannelIdentifier::FindChannelName() {
-  std::string reply = Part(Ask("*?SC"), 0, 5);
-  const int plan = Refused(reply) ? -1 : HexByte(reply, 3);
-  if (!Begins(reply, "*SC") || plan < 0) {
-    Note(M(m::NoActivePlan));
-    Note(reply);
+  std::string reply;
+  // The meter's "!!" (or no answer) is told with the reply; a reply that stayed garbled was told
+  // as such, and names nothing.
+  const auto notFound = [&](Got got, int id) {
+    if (got != Got::Garbled) {
+      Note(M(id));
+      Note(reply);
+    }
     return false;
-  }
+  };
+  Got got = AskInForm("*?SC", ActivePlanFault, reply);
+  if (got != Got::InForm || Refused(reply)) return notFound(got, m::NoActivePlan);
+  const int plan = HexByte(reply, 3);
   std::string suffix;
-  reply = Part(Ask(cv::Format("*?JI%02x", plan)), 0, 11);
-  if (!Begins(reply, "*JI") || Refused(reply)) {
-    Note(M(m::NoPlan));
-  } else {
+  got = AskInForm(cv::Format("*?JI%02x", plan), PlanFault, reply);
+  if (got == Got::InForm && !Refused(reply))
     suffix = " (" + Part(reply, 3, 8) + ") ";
-  }
-  reply = Part(Ask("*?CH"), 0, 5);
-  const int channel = Refused(reply) ? -1 : HexByte(reply, 3);
-  if (!Begins(reply, "*CH") || channel < 0) {
-    Note(M(m::NoActiveChannel));
-    Note(reply);
-    return false;
-  }
-  reply = Part(Ask(cv::Format("*?CI%02x%02x", channel, plan)), 0, 7);
-  if (!Begins(reply, "*CI") || Refused(reply)) {
-    Note(M(m::NoChannel));
-    Note(reply);
-    return false;
-  }
+  else if (got != Got::Garbled)
+    Note(M(m::NoPlan));
+  got = AskInForm("*?CH", ActiveChannelFault, reply);
+  if (got != Got::InForm || Refused(reply)) return notFound(got, m::NoActiveChannel);
+  const int channel = HexByte(reply, 3);
+  got = AskInForm(cv::Format("*?CI%02x%02x", channel, plan), ChannelFault, reply);
+  if (got != Got::InForm || Refused(reply)) return notFound(got, m::NoChannel);
   result.channelName = Part(reply, 3, 4) + suffix;
   return true;
 }
 
 bool ChannelIdentifier::DetectAnalogVideo() {
-  const std::string system = Part(Ask("*?SY"), 3, std::string::npos);
+  std::string system;
+  // The system is put back as the meter gave it: without it the meter is not changed at all.
+  if (!KeepSystem(system)) return false;
   Restoring({"*SY" + system});
   Send("*SY00");
   Send("*SO03");
@@ -396,13 +437,21 @@ bool ChannelIdentifier::DetectAnalogVideo() {
   return run == 4;
 }
 
+bool ChannelIdentifier::KeepSystem(std::string& system) {
+  std::string reply;
+  const Got got = AskInForm("*?SY", SystemFault, reply);
+  // An unanswered query (outside a pass) keeps nothing, as the meter gave nothing.
+  system = got == Got::Garbled ? std::string() : Part(reply, 3, std::string::npos);
+  return got != Got::Garbled;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Tests
 
 bool ChannelIdentifier::TestTeletext(bool satellite) {
   std::string system;
   if (!satellite) {
-    system = Part(Ask("*?SY"), 3, std::string::npos);
+    if (!KeepSystem(system)) return false;
     Restoring({"*TX000", "*SY" + system});
     Send("*SY00");
   } else {
@@ -452,7 +501,8 @@ bool ChannelIdentifier::TestTerrestrialTeletext() { return TestTeletext(false); 
 bool ChannelIdentifier::TestSatelliteTeletext() { return TestTeletext(true); }
 
 bool ChannelIdentifier::TestRds() {
-  const std::string system = Part(Ask("*?SY"), 3, std::string::npos);
+  std::string system;
+  if (!KeepSystem(system)) return false;
   Restoring({"*SO03", "*SY" + system});
   Send("*SY00");
   Send("*SO01");

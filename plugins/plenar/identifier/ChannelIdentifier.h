@@ -93,8 +93,8 @@ class ChannelIdentifier {
   void Classify();
   void ResetResult() { result = TIdentResult{}; }
 
-  // Readers; each is false when the reply does not begin with the query's letters or lacks a
-  // position it reads.
+  // Readers; each is false when the reply is not in the meter's form (asked again, then told in
+  // the account with what came) or the exchange failed.
   bool ReadSystem(int& code);
   bool ReadFrequency();
   bool ReadTuningMode(bool& byFrequency);
@@ -140,6 +140,15 @@ class ChannelIdentifier {
 
  private:
   std::string Ask(const std::string& command);
+  // Why a reply is out of the meter's form (cv::reply::FormFault), empty when it is in form.
+  using Fault = std::function<std::string(const std::string& reply)>;
+  enum class Got { InForm, Unanswered, Garbled };
+  // Asks until the reply is in form; one that stays out of it is told in the account, naming the
+  // query and what came, and nothing of it is to be read.
+  Got AskInForm(const std::string& command, const Fault& fault, std::string& reply);
+  // The meter's system text ("*?SY" from its fourth character), to be sent back after a test
+  // that changes it; false when it stayed garbled (told), and the test is not to run.
+  bool KeepSystem(std::string& system);
   void Send(const std::string& command);
   void Tune(float mhz);
   // What puts the meter back as the running test found it: set when the test changes the meter,

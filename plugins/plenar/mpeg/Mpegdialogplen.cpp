@@ -98,7 +98,8 @@ void TMpegDlg::ReadDab() {
   fields.snr = cv::To1252(SNREdit->text());
   fields.qual = cv::To1252(QUALEdit->text());
   analyzer.ReadDab(fields);
-  Label5->setText(cv::MsgQ(fields.answered ? (fields.locked ? m::LockOk : m::LockKo) : FailureText()));
+  const int lock = fields.garbled ? cv::msg::settings::MonBadAnswer : fields.locked ? m::LockOk : m::LockKo;
+  Label5->setText(cv::MsgQ(fields.answered ? lock : FailureText()));
   SNREdit->setText(cv::From1252(fields.snr));
   QUALEdit->setText(cv::From1252(fields.qual));
   CapturaEdit->setText(cv::From1252(fields.captura));

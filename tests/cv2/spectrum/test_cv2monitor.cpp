@@ -193,6 +193,10 @@ TEST_F(Cv2Monitor, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) {
   cvtest::ExpectMonitorArrowsNamed(*dlg);
 }
 
+TEST_F(Cv2Monitor, ADamagedChannelStepIsAskedAgainThenTold) {
+  cvtest::ExpectADamagedChannelStepIsAskedAgainThenTold(*this, *dlg, host);
+}
+
 TEST_F(Cv2Monitor, TheReadoutReachesTheMeterThatCameBack) {
   ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutReachesTheMeterThatCameBack(*this, *dlg, prompter));
 }

@@ -326,6 +326,25 @@ TEST_F(MpegDlgSim, HandlersAgainstTheMeter) {
          EXPECT_EQ(prompter.shown[1].text, "Test flags not read: refused by the equipment");
          EXPECT_FALSE(d.teiCheckBox->isChecked()) << "an unanswered flag switches nothing";
        }},
+      {"a flag whose reply stays garbled is asked again and switches nothing",
+       [](cvsim::Corvane4Profile& p) {
+         p.testFlags = {{"000000001", "0001"}};
+         p.fixedReplies["*?PT00000000102"] = "*PT001";
+       },
+       [](TMpegDlg& d) {
+         Row(d.tidCheckBox, d.tidEdit, "000000001", false);
+         Row(d.scCheckBox, d.scEdit, "000000002", false);
+         Row(d.teiCheckBox, d.teiEdit, "000000003", false);
+         Row(d.syncbCheckBox, d.syncbEdit, "000000004", false);
+         d.RefreshNoisedBtn->click();
+       },
+       {"*7205&", "*?PT00000000102", "*?PT00000000102", "*?PT00000000102", "*?PT00000000202", "*?PT00000000302",
+        "*?PT00000000402"},
+       [&](TMpegDlg& d) {
+         ASSERT_EQ(prompter.shown.size(), 1u);
+         EXPECT_EQ(prompter.shown[0].text, "Bad answer from the equipment");
+         EXPECT_FALSE(d.tidCheckBox->isChecked()) << "nothing of the garbled reply is written back";
+       }},
       {"a refused access code ends the flag refresh, said in a box", [](cvsim::Corvane4Profile& p) { p.refused = {"*7205&"}; },
        [](TMpegDlg& d) {
          Row(d.tidCheckBox, d.tidEdit, "000000001", false);
@@ -395,8 +414,17 @@ TEST_F(MpegDlgSim, AnExchangeThatFailsShowsNoFigure) {
        "Refused by the equipment"},
       {"refresh, a reply without the digit", false,
        [](cvsim::Corvane4Profile& p) { p.fixedReplies["*?I2148001"] = "*I2"; }, true,
-       [](TMpegDlg& d) { d.RefreshBtn->click(); }, std::vector<std::string>{"*?I2148001"}, true,
-       "No answer from the equipment"},
+       [](TMpegDlg& d) { d.RefreshBtn->click(); }, std::vector<std::string>(3, "*?I2148001"), true,
+       "Bad answer from the equipment"},
+      {"refresh, a digit short", false,
+       [](cvsim::Corvane4Profile& p) { p.fixedReplies["*?I2148001"] = "*I28"; }, false,
+       [](TMpegDlg& d) { d.RefreshBtn->click(); }, std::vector<std::string>(3, "*?I2148001"), false,
+       "Bad answer from the equipment"},
+      {"change taken, its read-back garbled", false,
+       [](cvsim::Corvane4Profile& p) { p.fixedReplies["*?I2148001"] = "*I2G0"; }, false,
+       [](TMpegDlg& d) { d.SDTBtn->click(); },
+       std::vector<std::string>{"*7205&", "*I2148FF", "*?I2148001", "*?I2148001", "*?I2148001"}, true,
+       "Bad answer from the equipment"},
       {"change, silent", true, nullptr, false, [](TMpegDlg& d) { d.SDTBtn->click(); }, std::nullopt, false,
        "Not changed: no answer from the equipment"},
       {"change, the write refused", false, [](cvsim::Corvane4Profile& p) { p.refused = {"*I2148"}; }, true,

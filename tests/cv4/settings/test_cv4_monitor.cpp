@@ -75,6 +75,7 @@ TEST_F(Monitor4Sim, TypedArrowedReadAndShown) { ExpectTypedArrowedReadAndShown()
 TEST_F(Monitor4Sim, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) { ExpectReadoutFollowsTheMeter(); }
 TEST_F(Monitor4Sim, TheReadoutReachesTheMeterThatCameBack) { ExpectReadoutReachesTheMeterThatCameBack(); }
 TEST_F(Monitor4Sim, ADamagedReadingIsNeverShown) { ExpectADamagedReadingIsNeverShown(); }
+TEST_F(Monitor4Sim, ADamagedChannelStepIsAskedAgainThenTold) { ExpectADamagedChannelStepIsAskedAgainThenTold(); }
 
 // A GPS mouse on the port where the meter was: the monitor leaves it as it leaves a silent meter
 // (see ExpectMonitorLeavesASilentMeter), saying what came.

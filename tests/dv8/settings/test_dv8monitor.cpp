@@ -272,6 +272,11 @@ TEST_F(Dv8Monitor, ADamagedReadingIsNeverShown) {
   cvtest::ExpectADamagedReadingIsNeverShown(*this, *dlg, host);
 }
 
+TEST_F(Dv8Monitor, ADamagedChannelStepIsAskedAgainThenTold) {
+  Open();
+  cvtest::ExpectADamagedChannelStepIsAskedAgainThenTold(*this, *dlg, host);
+}
+
 TEST_F(Dv8Monitor, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) {
   Open();
   ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutFollowsTheMeter(*this, *dlg));

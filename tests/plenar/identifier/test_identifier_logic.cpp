@@ -107,49 +107,109 @@ TEST(IdentifierReaders, VideoCheckNeedsFourOnesInARowAndRestoresTheSystem) {
 }
 
 TEST(IdentifierReaders, ChannelLookupNamesEachRefusalAndItsReply) {
+  const std::string header = "*JICVNET   01T0000001", channel = "*CIC21 27DB0000";
   struct Row {
-    std::vector<std::pair<std::string, std::string>> replies;
+    std::vector<std::pair<std::string, std::deque<std::string>>> replies;
     std::vector<std::string> lines;
     std::string name;
   } rows[] = {
-      {{{"*?SC", "*SC05"}, {"*?JI05", "*JICVNET   01T000000"}, {"*?CH", "*CH0a"}, {"*?CI0a05", "*CIC21 27DB"}},
-       {},
-       "C21  (CVNET   ) "},
-      {{{"*?SC", "*SC!!"}}, {"Impossible to find active plan:", "*SC!!"}, ""},
-      {{{"*?SC", "*SC05"}, {"*?JI05", "*JI!!"}, {"*?CH", "*CH0a"}, {"*?CI0a05", "*CIC21 27DB"}},
+      {{{"*?SC", {"*SC05"}}, {"*?JI05", {header}}, {"*?CH", {"*CH0a"}}, {"*?CI0a05", {channel}}}, {}, "C21  (CVNET   ) "},
+      {{{"*?SC", {"*SC1F"}}, {"*?JI1f", {header}}, {"*?CH", {"*CH0A"}}, {"*?CI0a1f", {channel}}}, {}, "C21  (CVNET   ) "},
+      {{{"*?SC", {"*SC!!"}}}, {"Impossible to find active plan:", "*SC!!"}, ""},
+      {{{"*?SC", {"*SC05"}}, {"*?JI05", {"*JI!!"}}, {"*?CH", {"*CH0a"}}, {"*?CI0a05", {channel}}},
        {"Impossible to find plan:"},
        "C21 "},
-      {{{"*?SC", "*SC05"}, {"*?JI05", "*JICVNET   01T"}, {"*?CH", "*CH!!"}},
-       {"Impossible to find active channel:", "*CH!!"},
-       ""},
-      {{{"*?SC", "*SC05"}, {"*?JI05", "*JICVNET   01T"}, {"*?CH", "*CH0a"}, {"*?CI0a05", "*CI!!"}},
+      {{{"*?SC", {"*SC05"}}, {"*?JI05", {header}}, {"*?CH", {"*CH!!"}}}, {"Impossible to find active channel:", "*CH!!"}, ""},
+      {{{"*?SC", {"*SC05"}}, {"*?JI05", {header}}, {"*?CH", {"*CH0a"}}, {"*?CI0a05", {"*CI!!"}}},
        {"Impossible to find channel:", "*CI!!"},
        ""},
-      // Replies cut short or unanswered are refusals too.
-      {{{"*?SC", "*SC5"}}, {"Impossible to find active plan:", "*SC5"}, ""},
       {{}, {"Impossible to find active plan:", ""}, ""},
+      // A reply the line damaged once is asked again, and the whole one names the channel.
+      {{{"*?SC", {"*SC005", "*SC05"}}, {"*?JI05", {header}}, {"*?CH", {"*CH0aa", "*CH0a"}}, {"*?CI0a05", {channel}}},
+       {},
+       "C21  (CVNET   ) "},
+      // Damaged at every answer, it is told with what came, and names nothing (a plan header
+      // only leaves the name without its plan).
+      {{{"*?SC", {"*SC005", "*SC005", "*SC005"}}},
+       {"The answer to *?SC came garbled, asked 3 times: 6 characters where the meter writes 5.", " -> *SC005"},
+       ""},
+      {{{"*?SC", {"*SC5", "*SC5", "*SC5"}}},
+       {"The answer to *?SC came garbled, asked 3 times: 4 characters where the meter writes 5.", " -> *SC5"},
+       ""},
+      {{{"*?SC", {"*SC05"}}, {"*?JI05", {header + "1", header + "1", header + "1"}}, {"*?CH", {"*CH0a"}}, {"*?CI0a05", {channel}}},
+       {"The answer to *?JI05 came garbled, asked 3 times: 22 characters where the meter writes 21.",
+        " -> " + header + "1"},
+       "C21 "},
+      {{{"*?SC", {"*SC05"}}, {"*?JI05", {header}}, {"*?CH", {"*CH0a"}}, {"*?CI0a05", {"*CIC21 27D", "*CIC21 27D", "*CIC21 27D"}}},
+       {"The answer to *?CI0a05 came garbled, asked 3 times: 10 characters where the meter writes 15.", " -> *CIC21 27D"},
+       ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.lines.empty() ? "found" : r.lines[0]);
     Fixture f;
-    for (const auto& [q, a] : r.replies) f.line.replies[q] = {a};
+    for (const auto& [q, a] : r.replies) f.line.replies[q] = a;
     EXPECT_EQ(f.ident.FindChannelName(), !r.name.empty());
     EXPECT_EQ(f.ident.lines, r.lines);
     EXPECT_EQ(f.ident.result.channelName, r.name);
   }
 }
 
+// The system, the frequency and the tuning mode are read from their first characters, which are
+// checked; what follows them is the meter's. One out of form is asked again, then told.
+TEST(IdentifierReaders, EachReplyIsTakenInEveryFormTheMeterWritesAndAShortOneAskedAgainThenTold) {
+  struct Row {
+    const char* query;
+    const char* reply;  // every answer
+    bool taken;
+  } rows[] = {
+      {"*?FR", "*FRT27DB", true},  {"*?FR", "*FRS347C", true},  {"*?FR", "*FRX347C", true},
+      {"*?FR", "*FRt27db", true},  {"*?FR", "*FRT27DB0", true}, {"*?FR", "*FRT27D", false},
+      {"*?FR", "*FRT27DG", false}, {"*?FR", "*XXT27DB", false}, {"*?SY", "*SYa6x", true},
+      {"*?SY", "*SY36", true},     {"*?SY", "*SY360", true},    {"*?SY", "*SY6", false},
+      {"*?SY", "*SY3G0", false},   {"*?CF", "*CF1", true},      {"*?CF", "*CF0x", true},
+      {"*?CF", "*CF", false},      {"*?CF", "*FR1", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.query) + " " + r.reply);
+    Fixture f;
+    f.line.replies[r.query] = {r.reply, r.reply, r.reply};
+    int code = -1;
+    bool byFrequency = false;
+    const std::string q = r.query;
+    const bool read = q == "*?FR" ? f.ident.ReadFrequency() : q == "*?SY" ? f.ident.ReadSystem(code) : f.ident.ReadTuningMode(byFrequency);
+    EXPECT_EQ(read, r.taken);
+    EXPECT_EQ(f.line.sent, std::vector<std::string>(r.taken ? 1 : 3, r.query));
+    if (r.taken) {
+      EXPECT_TRUE(f.ident.lines.empty());
+      continue;
+    }
+    ASSERT_EQ(f.ident.lines.size(), 2u);
+    EXPECT_EQ(f.ident.lines[0].rfind("The answer to " + q + " came garbled, asked 3 times: ", 0), 0u) << f.ident.lines[0];
+    EXPECT_EQ(f.ident.lines[1], std::string(" -> ") + r.reply);
+    EXPECT_EQ(f.ident.result.frequency, 0) << "nothing of it is read";
+    EXPECT_EQ(code, -1);
+  }
+  // The system code and the frequency as read.
+  Fixture f;
+  f.line.replies["*?SY"] = {"*SYa6x"};
+  f.line.replies["*?FR"] = {"*FRS347C"};
+  int code = 0;
+  EXPECT_TRUE(f.ident.ReadSystem(code));
+  EXPECT_EQ(code, 0xA6);
+  EXPECT_TRUE(f.ident.ReadFrequency());
+  EXPECT_NEAR(f.ident.result.frequency, 1200.0f, 0.001);
+  EXPECT_TRUE(f.ident.result.satellite);
+  // A system kept to be sent back is taken only in form: a garbled one changes nothing.
+  Fixture g;
+  g.line.replies["*?SY"] = {"*SY0", "*SY0", "*SY0"};
+  g.line.replies["*?VD"] = {"*VD1", "*VD1", "*VD1", "*VD1"};
+  EXPECT_FALSE(g.ident.DetectAnalogVideo());
+  EXPECT_EQ(g.line.sent, (std::vector<std::string>{"*?SY", "*?SY", "*?SY"}));
+}
+
 TEST(IdentifierReaders, ShortRepliesReadNothingAndTheProviderStaysInsideItsReply) {
   Fixture f;
   auto& r = f.line.replies;
-  r["*?FR"] = {"*FRT27DB", "*FRS347C", "*FRX347C", "*FRT27D", "*FRT27DG", "*XXT27DB"};
-  const std::pair<bool, float> fr[] = {{true, 471.25f}, {true, 1200.0f}, {true, 1200.0f},
-                                       {false, 0}, {false, 0}, {false, 0}};
-  for (const auto& [ok, mhz] : fr) {
-    f.ident.result.frequency = 0;
-    EXPECT_EQ(f.ident.ReadFrequency(), ok);
-    EXPECT_NEAR(f.ident.result.frequency, mhz, 0.001);
-  }
   r["*?LN"] = {"*LN1=+1F4", "*LN1<-0C8", "*LN0=+1F4", "*LN1=+1F", "*LN1=+XYZ"};
   const std::pair<int, const char*> ln[] = {{500, " +   50.0"}, {200, "<-   20.0"}, {-1, "- - -"}, {-1, "- - -"}, {-1, "- - -"}};
   for (const auto& [level, text] : ln) {
@@ -159,11 +219,6 @@ TEST(IdentifierReaders, ShortRepliesReadNothingAndTheProviderStaysInsideItsReply
     EXPECT_EQ(got, level);
     EXPECT_EQ(shown, text);
   }
-  int code = 0;
-  r["*?SY"] = {"*SY6", "*SYa6x"};
-  EXPECT_FALSE(f.ident.ReadSystem(code));
-  EXPECT_TRUE(f.ident.ReadSystem(code));
-  EXPECT_EQ(code, 0xA6);
 
   // The provider: from 13 + v, what the reply holds there, at most 35 characters.
   struct Row {

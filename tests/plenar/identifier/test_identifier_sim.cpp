@@ -187,6 +187,34 @@ TEST_F(IdentifierSim, EachSignalGivesItsAccountClassAndLabels) {
   }
 }
 
+// A cable that doubles a digit of the active plan ("*SC05" comes "*SC005"): damaged once, the
+// look-up asks again and names the meter's channel; damaged at every answer, the account tells
+// the query and what came, and no channel is named from it.
+TEST_F(IdentifierSim, ADamagedChannelLookUpIsAskedAgainThenTold) {
+  for (const int atLine : {1, 0}) {
+    SCOPED_TRACE(atLine ? "damaged once" : "damaged at every answer");
+    ASSERT_NO_FATAL_FAILURE(Start("analog"));
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.cable = cvsim::Faults::Cable::DoubleByte;
+      f.cablePrefix = "*?SC";
+      f.cableByte = 3;
+      f.cableAtLine = atLine;
+    });
+    ident->Identify();
+    Settle();
+    sim->SetFaults({});
+    const bool told = std::count(ident->lines.begin(), ident->lines.end(),
+                                 "The answer to *?SC came garbled, asked 3 times: 6 characters where the meter writes 5.") == 1 &&
+                      std::count(ident->lines.begin(), ident->lines.end(), " -> *SC005") == 1;
+    EXPECT_EQ(Sent("*?SC"), atLine ? 2u : 3u);
+    EXPECT_EQ(ident->result.channelName, atLine ? " C21 (CVNET   ) " : "");
+    EXPECT_EQ(told, atLine == 0);
+    EXPECT_EQ(Sent("*?JI05"), atLine ? 1u : 0u) << "no plan is asked for from a garbled number";
+    EXPECT_EQ(ident->result.cls, 0) << "the pass goes on to its verdict";
+    port.Close();
+  }
+}
+
 TEST_F(IdentifierSim, AbortDuringAPollSkipsTheRestButRestoresSystemAndSound) {
   ASSERT_NO_FATAL_FAILURE(Start("nothing", 50));
   ident->SetLoop(true);

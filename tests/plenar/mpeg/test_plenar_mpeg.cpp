@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "FamilySettingsSim.h"
@@ -79,15 +80,17 @@ TEST_F(DabSim, ReadingOnTheTimer) {
        "0123", "0456", "0042"},
       {"locked again", [&] { SetDab(true, 0x00AB, 0x0C0D, 0x0100); }, {"*?I21DA20005", "*?I21DA30002"}, "Doing", "OK",
        "00AB", "0C0D", "0100"},
-      {"short replies take what they hold",
+      // A register read short of its bytes is asked again, then told; nothing of it is shown.
+      {"short replies are asked again and show nothing",
        [&] {
          Profile([](cvsim::PlenarProfile& p) {
            p.fixedReplies["*?I21DA20005"] = "*I2011";
            p.fixedReplies["*?I21DA30002"] = "*I20";
          });
        },
-       {"*?I21DA20005", "*?I21DA30002"}, "Doing", "OK", "1", "", "0"},
-      {"pressed again", [&] { dlg->Button1->click(); }, {}, "Stopped", "OK", "1", "", "0"},
+       {"*?I21DA20005", "*?I21DA20005", "*?I21DA20005", "*?I21DA30002", "*?I21DA30002", "*?I21DA30002"}, "Doing",
+       "Bad answer from the equipment", "", "", ""},
+      {"pressed again", [&] { dlg->Button1->click(); }, {}, "Stopped", "Bad answer from the equipment", "", "", ""},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -113,20 +116,36 @@ TEST_F(DabSim, AReadingThatFailsShowsNoStaleFigure) {
     std::vector<std::string> refused;
     std::optional<std::vector<std::string>> sent;
     const char *lock, *snr, *qual, *captura;
+    std::map<std::string, std::string> replies = {};  // the meter's own answers, whatever the registers hold
   } cases[] = {
       {"silent", true, {}, std::nullopt, "No answer from the equipment", "", "", ""},
       {"the status refused", false, {"*?I21DA2"}, std::vector<std::string>{"*?I21DA20005"},
        "Refused by the equipment", "", "", ""},
       {"the counter refused", false, {"*?I21DA3"}, std::vector<std::string>{"*?I21DA20005", "*?I21DA30002"}, "OK",
        "0123", "0456", ""},
+      // Out of a register read's form ("*I2" and two hexadecimal digits a byte) at every ask.
+      {"the status a digit short", false, {},
+       std::vector<std::string>{"*?I21DA20005", "*?I21DA20005", "*?I21DA20005", "*?I21DA30002"},
+       "Bad answer from the equipment", "", "", "0007", {{"*?I21DA20005", "*I2010123045"}}},
+      {"the counter with a letter for a digit", false, {},
+       std::vector<std::string>{"*?I21DA20005", "*?I21DA30002", "*?I21DA30002", "*?I21DA30002"}, "OK", "0123",
+       "0456", "", {{"*?I21DA30002", "*I2O007"}}},
+      {"lower-case digits and more after them", false, {}, std::vector<std::string>{"*?I21DA20005", "*?I21DA30002"},
+       "OK", "0abc", "0def", "000f", {{"*?I21DA20005", "*I2010abc0def00"}, {"*?I21DA30002", "*I2000f;"}}},
   };
   dlg->Button1->click();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Profile([](cvsim::PlenarProfile& p) { p.refused.clear(); });
+    Profile([](cvsim::PlenarProfile& p) {
+      p.refused.clear();
+      p.fixedReplies.clear();
+    });
     dlg->TimerDABTimer();
     ASSERT_EQ(dlg->CapturaEdit->text(), "0007") << "a good reading first";
-    Profile([&](cvsim::PlenarProfile& p) { p.refused = c.refused; });
+    Profile([&](cvsim::PlenarProfile& p) {
+      p.refused = c.refused;
+      for (const auto& [query, reply] : c.replies) p.fixedReplies[query] = reply;
+    });
     sim->UpdateFaults([&](cvsim::Faults& f) { f.silent = c.silent; });
     sim->ClearTraffic();
     dlg->TimerDABTimer();

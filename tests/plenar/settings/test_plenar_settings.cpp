@@ -125,5 +125,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, PlenUpdateStops, ::testing::ValuesIn(cvtest::Upda
 TEST_F(PlenMonitor, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) { ExpectReadoutFollowsTheMeter(); }
 TEST_F(PlenMonitor, TheReadoutReachesTheMeterThatCameBack) { ExpectReadoutReachesTheMeterThatCameBack(); }
 TEST_F(PlenMonitor, ADamagedReadingIsNeverShown) { ExpectADamagedReadingIsNeverShown(); }
+TEST_F(PlenMonitor, ADamagedChannelStepIsAskedAgainThenTold) { ExpectADamagedChannelStepIsAskedAgainThenTold(); }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ByteFaults.h"
 #include "PlenEquip.h"
 #include "PlenarSim.h"
 #include "PythonCsv.h"
@@ -169,6 +170,13 @@ TEST_F(PlenarSpectrum, AQuickReplyTheCableDamagedIsAskedAgainOrTold) {
       {"*?FR", Cable::DoubleByte, 4, 1, "", ""},
       {"*?SPH", Cable::DropByte, 6, 1, "", ""},
       {"*?SPS1", Cable::DoubleByte, 20, 1, "", ""},
+      {"*?SPA", Cable::DropByte, 4, 1, "", ""},
+      {"*?SPR", Cable::DoubleByte, 3, 1, "", ""},
+      {"*?SPA", Cable::DropByte, 4, 0,
+       "The meter's answer to *?SPA came garbled (\"*SPA\"), asked 3 times: 4 characters where the meter writes 5.\n"
+       "The quick sweep was not started.",
+       ""},
+      {"*?SPR", Cable::DoubleByte, 3, 0, "The meter's answer to *?SPR came garbled (\"*SPRR7\"), asked 3 times: ", ""},
       {"*?FR", Cable::DoubleByte, 4, 0,
        "The meter's band came garbled (\"*FRT00000\"), asked 3 times: 9 characters where the meter writes 8.\nThe "
        "quick sweep was not started.",
@@ -186,6 +194,7 @@ TEST_F(PlenarSpectrum, AQuickReplyTheCableDamagedIsAskedAgainOrTold) {
     Quick(true);
     dlg->Sweep().initialFreq = 470;
     dlg->Sweep().stepFreq = 2;
+    W<QComboBox>("ReferenceLevelCombo")->setCurrentIndex(2);
     boxes.clear();
     host.Clear();
     sim->ClearTraffic();
@@ -215,6 +224,14 @@ TEST_F(PlenarSpectrum, AQuickReplyTheCableDamagedIsAskedAgainOrTold) {
       EXPECT_EQ(s.state, 0);
       EXPECT_FLOAT_EQ(s.initialFreq, 470) << "the settings of before stay";
       EXPECT_FLOAT_EQ(s.stepFreq, 2);
+      // Nothing of a garbled mode is sent back, nor a garbled reference level shown.
+      const std::string prefix = r.prefix;
+      if (prefix == "*?SPA") {
+        EXPECT_EQ(Count("*SPA6"), 0);
+      }
+      if (prefix == "*?SPA" || prefix == "*?SPR") {
+        EXPECT_EQ(W<QComboBox>("ReferenceLevelCombo")->currentIndex(), 2);
+      }
       continue;
     }
     EXPECT_TRUE(Logged(r.why)) << host.Lines().join('\n').toStdString();
@@ -222,6 +239,44 @@ TEST_F(PlenarSpectrum, AQuickReplyTheCableDamagedIsAskedAgainOrTold) {
     EXPECT_EQ(s.pointIndex, 120);
     ASSERT_FALSE(s.levels.empty());
     EXPECT_TRUE(std::equal(s.levels[0].begin(), s.levels[0].begin() + 120, whole.begin()));
+  }
+}
+
+// The attenuation mode and the reference level are read from the reply's fifth character alone:
+// every reply that has it after the meter's echo is taken, whatever follows; one a byte short, or
+// with a byte doubled before it, is refused wherever the echo or the level's digit shows it.
+TEST(PlenarQuickForms, TheModeAndTheReferenceLevelAreTakenInEveryFormTheMeterWrites) {
+  struct Row {
+    const char* reply;
+    bool reference;  // "*?SPR"'s check, else "*?SPA"'s
+    bool taken;
+  } rows[] = {
+      {"*SPA9", false, true},   {"*SPAA", false, true},   {"*SPA6", false, true},   {"*SPA96", false, true},
+      {"*SPA9 ", false, true},  {"*SPA", false, false},   {"*SP9", false, false},   {"**SPA9", false, false},
+      {"*SPP9", false, false},  {"", false, false},       {"*SPR9", false, false},  {"*SPR1", true, true},
+      {"*SPRD", true, true},    {"*SPRa", true, true},    {"*SPR70", true, true},   {"*SPR7,3", true, true},
+      {"*SPR", true, false},    {"*SPRR7", true, false},  {"*SPR#", true, false},   {"*SP7", true, false},
+      {"*SPA7", true, false},   {"SPR7", true, false},    {"*SPR 7", true, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.reply);
+    const std::string fault = r.reference ? TSpectrumSweep::QuickReferenceFault(r.reply) : TSpectrumSweep::QuickModeFault(r.reply);
+    EXPECT_EQ(fault.empty(), r.taken) << fault;
+  }
+  // A byte dropped or doubled: refused, or the fifth character read alike. A doubled fourth
+  // character of the mode ("*SPAA6") cannot be told from a mode 'A' the meter wrote longer.
+  for (const char* good : {"*SPA6", "*SPA9", "*SPR7", "*SPRA"}) {
+    const bool reference = good[3] == 'R';
+    for (const cvtest::ByteFault& f : cvtest::ByteFaultsOf(good)) {
+      if (f.what.find("put in") != std::string::npos) continue;
+      if (!reference && f.what == "byte 3 doubled") continue;
+      SCOPED_TRACE(f.what + ": " + f.reply);
+      const std::string fault =
+          reference ? TSpectrumSweep::QuickReferenceFault(f.reply) : TSpectrumSweep::QuickModeFault(f.reply);
+      if (fault.empty()) {
+        EXPECT_EQ(f.reply[4], good[4]);
+      }
+    }
   }
 }
 
