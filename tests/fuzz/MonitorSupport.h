@@ -8,13 +8,13 @@
 
 namespace cvfuzz {
 
-struct ReplyLink {
+struct MonitorReplyLink {
   std::vector<std::string> replies;
   size_t next = 0;
   int errors = 0, warnings = 0;
   std::vector<float> tuned;
 
-  explicit ReplyLink(std::vector<std::string> lines) : replies(std::move(lines)) {
+  explicit MonitorReplyLink(std::vector<std::string> lines) : replies(std::move(lines)) {
     if (replies.empty()) replies.push_back("");
   }
   cv::settings::Link Make(int modelVariant = 5) {

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const cv::settings::MonitorProfile& profile = cv::cv4::Monitor4Profile();
-  cvfuzz::ReplyLink replies(cvfuzz::Lines(rest));
+  cvfuzz::MonitorReplyLink replies(cvfuzz::Lines(rest));
   // Model variant 4: the family refuses no model a range.
   cv::settings::TMonitorPoller poller(replies.Make(4), profile);
   cv::settings::MonitorMeasurement record;
