@@ -56,12 +56,15 @@ const TLoggerFamily& Corvane3LoggerFamily() {
   return family;
 }
 
+std::string MemoryReplyFault(const std::string& reply, const TLoggerFamily& family) {
+  return cv::mem::MemoryReplyFault(reply, family.memoryForm);
+}
+
 bool ParseMemoryReply(const std::string& reply, MemoryTable& memories, const LogFn& log,
                       const TLoggerFamily& family) {
-  if (reply.size() < std::max(family.minMemoryReply, std::max(family.unitsAt, family.measureAt) + 1)) {
-    log(cv::Msg(msg::DlShortSrAnswer));
-    return false;
-  }
+  // Every field is read at a fixed place: a reply a byte longer or shorter would give another
+  // memory's frequency, units and measure.
+  if (!MemoryReplyFault(reply, family).empty()) return false;
   const unsigned number = HexField(reply, 3, 2);
   const bool numberOk = number >= 1 && number <= kItems;
   TLoggerMemory& m = memories[numberOk ? number - 1 : 0];

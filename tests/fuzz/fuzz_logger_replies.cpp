@@ -1,5 +1,5 @@
-// Fuzz target: the data logger's reply decoders ("*?SR", "*?DSM", "*?DST", "*?TP" time stamps,
-// "*?DL") and the register-text and BER-word helpers, on arbitrary instrument bytes.
+// Fuzz target: the data logger's reply decoders ("*?SR" and its form, "*?DSM", "*?DST", "*?TP"
+// time stamps, "*?DL") and the register-text and BER-word helpers, on arbitrary instrument bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,7 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string reply(reinterpret_cast<const char*>(data), size);
   cv::logger::MemoryTable memories;
   size_t logged = 0;
-  cv::logger::ParseMemoryReply(reply, memories, [&](const std::string& line) { logged += line.size(); });
+  const bool parsed =
+      cv::logger::ParseMemoryReply(reply, memories, [&](const std::string& line) { logged += line.size(); });
+  // A record is read only in the meter's form: 42 characters, 38 for BER COFDM, hex fields hex.
+  const bool inForm = cv::logger::MemoryReplyFault(reply).empty();
+  if (parsed && !inForm) __builtin_trap();
+  if (inForm && reply.size() != (reply[22] == '6' ? 38u : 42u)) __builtin_trap();
   cv::logger::TLoggerMemory memory = memories[0];
   cv::logger::ParseMemoryStatus(reply, memory);
   cv::logger::ParseTPStatus(reply);
