@@ -218,8 +218,13 @@ std::string AskNamedIdentification(LoggerMeter& meter, const std::string& serial
     text += " v" + answer.substr(number);
   }
   std::string serial;
-  if (meter.SendCommand("*7205&") && meter.Query(serialQuery, answer))
-    serial = SerialFromRegisterReply(answer, serialReplyLength);
+  if (meter.SendCommand("*7205&")) {
+    // The register's reply: "*I2" and two hexadecimal digits a byte asked for.
+    const cv::reply::FormedReply got = cv::reply::AskInForm(
+        [&](std::string& reply) { return meter.Query(serialQuery, reply); },
+        [&serialQuery](const std::string& reply) { return cv::reply::RegisterReplyFault(serialQuery, reply); });
+    if (got.InForm()) serial = SerialFromRegisterReply(got.reply, serialReplyLength);
+  }
   return text + cv::Msg(msg::DlSerial) + serial;
 }
 

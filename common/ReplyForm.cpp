@@ -3,6 +3,7 @@
 #include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "NumFormat.h"
 
 namespace cv::reply {
 
@@ -52,6 +53,15 @@ std::string FormFault(std::string_view reply, std::string_view pattern, const st
     ++at;
   }
   return {};
+}
+
+std::string RegisterReplyFault(std::string_view query, std::string_view reply) {
+  size_t count = 0;
+  for (size_t i = query.size() >= 3 ? query.size() - 3 : 0; i < query.size(); ++i) {
+    if (!IsHexDigit(query[i])) return FormFault(reply, "*I2");
+    count = count * 16 + static_cast<size_t>(cv::HexDigitValue(query[i]));
+  }
+  return FormFault(reply, "*I2" + std::string(2 * count, 'x'));
 }
 
 std::string ListFault(std::string_view rest, size_t from, char separator, int maxItems, size_t maxWidth) {

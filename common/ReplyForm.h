@@ -33,6 +33,12 @@ inline constexpr const char* kLevelReplyForm = "*LV..xxx";
 inline constexpr const char* kSystemReplyForm = "*SYxxx";
 inline constexpr const char* kFrequencyReplyForm = "*FR.xxxx";
 
+// A register read's reply as every CORVANE meter writes it (the configuration's option records,
+// the logger sheets' serial number): "*I2" and two hexadecimal digits a byte the query ("*?I2",
+// the register's address, the count in its last three hexadecimal digits) asks for, nothing
+// after. Why `reply` is not so, empty when it is.
+std::string RegisterReplyFault(std::string_view query, std::string_view reply);
+
 // The words of the single faults, for a reader that checks its form itself.
 std::string LengthFault(size_t got, size_t written);
 std::string UnreadableFault(const std::string& field, std::string_view text);

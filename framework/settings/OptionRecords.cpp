@@ -19,21 +19,9 @@ std::string QueryOf(const std::string& code) {
   return code.empty() ? std::string() : cv::settings::Cut("*?I20A0" + code.substr(0, 7), 14);
 }
 
-// The byte count a query asks for: its last three characters.
-unsigned ByteCount(const std::string& query) {
-  unsigned count = 0;
-  for (size_t i = query.size() >= 3 ? query.size() - 3 : 0; i < query.size(); ++i) {
-    const int d = cv::HexDigitValue(query[i]);
-    if (d < 0) return 0;
-    count = count * 16 + static_cast<unsigned>(d);
-  }
-  return count;
-}
-
-// Why a register read's reply is not as the meter writes it, "*I2" and two hexadecimal digits a
-// byte asked for, nothing after; empty when it is.
+// Why a register read's reply is not as the meter writes it; empty when it is.
 std::string RegisterFault(const std::string& query, const std::string& reply) {
-  return cv::reply::FormFault(reply, "*I2" + std::string(2 * ByteCount(query), 'x'));
+  return cv::reply::RegisterReplyFault(query, reply);
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {

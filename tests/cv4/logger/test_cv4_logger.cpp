@@ -476,6 +476,24 @@ TEST_F(Cv4Logger, IdentificationNameVersionAndSerial) {
   OpenSheet();
   EXPECT_EQ(Info(), "CORVANE-4 v2.00. Serial: ");
   sheet.reset();
+  Profile([](Corvane4Profile& p) { p.SetRegisterText(0x1F00, "CV4-0815", 16); });
+  // The cable doubles a digit of the serial's register: damaged once, asked again and shown as the
+  // meter holds it; damaged at every answer, left out rather than shown shifted.
+  for (int atLine : {1, 0}) {
+    SCOPED_TRACE(atLine);
+    sim->ClearTraffic();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.cable = cvsim::Faults::Cable::DoubleByte;
+      f.cablePrefix = "*?I20A01F00010";
+      f.cableByte = 6;
+      f.cableAtLine = atLine;
+    });
+    OpenSheet();
+    sim->SetFaults({});
+    EXPECT_EQ(Info(), atLine ? "CORVANE-4 v2.00. Serial: CV4-0815" : "CORVANE-4 v2.00. Serial: ");
+    EXPECT_EQ(Sent("*?I20A01F00010").size(), atLine ? 2u : 3u);
+    sheet.reset();
+  }
   // A silent meter: the sheet stays usable with the bare label.
   Profile([](Corvane4Profile& p) { p.refused = {"*?NA", "*?VE", "*?I20A0"}; });
   OpenSheet();
