@@ -1,6 +1,6 @@
 #pragma once
-// What a meter family's data logger differs in: the "*?SR" record's length and the positions of
-// its units and measurement characters, the measurement types (name, relative or not, how the
+// What a meter family's data logger differs in: the "*?SR" record's form (the memory editor's, of
+// the same meter) and the positions of its units and measurement characters, the measurement types (name, relative or not, how the
 // value's three digits code it), the units texts, when time stamps are read, and the result
 // sheet's identification query and printed header. Tables any family fills; the CORVANE-3's
 // values are the default. No widget here, and nothing of the framework: a family's identification
@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "MemoryReplyForm.h"
 
 namespace cv::logger {
 
@@ -38,7 +40,9 @@ struct TMeasureType {
 };
 
 struct TLoggerFamily {
-  size_t minMemoryReply = 38;  // shorter "*?SR" replies are refused
+  // The form of a "*?SR" reply, as the family's memory editor reads it (the CORVANE-3's by
+  // default: 42 characters, 38 for BER COFDM); a reply out of it is asked again and never read.
+  cv::mem::RecordRules memoryForm;
   size_t unitsAt = 20;         // units code character
   size_t measureAt = 22;       // measurement type character
   std::vector<TMeasureType> measures;     // by code; a code past the end is "???"

@@ -56,12 +56,15 @@ const TLoggerFamily& Corvane3LoggerFamily() {
   return family;
 }
 
+std::string MemoryReplyFault(const std::string& reply, const TLoggerFamily& family) {
+  return cv::mem::MemoryReplyFault(reply, family.memoryForm);
+}
+
 bool ParseMemoryReply(const std::string& reply, MemoryTable& memories, const LogFn& log,
                       const TLoggerFamily& family) {
-  if (reply.size() < std::max(family.minMemoryReply, std::max(family.unitsAt, family.measureAt) + 1)) {
-    log(cv::Msg(msg::DlShortSrAnswer));
-    return false;
-  }
+  // Every field is read at a fixed place: a reply a byte longer or shorter would give another
+  // memory's frequency, units and measure.
+  if (!MemoryReplyFault(reply, family).empty()) return false;
   const unsigned number = HexField(reply, 3, 2);
   const bool numberOk = number >= 1 && number <= kItems;
   TLoggerMemory& m = memories[numberOk ? number - 1 : 0];
@@ -217,8 +220,13 @@ std::string AskNamedIdentification(LoggerMeter& meter, const std::string& serial
     text += " v" + answer.substr(number);
   }
   std::string serial;
-  if (meter.SendCommand("*7205&") && meter.Query(serialQuery, answer))
-    serial = SerialFromRegisterReply(answer, serialReplyLength);
+  if (meter.SendCommand("*7205&")) {
+    // The register's reply: "*I2" and two hexadecimal digits a byte asked for.
+    const cv::reply::FormedReply got = cv::reply::AskInForm(
+        [&](std::string& reply) { return meter.Query(serialQuery, reply); },
+        [&serialQuery](const std::string& reply) { return cv::reply::RegisterReplyFault(serialQuery, reply); });
+    if (got.InForm()) serial = SerialFromRegisterReply(got.reply, serialReplyLength);
+  }
   return text + cv::Msg(msg::DlSerial) + serial;
 }
 

@@ -42,8 +42,12 @@ inline bool IsBerMeasure(int measure) { return measure >= 4 && measure <= 6; }
 
 using LogFn = std::function<void(const std::string&)>;
 
-// "*?SR" reply: fills the record its number field names. A reply shorter than the family's
-// record changes nothing; a number outside 1..99 fills memory 1's record. Both fail with a log line.
+// A "*?SR" reply as the family's meter writes it: the family's memory record, of the form its
+// memory editor reads (cv::mem::MemoryReplyFault). Why a reply is not so, empty when it is: a
+// reply out of form is asked for again and never read.
+std::string MemoryReplyFault(const std::string& reply, const TLoggerFamily& family = Corvane3LoggerFamily());
+// "*?SR" reply: fills the record its number field names. A reply out of the family's form changes
+// nothing and fails; a number outside 1..99 fills memory 1's record and fails with a log line.
 bool ParseMemoryReply(const std::string& reply, MemoryTable& memories, const LogFn& log,
                       const TLoggerFamily& family = Corvane3LoggerFamily());
 // "*?DSM" reply for `memory`: selected when character 3 is '0'; shorter than 4 characters fails.

@@ -702,6 +702,7 @@ constexpr int OptionsHint = 30509;
 constexpr int SelectHint = 30510;
 constexpr int ModelsHint = 30511;
 constexpr int StoppedAnswering = 30520;  // "The equipment stopped answering after its version: ..."
+constexpr int NameGarbled = 30979;       // %s: what came, %d: times asked, %s: why
 
 }  // namespace cv::msg::detect
 
@@ -768,6 +769,7 @@ constexpr int SelectFile = 37059;
 constexpr int AskSave = 37060;
 constexpr int CaptionWarning = 37061;
 constexpr int DataLoggerMode = 37063;
+constexpr int DataLoggerStateGarbled = 37979;  // %s: what came, %d: times asked, %s: why
 constexpr int ReceiveError = 37064;
 constexpr int ReceiveNoEquip = 37065;
 constexpr int Receiving = 37066;

@@ -1,10 +1,12 @@
 #include "ReplyForm.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "NumFormat.h"
 
 namespace cv::reply {
 
@@ -80,6 +82,23 @@ std::string HexNumberFault(std::string_view reply, size_t from, size_t maxDigits
 }
 
 std::string SystemReplyFault(std::string_view reply) { return LeadFault(reply, "*SY.."); }
+
+unsigned RegisterByteCount(std::string_view query) {
+  unsigned count = 0;
+  for (size_t i = query.size() >= 3 ? query.size() - 3 : 0; i < query.size(); ++i) {
+    const int d = cv::HexDigitValue(query[i]);
+    if (d < 0) return 0;
+    count = count * 16 + static_cast<unsigned>(d);
+  }
+  return count;
+}
+
+std::string RegisterReplyFault(std::string_view query, std::string_view reply) {
+  // The meter's reply is read upper-cased, so "*i2" is its "*I2".
+  std::string upper(reply);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return LeadFault(upper, "*I2" + std::string(2 * RegisterByteCount(query), 'x'));
+}
 
 std::string ListFault(std::string_view rest, size_t from, char separator, int maxItems, size_t maxWidth) {
   int items = 0;

@@ -48,6 +48,15 @@ inline constexpr const char* kFrequencyReplyForm = "*FR.xxxx";
 // measure of the spectrum looks at.
 std::string SystemReplyFault(std::string_view reply);
 
+// A register read's reply ("*?I20A0", the address and the byte count in its last three
+// hexadecimal digits), in every family's tools (the configuration's option records, the tuner
+// probe, the logger sheets' serial number, the MPEG table register): "*I2" and two hexadecimal
+// digits a byte asked for, either case. Every register read upper-cases the reply and cuts it
+// after those digits: what follows them is not read, nor checked. Why `reply` is not in that
+// form; empty when it is.
+unsigned RegisterByteCount(std::string_view query);
+std::string RegisterReplyFault(std::string_view query, std::string_view reply);
+
 // The words of the single faults, for a reader that checks its form itself.
 std::string LengthFault(size_t got, size_t written);
 std::string AtLeastFault(size_t got, size_t needed);

@@ -1,10 +1,13 @@
 #include "Detection.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Format.h"
+#include "IdentityReplies.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "ReplyForm.h"
 #include "Serial.h"
 
 namespace msg = cv::msg::detect;
@@ -79,14 +82,38 @@ bool TDetection::Search(TSerial& port) {
 }
 
 bool TDetection::IdentifyEquipment(TSerial& port, std::string& identity) {
-  char versionReply[kReplyBufferSize] = "*?VE";
-  if (!port.Transact(versionReply)) return false;
-  char nameReply[kReplyBufferSize] = "*?NA";
-  bool nameOk = port.Transact(nameReply);
+  // Each reply is taken only in the meter's form, the one the configuration reads the version in:
+  // a doubled digit would name a firmware the meter does not have. Out of form it is asked again,
+  // then told, and the port and rate are no meter found.
+  auto ask = [&port](const char* query, std::string (*fault)(std::string_view)) {
+    return cv::reply::AskInForm(
+        [&port, query](std::string& reply) {
+          char line[kReplyBufferSize];
+          std::snprintf(line, sizeof line, "%s", query);
+          const bool answered = port.Transact(line);
+          reply = line;
+          return answered;
+        },
+        [fault](const std::string& reply) { return fault(reply); });
+  };
+  const cv::reply::FormedReply versionReply = ask("*?VE", cv::reply::VersionFault);
+  if (!versionReply.answered) return false;
+  if (!versionReply.InForm()) {
+    Log(cv::Format(cv::Msg(cv::msg::ScriptVersionGarbled), cv::reply::ShownReply(versionReply.reply),
+                   versionReply.asked, versionReply.fault));
+    return false;
+  }
+  const cv::reply::FormedReply nameReply = ask("*?NA", cv::reply::NameFault);
+  const bool nameOk = nameReply.InForm();
+  if (nameReply.answered && !nameOk) {
+    Log(cv::Format(cv::Msg(msg::NameGarbled), cv::reply::ShownReply(nameReply.reply), nameReply.asked,
+                   nameReply.fault));
+    return false;
+  }
   // A refused name query leaves the version reply to name the model; an unanswered one after
   // an answered version is an instrument that went away, not a model the program does not know.
   const bool nameUnanswered = !nameOk && !port.Refused();
-  identity = BuildIdentity(versionReply, nameOk, nameReply);
+  identity = BuildIdentity(versionReply.reply, nameOk, nameReply.reply);
   if (identity.empty()) return false;
   if (!ParseIdentity(identity)) {
     Log(cv::Msg(nameUnanswered ? msg::StoppedAnswering : msg::UnknownEquipment));

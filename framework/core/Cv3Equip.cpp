@@ -75,7 +75,7 @@ TCv3Equip::~TCv3Equip() = default;
 
 namespace {
 constexpr const char* kTunerQuery = "*?I20A0106A002";
-std::string TunerReplyFault(const std::string& reply) { return cv::settings::RegisterReplyFault(kTunerQuery, reply); }
+std::string TunerReplyFault(const std::string& reply) { return cv::reply::RegisterReplyFault(kTunerQuery, reply); }
 }  // namespace
 
 const char* TCv3Equip::InitEquip() {

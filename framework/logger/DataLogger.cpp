@@ -84,7 +84,11 @@ bool TDataLogger::ReadMemories() {
       break;
     }
     failedMemory = n;
-    if (!(ok = Query("*?SR%02X", n, 0, reply))) break;
+    // A record out of the meter's form (a byte doubled or dropped on the line) is asked again;
+    // nothing of it is shown.
+    if (!(ok = QueryInForm("*?SR%02X", n, 0, [this](const std::string& line) { return MemoryReplyFault(line, family); },
+                           reply)))
+      break;
     ParseMemoryReply(reply, memories, [this](const std::string& line) { equipment.Log(line); }, family);
     if (!(ok = QueryStatus("*?DSM%02X", n, reply))) break;
     ok = ParseMemoryStatus(reply, memories[n - 1]);

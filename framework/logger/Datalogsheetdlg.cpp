@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <iterator>
 
 #include "AppServices.h"
@@ -27,6 +28,7 @@
 #include "Datalogdlg.h"
 #include "FileDialogs.h"
 #include "Format.h"
+#include "IdentityReplies.h"
 #include "LogoImage.h"
 #include "Messages.h"
 #include "MsgIds.h"
@@ -35,6 +37,7 @@
 #include "PrintOutput.h"
 #include "Prompt.h"
 #include "Registry.h"
+#include "ReplyForm.h"
 #include "Separators.h"
 #include "Serial.h"
 #include "Text1252.h"
@@ -392,18 +395,26 @@ void TDataLoggerSheetDlg::CloseBtnClick() { accept(); }
 // Equipment text, logo, report
 
 std::string TDataLoggerSheetDlg::ReadEquipmentInfo() {
-  std::string text;
-  char reply[kReplyBufferSize];
-  if (equipment->Query("*?VE", reply)) {
-    const std::string answer = Upper(reply);
-    if (answer.compare(0, 3, "*VE") == 0) text = answer.substr(3);
-  }
+  // Each part only from a reply in the meter's form, asked again while it comes out of it; a part
+  // that stays so is left out rather than printed on the sheet as the meter's.
+  auto inForm = [this](const char* query, const std::function<std::string(const std::string&)>& fault) {
+    const cv::reply::FormedReply got = cv::reply::AskInForm(
+        [&](std::string& line) {
+          char reply[kReplyBufferSize] = "";
+          const bool answered = equipment->Query(query, reply);
+          line = reply;
+          return answered;
+        },
+        fault);
+    return got.InForm() ? Upper(got.reply) : std::string();
+  };
+  std::string text = inForm("*?VE", [](const std::string& r) { return cv::reply::VersionFault(r); });
+  if (!text.empty()) text = text.substr(3);
   equipment->SendCommand("*7205&");
-  std::string serial;
-  if (equipment->Query("*?I20A01000009", reply)) {
-    std::string answer = Upper(std::string(reply).substr(0, 21));
-    if (answer.compare(0, 3, "*I2") == 0) serial = cv::DecodeHexText(std::string_view(answer).substr(3));
-  }
+  static constexpr const char* kSerialQuery = "*?I20A01000009";
+  const std::string answer =
+      inForm(kSerialQuery, [](const std::string& r) { return cv::reply::RegisterReplyFault(kSerialQuery, r); });
+  const std::string serial = answer.empty() ? std::string() : cv::DecodeHexText(std::string_view(answer).substr(3));
   return text + cv::Msg(msg::DlSerial) + serial;
 }
 

@@ -19,17 +19,6 @@ std::string QueryOf(const std::string& code) {
   return code.empty() ? std::string() : cv::settings::Cut("*?I20A0" + code.substr(0, 7), 14);
 }
 
-// The byte count a query asks for: its last three characters.
-unsigned ByteCount(const std::string& query) {
-  unsigned count = 0;
-  for (size_t i = query.size() >= 3 ? query.size() - 3 : 0; i < query.size(); ++i) {
-    const int d = cv::HexDigitValue(query[i]);
-    if (d < 0) return 0;
-    count = count * 16 + static_cast<unsigned>(d);
-  }
-  return count;
-}
-
 
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string joined;
@@ -50,14 +39,6 @@ unsigned HexValue(const std::string& text, size_t at, size_t digits, bool* ok) {
 
 }  // namespace
 
-namespace cv::settings {
-
-std::string RegisterReplyFault(const std::string& query, const std::string& reply) {
-  const size_t digits = 2 * ByteCount(query);
-  return cv::reply::LeadFault(Upper(reply), "*I2" + std::string(digits, 'x'));
-}
-
-}  // namespace cv::settings
 
 TComana::TComana(const std::string& name, bool hasParts, const std::string& status, const std::string& description,
                  const std::string& detail, const std::string& slot)
@@ -112,9 +93,9 @@ std::string TOptionReader::RotaryCommand(const char* prefix, const char* tail) c
 bool TOptionReader::ReadRegister(const std::string& query, std::string& reply) {
   const cv::reply::FormedReply got =
       cv::reply::AskInForm([&](std::string& line) { return link.query(query, line); },
-                           [&query](const std::string& line) { return cv::settings::RegisterReplyFault(query, line); });
+                           [&query](const std::string& line) { return cv::reply::RegisterReplyFault(query, line); });
   // In form, the reply is what the tools read of it; out of form, what came is told.
-  reply = Upper(Cut(got.reply, got.InForm() ? 3 + 2 * ByteCount(query) : 255));
+  reply = Upper(Cut(got.reply, got.InForm() ? 3 + 2 * cv::reply::RegisterByteCount(query) : 255));
   return got.answered;
 }
 
@@ -162,7 +143,7 @@ bool TOptionReader::AskRotary(int* ccw) {
   }
   bool ok = false;
   const unsigned byte = HexValue(reply, 3, 2, &ok);
-  if (!cv::settings::RegisterReplyFault(RotaryCommand("*?I20A0", "001"), reply).empty()) {
+  if (!cv::reply::RegisterReplyFault(RotaryCommand("*?I20A0", "001"), reply).empty()) {
     link.log(Msg(m::RotaryBad));
     link.log(reply);
     return true;
@@ -182,7 +163,7 @@ bool TOptionReader::AskOption(int index, unsigned& status) {
   }
   bool ok = false;
   const unsigned word = HexValue(reply, 3, 4, &ok);
-  if (!cv::settings::RegisterReplyFault(option.statusQuery, reply).empty() || !ok) {
+  if (!cv::reply::RegisterReplyFault(option.statusQuery, reply).empty() || !ok) {
     link.log(Msg(m::OptionBad) + option.name);
     link.log(reply);
     unread.push_back(option.name);
@@ -202,7 +183,7 @@ void TOptionReader::ShowOption(int index, unsigned status) {
   }
   std::string reply;
   auto read = [&](const std::string& query) {
-    return !query.empty() && ReadRegister(query, reply) && cv::settings::RegisterReplyFault(query, reply).empty();
+    return !query.empty() && ReadRegister(query, reply) && cv::reply::RegisterReplyFault(query, reply).empty();
   };
   if (read(option.descriptionQuery)) line += DecodeHexText(std::string_view(reply).substr(3));
   if (read(option.detailQuery)) line += " (" + DecodeHexText(std::string_view(reply).substr(3)) + ")";

@@ -24,11 +24,6 @@ class TComana {
 
 namespace cv::settings {
 
-// A register read's reply ("*?I20A0", the address and the byte count), in every family's tools
-// and the CORVANE-3's tuner probe: "*I2" and two hexadecimal digits a byte asked for, either
-// case. Every register read upper-cases the reply and cuts it after those digits: what follows
-// them is not read, nor checked. Why `reply` is not in that form; empty when it is.
-std::string RegisterReplyFault(const std::string& query, const std::string& reply);
 
 // Absent options and identity items: the status word no option line shows.
 constexpr unsigned kNoStatus = 0xFFFF;

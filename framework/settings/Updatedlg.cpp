@@ -18,12 +18,14 @@
 #include "DialogExit.h"
 #include "EnterKey.h"
 #include "FileDialogs.h"
+#include "IdentityReplies.h"
 #include "Format.h"
 #include "Messages.h"
 #include "MeterWait.h"
 #include "MsgIds.h"
 #include "PluginHelp.h"
 #include "PortProblem.h"
+#include "ReplyForm.h"
 #include "Prompt.h"
 #include "ScriptEngine.h"
 #include "Serial.h"
@@ -197,11 +199,24 @@ void TUpdateFirmDlg::RunUpdate(const std::string& path) {
     return;
   }
   LogBoth(cv::Msg(m::UpdSuccessful));
-  char reply[kReplyBufferSize];
-  if (equipment->Query("*?VE", reply) && std::string(reply).compare(0, 3, "*VE") == 0)
-    LogBoth(cv::Msg(m::UpdNewVersion) + (reply + 3));
-  else
+  // The new version only from a reply in the meter's form, asked again while the line garbles
+  // it: a doubled digit would name a firmware the meter does not run.
+  const cv::reply::FormedReply version = cv::reply::AskInForm(
+      [this](std::string& line) {
+        char reply[kReplyBufferSize] = "";
+        const bool answered = equipment->Query("*?VE", reply);
+        line = reply;
+        return answered;
+      },
+      [](const std::string& line) { return cv::reply::VersionFault(line); });
+  if (version.InForm()) {
+    LogBoth(cv::Msg(m::UpdNewVersion) + version.reply.substr(3));
+  } else {
     LogBoth(cv::Msg(m::UpdNoVersion));
+    if (version.answered)
+      LogBoth(cv::Format(cv::Msg(cv::msg::ScriptVersionGarbled), cv::reply::ShownReply(version.reply), version.asked,
+                         version.fault));
+  }
   if (GivenUp()) LogBoth(cv::Msg(cv::msg::CauseGivenUp));
 }
 

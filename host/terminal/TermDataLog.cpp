@@ -109,9 +109,21 @@ bool TTerm::DoDataLog(bool seven) {
   TLoggerMemory entries[kEntries];
   std::string reply;
   if (!testMode) {
-    const size_t minimum = seven ? 42 : 38;
+    const size_t minimum = 42;  // the "7" family's record
     for (int m = 1; m <= kEntries; ++m) {
-      if (!ask(cv::Format("*?SR%02X", m), reply) || reply.size() < minimum) return finish(false);
+      const std::string query = cv::Format("*?SR%02X", m);
+      if (seven) {
+        if (!ask(query, reply) || reply.size() < minimum) return finish(false);
+      } else {
+        // The "3" family's record is the memory editor's, read only in its form and asked again
+        // while a byte doubled or dropped on the line would shift every field.
+        const cv::reply::FormedReply got = cv::reply::AskInForm([&](std::string& line) { return ask(query, line); },
+                                                                [](const std::string& line) {
+                                                                  return cv::logger::MemoryReplyFault(line);
+                                                                });
+        reply = got.reply;
+        if (!got.InForm()) return finish(false);
+      }
       const int number = static_cast<int>(HexAt(reply, 3, 2));
       if (number < 1 || number > kEntries) return finish(false);
       TLoggerMemory& e = entries[number - 1];

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteFaults.h"
 #include "ReplyForm.h"
 
 namespace {
@@ -32,6 +33,30 @@ TEST(ReplyForm, PatternFaultsNameWhatIsWrong) {
     SCOPED_TRACE(c.reply);
     EXPECT_EQ(FormFault(c.reply, pattern, {"word"}), c.fault);
   }
+}
+
+// A register read's reply: "*I2" and two digits a byte the query asks for, hexadecimal of either
+// case (the serial number's 9 bytes, the CORVANE-4's 16, an option's 1), read from a reply cut
+// after them: a byte less is refused, and a changed digit wherever it is no digit; what the meter
+// writes after the digits is not read.
+TEST(ReplyForm, RegisterReadsHoldTwoDigitsForEveryByteAskedFor) {
+  const struct {
+    const char* query;
+    std::string reply;
+    std::string fault;  // empty: in form
+  } cases[] = {
+      {"*?I20A01000009", "*I24356332D3034323700", ""},
+      {"*?I20A01000009", "*I24356332d3034323700", ""},
+      {"*?I20A01F00010", "*I2" + std::string(32, 'F'), ""},
+      {"*?I20A0106A001", "*I201", ""},
+      {"*?I20A01000009", "*I24356332D30343237000", ""},
+      {"*?I20A01000009", "*I24356332D303432370", "20 characters where the meter writes at least 21"},
+      {"*?I20A01000009", "*I24356332D3034323#00", "characters 4 to 21 unreadable (4356332D3034323#00)"},
+      {"*?I20A01000009", "*I34356332D3034323700", "\"3\" at character 3 where the meter writes \"2\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cv::reply::RegisterReplyFault(c.query, c.reply), c.fault) << c.reply;
+  for (const cvtest::ByteFault& f : cvtest::ByteFaultsOf("*I24356332D3034323700"))
+    if (f.reply.size() < 21) EXPECT_NE(cv::reply::RegisterReplyFault("*?I20A01000009", f.reply), "") << f.what;
 }
 
 TEST(ReplyForm, ListsOfCommands) {

@@ -69,7 +69,7 @@ inline void DecodeLoggerReply(const std::string& reply, const cv::logger::TLogge
                               const std::function<void(int measure, const std::string& cell)>& cell = {}) {
   cv::logger::MemoryTable memories;
   const bool parsed = cv::logger::ParseMemoryReply(reply, memories, [](const std::string&) {}, family);
-  FUZZ_CHECK(!parsed || reply.size() >= family.minMemoryReply);
+  FUZZ_CHECK(!parsed || cv::logger::MemoryReplyFault(reply, family).empty());
   cv::logger::TLoggerMemory memory = memories[0];
   cv::logger::ParseMemoryStatus(reply, memory);
   cv::logger::ParseTPStatus(reply);

@@ -1,5 +1,6 @@
-// Fuzz target: the data logger's reply decoders ("*?SR", "*?DSM", "*?DST", "*?TP" time stamps,
-// "*?DL") and the register-text and BER-word helpers, on arbitrary instrument bytes.
+// Fuzz target: the data logger's reply decoders ("*?SR" and its form, "*?DSM", "*?DST", "*?TP"
+// time stamps, "*?DL"), the sheet's register form and text and the BER-word helper, on arbitrary
+// instrument bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,12 +8,18 @@
 #include "LoggerRecords.h"
 #include "NumFormat.h"
 #include "Pll.h"
+#include "ReplyForm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string reply(reinterpret_cast<const char*>(data), size);
   cv::logger::MemoryTable memories;
   size_t logged = 0;
-  cv::logger::ParseMemoryReply(reply, memories, [&](const std::string& line) { logged += line.size(); });
+  const bool parsed =
+      cv::logger::ParseMemoryReply(reply, memories, [&](const std::string& line) { logged += line.size(); });
+  // A record is read only in the meter's form: 42 characters, 38 for BER COFDM, hex fields hex.
+  const bool inForm = cv::logger::MemoryReplyFault(reply).empty();
+  if (parsed && !inForm) __builtin_trap();
+  if (inForm && reply.size() != (reply[22] == '6' ? 38u : 42u)) __builtin_trap();
   cv::logger::TLoggerMemory memory = memories[0];
   cv::logger::ParseMemoryStatus(reply, memory);
   cv::logger::ParseTPStatus(reply);
@@ -33,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (cv::logger::TimeStampReplyFault(reply).empty() &&
       (reply.compare(0, 3, "*TP") != 0 || (reply.size() != 3 && reply.size() != 11 && reply.size() != 20) ||
        (reply.size() > 3 && (reply[5] != ':' || reply[8] != ':'))))
+    __builtin_trap();
+  // A register read of the sheet's serial number: "*I2" and the nine bytes' 18 digits, nothing after.
+  if (cv::reply::RegisterReplyFault("*?I20A01000009", reply).empty() &&
+      (reply.size() != 21 || reply.compare(0, 3, "*I2") != 0 || cv::DecodeHexText(reply.substr(3)).size() > 9))
     __builtin_trap();
   const std::string text = cv::DecodeHexText(reply);
   if (text.size() * 2 > reply.size()) __builtin_trap();

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The last reply each query got.
     std::string status, capture;
     for (const auto& [query, reply] : link.answered) (query == "*?I21DA20005" ? status : capture) = reply;
-    const bool statusInForm = cv::settings::RegisterReplyFault("*?I21DA20005", status).empty();
+    const bool statusInForm = cv::reply::RegisterReplyFault("*?I21DA20005", status).empty();
     FUZZ_CHECK(fields.garbled == !statusInForm);
     FUZZ_CHECK(fields.locked == (statusInForm && status[4] == '1'));
     if (fields.locked) {
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       FUZZ_CHECK(fields.snr + "|" + fields.qual == before);
     }
-    const bool captureInForm = !capture.empty() && cv::settings::RegisterReplyFault("*?I21DA30002", capture).empty();
+    const bool captureInForm = !capture.empty() && cv::reply::RegisterReplyFault("*?I21DA30002", capture).empty();
     FUZZ_CHECK(fields.captura == (captureInForm ? capture.substr(3, 4) : std::string()));
   }
   return 0;

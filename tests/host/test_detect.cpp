@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -236,6 +237,61 @@ TEST_F(DetectTest, AMeterThatStopsAnsweringAfterItsVersionIsToldAsGone) {
                   QStringList({r.told, "COM3(19200) -> Equipment not detected"}) + Absent(4, 12) +
                   QStringList{"No connected equipment has been found!"});
     EXPECT_EQ(w.equipment, nullptr);
+    sim.UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
+    sim.WaitTxIdle();
+  }
+}
+
+// The cable doubles a digit of the version ("*VE V22.10" for a meter at 2.10) or a letter of the
+// name: damaged once, the reply is asked again and the meter found as it is; damaged at every
+// answer, the reply is told with what came and the rate finds no meter (the line reads a control
+// byte as a blank, which no name ends with). A name the cable changes within its printable letters
+// is no model the configuration knows.
+TEST_F(DetectTest, AVersionOrNameTheCableDamagedIsAskedAgainOrTold) {
+  WriteFile("CvTools.cfg", kGoodConfig);
+  struct Row {
+    const char* query;
+    cvsim::Faults::Cable kind;
+    int byte;
+    int atLine;
+    QString told;  // empty: found
+  } rows[] = {
+      {"*?VE", cvsim::Faults::Cable::DoubleByte, 5, 1, ""},
+      {"*?NA", cvsim::Faults::Cable::DropByte, 3, 1, ""},
+      {"*?VE", cvsim::Faults::Cable::DoubleByte, 5, 0,
+       "The meter's version came garbled (\"*VE V22.10\"), asked 3 times: characters 4 to 10 unreadable ( V22.10)."},
+      {"*?VE", cvsim::Faults::Cable::DropByte, 6, 0,
+       "The meter's version came garbled (\"*VE V210\"), asked 3 times: characters 4 to 8 unreadable ( V210)."},
+      {"*?NA", cvsim::Faults::Cable::ChangeByte, 12, 0,
+       "The meter's name came garbled (\"*NA CORVANE  \"), asked 3 times: characters 4 to 13 unreadable ( CORVANE  )."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.query) + " " + std::to_string(r.byte) + " line " + std::to_string(r.atLine));
+    sim.UpdateFaults([&](cvsim::Faults& f) {
+      f = cvsim::Faults{};
+      f.cable = r.kind;
+      f.cablePrefix = r.query;
+      f.cableByte = r.byte;
+      f.cableAtLine = r.atLine;
+      f.cableWith = '\x7F';
+    });
+    sim.ClearTraffic();
+    TMainForm w;
+    w.DetectBtnClick();
+    const QStringList lines = Lines(w, "Searching equipment...");
+    if (r.told.isEmpty()) {
+      EXPECT_TRUE(lines.contains("COM3(19200) -> CORVANE3 v2.10")) << lines.join('\n').toStdString();
+      EXPECT_TRUE(lines.contains("CORVANE3 v2.10 ready in COM3 (19200)"));
+      EXPECT_NE(w.equipment, nullptr);
+    } else {
+      const QStringList expected = QStringList({"Searching equipment..."}) + Absent(1, 2) +
+                                   QStringList({r.told, "COM3(19200) -> Equipment not detected"}) + Absent(4, 12) +
+                                   QStringList{"No connected equipment has been found!"};
+      EXPECT_EQ(lines.join('\n').toStdString(), expected.join('\n').toStdString());
+      EXPECT_EQ(w.equipment, nullptr);
+      const std::vector<std::string> sent = sim.Lines();
+      EXPECT_EQ(std::count(sent.begin(), sent.end(), r.query), 3);
+    }
     sim.UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
     sim.WaitTxIdle();
   }

@@ -14,6 +14,7 @@
 #include "CsvTable.h"
 #include "LoggerCsv.h"
 #include "LoggerPrintMetrics.h"
+#include "LoggerMemoryForms.h"
 #include "LoggerRecords.h"
 #include "ByteFaults.h"
 #include "CsvReadBack.h"
@@ -188,8 +189,8 @@ TEST(LoggerDecoders, MemoryRepliesFillTheRecordTheirNumberNames) {
        Memory(0, "ZERO", 'T', 127.25f, 0, 0), {"Memory number out of range in SR answer: "}},
       {"number 64 fills memory 1", SrRecord("64", "BIG!", 'T', "0cfb", '0', '0'), false, 0,
        Memory(100, "BIG!", 'T', 127.25f, 0, 0), {"Memory number out of range in SR answer: "}},
-      {"37 characters change nothing", SrRecord("05", "ABCD", 'T', "0cfb", '1', '0').substr(0, 37), false, -1, {},
-       {"Longer SR answer expected from the equipment"}},
+      {"37 characters change nothing", SrRecord("05", "ABCD", 'T', "0cfb", '1', '0').substr(0, 37), false, -1, {}, {}},
+      {"a byte doubled changes nothing", "*SR08M008S02BB8400808000080000032017CDC85DC", false, -1, {}, {}},
   };
   for (const Row& r : rows) {
     MemoryTable table;
@@ -211,6 +212,21 @@ TEST(LoggerDecoders, MemoryRepliesFillTheRecordTheirNumberNames) {
       EXPECT_EQ(got.selected, i == r.slot ? false : true) << r.name << " record " << i;
     }
   }
+}
+
+// The "*?SR" record is the memory editor's: 42 characters, 38 for BER COFDM, its hexadecimal
+// fields in either case. A record the line lengthened or shortened is refused, never read shifted.
+TEST(LoggerDecoders, MemoryRecordsAreTakenOnlyInTheMetersForm) {
+  const std::string level = "*SR08M008S02b8400808000080000032017cdc85dc";
+  cvtest::ExpectLoggerMemoryRecordsTakenOnlyInForm(
+      Corvane3LoggerFamily(),
+      {level, "*SR08M008S02B8400808000080000032017CDC85DC", SrRecord("05", "ABCD", 'T', "0cfb", '1', '0'),
+       "*SR0aBERQS13bec00001034326b6c0a8c17cdc85dc", "*SR0bBERCT406cf0000000632032017cdc028f",
+       "*SR0cCNRFT006cf10000107030000032017cdc0d48"});
+  // The cable's doubled 13th character: the frequency would read 919.50 where the meter holds
+  // 913.00.
+  EXPECT_EQ(MemoryReplyFault("*SR08M008S02BB8400808000080000032017CDC85DC"), "43 characters where the meter writes 42");
+  EXPECT_EQ(MemoryReplyFault("*SR08M008S02b840080800008000003201#cdc85dc"), "LNB frequency unreadable (1#cdc)");
 }
 
 TEST(LoggerDecoders, StatusRepliesReadCharacterThree) {

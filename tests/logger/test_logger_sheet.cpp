@@ -167,7 +167,7 @@ TEST_F(LoggerSheet, PagingRules) {
 TEST_F(LoggerSheet, EquipmentTextTakesVersionAndSerial) {
   Profile([](cvsim::Corvane3Profile& p) {
     p.version = "v2.45";
-    p.On("*?I20A01000009", [](const std::string&) { return cvsim::Answer::Reply("*I2414243FF4445"); });
+    p.On("*?I20A01000009", [](const std::string&) { return cvsim::Answer::Reply("*I2414243FF4445464748"); });
   });
   sim->ClearTraffic();
   Open(2, 2);
@@ -176,8 +176,23 @@ TEST_F(LoggerSheet, EquipmentTextTakesVersionAndSerial) {
   std::vector<std::string> lines = sim->Lines();
   lines.erase(std::remove(lines.begin(), lines.end(), "*"), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{"*?VE", "*7205&", "*?I20A01000009"}));
+  // A register reply a byte short (the nine bytes asked for take 18 digits) or a version with a
+  // digit doubled is asked again, and left out when it stays so.
+  Profile([](cvsim::Corvane3Profile& p) {
+    p.On("*?I20A01000009", [](const std::string&) { return cvsim::Answer::Reply("*I2414243FF444546474"); });
+    p.version = "v22.45";
+  });
+  sim->ClearTraffic();
+  Open(2, 2);
+  EXPECT_EQ(sheet->findChild<QLabel*>("InfoEquipLabel")->text(), ". Serial: ");
+  lines = sim->Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?I20A01000009"), 3);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?VE"), 3);
   // From the simulator's register store, and with an instrument that does not answer.
-  Profile([](cvsim::Corvane3Profile& p) { p.Remove("*?I20A01000009"); });
+  Profile([](cvsim::Corvane3Profile& p) {
+    p.Remove("*?I20A01000009");
+    p.version = "v2.45";
+  });
   Open(2, 2);
   EXPECT_EQ(sheet->findChild<QLabel*>("InfoEquipLabel")->text(), " V2.45. Serial: CV3-0427");
   sim->SetFaults({.silent = true});

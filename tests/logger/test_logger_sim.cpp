@@ -19,6 +19,7 @@
 #include "FileSizeLimit.h"
 #include "HeldInput.h"
 #include "LinePull.h"
+#include "LoggerCableRows.h"
 #include "LoggerFixture.h"
 #include "LoggerUnderPress.h"
 #include "MeterWaitChecks.h"
@@ -310,13 +311,13 @@ TEST_F(LoggerSim, VersionDecidesTheTimeStamps) {
   EXPECT_EQ(Control<QListWidget>("TPCheckListBox")->count(), 99) << "the names received before stay";
 }
 
-// The memory replies' listed faults: a short one keeps the old record, one numbered 00 fills
-// memory 1's record; the loop goes on to memory 99 either way.
-TEST_F(LoggerSim, BadMemoryRepliesAreLoggedAndTheLoopGoesOn) {
+// A memory record numbered 00 is in the meter's form: it fills memory 1's record, its line is
+// logged and the loop goes on to memory 99. A short one is out of form: asked again, then told by
+// its memory, and nothing of the names is taken.
+TEST_F(LoggerSim, BadMemoryRepliesAreLoggedOrTold) {
   Click("ReceiveNamesBtn");
   const cv::logger::TLoggerMemory before3 = dlg->Logger().memories[2];
   Profile([](cvsim::Corvane3Profile& p) {
-    p.loggerSrOverride[3] = "*SR03SHRT";
     auto m = p.loggerMemories[3];
     m.name = "ZERO";
     p.loggerSrOverride[4] = cvsim::Corvane3Profile::LoggerRecord(0, m);
@@ -326,12 +327,32 @@ TEST_F(LoggerSim, BadMemoryRepliesAreLoggedAndTheLoopGoesOn) {
   Click("ReceiveNamesBtn");
   EXPECT_TRUE(dlg->Logger().namesReceived);
   EXPECT_EQ(Sent("*?DSM").size(), 99u);
-  EXPECT_TRUE(Log().contains("Longer SR answer expected from the equipment"));
   EXPECT_EQ(Log().filter("Memory number out of range in SR answer: ").size(), 1);
-  EXPECT_STREQ(dlg->Logger().memories[2].name, before3.name);
   EXPECT_STREQ(dlg->Logger().memories[0].name, "ZERO");
   EXPECT_TRUE(Control<QListWidget>("MemCheckListBox")->item(0)->text().startsWith("0 ZERO"));
   EXPECT_TRUE(prompter.shown.empty());
+
+  Profile([](cvsim::Corvane3Profile& p) {
+    p.loggerSrOverride.erase(4);
+    p.loggerSrOverride[3] = "*SR03SHRT";
+  });
+  sim->ClearTraffic();
+  Click("ReceiveNamesBtn");
+  EXPECT_FALSE(dlg->Logger().namesReceived);
+  EXPECT_EQ(Sent("*?SR03").size(), 3u);
+  EXPECT_EQ(Sent("*?DSM03").size(), 0u);
+  EXPECT_STREQ(dlg->Logger().memories[2].name, before3.name);
+  EXPECT_STREQ(dlg->Logger().memories[0].name, "ZERO") << "the failed read keeps what the person had";
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text.toStdString(),
+            "Communication error. Failed\nMemory 3 came garbled (9 characters where the meter writes 42).");
+}
+
+// The cable doubles, drops or changes a byte of memory 8's record (LoggerCableRows.h).
+TEST_F(LoggerSim, AMemoryRecordTheCableDamagedIsAskedAgainOrTold) {
+  cvtest::ExpectADamagedMemoryRecordAskedAgainOrTold(*this, host, [this] {
+    return std::make_unique<TDataLoggerDlg>(&host.form, equip.get());
+  }, 42);
 }
 
 TEST_F(LoggerSim, NothingWantedIsRefusedWithItsBox) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MemoryCableRows.h"
 #include "Simulator.h"
 #include "Text1252.h"
 
@@ -47,22 +48,8 @@ void ExpectCableFaultsNeverReachTheMeter(const CableRun& run, std::unique_ptr<R>
       if (l.rfind(run.sent, 0) == 0) out.push_back(l);
     return out;
   };
-  using Cable = cvsim::Faults::Cable;
   const std::string n = std::to_string(run.memory);
-  const std::string longer = std::to_string(run.length + 1) + " characters where the meter writes " +
-                             std::to_string(run.length);
-  const std::string shorter = std::to_string(run.length - 1) + " characters where the meter writes " +
-                              std::to_string(run.length);
-  const struct {
-    Cable kind;
-    int byte;
-    int atLine;  // 1: the first answer only; 0: every one
-    std::string fault;
-  } rows[] = {
-      {Cable::DoubleByte, 20, 1, longer},        {Cable::DropByte, 6, 1, shorter},
-      {Cable::ChangeByte, 12, 1, ""},            {Cable::DoubleByte, 20, 0, longer},
-      {Cable::DropByte, 30, 0, shorter},         {Cable::ChangeByte, 13, 0, "frequency unreadable"},
-  };
+  const std::vector<cvtest::MemoryCableRow> rows = cvtest::MemoryCableRows(run.length);
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(row.kind) << " at " << row.byte << " line " << row.atLine);
     run.fresh();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <memory>
 
 #include "CableFaults.h"
@@ -356,6 +355,52 @@ TEST_F(MemorySim, DataLoggerModeRefusesBothSends) {
   EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*?DA", "*?DA"}));
   EXPECT_TRUE(rig->Log().empty());
   EXPECT_EQ(rig->editor.buttons, Buttons(true));
+}
+
+// The cable garbles the echo of the data-logger state ("*DDA1" for "*DA1", "*A0" for "*DA0"):
+// damaged once, the state is asked again and read as the meter holds it; damaged at every answer,
+// the state is told with what came and nothing is sent to a meter that may be logging.
+TEST_F(MemorySim, ADataLoggerStateTheCableDamagedIsAskedAgainOrTold) {
+  const struct {
+    bool logging;
+    cvsim::Faults::Cable kind;
+    int atLine;
+    size_t records;   // sent
+    std::string box;  // empty: none
+  } rows[] = {
+      {true, cvsim::Faults::Cable::DoubleByte, 1, 0, "Equipment cannot be in Datalogger mode now"},
+      {false, cvsim::Faults::Cable::DropByte, 1, 99, ""},
+      {true, cvsim::Faults::Cable::DoubleByte, 0, 0,
+       "The meter's data-logger state came garbled (\"*DDA1\"), asked 3 times: \"D\" at character 3 where the meter "
+       "writes \"A\".\nNothing was sent."},
+      {false, cvsim::Faults::Cable::DropByte, 0, 0,
+       "The meter's data-logger state came garbled (\"*A0\"), asked 3 times: 3 characters where the meter writes 4."
+       "\nNothing was sent."},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.logging) + " " + std::to_string(r.atLine));
+    Profile([&](Corvane3Profile& p) { p.dataLogging = r.logging; });
+    LoadDefaults();
+    rig->prompter.shown.clear();
+    sim->ClearTraffic();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.cable = r.kind;
+      f.cablePrefix = "*?DA";
+      f.cableByte = 1;
+      f.cableAtLine = r.atLine;
+    });
+    rig->editor.SendBtnClick();
+    sim->SetFaults({});
+    const std::vector<std::string> lines = sim->Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?DA"), r.atLine == 1 ? 2 : 3);
+    EXPECT_EQ(RecordsSent().size(), r.records);
+    if (r.box.empty()) {
+      EXPECT_TRUE(rig->prompter.shown.empty());
+      continue;
+    }
+    ASSERT_EQ(rig->prompter.shown.size(), 1u);
+    EXPECT_EQ(rig->prompter.shown[0].text.toStdString(), r.box);
+  }
 }
 
 TEST_F(MemorySim, WidenedOrRefusedRecordsStopTheSend) {

@@ -160,13 +160,13 @@ TEST(RegisterReplyForm, EveryFormTheMeterWritesIsTakenAndAShortOrForeignOneRefus
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.query) + " " + r.reply);
-    EXPECT_EQ(cv::settings::RegisterReplyFault(r.query, r.reply).empty(), r.taken);
+    EXPECT_EQ(cv::reply::RegisterReplyFault(r.query, r.reply).empty(), r.taken);
   }
   // A byte dropped from a reply of the meter's own length is always seen; one doubled can only
   // be seen where it leaves a character that is no digit among those read.
   for (const cvtest::ByteFault& f : cvtest::ByteFaultsOf("*I20100"))
     if (f.what.find("dropped") != std::string::npos) {
-      EXPECT_FALSE(cv::settings::RegisterReplyFault("*?I20A0106A002", f.reply).empty()) << f.what;
+      EXPECT_FALSE(cv::reply::RegisterReplyFault("*?I20A0106A002", f.reply).empty()) << f.what;
     }
 }
 

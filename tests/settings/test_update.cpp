@@ -113,6 +113,42 @@ TEST_F(UpdateSim, UpdateRunSendsTheFileAndReadsTheNewVersion) {
   EXPECT_TRUE(prompter.shown.empty());
 }
 
+// The cable doubles a digit of the new version ("*VE V22.20" for a meter at 2.20): damaged once,
+// the version is asked again and told as the meter gives it; damaged at every answer, the log says
+// the version could not be read and what came, and names no new version.
+TEST_F(UpdateSim, ANewVersionTheCableDamagedIsAskedAgainOrTold) {
+  Write("upd.pro", "# new firmware\nSENDHEX fw.upd *HX\n");
+  Write("fw.upd", kUpdate);
+  Choose("upd.pro");
+  dlg->StartBtn->click();
+  ASSERT_EQ(Log().last(), "New version:  V2.20");
+  const size_t asked = Sent("*?VE").size();
+  for (int atLine : {static_cast<int>(asked), 0}) {
+    SCOPED_TRACE(atLine);
+    sim->ClearTraffic();
+    host.Clear();
+    dlg->LogZone->clear();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.cable = cvsim::Faults::Cable::DoubleByte;
+      f.cablePrefix = "*?VE";
+      f.cableByte = 5;
+      f.cableAtLine = atLine;
+    });
+    dlg->StartBtn->click();
+    sim->SetFaults({});
+    if (atLine) {
+      EXPECT_EQ(Sent("*?VE").size(), asked + 1);
+      EXPECT_EQ(Log().mid(Log().size() - 2), (QStringList{"Updating successful", "New version:  V2.20"}));
+      continue;
+    }
+    const QStringList tail{"Updating successful", "CvTools couldn't read new equipment version",
+                           "The meter's version came garbled (\"*VE V22.20\"), asked 3 times: characters 4 to 10 "
+                           "unreadable ( V22.20)."};
+    EXPECT_EQ(Log().mid(Log().size() - 3), tail) << Log().join('\n').toStdString();
+    EXPECT_EQ(Zone().mid(Zone().size() - 3), tail);
+  }
+}
+
 // Help pressed while the firmware is written (at every log line of the run, and held by the
 // window system past its last pass): Help is off for the run, so no page and no box about a
 // missing page opens then or after it, and the records go out as they would undisturbed.
@@ -336,8 +372,13 @@ TEST_F(UpdateSim, UnreadableVersionAfterASuccessfulRun) {
   Profile([](Corvane3Profile& p) { p.fixedReplies["*?VE"] = "*XE V9"; });
   Choose("upd.pro");
   dlg->StartBtn->click();
-  EXPECT_EQ(Log().back(), "CvTools couldn't read new equipment version");
-  EXPECT_EQ(Zone().back(), "CvTools couldn't read new equipment version");
+  // What came is told after it, in both logs.
+  for (const QStringList& log : {Log(), Zone()}) {
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log[log.size() - 2], "CvTools couldn't read new equipment version");
+    EXPECT_TRUE(log.back().startsWith("The meter's version came garbled (\"*XE V9\"), asked 3 times: "))
+        << log.back().toStdString();
+  }
 }
 
 TEST_F(UpdateSim, ScriptsThatAreNoUpdateScriptsAreRefusedWithABox) {

@@ -1,5 +1,7 @@
 // The host dialect's data-logger dumps DATAL3 and DATAL7 against the simulated logger, with both
 // pairs of separators, read back through the CSV viewer's table reader.
+#include <algorithm>
+
 #include "CsvTable.h"
 #include "CsvReadBack.h"
 #include "SaveLimits.h"
@@ -112,6 +114,39 @@ TEST_F(TermDataLog, BadRepliesStopTheDumpAndLeaveTheOldFile) {
     EXPECT_FALSE(RunScript("DATAL3 " + path + "\nSEND *AFTER\n"));
     EXPECT_EQ(Statements(Transcript("d.LOG")).back(), "( 1) DATAL3 <dir>/bad.csv -> ERROR");
     EXPECT_EQ(ReadFile(path), old);
+    term.reset();
+    sim.reset();
+  }
+}
+
+// The cable doubles a byte of memory 5's record: damaged once, DATAL3 asks again and writes the
+// whole dump; damaged at every answer, it stops with ERROR after three asks and the old file stays.
+TEST_F(TermDataLog, AMemoryRecordTheCableDamagedIsAskedAgainOrStopsTheDump) {
+  for (int atLine : {1, 0}) {
+    SCOPED_TRACE(atLine);
+    ASSERT_NO_FATAL_FAILURE(StartOn(Logger(false)));
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.cable = cvsim::Faults::Cable::DoubleByte;
+      f.cablePrefix = "*?SR05";
+      f.cableByte = 12;
+      f.cableAtLine = atLine;
+    });
+    const std::string path = home.Path("cable.csv");
+    WriteFile(path, "old");
+    term->listSeparator = ';';
+    term->decimalSeparator = ',';
+    const bool ran = RunScript("DATAL3 " + path + "\n");
+    const std::vector<std::string> lines = sim->Lines();
+    if (atLine == 1) {
+      EXPECT_TRUE(ran);
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?SR05"), 2);
+      ExpectGolden(ReadFile(path), "datal3_semicolon.csv");
+    } else {
+      EXPECT_FALSE(ran);
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?SR05"), 3);
+      EXPECT_EQ(Statements(Transcript("d.LOG")).back(), "( 1) DATAL3 <dir>/cable.csv -> ERROR");
+      EXPECT_EQ(ReadFile(path), "old");
+    }
     term.reset();
     sim.reset();
   }

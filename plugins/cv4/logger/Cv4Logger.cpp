@@ -1,6 +1,7 @@
 #include "Cv4Logger.h"
 
 #include "Cv3Equip.h"
+#include "Cv4MemoryCodec.h"
 #include "Datalogdlg.h"
 #include "LoggerRecords.h"
 
@@ -15,7 +16,9 @@ constexpr size_t kSerialReplyLength = 35;  // "*I2" and 16 bytes
 const cv::logger::TLoggerFamily& Cv4LoggerFamily() {
   static const cv::logger::TLoggerFamily family = [] {
     cv::logger::TLoggerFamily f = cv::logger::Corvane3LoggerFamily();
-    f.minMemoryReply = 43;
+    // The SR record of the memory editor, 43 characters: the logger asks "*?SR" whatever the
+    // firmware.
+    f.memoryForm = Cv4MemoryCodec::RulesOf(Cv4MemoryCodec::Form::SR);
     f.timeStampVersion = 0;
     f.identify = AskIdentification;
     f.identifyOnEveryPage = true;

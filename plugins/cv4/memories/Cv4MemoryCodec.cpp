@@ -15,17 +15,6 @@ namespace {
 
 namespace m4 = cv::msg::cv4mem;
 
-// The rules of a reply in `form`: the XSR's longer echo and its two sound digits.
-cv::mem::RecordRules FormRules(Cv4MemoryCodec::Form form, const Cv4RecordRules& family) {
-  cv::mem::RecordRules r = family;
-  const bool xsr = form == Cv4MemoryCodec::Form::XSR;
-  r.replyLength = Cv4MemoryCodec::LengthOf(form);
-  r.prefixShift = xsr ? 1 : 0;
-  r.settingShift = xsr ? 2 : 0;
-  r.twoDigitSound = xsr;
-  return r;
-}
-
 // The XSR form's two sound digits: '0'..'9' are 0..9, 'A' and on 10 and on. A code the two
 // digits cannot carry gives no digits, so that the record comes out short and is never sent.
 std::string SoundDigits(char sound) {
@@ -56,6 +45,17 @@ const char* const kLegend[] = {
 };
 
 }  // namespace
+
+// The XSR's longer echo and its two sound digits.
+cv::mem::RecordRules Cv4MemoryCodec::RulesOf(Form form, const Cv4RecordRules& family) {
+  cv::mem::RecordRules r = family;
+  const bool xsr = form == Form::XSR;
+  r.replyLength = LengthOf(form);
+  r.prefixShift = xsr ? 1 : 0;
+  r.settingShift = xsr ? 2 : 0;
+  r.twoDigitSound = xsr;
+  return r;
+}
 
 Cv4RecordRules::Cv4RecordRules() {
   ranges = &cv::kCorvane4Ranges;
@@ -147,7 +147,7 @@ std::string Cv4MemoryCodec::EncodeForm(Form form, MemoryRecord& record, const Cv
 
 DecodedMemory Cv4MemoryCodec::DecodeForm(Form form, const std::string& reply, MemoryRecord& record,
                                          const Cv4RecordRules& rules) {
-  return DecodeMemoryRecord(reply, record, FormRules(form, rules));
+  return DecodeMemoryRecord(reply, record, RulesOf(form, rules));
 }
 
 std::vector<std::string> Cv4MemoryCodec::ErrorLines(const MemErrors& errors, const MemoryRecord& record,

@@ -62,6 +62,9 @@ class Cv4MemoryCodec : public cv::mem::MemoryCodec {
   static std::string EncodeForm(Form form, MemoryRecord& record, const Cv4RecordRules& rules = {});
   static cv::mem::DecodedMemory DecodeForm(Form form, const std::string& reply, MemoryRecord& record,
                                            const Cv4RecordRules& rules = {});
+  // The record rules of a reply in `form` (the family's, with the form's layout): the memory
+  // editor's and the data logger's one check of a "*?SR" or "*?XSR" reply.
+  static cv::mem::RecordRules RulesOf(Form form, const Cv4RecordRules& rules = {});
   // The bad-field lines of this family, which a descendant re-values.
   static const cv::mem::ErrorLineIds& LineIds();
   const Cv4RecordRules& Rules() const { return rules; }

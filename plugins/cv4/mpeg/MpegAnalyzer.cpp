@@ -114,7 +114,7 @@ namespace {
 
 constexpr const char* kTableQuery = "*?I2148001";
 // The table register's reply, a one-byte register read: "*I2" and its two hexadecimal digits.
-std::string TableFault(const std::string& reply) { return cv::settings::RegisterReplyFault(kTableQuery, reply); }
+std::string TableFault(const std::string& reply) { return cv::reply::RegisterReplyFault(kTableQuery, reply); }
 // A test flag's reply: "*PT" and the four characters read; what follows them is the meter's.
 std::string FlagFault(const std::string& reply) { return cv::reply::LeadFault(reply, "*PT...."); }
 
@@ -199,7 +199,7 @@ void MpegAnalyzer::ReadDab(DabFields& fields) {
   // hexadecimal digits a byte.
   const auto read = [this](const std::string& query) {
     return cv::reply::AskInForm([&](std::string& line) { return link.Query(query, line); },
-                                [&](const std::string& line) { return cv::settings::RegisterReplyFault(query, line); });
+                                [&](const std::string& line) { return cv::reply::RegisterReplyFault(query, line); });
   };
   const cv::reply::FormedReply status = read("*?I21DA20005");
   fields.answered = status.answered;

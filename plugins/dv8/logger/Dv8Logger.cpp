@@ -1,6 +1,7 @@
 #include "Dv8Logger.h"
 
 #include "Datalogdlg.h"
+#include "Dv8MemoryCodec.h"
 #include "LoggerRecords.h"
 
 namespace cv::dv8 {
@@ -10,6 +11,8 @@ const cv::logger::TLoggerFamily& Dv8LoggerFamily() {
     cv::logger::TLoggerFamily f = cv::logger::Corvane3LoggerFamily();
     // The meter's sign character means nothing for a bit error ratio.
     f.berSignShown = false;
+    // The DV-800's "*?SR" record: its memory editor's, 42 characters, 38 for BER COFDM.
+    f.memoryForm = Dv8MemoryCodec::Rules();
     // The sheet names the meter as the CORVANE-4's does; its serial number lies where the
     // CORVANE-3's does (9 bytes at 0x1000).
     f.identify = [](cv::logger::LoggerMeter& meter) {

@@ -1,6 +1,8 @@
 #include "PlenLogger.h"
 
 #include "Cv4Logger.h"
+#include "Cv4MemoryCodec.h"
+#include "PlenMemoryCodec.h"
 #include "Datalogdlg.h"
 
 namespace cv::plenar {
@@ -18,6 +20,8 @@ const cv::logger::TLoggerFamily& PlenLoggerFamily() {
                   {"CSI COFDM", false, V::Whole, true}, {"MER COFDM", true, V::Tenths},
                   {"CBER COFDM", true, V::Ber},       {"SNR DAB", true, V::Tenths}};
     f.measureCodes = "0123456789ABCDEF";
+    // The CORVANE-4's SR record, its fields laid out by the family of this meter's measure.
+    f.memoryForm = cv::cv4::Cv4MemoryCodec::RulesOf(cv::cv4::Cv4MemoryCodec::Form::SR, RecordRules());
     return f;
   }();
   return family;

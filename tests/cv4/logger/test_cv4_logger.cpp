@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <cctype>
 #include <fstream>
 #include <regex>
 
@@ -26,6 +27,8 @@
 #include "Datalogsheetdlg.h"
 #include "FileSizeLimit.h"
 #include "HostForm.h"
+#include "LoggerCableRows.h"
+#include "LoggerMemoryForms.h"
 #include "LoggerRecords.h"
 #include "MeterWaitChecks.h"
 #include "Printers.h"
@@ -56,8 +59,18 @@ TEST(Cv4LoggerRecords, MemoryRecordsAndValues) {
     EXPECT_EQ(table[3].measure, 3);
     EXPECT_FALSE(cv::logger::ParseMemoryReply(record.substr(0, 42), table,
                                               [&](const std::string& l) { log.push_back(l); }, Cv4LoggerFamily()));
-    EXPECT_EQ(log, std::vector<std::string>{"Longer SR answer expected from the equipment"});
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(cv::logger::MemoryReplyFault(record.substr(0, 42), Cv4LoggerFamily()),
+              "42 characters where the meter writes 43");
   }
+  // The SR record of every measure (BER COFDM keeping its field, the spectral inversion last),
+  // both bands, hexadecimal digits in either case: taken; a byte more or less: refused.
+  std::vector<std::string> records;
+  for (int n = 1; n <= 8; ++n) records.push_back(Corvane4Profile::Cv4Record(n, Corvane4Profile::DefaultLoggerMemory(n)));
+  std::string upper = records[4];
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  records.push_back(upper);
+  cvtest::ExpectLoggerMemoryRecordsTakenOnlyInForm(Cv4LoggerFamily(), records);
   auto memory = [](int measure, int units) {
     TLoggerMemory m;
     m.measure = static_cast<uint8_t>(measure);
@@ -172,20 +185,35 @@ class Cv4Logger : public ::testing::Test, public Cv4Sim {
 using Cv4LoggerBothWays = BothWays<Cv4Logger>;
 INSTANTIATE_TEST_SUITE_P(Meters, Cv4LoggerBothWays, AnswerWays(), AnswerWayName);
 
-TEST_P(Cv4LoggerBothWays, NamesReadEveryTimeStampAndAShortRecordKeepsItsStatus) {
-  Profile([](Corvane4Profile& p) { p.shortReplyFor = 4; });
+TEST_P(Cv4LoggerBothWays, NamesReadEveryTimeStampAndAShortRecordIsTold) {
   Click("ReceiveNamesBtn");
   EXPECT_TRUE(dlg->Logger().namesReceived);
   EXPECT_TRUE(Sent("*?VE").empty()) << "time stamps are read whatever the firmware";
   EXPECT_EQ(Sent("*?TP").size(), 99u);
   EXPECT_EQ(Sent("*?SR").size(), 99u);
   EXPECT_EQ(Sent("*?DSM").size(), 99u);
-  EXPECT_EQ(host.Lines().count("Longer SR answer expected from the equipment"), 1);
-  EXPECT_TRUE(dlg->Logger().memories[3].selected) << "memory 4 still gets its status";
-  EXPECT_EQ(dlg->Logger().memories[3].number, 0) << "its record is not taken";
   EXPECT_EQ(dlg->Logger().testPoints[0].timeStamp, "10:01:05,03/04/05");
   EXPECT_EQ(dlg->Logger().testPoints[4].timeStamp, "10:05:05");
   EXPECT_EQ(dlg->Logger().testPoints[8].name, "TP9");
+
+  // A record of 42 characters is out of this meter's form: asked again, then told by its memory.
+  Profile([](Corvane4Profile& p) { p.shortReplyFor = 4; });
+  sim->ClearTraffic();
+  Click("ReceiveNamesBtn");
+  EXPECT_FALSE(dlg->Logger().namesReceived);
+  EXPECT_EQ(Sent("*?SR04").size(), 3u);
+  EXPECT_TRUE(Sent("*?DSM04").empty());
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text.toStdString(),
+            "Communication error. Failed\nMemory 4 came garbled (42 characters where the meter writes 43).");
+}
+
+// The cable doubles, drops or changes a byte of memory 8's record (LoggerCableRows.h).
+TEST_F(Cv4Logger, AMemoryRecordTheCableDamagedIsAskedAgainOrTold) {
+  cvtest::ExpectADamagedMemoryRecordAskedAgainOrTold(*this, host, [this] {
+    return std::unique_ptr<TDataLoggerDlg>(
+        static_cast<TDataLoggerDlg*>(cv::cv4::MakeDataLoggerDlg4(&host.form, equip.get()).release()));
+  }, 43);
 }
 
 TEST_F(Cv4Logger, SelectionMessagesReadNothing) {
@@ -452,6 +480,24 @@ TEST_F(Cv4Logger, IdentificationNameVersionAndSerial) {
   OpenSheet();
   EXPECT_EQ(Info(), "CORVANE-4 v2.00. Serial: ");
   sheet.reset();
+  Profile([](Corvane4Profile& p) { p.SetRegisterText(0x1F00, "CV4-0815", 16); });
+  // The cable doubles a digit of the serial's register: damaged once, asked again and shown as the
+  // meter holds it; damaged at every answer, left out rather than shown shifted.
+  for (int atLine : {1, 0}) {
+    SCOPED_TRACE(atLine);
+    sim->ClearTraffic();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.cable = cvsim::Faults::Cable::DoubleByte;
+      f.cablePrefix = "*?I20A01F00010";
+      f.cableByte = 6;
+      f.cableAtLine = atLine;
+    });
+    OpenSheet();
+    sim->SetFaults({});
+    EXPECT_EQ(Info(), atLine ? "CORVANE-4 v2.00. Serial: CV4-0815" : "CORVANE-4 v2.00. Serial: ");
+    EXPECT_EQ(Sent("*?I20A01F00010").size(), atLine ? 2u : 3u);
+    sheet.reset();
+  }
   // A silent meter: the sheet stays usable with the bare label.
   Profile([](Corvane4Profile& p) { p.refused = {"*?NA", "*?VE", "*?I20A0"}; });
   OpenSheet();

@@ -16,6 +16,8 @@
 #include "Dv8Logger.h"
 #include "Dv8Sim.h"
 #include "FamilySettingsSim.h"
+#include "LoggerCableRows.h"
+#include "LoggerMemoryForms.h"
 #include "LoggerRecords.h"
 #include "LoggerUnderPress.h"
 #include "OutsideTools.h"
@@ -216,6 +218,27 @@ class Dv8LoggerOnSlowLine : public Dv8Logger {
     });
   }
 };
+
+// The memory editor's record, every measure of the meter and BER COFDM's 38 characters: taken; a
+// byte more or less: refused. Through the logger, a damaged record of memory 8 is asked again or
+// told (LoggerCableRows.h).
+TEST(Dv8LoggerRecords, MemoryRecordsAreTakenOnlyInTheMetersForm) {
+  std::vector<std::string> records;
+  for (int n = 1; n <= 5; ++n) records.push_back(Dv8Profile::LoggerRecord(n, Dv8Profile::Dv8DefaultMemory(n)));
+  auto cofdm = Dv8Profile::Dv8DefaultMemory(6);
+  cofdm.measure = 6;
+  cofdm.units = 0;
+  records.push_back(Dv8Profile::LoggerRecord(6, cofdm));
+  ASSERT_EQ(records.back().size(), 38u);
+  cvtest::ExpectLoggerMemoryRecordsTakenOnlyInForm(Dv8LoggerFamily(), records);
+}
+
+TEST_F(Dv8Logger, AMemoryRecordTheCableDamagedIsAskedAgainOrTold) {
+  cvtest::ExpectADamagedMemoryRecordAskedAgainOrTold(*this, host, [this] {
+    return std::unique_ptr<TDataLoggerDlg>(
+        static_cast<TDataLoggerDlg*>(cv::dv8::MakeDataLoggerDlg8(&host.form, equip.get()).release()));
+  }, 42);
+}
 
 TEST_F(Dv8LoggerOnSlowLine, APressDuringReceiveNamesWaitsForTheMetersSilence) {
   ExpectPressesWaitForTheMetersSilence(cvtest::LoggerRead::Names);

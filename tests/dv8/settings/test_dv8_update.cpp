@@ -121,12 +121,16 @@ TEST_F(Dv8Update, RunSendsTheFileWritesTheTranscriptAndLogsTheNewVersion) {
   EXPECT_EQ(MeterVersion(), "2.60");
   EXPECT_FALSE(cvtest::FileBytes(start.Path("upd.LOG")).empty()) << "the transcript beside the script";
 
-  // A good run whose version reply does not begin "*VE": reported, and still no error.
+  // A good run whose version reply does not begin "*VE": reported with what came, and still no
+  // error.
   Profile([](Dv8Profile& p) { p.fixedReplies["*?VE"] = "*XE 2.60"; });
   host.Clear();
   dlg->StartBtn->click();
-  EXPECT_EQ(Tail(Log(), 2), (QStringList{"Updating successful", "CvTools couldn't read new equipment version"}));
-  EXPECT_EQ(Tail(Zone(), 1), QStringList{"CvTools couldn't read new equipment version"});
+  const QStringList unread{"Updating successful", "CvTools couldn't read new equipment version",
+                           "The meter's version came garbled (\"*XE 2.60\"), asked 3 times: \"*XE\" at character 1 "
+                           "where the meter writes \"*VE\"."};
+  EXPECT_EQ(Tail(Log(), 3), unread) << Log().join('\n').toStdString();
+  EXPECT_EQ(Tail(Zone(), 2), unread.mid(1));
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_TRUE(ButtonsEnabled());
 }

@@ -9,6 +9,9 @@
 
 #include "Datalogdlg.h"
 #include "FamilySettingsSim.h"
+#include "Cv4Logger.h"
+#include "LoggerCableRows.h"
+#include "LoggerMemoryForms.h"
 #include "LoggerRecords.h"
 #include "PlenEquip.h"
 #include "PlenLogger.h"
@@ -74,9 +77,28 @@ TEST(PlenLoggerRecords, TypeCharactersCodingsAndUnits) {
   }
   // The CORVANE-4's table is unchanged: its eighth type is unknown, its digits alone are read.
   cv::logger::MemoryTable table;
-  ASSERT_TRUE(cv::logger::ParseMemoryReply(Record('0', '8'), table, [](const std::string&) {}));
-  EXPECT_STREQ(cv::logger::MeasureName(table[0].measure), "???");
-  EXPECT_EQ(cv::logger::ParseDataReply(table[0], "*DL=+032", '.'), "     5.0");
+  ASSERT_TRUE(cv::logger::ParseMemoryReply(Record('0', '8'), table, [](const std::string&) {},
+                                           cv::cv4::Cv4LoggerFamily()));
+  EXPECT_STREQ(cv::logger::MeasureName(table[0].measure, cv::cv4::Cv4LoggerFamily()), "???");
+  EXPECT_EQ(cv::logger::ParseDataReply(table[0], "*DL=+032", '.', cv::cv4::Cv4LoggerFamily()), "     5.0");
+}
+
+// The CORVANE-4's SR record, its fields laid out by the family of the type character: every type
+// taken, a byte more or less refused.
+TEST(PlenLoggerRecords, MemoryRecordsAreTakenOnlyInTheMetersForm) {
+  std::vector<std::string> records;
+  for (char type : std::string("0123456789ABCDEF")) {
+    const bool ber = std::string("4568E9").find(type) != std::string::npos;
+    auto m = PlenarProfile::DefaultLoggerMemory(type == '4' || type == '9' ? 5 : 1);
+    m.measure = ber ? 4 : 0;
+    std::string r = PlenarProfile::Cv4Record(1, m);
+    r[22] = type;
+    records.push_back(r);
+  }
+  records.push_back(Record('1', 'C'));
+  cvtest::ExpectLoggerMemoryRecordsTakenOnlyInForm(PlenLoggerFamily(), records);
+  EXPECT_EQ(cv::logger::MemoryReplyFault(Record('1', 'C').substr(0, 42), PlenLoggerFamily()),
+            "42 characters where the meter writes 43");
 }
 
 // The title line's date and time masked.
@@ -104,6 +126,14 @@ class PlenLogger : public FamilySettingsSim<PlenarSim, cv::plenar::TCvPlenEquip>
 // Against both ways the meter answers ("*SM0" and "*ST0", or "*DS0").
 using PlenLoggerBothWays = BothWays<PlenLogger>;
 INSTANTIATE_TEST_SUITE_P(Meters, PlenLoggerBothWays, AnswerWays(), AnswerWayName);
+
+// The cable doubles, drops or changes a byte of memory 8's record (LoggerCableRows.h).
+TEST_F(PlenLogger, AMemoryRecordTheCableDamagedIsAskedAgainOrTold) {
+  cvtest::ExpectADamagedMemoryRecordAskedAgainOrTold(*this, host, [this] {
+    return std::unique_ptr<TDataLoggerDlg>(
+        static_cast<TDataLoggerDlg*>(cv::plenar::MakeDataLoggerDlgPlen(&host.form, equip.get()).release()));
+  }, 43);
+}
 
 // The meter's memories of every type at two test points, saved with either separator pair.
 TEST_P(PlenLoggerBothWays, EveryTypeInTheCsvFile) {
