@@ -13,12 +13,18 @@ using Traits = std::char_traits<char>;
 // counted and dropped.
 class Reader {
  public:
-  Reader(CsvTable& table, char separator, const CsvLimits& limits) : t_(table), sep_(separator), limits_(limits) {}
+  Reader(CsvTable& table, char separator, const CsvLimits& limits, const std::function<void()>& serve = {})
+      : t_(table), sep_(separator), limits_(limits), serve_(serve) {}
 
   void Run(std::streambuf& sb) {
     bool quoted = false;      // inside a quoted field, which a line break does not end
     bool fieldStart = false;  // nothing of the field read yet: a quote here opens it
+    size_t sinceServed = 0;
     for (int c = sb.sbumpc(); c != Traits::eof(); c = sb.sbumpc()) {
+      if (serve_ && ++sinceServed == kServeEvery) {
+        sinceServed = 0;
+        serve_();
+      }
       const char ch = Traits::to_char_type(c);
       if (quoted) {
         if (ch == '"') {
@@ -67,6 +73,7 @@ class Reader {
   }
 
  private:
+  static constexpr size_t kServeEvery = 64 * 1024;  // bytes read between two calls of serve_
   // Past this much text a cell's end would not fit the rows' offsets, whatever the budget says.
   static constexpr size_t kMostText = 0xF0000000u;
 
@@ -122,6 +129,7 @@ class Reader {
   CsvTable& t_;
   const char sep_;
   const CsvLimits& limits_;
+  const std::function<void()> serve_;
   bool rowHeld_ = false;    // the row being read is held, not only counted
   bool fieldHeld_ = false;  // the field being read is held
   bool inRow_ = false;
@@ -140,7 +148,8 @@ CsvTable ReadCsvTable(std::istream& in, char listSeparator, const CsvLimits& lim
   return t;
 }
 
-bool ReadCsvFile(const std::string& path, char listSeparator, CsvTable& out, const CsvLimits& limits) {
+bool ReadCsvFile(const std::string& path, char listSeparator, CsvTable& out, const CsvLimits& limits,
+                 const std::function<void()>& serve) {
   // Only a plain file ends: a device or a pipe chosen by name would be read for ever.
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
@@ -149,7 +158,7 @@ bool ReadCsvFile(const std::string& path, char listSeparator, CsvTable& out, con
   CsvTable t;
   // The cells' text is at most the file's, so it is made room for once.
   t.rows.Reserve(std::min(static_cast<size_t>(st.st_size), limits.maxHeldBytes));
-  Reader(t, listSeparator, limits).Run(*f.rdbuf());
+  Reader(t, listSeparator, limits, serve).Run(*f.rdbuf());
   out = std::move(t);
   return true;
 }

@@ -4,6 +4,7 @@
 // widgets here.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <istream>
 #include <string>
@@ -150,7 +151,9 @@ struct CsvTable {
 // quote cannot pull the rest of a large file into one cell. Past the limits the rest is counted
 // (fileRows, fileColumns), not held.
 CsvTable ReadCsvTable(std::istream& in, char listSeparator, const CsvLimits& limits = {});
-// Returns false when the path is no file that can be read (`out` is then untouched).
-bool ReadCsvFile(const std::string& path, char listSeparator, CsvTable& out, const CsvLimits& limits = {});
+// Returns false when the path is no file that can be read (`out` is then untouched). `serve`, when
+// given, is called after every 64 kB read, so that a window can paint during a large file.
+bool ReadCsvFile(const std::string& path, char listSeparator, CsvTable& out, const CsvLimits& limits = {},
+                 const std::function<void()>& serve = {});
 
 }  // namespace cv

@@ -20,6 +20,8 @@
 #include <utility>
 
 #include "AppServices.h"
+#include "BusyCursor.h"
+#include "ControlsOff.h"
 #include "CsvTable.h"
 #include "FileDialogs.h"
 #include "Format.h"
@@ -196,7 +198,16 @@ void TCSVViewer::ClearGrid() {
 
 void TCSVViewer::LoadFile(const QString& fileName) {
   cv::CsvTable table;
-  if (!cv::ReadCsvFile(fileName.toStdString(), listSeparator, table, limits)) {
+  bool read = false;
+  {
+    // A large file takes seconds to read: the windows paint meanwhile, and nothing the person
+    // presses acts, then or after.
+    const cv::BusyCursor cursor;
+    const cv::HeldInputIgnored held(this);
+    cv::PaintWindowsOnly();
+    read = cv::ReadCsvFile(fileName.toStdString(), listSeparator, table, limits, [] { cv::PaintWindowsOnly(); });
+  }
+  if (!read) {
     Log(cv::MsgQ(cv::msg::CsvCannotOpen) + fileName);
     return;
   }

@@ -444,10 +444,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // The close box does no more than Exit, which is off during a search: Stop ends the search.
   if (searchRunning_) {
-    // The detection loop still runs on this window's stack: stop it and close when it has ended.
-    stopRequested = true;
-    closeAfterSearch_ = true;
     event->ignore();
     return;
   }
@@ -623,25 +621,28 @@ void TMainForm::RegisterPdfAddOn() {
 }
 
 void TMainForm::EditButtonClick() {
-  // Reached during a search (its button and item are off), it waits for the search to end.
-  if (searchRunning_) return;
+  // One tool at a time: reached while another runs or during a search (its button and item are
+  // off), it does nothing.
+  if (ToolRunning() || searchRunning_) return;
   AddLog(cv::Msg(cv::msg::EditorOpened));
-  // The editor is made once at start-up; a main window started without it makes its own.
-  if (!ScratchPad) new TScratchPad(this);
-  ScratchPad->exec();
+  RunOneTool([this] {
+    // The editor is made once at start-up; a main window started without it makes its own.
+    if (!ScratchPad) new TScratchPad(this);
+    ScratchPad->exec();
+  });
   AddLog(cv::Msg(cv::msg::EditorClosedReady));
   QDir::setCurrent(QString::fromStdString(startDir));
   InstallAppHandlers();
 }
 
 void TMainForm::CSVButtonClick() {
-  if (searchRunning_) return;
+  if (ToolRunning() || searchRunning_) return;
   AddLog(cv::Msg(cv::msg::CsvViewerOpened));
-  {
+  RunOneTool([this] {
     TCSVViewer viewer(this);
     viewer.exec();
     AddLog(cv::Msg(cv::msg::CsvViewerClosedReady));
-  }
+  });
   QDir::setCurrent(QString::fromStdString(startDir));
 }
 
@@ -664,14 +665,16 @@ class MainTermOwner : public TermOwner {
 void TMainForm::TermButtonClick() {
   // The terminal opens the port a running tool or the search talks on.
   if (ToolRunning() || searchRunning_) return;
-  MainTermOwner owner(*this);
-  auto terminal = std::make_unique<TTerm>(owner);
-  hide();
-  terminal->Run();
-  AddLog(cv::Msg(cv::msg::TerminalClosedReady));
-  QDir::setCurrent(QString::fromStdString(startDir));
-  terminal.reset();
-  show();
+  RunOneTool([this] {
+    MainTermOwner owner(*this);
+    auto terminal = std::make_unique<TTerm>(owner);
+    hide();
+    terminal->Run();
+    AddLog(cv::Msg(cv::msg::TerminalClosedReady));
+    QDir::setCurrent(QString::fromStdString(startDir));
+    terminal.reset();
+    show();
+  });
 }
 
 // ============================================================================================

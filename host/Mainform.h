@@ -2,6 +2,7 @@
 // The main window of CvTools: the equipment box (Detect, Select), the eight tool buttons of the
 // loaded plug-in, the host's own tools, the log memo and its copy in CvTools.log.
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -119,9 +120,10 @@ class TMainForm : public QMainWindow {
   void DisableTools();
   // True while a detection's search loop runs (also after Stop, until the loop has ended).
   bool SearchRunning() const { return searchRunning_; }
-  // True while a plug-in's tool runs (its launcher has not returned): its code is on the stack,
-  // so nothing frees or reloads the library, and Detect, Select, the language items, Exit and the
-  // other tools are off until it has returned.
+  // True while a tool runs, the plug-in's (its launcher has not returned: its code is on the
+  // stack, so nothing frees or reloads the library) or the host's own (editor, CSV viewer,
+  // terminal): Detect, Select, the language items, Exit and every other tool are off and refuse
+  // until it has returned.
   bool ToolRunning() const { return toolRuns_ > 0; }
 
   // ---- Log ----------------------------------------------------------------------------------
@@ -191,10 +193,11 @@ class TMainForm : public QMainWindow {
   void ReleaseEquipment(bool logFreeing);
   // Runs a tool opened by its button or its menu item; the focus goes back as a lock gives it.
   void RunTool(int statusId, bool (TEquip::*launch)(), bool restoreStartDir);
+  // Runs one tool, the plug-in's or the host's own, with every other tool off and refusing.
+  void RunOneTool(const std::function<void()>& run);
 
   bool searchRunning_ = false;
   int toolRuns_ = 0;
-  bool closeAfterSearch_ = false;
   int loggedLines_ = 0;  // memo lines already copied to the log file
   std::string privateLog_;  // the log file's path when it went to the private folder
   int zoneLeftOut_ = 0;

@@ -32,7 +32,7 @@ namespace {
 constexpr const char* kConfigFileName = "CvTools.cfg";
 
 // The main window's controls and menu items off for a run; each gets back its own state after.
-// `runs` (when given) counts the runs of a plug-in's tool.
+// `runs` (when given) counts the runs of a tool, the plug-in's or the host's own.
 class ToolRunLock {
  public:
   ToolRunLock(int* runs, const std::vector<QWidget*>& widgets, const std::vector<QAction*>& actions)
@@ -233,11 +233,7 @@ void TMainForm::DetectBtnClick() {
   SelectBtn->setText(cv::MsgQ(msg::SelectCaption));
   detecting = false;
   // Told once the window is out of its search (Select no longer reads Stop).
-  if (!noMeterBox.empty() && !closeAfterSearch_) cv::ShowWarning(cv::MsgQ(msg::ConfigCaption), cv::From1252(noMeterBox));
-  if (closeAfterSearch_) {
-    closeAfterSearch_ = false;
-    close();
-  }
+  if (!noMeterBox.empty()) cv::ShowWarning(cv::MsgQ(msg::ConfigCaption), cv::From1252(noMeterBox));
 }
 
 void TMainForm::SelectBtnClick() {
@@ -353,21 +349,28 @@ void TMainForm::RunTool(int statusId, bool (TEquip::*launch)(), bool restoreStar
   // One tool at a time: a second one would share the port and the plug-in with the first.
   if (!equipment || ToolRunning() || searchRunning_) return;
   StatusLine->showMessage(cv::MsgQ(statusId));
-  const std::vector<QWidget*> locked{EditChBtn, EditMemBtn, DataLogBtn, SpectrumBtn, MonitorBtn, ConfigBtn,
-                                     UpdateBtn, IdentBtn, DetectBtn, SelectBtn, ExitButton, TermButton};
+  RunOneTool([this, launch] { (equipment->*launch)(); });
+  if (restoreStartDir) QDir::setCurrent(QString::fromLocal8Bit(startDir.c_str()));
+  StatusLine->clearMessage();
+}
+
+void TMainForm::RunOneTool(const std::function<void()>& run) {
+  const std::vector<QWidget*> locked{EditChBtn, EditMemBtn, DataLogBtn, SpectrumBtn, MonitorBtn, ConfigBtn, UpdateBtn,
+                                     IdentBtn,  DetectBtn,  SelectBtn,  ExitButton,  EditButton, CSVButton, TermButton};
   // The tool's button pressed (or the control the person was on) is off while the tool runs, so
   // the focus falls on the log zone; it goes back by the rule of every lock.
   cv::FocusBack focus(locked);
   DisableTools();
   {
-    const ToolRunLock running(&toolRuns_, {DetectBtn, SelectBtn, ExitButton, TermButton},
-                              {FileExitItem, FileTerminal, LanguageItems[0], LanguageItems[1], LanguageItems[2],
-                               LanguageItems[3], LanguageItems[4]});
+    // Every other tool, the host's own among them, stays shut while this one is open: a modal
+    // window does not hold back a screen reader's press, and two tools would share the port, the
+    // plug-in and this window's stack.
+    const ToolRunLock running(&toolRuns_, {DetectBtn, SelectBtn, ExitButton, EditButton, CSVButton, TermButton},
+                              {FileExitItem, FileEditor, FileCSV, FileTerminal, LanguageItems[0], LanguageItems[1],
+                               LanguageItems[2], LanguageItems[3], LanguageItems[4]});
     focus.Fell();
-    (equipment->*launch)();
+    run();
   }
-  if (restoreStartDir) QDir::setCurrent(QString::fromLocal8Bit(startDir.c_str()));
-  StatusLine->clearMessage();
   // The buttons are brought up to date now rather than at the next idle moment, so that the
   // tool's button is on to take the focus back.
   UpdateTools();

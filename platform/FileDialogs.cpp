@@ -1,16 +1,36 @@
 #include "FileDialogs.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QShortcut>
 #include <QVariant>
 
 namespace cv {
 
 namespace {
+
+// A dialog that opens or saves a file, or chooses a folder, removes and renames nothing: its Delete
+// key, its context menu's Delete and Rename and its in-place editing of a name are off (a storm of
+// keys, or one Delete and one "Yes", took whole folders). A folder made with New Folder is still
+// named in place. The model is left writable, so that New Folder works.
+void KeepFilesWhole(QFileDialog& dlg) {
+  for (QShortcut* key : dlg.findChildren<QShortcut*>())
+    if (key->key() == QKeySequence(QKeySequence::Delete)) key->setEnabled(false);
+  for (const char* name : {"qt_delete_action", "qt_rename_action"}) {
+    if (QAction* action = dlg.findChild<QAction*>(QString::fromLatin1(name))) {
+      QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+      action->setVisible(false);
+    }
+  }
+  for (QAbstractItemView* view : dlg.findChildren<QAbstractItemView*>())
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
 
 // A dialog of ours rather than the desktop's, so every tool shows the same one; its filters match
 // names without regard to case ("*.PRO" shows x.pro).
@@ -18,6 +38,7 @@ void Prepare(QFileDialog& dlg, const QString& dir) {
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setDirectory(dir.isEmpty() ? QDir::currentPath() : dir);
   dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
+  KeepFilesWhole(dlg);
 }
 
 // A dialog given no caption keeps Qt's own for its kind ("Open", "Save As", in the session's
@@ -146,7 +167,7 @@ QString RunSaveDialog(QWidget* parent, const QStringList& filters, const QString
   QFileDialog dlg(parent);
   dlg.setObjectName("SaveDlg");
   dlg.setAcceptMode(QFileDialog::AcceptSave);
-  dlg.setDirectory(QDir::currentPath());
+  Prepare(dlg, QDir::currentPath());
   dlg.setDefaultSuffix(suffix);
   dlg.setNameFilters(filters);
   dlg.setFileMode(QFileDialog::AnyFile);

@@ -13,9 +13,11 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "AppServices.h"
+#include "HeldInput.h"
 #include "CsvReadBack.h"
 #include "CsvTable.h"
 #include "Csvview.h"
@@ -179,6 +181,17 @@ class CsvViewerTest : public ::testing::Test {
     f.write(content);
     return f.fileName();
   }
+  // A table of numbered level rows, five values each, of about `size` bytes; its row count.
+  static int WriteLevelRows(const QString& file, long long size) {
+    int lines = 0;
+    std::ofstream out(file.toStdString(), std::ios::binary);
+    for (long long written = 0; written < size; ++lines) {
+      const std::string line = std::to_string(lines) + ",474.00,55.2,,-3.1\r\n";
+      out << line;
+      written += static_cast<long long>(line.size());
+    }
+    return lines;
+  }
   QStringList Log() const { return LogMemo->toPlainText().split('\n', Qt::SkipEmptyParts); }
   static QString Cell(TCSVViewer& v, int row, int col) { return v.CellText(row, col); }
   static int Rows(TCSVViewer& v) { return v.StringGrid->model()->rowCount(); }
@@ -274,22 +287,53 @@ TEST_F(CsvViewerTest, MissingFileOnlyLogsAndKeepsTheGrid) {
 
 // A 5 MB table of a long logging run is shown whole, with nothing to say.
 TEST_F(CsvViewerTest, AFiveMegabyteTableIsShownWhole) {
-  QString file = dir.filePath("big.csv");
-  int lines = 0;
-  {
-    std::ofstream out(file.toStdString(), std::ios::binary);
-    for (long long written = 0; written < 5LL * 1024 * 1024; ++lines) {
-      const std::string line = std::to_string(lines) + ",474.00,55.2,,-3.1\r\n";
-      out << line;
-      written += static_cast<long long>(line.size());
-    }
-  }
+  const QString file = dir.filePath("big.csv");
+  const int lines = WriteLevelRows(file, 5LL * 1024 * 1024);
   TCSVViewer v(&mainForm);
   v.LoadFile(file);
   EXPECT_EQ(Rows(v), lines);
   EXPECT_EQ(Columns(v), 5);
   EXPECT_EQ(Cell(v, lines - 1, 0), QString::number(lines - 1));
   EXPECT_EQ(Cell(v, lines - 1, 4), "-3.1");
+  EXPECT_EQ(Log(), QStringList{file + " opened"});
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+// A large file takes seconds to read: the window is served all through the read (events are
+// delivered, so it paints), and what the person presses meanwhile (Close, Open, Esc, the close
+// box) acts neither then nor after.
+TEST_F(CsvViewerTest, TheWindowIsServedDuringALargeReadAndNothingPressedActs) {
+  const QString file = dir.filePath("large.csv");
+  const int lines = WriteLevelRows(file, 4LL * 1024 * 1024);
+  TCSVViewer v(&mainForm);
+  v.show();
+  cvtest::DrainEvents();
+  // A beat posted to itself again each time it is delivered: it counts the passes served.
+  struct Beat : QObject {
+    int served = 0;
+    std::function<void()> first;
+    bool event(QEvent* e) override {
+      if (e->type() != QEvent::User) return QObject::event(e);
+      if (++served == 1 && first) first();
+      QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+      return true;
+    }
+  } beat;
+  beat.first = [&v] {
+    cvtest::QueueClick(v.CloseBtn);
+    cvtest::QueueClick(v.OpenBtn);
+    cvtest::QueueKey(&v, Qt::Key_Escape);
+    cvtest::QueueCloseRequest(&v);
+  };
+  QCoreApplication::postEvent(&beat, new QEvent(QEvent::User));
+  v.LoadFile(file);
+  const int servedInLoad = beat.served;
+  beat.first = nullptr;
+  cvtest::DrainEvents();
+  // 4 MB read in 64 kB steps: about sixty serves; one before the read would give one or two.
+  EXPECT_GE(servedInLoad, 30);
+  EXPECT_TRUE(v.isVisible()) << "a press held during the read closed the viewer";
+  EXPECT_EQ(Rows(v), lines);
   EXPECT_EQ(Log(), QStringList{file + " opened"});
   EXPECT_TRUE(prompter.shown.empty());
 }

@@ -554,16 +554,25 @@ TEST_F(DetectTest, ADeviceThatKeepsTalkingIsToldAsNoMeter) {
   EXPECT_EQ(w.equipment, nullptr);
 }
 
-TEST_F(DetectTest, ExitDuringDetectionWaitsForItToEnd) {
+// Exit is off during a search, and its close box and a call of Exit do no more: the search runs
+// on to its end and the program stays, its session not closed.
+TEST_F(DetectTest, TheCloseBoxDuringDetectionDoesNoMoreThanExit) {
   WriteFile("CvTools.cfg", kGoodConfig);
   TMainForm w;
   w.show();
-  QTimer::singleShot(0, &w, [&] { w.FileExit(); });
+  bool exitOn = true;
+  QTimer::singleShot(0, &w, [&] {
+    exitOn = w.ExitButton->isEnabled() || w.FileExitItem->isEnabled();
+    cvtest::QueueCloseRequest(&w);
+    w.FileExit();
+  });
   w.DetectBtnClick();
-  EXPECT_FALSE(w.isVisible());
-  QStringList lines = Lines(w);
-  EXPECT_EQ(lines.last(), "CvTools session properly closed.");
-  EXPECT_GT(lines.indexOf("No connected equipment has been found!"), 0);
+  cvtest::DrainEvents();
+  EXPECT_FALSE(exitOn);
+  EXPECT_TRUE(w.isVisible());
+  const QStringList lines = Lines(w);
+  EXPECT_FALSE(lines.contains("CvTools session properly closed."));
+  EXPECT_TRUE(w.ExitButton->isEnabled() && w.DetectBtn->isEnabled());
 }
 
 TEST_F(DetectTest, ABusyPortSaysWhyBesideTheUsualLine) {

@@ -3,15 +3,21 @@
 // window (Detect, Select, a language item, Exit, another tool), and the program does not end under it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AppServices.h"
+#include "ConsoleWindow.h"
 #include "HeldInput.h"
 #include "MainWindowOnCom3.h"
 #include "Mainform.h"
@@ -110,3 +116,171 @@ TEST_F(ToolRun, NothingFreesOrReloadsThePluginUnderARunningTool) {
 }
 
 }  // namespace
+
+// One tool at a time. While a tool is open (the editor, the CSV viewer, the terminal or one of the
+// plug-in's), every other tool's button and menu item is off, and each refuses whatever reaches
+// it: the accessible press a screen reader gives (a modal window does not hold it back) and a call
+// of its handler. Nothing opens inside the open tool, and it closes with one closing line.
+namespace {
+struct Opener {
+  const char* name;
+  std::function<void(TMainForm&)> open;
+};
+
+// The open tool's window: the modal dialog, or the terminal's console.
+QWidget* OpenToolWindow() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (qobject_cast<cv::ConsoleWindow*>(top) && top->isVisible()) return top;
+  return nullptr;
+}
+
+void PressAccessibly(QObject* control) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+  ASSERT_NE(iface, nullptr);
+  ASSERT_NE(iface->actionInterface(), nullptr);
+  iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// A menu item pressed through its menu's accessible tree, as a screen reader reaches it.
+void PressItemAccessibly(QAction* item) {
+  for (QObject* holder : item->associatedObjects()) {
+    auto* menu = qobject_cast<QMenu*>(holder);
+    if (!menu) continue;
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(tree, nullptr);
+    for (int i = 0; i < tree->childCount(); ++i) {
+      QAccessibleInterface* child = tree->child(i);
+      if (child && child->object() == item && child->actionInterface()) {
+        child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        return;
+      }
+    }
+  }
+  ADD_FAILURE() << item->text().toStdString() << " is in no menu's accessible tree";
+}
+}  // namespace
+
+TEST_F(ToolRun, WhileOneToolIsOpenNoOtherOpensByAnyMeans) {
+  QAccessible::setActive(true);
+  const std::vector<Opener> tools{
+      {"editor", [](TMainForm& f) { f.EditButtonClick(); }},
+      {"CSV viewer", [](TMainForm& f) { f.CSVButtonClick(); }},
+      {"terminal", [](TMainForm& f) { f.TermButtonClick(); }},
+      {"channel plan editor", [](TMainForm& f) { f.EditChBtnClick(); }},
+  };
+  // Shown as found, so the terminal opens the meter's port and waits on it.
+  w->found = true;
+  for (const Opener& tool : tools) {
+    SCOPED_TRACE(tool.name);
+    const int linesBefore = static_cast<int>(LogLines(*w).size());
+    bool tried = false;
+    QStringList openedInside;
+    std::vector<std::string> onControls;
+    QTimer::singleShot(300, w.get(), [&] {
+      QWidget* open = OpenToolWindow();
+      ASSERT_NE(open, nullptr) << "the tool did not open";
+      tried = true;
+      // A window opened past a refusal is closed again, so that a fault shows as a failure.
+      auto* sweeper = new QTimer(open);
+      QObject::connect(sweeper, &QTimer::timeout, open, [open, &openedInside] {
+        QWidget* now = OpenToolWindow();
+        if (now && now != open) {
+          openedInside << now->objectName();
+          now->close();
+        }
+      });
+      sweeper->start(20);
+      for (QToolButton* b : {w->EditButton, w->CSVButton, w->TermButton})
+        if (b->isEnabled()) onControls.push_back(b->objectName().toStdString());
+      for (QPushButton* b : {w->EditChBtn, w->EditMemBtn, w->DataLogBtn, w->MonitorBtn, w->SpectrumBtn, w->ConfigBtn,
+                             w->UpdateBtn, w->DetectBtn, w->SelectBtn})
+        if (b->isEnabled()) onControls.push_back(b->objectName().toStdString());
+      for (QAction* a : {w->FileEditor, w->FileCSV, w->FileTerminal, w->EditChMenu, w->EditMemMenu, w->DataLogMenu,
+                         w->MonitorMenu, w->SpectrumMenu, w->ConfigMenu, w->UpdateMenu, w->FileExitItem})
+        if (a->isEnabled()) onControls.push_back(a->text().toStdString());
+      for (QObject* control : std::vector<QObject*>{w->EditButton, w->CSVButton, w->TermButton, w->EditChBtn,
+                                                    w->SpectrumBtn, w->DataLogBtn})
+        PressAccessibly(control);
+      for (QAction* item : {w->FileEditor, w->FileCSV, w->FileTerminal, w->EditChMenu, w->SpectrumMenu})
+        PressItemAccessibly(item);
+      w->EditButtonClick();
+      w->CSVButtonClick();
+      w->TermButtonClick();
+      w->EditChBtnClick();
+      w->SpectrumBtnClick();
+      w->DataLogBtnClick();
+      cvtest::DrainEvents();
+      sweeper->stop();
+      // The open tool closes as the person closes it.
+      open->close();
+    });
+    tool.open(*w);
+    ASSERT_TRUE(tried);
+    EXPECT_TRUE(onControls.empty()) << "on while a tool was open: " << testing::PrintToString(onControls);
+    EXPECT_TRUE(openedInside.empty()) << openedInside.join(", ").toStdString();
+    const QStringList lines = LogLines(*w).mid(linesBefore);
+    for (const char* opening : {"Editor opened", "CSV Viewer opened", "Executing from Terminal"})
+      EXPECT_LE(lines.count(opening), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter("closed. Ready").size(), 1)
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(w->isVisible());
+    // Back after the tool: every tool is on again.
+    w->UpdateTools();
+    EXPECT_TRUE(w->EditButton->isEnabled() && w->CSVButton->isEnabled() && w->TermButton->isEnabled() &&
+                w->FileEditor->isEnabled() && w->EditChBtn->isEnabled() && w->ExitButton->isEnabled());
+  }
+}
+
+// A screen reader reads the whole accessible tree, over and over, while the host's tools open and
+// close and while the terminal waits on its port (where it also presses the editor and the CSV
+// viewer, which refuse): every interface it reaches answers for a window that still lives.
+TEST_F(ToolRun, TheAccessibleTreeIsReadWhileHostToolsOpenAndCloseAndTheTerminalWaits) {
+  QAccessible::setActive(true);
+  w->found = true;
+  int reads = 0;
+  std::function<void(QAccessibleInterface*, int)> walk = [&walk](QAccessibleInterface* i, int depth) {
+    if (!i || !i->isValid() || depth > 40) return;
+    (void)i->text(QAccessible::Name);
+    (void)i->state();
+    if (QAccessibleInterface* parent = i->parent()) (void)parent->role();
+    (void)i->focusChild();
+    const int count = i->childCount();
+    for (int c = 0; c < count && c < 300; ++c) walk(i->child(c), depth + 1);
+  };
+  QTimer reader;
+  QObject::connect(&reader, &QTimer::timeout, [&] {
+    ++reads;
+    walk(QAccessible::queryAccessibleInterface(qApp), 0);
+    for (QWidget* widget : QApplication::allWidgets())
+      if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(widget)) walk(i, 38);
+  });
+  reader.start(15);
+  const auto closeSoon = [](int ms) {
+    QTimer::singleShot(ms, qApp, [] {
+      if (QWidget* open = OpenToolWindow()) open->close();
+    });
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    closeSoon(150);
+    w->EditButtonClick();
+    closeSoon(150);
+    w->CSVButtonClick();
+    QTimer::singleShot(100, qApp, [&] {
+      PressAccessibly(w->EditButton);
+      PressAccessibly(w->CSVButton);
+      w->EditButtonClick();
+      w->CSVButtonClick();
+    });
+    closeSoon(250);
+    w->TermButtonClick();
+    EXPECT_TRUE(w->isVisible());
+  }
+  reader.stop();
+  EXPECT_GE(reads, 30);
+  const QStringList log = LogLines(*w);
+  EXPECT_EQ(log.count("Editor opened"), 3);
+  EXPECT_EQ(log.count("CSV Viewer opened"), 3);
+  EXPECT_EQ(log.count("Terminal closed. Ready"), 3) << log.join('\n').toStdString();
+}

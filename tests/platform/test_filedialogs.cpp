@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSortFilterProxyModel>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "FileDialogs.h"
 #include "ModalHelper.h"
@@ -129,6 +135,80 @@ TEST(FileDialogs, RealSaveDialogAddsDefaultExtension) {
   QString chosen = cv::SaveFileDialog(nullptr, r);
   EXPECT_EQ(chosen, QDir(start.filePath("out")).filePath("plans.PRO"));
   EXPECT_EQ(QDir::currentPath(), QDir(start.filePath("out")).canonicalPath());
+}
+
+// A dialog that opens or saves a file, or chooses a folder, removes and renames nothing: Delete on
+// a file or a folder, the context menu's Delete and Rename (reached as a screen reader or a storm
+// of keys would), each answered "Yes", and F2 on a name leave everything where it was. New Folder
+// still makes a folder.
+TEST(FileDialogs, NoDialogDeletesOrRenamesAFileOrAFolder) {
+  using Run = std::function<void(const QString& dir)>;
+  const struct Kind {
+    const char* name;
+    Run run;
+  } kinds[] = {
+      {"open", [](const QString& dir) { cv::FileDialogRequest r; r.initialDir = dir; cv::OpenFileDialog(nullptr, r); }},
+      {"save", [](const QString& dir) { cv::FileDialogRequest r; r.initialDir = dir; cv::SaveFileDialog(nullptr, r); }},
+      {"folder", [](const QString& dir) { cv::FolderDialog(nullptr, "Folder", dir); }},
+      {"save as", [](const QString& dir) { QDir::setCurrent(dir); cv::RunSaveDialog(nullptr, {"All (*)"}, "txt"); }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    StartDir start;
+    Touch(start.filePath("victim.txt"));
+    QDir(start.path()).mkdir("folder");
+    Touch(start.filePath("folder/inside.txt"));
+    bool madeFolder = false;
+    int asked = 0;
+    cvtest::WhenModal<QFileDialog>([&](QFileDialog* d) {
+      // Every question the dialog asks is answered "Yes".
+      auto* yes = new QTimer(d);
+      QObject::connect(yes, &QTimer::timeout, d, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          ++asked;
+          if (QAbstractButton* b = box->button(QMessageBox::Yes)) b->click();
+          else box->accept();
+        }
+      });
+      yes->start(10);
+      auto* view = d->findChild<QAbstractItemView*>("listView");
+      ASSERT_NE(view, nullptr);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }, 3000));
+      QTest::qWait(100);
+      for (const QString& target : {QString("victim.txt"), QString("folder")}) {
+        for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i) {
+          const QModelIndex index = view->model()->index(i, 0, view->rootIndex());
+          if (index.data().toString() == target) view->setCurrentIndex(index);
+        }
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Delete);
+        QTest::qWait(50);
+        QTest::keyClick(view, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        EXPECT_FALSE(editor && view->isAncestorOf(editor)) << "a name is edited in place";
+        for (const char* name : {"qt_delete_action", "qt_rename_action"})
+          if (QAction* a = d->findChild<QAction*>(QString::fromLatin1(name))) {
+            a->setEnabled(true);
+            a->trigger();
+          }
+        QTest::qWait(50);
+      }
+      if (auto* make = d->findChild<QAbstractButton*>("newFolderButton")) {
+        madeFolder = make->isEnabled();
+        if (madeFolder) make->click();
+      }
+      QTest::qWait(50);
+      d->reject();
+    });
+    kind.run(start.path());
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(QFile::exists(start.filePath("victim.txt")));
+    EXPECT_TRUE(QFile::exists(start.filePath("folder/inside.txt")));
+    if (QString(kind.name) != "open") {
+      EXPECT_TRUE(madeFolder) << "New Folder is off";
+      EXPECT_EQ(QDir(start.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2) << "no new folder made";
+    }
+  }
 }
 
 }  // namespace

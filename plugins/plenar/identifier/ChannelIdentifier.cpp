@@ -88,7 +88,8 @@ IdentLink EquipIdentLink(TCvPlenEquip* equipment) {
 
 ChannelIdentifier::ChannelIdentifier(IdentLink link, cv::Clock& clock, IdentView* view)
     : link(std::move(link)), clock(clock), view(view ? view : &noView) {
-  pump = [&clock] { clock.PumpEvents(0); };
+  // Without its form there is no seam: the window paints, and the person's input waits.
+  pump = [&clock] { clock.PumpEvents(0, false); };
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -102,8 +102,13 @@ TIdentifierForm::TIdentifierForm(QWidget* owner, TCvPlenEquip* equipment) : QDia
   connect(TimerToStart, &QTimer::timeout, this, &TIdentifierForm::StartIdentificationByTimer);
   // A pass under way winds down before the form ends.
   cv::ExitThrough(*this, *CloseBtn);
-  // A pass a silent meter keeps waiting is given up by Close, Esc or the close box.
-  cv::WaitOnMeter(*this, *CloseBtn, *equipment);
+  // A pass a silent meter keeps waiting is given up by Close, Esc or the close box. Its polls let
+  // the window paint through the same seam as its waits: Abort acts there, nothing else does.
+  cv::MeterWaitOptions waits;
+  waits.stop = AbortBtn;
+  waits.stops = [this] { return ident && ident->busy; };
+  cv::WaitOnMeter(*this, *CloseBtn, *equipment, waits);
+  ident->pump = [equipment] { cv::ServeWindow(*equipment); };
   TimerToStart->start();
 }
 

@@ -3,6 +3,8 @@
 // Loop), then the form's save and close.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -235,6 +238,45 @@ TEST_F(IdentifierSim, AbortDuringAPollSkipsTheRestButRestoresSystemAndSound) {
   EXPECT_EQ(Lines(rds + 1, rds + 3), (Lines{"*SO03", "*SY000"}));
   EXPECT_FALSE(ident->loop);
   EXPECT_FALSE(ident->TimerEnabled());
+}
+
+// The form's pass lets its window paint through the seam every tool's waits go through: Abort,
+// clicked as the window system gives it while teletext is analysed, acts there (the rest is
+// skipped, the teletext mode put back), and what else was pressed meanwhile (Identify, Save, the
+// close box) acts neither then nor after.
+TEST_F(IdentifierSim, ThePassServesItsWindowThroughTheSeamWhereAbortAloneActs) {
+  using namespace cvtest;
+  ASSERT_NO_FATAL_FAILURE(Start("analog"));
+  cv::plenar::TIdentifierForm form(&host.form, equip.get());
+  form.show();
+  form.activateWindow();
+  DrainEvents();
+  cv::RecordingFileChooser chooser;
+  std::atomic<bool> pressed{false};
+  sim->OnLine([&](const std::string& line) {
+    if (line != "*TX064" || pressed.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        &form,
+        [&form] {
+          QueueClick(form.IdentifyBtn);
+          QueueClick(form.SaveBtn);
+          QueueCloseRequest(&form);
+          QueueClick(form.AbortBtn);
+        },
+        Qt::QueuedConnection);
+  });
+  form.IdentifyBtn->click();
+  sim->OnLine({});
+  DrainEvents();
+  ASSERT_TRUE(pressed);
+  EXPECT_TRUE(form.Identifier().aborted) << "Abort did not act during the pass";
+  const Lines& lines = form.Identifier().lines;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "The identification has started."), 1);
+  EXPECT_EQ(lines.back(), "This identification has finished.");
+  EXPECT_EQ(Sent("*TX000"), 1u) << "the teletext mode was not put back";
+  EXPECT_TRUE(chooser.saves.empty()) << "Save acted";
+  EXPECT_TRUE(form.isVisible()) << "the close box acted";
+  EXPECT_FALSE(form.Identifier().busy);
 }
 
 // Identify as the window system delivers it during a pass (a click or Enter posted to the form,
