@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,99 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
     EXPECT_EQ(Button("StartBtn")->text(), "Start");
     ExpectLog({"Taking snap 1/1", "Snap stopped by user"});
     EXPECT_FALSE(this->port.GivenUp());
+  }
+
+  // A fresh dialog set for a series of `snapshots` sweeps one time step (one second) apart.
+  void FreshSeries(int snapshots) {
+    ASSERT_NO_FATAL_FAILURE(Fresh());
+    this->Type("SnapsEdit", std::to_string(snapshots).c_str());
+    this->Type("TimeStepEdit", "1");
+    ASSERT_EQ(this->dlg->Sweep().snapshots, snapshots);
+    ASSERT_EQ(this->dlg->Sweep().timeStep, 1);
+  }
+  // The points one sweep of the range takes.
+  int PointsOfTheSweep() {
+    const TSpectrumSweep& s = this->dlg->Sweep();
+    return static_cast<int>(std::trunc((s.finalFreq - s.initialFreq) / s.stepFreq + 1.5));
+  }
+  // Runs the event loop until the series is in the pause after its first snapshot.
+  void RunToThePause() {
+    TSpectrumSweep& sweep = this->dlg->Sweep();
+    RunUntil([&] { return sweep.running && !sweep.busy && sweep.snapNo == 2; });
+    ASSERT_TRUE(sweep.running && !sweep.busy && sweep.snapNo == 2) << this->host.Lines().join('\n').toStdString();
+  }
+  // Runs the event loop for `ms` milliseconds.
+  void RunFor(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  // Esc, the close box and a click on the greyed Close in the pause between two timed snapshots,
+  // where the dialog's own event loop and its snapshot timer run: the series holds Close off there
+  // as during its sweeps, so they do nothing, and it goes on to its end with the dialog and its
+  // traces. They are pressed as the meter takes the first snapshot's last level query (so they
+  // meet the window as its last answer comes and the sweep ends) and again, one by one, in the pause.
+  void ExpectLeavingInThePauseBetweenSnapshotsActsNot() {
+    ASSERT_NO_FATAL_FAILURE(FreshSeries(2));
+    TSpectrumSweep& sweep = this->dlg->Sweep();
+    QPushButton* close = Button("CloseBtn");
+    const int points = PointsOfTheSweep();
+    this->sim->ClearTraffic();
+    cvtest::PressAtLine atLastAnswer(*this->sim, *this->dlg, *close,
+                                     std::vector<cvtest::Leave>(std::begin(cvtest::kLeaves), std::end(cvtest::kLeaves)),
+                                     "*?LV", points);
+    cvtest::QueueClick(Button("StartBtn"));
+    ASSERT_NO_FATAL_FAILURE(RunToThePause());
+    EXPECT_TRUE(atLastAnswer.pressed) << "the meter never took the first snapshot's last level query";
+    for (const cvtest::Leave way : cvtest::kLeaves) {
+      SCOPED_TRACE(cvtest::LeaveName(way));
+      EXPECT_FALSE(close->isEnabled());
+      cvtest::QueueLeave(*this->dlg, *close, way);
+      RunFor(150);
+      EXPECT_TRUE(this->dlg->isVisible()) << "the series and its trace were closed";
+      EXPECT_TRUE(sweep.running) << "the series was stopped";
+      EXPECT_FALSE(this->host.Lines().contains("Snap stopped by user"));
+    }
+    RunUntil([&] { return this->host.Lines().contains("Snaps finished"); });
+    ExpectLog({"Taking snap 1/2", "Taking snap 2/2", "Snaps finished"});
+    EXPECT_TRUE(this->dlg->isVisible());
+    EXPECT_EQ(sweep.state, 1);
+    EXPECT_EQ(this->Tunings().size(), static_cast<size_t>(2 * points));
+    EXPECT_EQ(sweep.levels.size(), 2u);
+    EXPECT_EQ(sweep.pointIndex, points);
+    EXPECT_FALSE(this->port.GivenUp());
+    EXPECT_TRUE(this->boxes.empty());
+  }
+
+  // Stop in the pause between two timed snapshots ends the series there: no snapshot follows, the
+  // dialog stays with the trace and the levels taken, and Close (Esc too) is on again.
+  void ExpectStopInThePauseBetweenSnapshotsEndsTheSeries() {
+    ASSERT_NO_FATAL_FAILURE(FreshSeries(3));
+    TSpectrumSweep& sweep = this->dlg->Sweep();
+    cvtest::QueueClick(Button("StartBtn"));
+    ASSERT_NO_FATAL_FAILURE(RunToThePause());
+    const QImage trace = this->dlg->TraceBitmap();
+    const std::vector<std::vector<float>> levels = sweep.levels;
+    this->sim->ClearTraffic();
+    cvtest::QueueClick(Button("StartBtn"));
+    RunUntil([&] { return !sweep.running; });
+    // Longer than the pause: the timer took no further snapshot.
+    RunFor(2500);
+    ExpectLog({"Taking snap 1/3", "Snap stopped by user"});
+    EXPECT_TRUE(this->dlg->isVisible());
+    EXPECT_EQ(Button("StartBtn")->text(), "Start");
+    EXPECT_EQ(sweep.state, 0);
+    EXPECT_TRUE(this->sim->Lines().empty()) << "the series went on after Stop";
+    EXPECT_TRUE(this->dlg->TraceBitmap() == trace) << "the trace drawn was lost";
+    EXPECT_EQ(sweep.levels, levels);
+    EXPECT_FALSE(this->port.GivenUp());
+    ASSERT_TRUE(Button("CloseBtn")->isEnabled());
+    cvtest::QueueKey(this->dlg.get(), Qt::Key_Escape);
+    RunUntil([&] { return !this->dlg->isVisible(); });
+    EXPECT_FALSE(this->dlg->isVisible()) << "Esc did not press the Close that was on";
   }
 
   int printerSetups = 0;
