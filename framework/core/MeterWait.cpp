@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 #include "ControlsOff.h"
 #include "Equip.h"
@@ -90,10 +91,14 @@ class MeterWait : public QObject, public TSerialWaitHook {
     strayNow = lineEnd == std::string::npos ? std::string() : awaited.substr(lineEnd + 1);
     if (silentMs >= kShowWaitAfterMs) {
       ShowNotice();
-      // A leave pressed before the meter's silence was told acts now that it is.
+      // A leave or a Stop pressed before the meter's silence was told acts now that it is.
       if (held) {
         held = false;
         Decide();
+      }
+      if (stopHeld) {
+        stopHeld = false;
+        StopRun();
       }
     } else if (notice && notice->isVisible()) {
       notice->hide();
@@ -103,8 +108,10 @@ class MeterWait : public QObject, public TSerialWaitHook {
   }
 
   void Answered() override {
-    // The meter answers: a leave pressed before its silence was told goes, and so does the notice.
+    // The meter answers: a leave pressed before its silence was told goes, and so does the notice;
+    // a Stop pressed meanwhile stops the run, which ends between two points.
     held = false;
+    PressHeldStop();
     strayTold = false;
     if (notice && notice->isVisible()) notice->hide();
     if (previous && dialog && !dialog->isVisible()) previous->Answered();
@@ -137,6 +144,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
   }
 
   void WaitEnded() override {
+    PressHeldStop();
     if (notice) notice->hide();
     if (previous) previous->WaitEnded();
   }
@@ -357,12 +365,22 @@ class MeterWait : public QObject, public TSerialWaitHook {
   }
 
   // Stop during the program's own pause ends the run as between two exchanges: the meter keeps
-  // nothing waiting, so nothing is given up. During a wait on the meter it gives the exchange up.
+  // nothing waiting, so nothing is given up. During a wait on a meter whose silence is told it
+  // gives the exchange up. Pressed in a wait before that (a slow meter, or a loaded machine that
+  // served a short exchange) it is held: the meter answering presses it, so the run ends between
+  // two points with nothing given up; the meter staying silent until its silence is told gives
+  // the wait up then.
   void PressStop() {
     if (pausing)
       stop->click();
-    else
+    else if (notice && notice->isVisible())
       StopRun();
+    else
+      stopHeld = true;
+  }
+  void PressHeldStop() {
+    if (!std::exchange(stopHeld, false) || givenUp || !stop) return;
+    if (StopActs()) stop->click();
   }
 
   // Stop gives the exchange up and is pressed while the wait still holds the run, so its handler
@@ -444,6 +462,8 @@ class MeterWait : public QObject, public TSerialWaitHook {
   bool pausing = false;
   // A leave pressed before the meter's silence was told, and the ask it led to.
   bool held = false;
+  // The same for Stop.
+  bool stopHeld = false;
   bool askPending = false;
   QTimer* heldCheck = nullptr;
 };

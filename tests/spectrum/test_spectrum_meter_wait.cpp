@@ -28,6 +28,14 @@ TEST_F(Spectrum3Wait, StopOnALateButAnsweringMeterEndsTheRunBetweenPoints) {
   ExpectStopOnALateMeterEndsTheRunBetweenPoints();
 }
 
+TEST_F(Spectrum3Wait, StopAsALateMeterTakesTheModeEndsTheRunAfterTheFirstPoint) {
+  ExpectStopAsALateMeterTakesTheModeEndsTheRunAfterTheFirstPoint();
+}
+
+TEST_F(Spectrum3Wait, StopAtAnyMomentOfASlowSweepEndsItBetweenPoints) {
+  ExpectStopAtAnyMomentOfASlowSweepEndsItBetweenPoints();
+}
+
 TEST_F(Spectrum3Wait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
   ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence();
 }
