@@ -491,20 +491,21 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
   // Esc, the close box and a click on the greyed Close in the pause between two timed snapshots,
   // where the dialog's own event loop and its snapshot timer run: the series holds Close off there
   // as during its sweeps, so they do nothing, and it goes on to its end with the dialog and its
-  // traces. They are pressed as the meter takes the first snapshot's last level query (so they
-  // meet the window as its last answer comes and the sweep ends) and again, one by one, in the pause.
+  // traces. They are pressed just after the first snapshot's last answer, as the meter takes the
+  // access code that switches its filter back on (the sweep's end), and again, one by one, in the
+  // pause.
   void ExpectLeavingInThePauseBetweenSnapshotsActsNot() {
     ASSERT_NO_FATAL_FAILURE(FreshSeries(2));
     TSpectrumSweep& sweep = this->dlg->Sweep();
     QPushButton* close = Button("CloseBtn");
     const int points = PointsOfTheSweep();
     this->sim->ClearTraffic();
-    cvtest::PressAtLine atLastAnswer(*this->sim, *this->dlg, *close,
-                                     std::vector<cvtest::Leave>(std::begin(cvtest::kLeaves), std::end(cvtest::kLeaves)),
-                                     "*?LV", points);
+    cvtest::PressAtLine afterLastAnswer(*this->sim, *this->dlg, *close,
+                                        std::vector<cvtest::Leave>(std::begin(cvtest::kLeaves), std::end(cvtest::kLeaves)),
+                                        TSpectrumSweep::kAccessCode, 2);
     cvtest::QueueClick(Button("StartBtn"));
     ASSERT_NO_FATAL_FAILURE(RunToThePause());
-    EXPECT_TRUE(atLastAnswer.pressed) << "the meter never took the first snapshot's last level query";
+    EXPECT_TRUE(afterLastAnswer.pressed) << "the meter never took the access code at the first snapshot's end";
     for (const cvtest::Leave way : cvtest::kLeaves) {
       SCOPED_TRACE(cvtest::LeaveName(way));
       EXPECT_FALSE(close->isEnabled());
