@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <utility>
 
+#include "Clock.h"
 #include "ControlsOff.h"
 #include "Equip.h"
 #include "Format.h"
@@ -296,7 +297,10 @@ class MeterWait : public QObject, public TSerialWaitHook {
     inside = true;
     QCoreApplication* app = QCoreApplication::instance();
     app->installEventFilter(this);
-    if (pump) pump();
+    if (pump) {
+      const PumpInputToFilter through;
+      pump();
+    }
     // Timers and sockets could start an exchange of their own in the middle of this one: they
     // wait for the event loop, as during every transfer.
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers |
@@ -476,7 +480,7 @@ void ServeWindow(const TEquip& equipment) {
   // Served once, as a pause is: nothing told or given up. A window not on screen takes what was
   // posted to it, and the person's input waits.
   hook->Pausing([] {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+    QCoreApplication::processEvents(PumpFlags(false) | QEventLoop::ExcludeSocketNotifiers |
                                     QEventLoop::X11ExcludeTimers);
   });
   hook->WaitEnded();
