@@ -1,6 +1,7 @@
 #include "Clock.h"
 
 #include <QCoreApplication>
+#include <QVariant>
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -22,12 +23,33 @@ class SystemClockImpl : public Clock {
   // seam's filter or the event loop; with `userInput` it serves a wait that no tool runs under
   // (the terminal's console, the main window's own pauses), where input is the person's to give.
   void PumpEvents(int maxBlockMs, bool userInput) override {
-    QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 5);
+    QCoreApplication::processEvents(PumpFlags(userInput), 5);
     // Slices of 10 ms keep the window responsive at well under 1% of a core.
     if (maxBlockMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(maxBlockMs, 10)));
   }
 };
 }  // namespace
+
+namespace {
+// Kept on the application itself: the host and each plug-in carry their own copy of this code.
+constexpr const char* kInputToFilterProperty = "cvPumpInputToFilter";
+}  // namespace
+
+PumpInputToFilter::PumpInputToFilter() {
+  QCoreApplication* app = QCoreApplication::instance();
+  was = app && app->property(kInputToFilterProperty).toBool();
+  if (app) app->setProperty(kInputToFilterProperty, true);
+}
+
+PumpInputToFilter::~PumpInputToFilter() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->setProperty(kInputToFilterProperty, was);
+}
+
+QEventLoop::ProcessEventsFlags PumpFlags(bool userInput) {
+  QCoreApplication* app = QCoreApplication::instance();
+  const bool through = userInput || (app && app->property(kInputToFilterProperty).toBool());
+  return through ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+}
 
 Clock& SystemClock() {
   static SystemClockImpl clock;
@@ -47,7 +69,7 @@ void FakeClock::PumpEvents(int, bool userInput) {
   // The tests' stand-in for the real pump above, with its rule: the person's input only where no
   // tool's seam runs the wait.
   if (processEvents && QCoreApplication::instance())
-    QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(PumpFlags(userInput));
   now += pumpStepMs;
   pumpedMs += pumpStepMs;
 }

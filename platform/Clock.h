@@ -1,6 +1,7 @@
 #pragma once
 // Time as the tools see it. Waits that pump the message loop and pauses that do not both go
 // through a Clock, so a test can run a whole sweep or script on a fake clock in milliseconds.
+#include <QEventLoop>
 #include <cstdint>
 
 namespace cv {
@@ -19,6 +20,24 @@ class Clock {
 
 // steady_clock, real sleeps, QCoreApplication::processEvents.
 Clock& SystemClock();
+
+// While a filter that takes every input of the application is installed (a served wait's), the
+// pumps without user input let it through to that filter: skipped, the window system's
+// connection keeps it until its next new event comes (on the glib dispatcher), so a click made
+// in a quiet pause would reach nobody until the mouse moved. By scope.
+class PumpInputToFilter {
+ public:
+  PumpInputToFilter();
+  ~PumpInputToFilter();
+  PumpInputToFilter(const PumpInputToFilter&) = delete;
+  PumpInputToFilter& operator=(const PumpInputToFilter&) = delete;
+
+ private:
+  bool was;
+};
+// The flags of a pump's pass: the person's input only with `userInput`, or under a
+// PumpInputToFilter.
+QEventLoop::ProcessEventsFlags PumpFlags(bool userInput);
 
 // Virtual time: SleepMs advances it at once; PumpEvents processes pending events and then
 // advances by pumpStepMs, so a pumped wait ends after (ms / pumpStepMs) passes.

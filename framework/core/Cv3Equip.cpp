@@ -28,6 +28,7 @@
 #include "PluginHelp.h"
 #include "Serial.h"
 #include "Updatedlg.h"
+#include "ReplyForm.h"
 
 namespace msg = cv::msg::cv3;
 

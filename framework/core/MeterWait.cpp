@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
+#include "Clock.h"
 #include "ControlsOff.h"
 #include "Equip.h"
 #include "Format.h"
@@ -90,10 +92,14 @@ class MeterWait : public QObject, public TSerialWaitHook {
     strayNow = lineEnd == std::string::npos ? std::string() : awaited.substr(lineEnd + 1);
     if (silentMs >= kShowWaitAfterMs) {
       ShowNotice();
-      // A leave pressed before the meter's silence was told acts now that it is.
+      // A leave or a Stop pressed before the meter's silence was told acts now that it is.
       if (held) {
         held = false;
         Decide();
+      }
+      if (stopHeld) {
+        stopHeld = false;
+        StopRun();
       }
     } else if (notice && notice->isVisible()) {
       notice->hide();
@@ -103,8 +109,10 @@ class MeterWait : public QObject, public TSerialWaitHook {
   }
 
   void Answered() override {
-    // The meter answers: a leave pressed before its silence was told goes, and so does the notice.
+    // The meter answers: a leave pressed before its silence was told goes, and so does the notice;
+    // a Stop pressed meanwhile stops the run, which ends between two points.
     held = false;
+    PressHeldStop();
     strayTold = false;
     if (notice && notice->isVisible()) notice->hide();
     if (previous && dialog && !dialog->isVisible()) previous->Answered();
@@ -137,6 +145,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
   }
 
   void WaitEnded() override {
+    PressHeldStop();
     if (notice) notice->hide();
     if (previous) previous->WaitEnded();
   }
@@ -288,7 +297,10 @@ class MeterWait : public QObject, public TSerialWaitHook {
     inside = true;
     QCoreApplication* app = QCoreApplication::instance();
     app->installEventFilter(this);
-    if (pump) pump();
+    if (pump) {
+      const PumpInputToFilter through;
+      pump();
+    }
     // Timers and sockets could start an exchange of their own in the middle of this one: they
     // wait for the event loop, as during every transfer.
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers |
@@ -357,12 +369,22 @@ class MeterWait : public QObject, public TSerialWaitHook {
   }
 
   // Stop during the program's own pause ends the run as between two exchanges: the meter keeps
-  // nothing waiting, so nothing is given up. During a wait on the meter it gives the exchange up.
+  // nothing waiting, so nothing is given up. During a wait on a meter whose silence is told it
+  // gives the exchange up. Pressed in a wait before that (a slow meter, or a loaded machine that
+  // served a short exchange) it is held: the meter answering presses it, so the run ends between
+  // two points with nothing given up; the meter staying silent until its silence is told gives
+  // the wait up then.
   void PressStop() {
     if (pausing)
       stop->click();
-    else
+    else if (notice && notice->isVisible())
       StopRun();
+    else
+      stopHeld = true;
+  }
+  void PressHeldStop() {
+    if (!std::exchange(stopHeld, false) || givenUp || !stop) return;
+    if (StopActs()) stop->click();
   }
 
   // Stop gives the exchange up and is pressed while the wait still holds the run, so its handler
@@ -444,6 +466,8 @@ class MeterWait : public QObject, public TSerialWaitHook {
   bool pausing = false;
   // A leave pressed before the meter's silence was told, and the ask it led to.
   bool held = false;
+  // The same for Stop.
+  bool stopHeld = false;
   bool askPending = false;
   QTimer* heldCheck = nullptr;
 };
@@ -456,7 +480,7 @@ void ServeWindow(const TEquip& equipment) {
   // Served once, as a pause is: nothing told or given up. A window not on screen takes what was
   // posted to it, and the person's input waits.
   hook->Pausing([] {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+    QCoreApplication::processEvents(PumpFlags(false) | QEventLoop::ExcludeSocketNotifiers |
                                     QEventLoop::X11ExcludeTimers);
   });
   hook->WaitEnded();

@@ -26,10 +26,12 @@ void WaitOnMeter(QDialog& dialog, TEquip& equipment);
 // What a tool whose run lets its own controls act between exchanges asks of the waits besides.
 struct MeterWaitOptions {
   // The tool's Stop: pressed during a wait (a click, or Space on it) while `stops` says there is
-  // a run to stop, it gives the exchange up and is pressed there, inside the wait, and the tool
-  // stays open. Every exchange of the unwinding run fails at once; once the window's event loop
-  // is back, the meter is asked again as before. Pressed during the tool's own pause, it is
-  // pressed there and gives nothing up.
+  // a run to stop and the meter's silence is told, it gives the exchange up and is pressed there,
+  // inside the wait, and the tool stays open. Every exchange of the unwinding run fails at once;
+  // once the window's event loop is back, the meter is asked again as before. Pressed earlier in
+  // a wait it is held: pressed as the meter answers (nothing is given up, the run ends between
+  // two exchanges), or giving the wait up once its silence is told. Pressed during the tool's own
+  // pause, it is pressed there and gives nothing up.
   QAbstractButton* stop = nullptr;
   std::function<bool()> stops;
   // The notice's line naming the stop, and the log line of a wait it gave up (%s: what was

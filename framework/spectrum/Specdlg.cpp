@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "ControlsOff.h"
+#include "DialogExit.h"
 #include "FocusMoves.h"
 #include "Messages.h"
 #include "MeterWait.h"
@@ -156,6 +157,9 @@ TSpectrumDlg::TSpectrumDlg(QWidget* owner, TSpectrumLink& link, const TSpectrumH
 
   // 1. the form, the equipment and its separators
   BuildForm();
+  // Esc and the close box press Close: while a run holds it greyed (a sweep, and the pause
+  // between two timed snapshots too) they do nothing, and the series and its traces stay.
+  cv::ExitThrough(*this, *CloseBtn);
   decimalSeparator = listSeparator = ' ';
   decimalSeparator = info.decimalSeparator;
   listSeparator = info.listSeparator;

@@ -23,6 +23,7 @@
 #include "RecordingOpener.h"
 #include "SaveLimits.h"
 #include "SettingsFixture.h"
+#include "ReplyForm.h"
 
 namespace {
 

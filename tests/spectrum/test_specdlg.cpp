@@ -322,12 +322,12 @@ TEST_F(DlgFixture, StopDuringASweepReturnsToIdle) {
   EXPECT_FALSE(W<QWidget>("PrintBtn")->isEnabled());
 }
 
-// The window closed in a sweep's settling wait: the sweep stops at its next point, switches the
-// filter back on, and only then does the dialog close.
+// The dialog ended from code in a sweep's settling wait (as the seam ends a given-up tool): the
+// sweep stops at its next point, switches the filter back on, and only then does the dialog close.
 TEST_F(DlgFixture, ClosingDuringASweepStopsItCleanly) {
   dlg->show();
   link.duringTune = [&](int i) {
-    if (i == 2) dlg->close();
+    if (i == 2) dlg->reject();
   };
   dlg->StartBtnClick();
   EXPECT_EQ(link.tuned.size(), 3u);

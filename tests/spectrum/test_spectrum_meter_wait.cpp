@@ -28,11 +28,27 @@ TEST_F(Spectrum3Wait, StopOnALateButAnsweringMeterEndsTheRunBetweenPoints) {
   ExpectStopOnALateMeterEndsTheRunBetweenPoints();
 }
 
+TEST_F(Spectrum3Wait, StopAsALateMeterTakesTheModeEndsTheRunAfterTheFirstPoint) {
+  ExpectStopAsALateMeterTakesTheModeEndsTheRunAfterTheFirstPoint();
+}
+
+TEST_F(Spectrum3Wait, StopAtAnyMomentOfASlowSweepEndsItBetweenPoints) {
+  ExpectStopAtAnyMomentOfASlowSweepEndsItBetweenPoints();
+}
+
 TEST_F(Spectrum3Wait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
   ExpectAPressAsAPointIsDrawnWaitsForTheMetersSilence();
 }
 
 TEST_F(Spectrum3Wait, ALeaveHeldAtTheSweepsEndActsNot) { ExpectALeaveHeldAtTheSweepsEndActsNot(); }
+
+TEST_F(Spectrum3Wait, LeavingInThePauseBetweenSnapshotsKeepsTheSeries) {
+  ExpectLeavingInThePauseBetweenSnapshotsActsNot();
+}
+
+TEST_F(Spectrum3Wait, StopInThePauseBetweenSnapshotsEndsTheSeriesAndKeepsTheTraces) {
+  ExpectStopInThePauseBetweenSnapshotsEndsTheSeries();
+}
 
 // The same sweep over a 2400-baud line, pressed as the meter takes a level query.
 class Spectrum3WaitOnSlowLine : public SpectrumWaitOnSim<SimOn<cvsim::Corvane3Profile, 2400>, TCv3Equip> {

@@ -10,6 +10,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <atomic>
+#include <cmath>
+#include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -304,6 +308,140 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
     EXPECT_TRUE(this->boxes.empty());
   }
 
+  // A meter whose ready mark comes 100 ms late, Stop clicked as it takes "*ME0", the sweep's last
+  // command before its first point: the wait for that mark, before the first tuning goes out, is
+  // an ordinary exchange, too short to serve the window, so the window system holds the click and
+  // the first point's settle pause takes it, after the tuning went out. The run ends after that
+  // point's exchanges, between the first two points, with nothing given up (stopped before its
+  // first level was drawn, the run keeps the last sweep).
+  void ExpectStopAsALateMeterTakesTheModeEndsTheRunAfterTheFirstPoint() {
+    ASSERT_NO_FATAL_FAILURE(Fresh(1.0));
+    this->sim->UpdateFaults([](cvsim::Faults& f) { f.lateXonMs = 100; });
+    this->sim->ClearTraffic();
+    QPlainTextEdit* memo = this->host.memo;
+    int tuningsAtStop = -1;
+    const QMetaObject::Connection watch = QObject::connect(memo, &QPlainTextEdit::textChanged, [&] {
+      if (tuningsAtStop < 0 && memo->toPlainText().contains("Snap stopped by user")) {
+        tuningsAtStop = 0;
+        for (const std::string& line : this->sim->Lines()) tuningsAtStop += line.rfind("*FR", 0) == 0;
+      }
+    });
+    ASSERT_NO_FATAL_FAILURE(PressStopAt("*ME0", 1));
+    QObject::disconnect(watch);
+    EXPECT_EQ(tuningsAtStop, 1) << "Stop was taken inside the short wait before the first tuning";
+    EXPECT_EQ(this->Tunings().size(), 1u) << "the run did not end between its first two points";
+    int levelQueries = 0;
+    for (const std::string& line : this->Sent()) levelQueries += line.rfind("*?LV", 0) == 0;
+    EXPECT_EQ(levelQueries, 1) << "the first point's exchanges did not go through";
+    ExpectStoppedBetweenPoints();
+    EXPECT_TRUE(this->boxes.empty());
+  }
+
+  // One click on Stop, posted from another thread `delayMs` after the meter took the `n`th line
+  // starting with `prefix`, as the window system gives it whatever the run is doing then; how many
+  // tunings the meter had taken when it was clicked.
+  class StopClickAt {
+   public:
+    StopClickAt(cvsim::Simulator& sim, QAbstractButton& stop, std::string prefix, int n, int delayMs)
+        : sim(sim), window(cvtest::WindowOf(&stop)), left(n) {
+      (void)QPointingDevice::primaryPointingDevice();
+      const QPoint middle = stop.rect().center();
+      local = stop.mapTo(stop.window(), middle);
+      global = stop.mapToGlobal(middle);
+      sim.OnLine([this, prefix = std::move(prefix), delayMs](const std::string& line) {
+        if (line.rfind("*FR", 0) == 0) ++tunings;
+        if (line.rfind(prefix, 0) != 0 || --left != 0) return;
+        clicker = std::thread([this, delayMs] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+          tuningsAtClick = tunings.load();
+          for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                window, new QMouseEvent(type, local, local, global, Qt::LeftButton,
+                                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {}));
+          clicked = true;
+        });
+      });
+    }
+    ~StopClickAt() {
+      sim.OnLine({});
+      if (clicker.joinable()) clicker.join();
+    }
+    StopClickAt(const StopClickAt&) = delete;
+    StopClickAt& operator=(const StopClickAt&) = delete;
+
+    std::atomic<bool> clicked{false};
+    std::atomic<int> tuningsAtClick{-1};  // set before `clicked`
+
+   private:
+    cvsim::Simulator& sim;
+    QWindow* window;
+    QPointF local, global;
+    int left;
+    std::atomic<int> tunings{0};
+    std::thread clicker;
+  };
+
+  // A meter that answers every exchange late (its ready mark `lateMs` after each answer: at 100 ms
+  // a slow meter, at 300 ms one whose waits last long enough for the window to be served inside
+  // them) and one Stop click at many moments of a 21-point sweep: in the tuning's exchange and its
+  // settle pause, the pause before the level query, the level's exchange and the point's drawing,
+  // at the first point and a later one. Each click ends the run between two points (after the
+  // point under way when it came, or the next), with nothing given up, every point tuned measured,
+  // and the points taken kept.
+  void ExpectStopAtAnyMomentOfASlowSweepEndsItBetweenPoints() {
+    ASSERT_NO_FATAL_FAILURE(Fresh(1.0));
+    this->Type("FinalFreqEdit", "1185");
+    TSpectrumSweep& sweep = this->dlg->Sweep();
+    QPushButton* start = Button("StartBtn");
+    struct Moment {
+      int lateMs;
+      const char* after;
+      int n, delayMs;
+    };
+    std::vector<Moment> moments;
+    for (const char* after : {"*FR", "*?LV"}) {
+      for (int n : {1, 2})
+        for (int delay : {0, 60, 120}) moments.push_back({100, after, n, delay});
+      for (int delay : {0, 100, 200, 300}) moments.push_back({300, after, 2, delay});
+    }
+    for (const Moment& m : moments) {
+      SCOPED_TRACE(std::string("late ") + std::to_string(m.lateMs) + " ms, " + std::to_string(m.delayMs) +
+                   " ms after " + m.after + " " + std::to_string(m.n));
+      this->sim->UpdateFaults([&](cvsim::Faults& f) {
+        f = {};
+        f.lateXonMs = m.lateMs;
+      });
+      this->sim->ClearTraffic();
+      this->host.Clear();
+      std::optional<StopClickAt> click;
+      click.emplace(*this->sim, *start, m.after, m.n, m.delayMs);
+      cvtest::QueueClick(start);
+      RunUntil([&] { return click->clicked && !sweep.running && !sweep.busy; });
+      ASSERT_TRUE(click->clicked) << "the meter never took the line";
+      const int atClick = click->tuningsAtClick;
+      click.reset();
+      ExpectLog({"Taking snap 1/1", "Snap stopped by user"});
+      EXPECT_FALSE(this->port.GivenUp());
+      EXPECT_FALSE(sweep.running);
+      EXPECT_EQ(sweep.state, 0);
+      EXPECT_TRUE(this->dlg->isVisible());
+      EXPECT_EQ(start->text(), "Start");
+      int tunings = 0, levelQueries = 0;
+      for (const std::string& line : this->Sent()) {
+        tunings += line.rfind("*FR", 0) == 0;
+        levelQueries += line.rfind("*?LV", 0) == 0;
+      }
+      EXPECT_GE(tunings, atClick) << "the point under way was not finished";
+      EXPECT_LE(tunings, atClick + 1) << "the run went on past the next point";
+      EXPECT_EQ(levelQueries, tunings) << "a point tuned was not measured";
+      // Stopped before its first level was drawn, the run keeps the last sweep (none here).
+      EXPECT_EQ(sweep.pointIndex, tunings == 1 && !sweep.sweepBegun ? 0 : tunings);
+      for (int i = 0; i < sweep.pointIndex && sweep.levels.size() == 1; ++i)
+        EXPECT_GT(sweep.levels[0][static_cast<size_t>(i)], 0.0f) << "point " << i << " was lost";
+      EXPECT_TRUE(this->boxes.empty());
+    }
+  }
+
   // Starts a sweep and clicks Stop as the meter takes the `n`th line starting with `prefix`; runs
   // until the run has ended.
   void PressStopAt(const char* prefix, int n) {
@@ -320,6 +458,100 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
     EXPECT_EQ(Button("StartBtn")->text(), "Start");
     ExpectLog({"Taking snap 1/1", "Snap stopped by user"});
     EXPECT_FALSE(this->port.GivenUp());
+  }
+
+  // A fresh dialog set for a series of `snapshots` sweeps one time step (one second) apart.
+  void FreshSeries(int snapshots) {
+    ASSERT_NO_FATAL_FAILURE(Fresh());
+    this->Type("SnapsEdit", std::to_string(snapshots).c_str());
+    this->Type("TimeStepEdit", "1");
+    ASSERT_EQ(this->dlg->Sweep().snapshots, snapshots);
+    ASSERT_EQ(this->dlg->Sweep().timeStep, 1);
+  }
+  // The points one sweep of the range takes.
+  int PointsOfTheSweep() {
+    const TSpectrumSweep& s = this->dlg->Sweep();
+    return static_cast<int>(std::trunc((s.finalFreq - s.initialFreq) / s.stepFreq + 1.5));
+  }
+  // Runs the event loop until the series is in the pause after its first snapshot.
+  void RunToThePause() {
+    TSpectrumSweep& sweep = this->dlg->Sweep();
+    RunUntil([&] { return sweep.running && !sweep.busy && sweep.snapNo == 2; });
+    ASSERT_TRUE(sweep.running && !sweep.busy && sweep.snapNo == 2) << this->host.Lines().join('\n').toStdString();
+  }
+  // Runs the event loop for `ms` milliseconds.
+  void RunFor(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  // Esc, the close box and a click on the greyed Close in the pause between two timed snapshots,
+  // where the dialog's own event loop and its snapshot timer run: the series holds Close off there
+  // as during its sweeps, so they do nothing, and it goes on to its end with the dialog and its
+  // traces. They are pressed just after the first snapshot's last answer, as the meter takes the
+  // access code that switches its filter back on (the sweep's end), and again, one by one, in the
+  // pause.
+  void ExpectLeavingInThePauseBetweenSnapshotsActsNot() {
+    ASSERT_NO_FATAL_FAILURE(FreshSeries(2));
+    TSpectrumSweep& sweep = this->dlg->Sweep();
+    QPushButton* close = Button("CloseBtn");
+    const int points = PointsOfTheSweep();
+    this->sim->ClearTraffic();
+    cvtest::PressAtLine afterLastAnswer(*this->sim, *this->dlg, *close,
+                                        std::vector<cvtest::Leave>(std::begin(cvtest::kLeaves), std::end(cvtest::kLeaves)),
+                                        TSpectrumSweep::kAccessCode, 2);
+    cvtest::QueueClick(Button("StartBtn"));
+    ASSERT_NO_FATAL_FAILURE(RunToThePause());
+    EXPECT_TRUE(afterLastAnswer.pressed) << "the meter never took the access code at the first snapshot's end";
+    for (const cvtest::Leave way : cvtest::kLeaves) {
+      SCOPED_TRACE(cvtest::LeaveName(way));
+      EXPECT_FALSE(close->isEnabled());
+      cvtest::QueueLeave(*this->dlg, *close, way);
+      RunFor(150);
+      EXPECT_TRUE(this->dlg->isVisible()) << "the series and its trace were closed";
+      EXPECT_TRUE(sweep.running) << "the series was stopped";
+      EXPECT_FALSE(this->host.Lines().contains("Snap stopped by user"));
+    }
+    RunUntil([&] { return this->host.Lines().contains("Snaps finished"); });
+    ExpectLog({"Taking snap 1/2", "Taking snap 2/2", "Snaps finished"});
+    EXPECT_TRUE(this->dlg->isVisible());
+    EXPECT_EQ(sweep.state, 1);
+    EXPECT_EQ(this->Tunings().size(), static_cast<size_t>(2 * points));
+    EXPECT_EQ(sweep.levels.size(), 2u);
+    EXPECT_EQ(sweep.pointIndex, points);
+    EXPECT_FALSE(this->port.GivenUp());
+    EXPECT_TRUE(this->boxes.empty());
+  }
+
+  // Stop in the pause between two timed snapshots ends the series there: no snapshot follows, the
+  // dialog stays with the trace and the levels taken, and Close (Esc too) is on again.
+  void ExpectStopInThePauseBetweenSnapshotsEndsTheSeries() {
+    ASSERT_NO_FATAL_FAILURE(FreshSeries(3));
+    TSpectrumSweep& sweep = this->dlg->Sweep();
+    cvtest::QueueClick(Button("StartBtn"));
+    ASSERT_NO_FATAL_FAILURE(RunToThePause());
+    const QImage trace = this->dlg->TraceBitmap();
+    const std::vector<std::vector<float>> levels = sweep.levels;
+    this->sim->ClearTraffic();
+    cvtest::QueueClick(Button("StartBtn"));
+    RunUntil([&] { return !sweep.running; });
+    // Longer than the pause: the timer took no further snapshot.
+    RunFor(2500);
+    ExpectLog({"Taking snap 1/3", "Snap stopped by user"});
+    EXPECT_TRUE(this->dlg->isVisible());
+    EXPECT_EQ(Button("StartBtn")->text(), "Start");
+    EXPECT_EQ(sweep.state, 0);
+    EXPECT_TRUE(this->sim->Lines().empty()) << "the series went on after Stop";
+    EXPECT_TRUE(this->dlg->TraceBitmap() == trace) << "the trace drawn was lost";
+    EXPECT_EQ(sweep.levels, levels);
+    EXPECT_FALSE(this->port.GivenUp());
+    ASSERT_TRUE(Button("CloseBtn")->isEnabled());
+    cvtest::QueueKey(this->dlg.get(), Qt::Key_Escape);
+    RunUntil([&] { return !this->dlg->isVisible(); });
+    EXPECT_FALSE(this->dlg->isVisible()) << "Esc did not press the Close that was on";
   }
 
   int printerSetups = 0;

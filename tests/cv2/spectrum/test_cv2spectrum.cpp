@@ -357,4 +357,12 @@ TEST_F(Cv2SpectrumWait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
 
 TEST_F(Cv2SpectrumWait, ALeaveHeldAtTheSweepsEndActsNot) { ExpectALeaveHeldAtTheSweepsEndActsNot(); }
 
+TEST_F(Cv2SpectrumWait, LeavingInThePauseBetweenSnapshotsKeepsTheSeries) {
+  ExpectLeavingInThePauseBetweenSnapshotsActsNot();
+}
+
+TEST_F(Cv2SpectrumWait, StopInThePauseBetweenSnapshotsEndsTheSeriesAndKeepsTheTraces) {
+  ExpectStopInThePauseBetweenSnapshotsEndsTheSeries();
+}
+
 }  // namespace

@@ -325,6 +325,14 @@ TEST_F(Spectrum4Wait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
 
 TEST_F(Spectrum4Wait, ALeaveHeldAtTheSweepsEndActsNot) { ExpectALeaveHeldAtTheSweepsEndActsNot(); }
 
+TEST_F(Spectrum4Wait, LeavingInThePauseBetweenSnapshotsKeepsTheSeries) {
+  ExpectLeavingInThePauseBetweenSnapshotsActsNot();
+}
+
+TEST_F(Spectrum4Wait, StopInThePauseBetweenSnapshotsEndsTheSeriesAndKeepsTheTraces) {
+  ExpectStopInThePauseBetweenSnapshotsEndsTheSeries();
+}
+
 TEST_F(Spectrum4, PrintsOnePageWithTheFamilysTexts) {
   Type("InitialFreqEdit", "850");
   Type("FinalFreqEdit", "910");

@@ -470,4 +470,12 @@ TEST_F(Dv8SpectrumWait, APressAsAPointIsDrawnWaitsForTheMetersSilence) {
 
 TEST_F(Dv8SpectrumWait, ALeaveHeldAtTheSweepsEndActsNot) { ExpectALeaveHeldAtTheSweepsEndActsNot(); }
 
+TEST_F(Dv8SpectrumWait, LeavingInThePauseBetweenSnapshotsKeepsTheSeries) {
+  ExpectLeavingInThePauseBetweenSnapshotsActsNot();
+}
+
+TEST_F(Dv8SpectrumWait, StopInThePauseBetweenSnapshotsEndsTheSeriesAndKeepsTheTraces) {
+  ExpectStopInThePauseBetweenSnapshotsEndsTheSeries();
+}
+
 }  // namespace

@@ -351,14 +351,23 @@ TEST_F(PlenarSpectrum, QuickSweepLoggerFile) {
 
 namespace {
 
-// Quick mode on a meter that stops answering while its trace is read in blocks: Stop before the
-// first block leaves the last sweep as it was; Stop (by Space) before the second leaves the
-// first block's points, as Stop does.
+// The spectrum analyser while the meter keeps it waiting, and in the pauses of a run.
 class PlenarSpectrumWait : public SpectrumWaitOnSim<PlenarSim, TCvPlenEquip> {
  protected:
   std::unique_ptr<QDialog> MakeDialog() override { return cv::plenar::MakeSpectrumDlgPlen(*equip); }
 };
 
+TEST_F(PlenarSpectrumWait, LeavingInThePauseBetweenSnapshotsKeepsTheSeries) {
+  ExpectLeavingInThePauseBetweenSnapshotsActsNot();
+}
+
+TEST_F(PlenarSpectrumWait, StopInThePauseBetweenSnapshotsEndsTheSeriesAndKeepsTheTraces) {
+  ExpectStopInThePauseBetweenSnapshotsEndsTheSeries();
+}
+
+// Quick mode on a meter that stops answering while its trace is read in blocks: Stop before the
+// first block leaves the last sweep as it was; Stop (by Space) before the second leaves the
+// first block's points, as Stop does.
 TEST_F(PlenarSpectrumWait, StopOnASilentMeterStopsTheQuickSweepAndKeepsTheTool) {
   ExpectStopOnASilentMeterStopsTheSweep({{"*?SPS", 1, false, {"Taking snap 1/1"}, -1},
                                          {"*?SPS", 2, true, {"Taking snap 1/1"}, 120}},
