@@ -615,7 +615,7 @@ std::shared_ptr<cv::logger::TLoggerDownload> EveryMeasure(int tps) {
     d->wantedMemories.push_back(k);
     cv::logger::TLoggerMemory m;
     m.number = static_cast<uint8_t>(k + 1);
-    std::snprintf(m.name, sizeof m.name, "M%03d", k + 1);
+    std::snprintf(m.name, sizeof m.name, "M%03u", static_cast<unsigned>(k + 1) % 1000u);
     m.band = k == 4 ? 'S' : 'T';
     m.frequency = k == 4 ? 1234.5f : 175.25f + k;
     m.measure = static_cast<uint8_t>(k);

@@ -39,6 +39,9 @@ void ExpectEachControlComesIntoViewByTab(QWidget& window, const std::vector<QWid
     ASSERT_NE(now, nullptr);
     met.insert(now);
     EXPECT_TRUE(cvtest::ShownInView(now)) << now->objectName().toStdString() << " has the focus out of view";
+    // What shows at its place is the control, not something the fit laid over it.
+    QWidget* seen = window.childAt(now->mapTo(&window, now->rect().center()));
+    EXPECT_TRUE(seen == now || now->isAncestorOf(seen)) << now->objectName().toStdString() << " lies under another";
     cvtest::QueueKey(&window, Qt::Key_Tab);
     cvtest::DrainEvents();
   }
@@ -190,19 +193,23 @@ TEST(GrowWithWindow, OnlyWhatIsUnderAGrowingControlMovesDownAndWhatIsRightOfItMo
 }  // namespace
 
 // A window that none of the calls above placed, as every test program shows them (qt_main.cpp):
-// larger than the room, it scrolls to every control whether a layout or fixed places hold them;
-// one that fits stays as it is.
+// larger than the room, it scrolls to every control whether a layout or fixed places hold them,
+// a control a laid-out window keeps at a place of its own among them; one that fits stays as it
+// is.
 TEST(FitEveryWindowToItsScreen, AnyWindowLargerThanTheRoomScrollsToEveryControl) {
   const struct {
     const char* name;
     bool layout;
     QSize room;
     bool scrolls;
+    bool placedToo = false;  // a laid-out window's control at a place of its own, right of the layout
   } rows[] = {
       {"at fixed places, larger", false, {360, 240}, true},
       {"at fixed places, fits", false, cv::kSmallScreen - cv::kFrameAllowance, false},
       {"laid out, least size larger", true, {360, 240}, true},
       {"laid out, fits", true, cv::kSmallScreen - cv::kFrameAllowance, false},
+      {"laid out with a control at its own place, least size larger", true, {360, 240}, true, true},
+      {"laid out with a control at its own place, fits", true, cv::kSmallScreen - cv::kFrameAllowance, false, true},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
@@ -219,6 +226,13 @@ TEST(FitEveryWindowToItsScreen, AnyWindowLargerThanTheRoomScrollsToEveryControl)
       } else {
         b->setGeometry(8 + 20 * i, 8 + 36 * i, 110, 30);
       }
+      controls.push_back(b);
+    }
+    if (r.placedToo) {
+      column->setContentsMargins(8, 8, 140, 8);
+      auto* b = new QPushButton("Placed", &window);
+      b->setObjectName("Placed");
+      b->setGeometry(330, 8, 110, 30);
       controls.push_back(b);
     }
     if (!column) window.setFixedSize(400, 300);

@@ -78,8 +78,12 @@ struct SimOn {
   }
   // Lets every byte the instrument sent reach the port, so the next open discards it: the
   // instrument announces XON after each line, and one left in the line would pair with the next
-  // command.
+  // command. The instrument first takes in every line the program wrote (asking for its wake
+  // lines does): on a loaded machine its thread may not have read them yet, and their answers,
+  // made after the next open, would come ahead of the answers to that opening's own lines (the
+  // handshake of a wake line taken for a command's, its empty line for the command's reply).
   void Settle() {
+    sim->WakeLines();
     sim->WaitTxIdle();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -108,9 +112,10 @@ struct SimOn {
   // test's output when a later try opened the port, in the failure when none did.
   void SettleAndOpen() {
     port.Close();
-    Settle();
     ASSERT_TRUE(WaitUntil([&] { return sim->Holders() == 0; }))
         << "an earlier opening of the line was never seen closed (" << sim->Holders() << " open)";
+    // Answered while the line is known closed, the lines of the earlier opening go nowhere.
+    Settle();
     wakeLinesBeforeOpen = sim->WakeLines();
     std::string refusals;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -135,26 +135,35 @@ TEST(ConsoleWindow, EnlargedItsCellsGrowAndTheWholeScreenStaysInTheWindow) {
 }
 
 // On a 1024x600 screen at twice the scale the console takes smaller cells and shows its whole
-// 80 x 25 screen: nothing the window fit puts over it hides what it paints, and a key typed
-// goes to the console that shows it.
-TEST(ConsoleWindow, AtTwiceTheScaleTheWholeScreenShowsInTheRoom) {
-  cvtest::ScreenRoom half(cvtest::kHalfSmallRoom);
-  cv::ConsoleModel model;
-  FillBlue(model);
-  cv::ConsoleWindow window(model);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  EXPECT_LE(window.width(), cvtest::kHalfSmallRoom.width());
-  EXPECT_LE(window.height(), cvtest::kHalfSmallRoom.height());
-  EXPECT_EQ(window.findChild<QWidget*>(), nullptr) << "a control over the console";
-  const QRect shown = BlueShown(window);
-  EXPECT_EQ(shown.size(), window.minimumSize());
-  EXPECT_TRUE(window.rect().contains(shown));
-  EXPECT_EQ(shown.width() % cv::kConsoleWidth, 0);
-  EXPECT_EQ(shown.height() % cv::kConsoleHeight, 0);
-  QTest::keyClick(&window, Qt::Key_A);
-  ASSERT_EQ(model.input.size(), 1u);
-  EXPECT_EQ(model.input[0].ch, 'a');
+// 80 x 25 screen in the room; in a room smaller than 80 x 25 of its smallest cells it keeps them
+// and stands larger than the room. Either way nothing the window fit puts over it hides what it
+// paints, and a key typed goes to the console that shows it.
+TEST(ConsoleWindow, TheWholeScreenShowsWhateverTheRoom) {
+  const struct {
+    const char* name;
+    QSize room;
+    bool fits;
+  } rows[] = {{"a 1024x600 screen at twice the scale", cvtest::kHalfSmallRoom, true},
+              {"smaller than 80 x 25 of the smallest cells", QSize(160, 100), false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    cvtest::ScreenRoom room(r.room);
+    cv::ConsoleModel model;
+    FillBlue(model);
+    cv::ConsoleWindow window(model);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.width() <= r.room.width() && window.height() <= r.room.height(), r.fits);
+    EXPECT_EQ(window.findChild<QWidget*>(), nullptr) << "a control over the console";
+    const QRect shown = BlueShown(window);
+    EXPECT_EQ(shown.size(), window.minimumSize());
+    EXPECT_TRUE(window.rect().contains(shown));
+    EXPECT_EQ(shown.width() % cv::kConsoleWidth, 0);
+    EXPECT_EQ(shown.height() % cv::kConsoleHeight, 0);
+    QTest::keyClick(&window, Qt::Key_A);
+    ASSERT_EQ(model.input.size(), 1u);
+    EXPECT_EQ(model.input[0].ch, 'a');
+  }
 }
 
 TEST(ConsoleWait, EndsOnInputOrAtTheTimeOutOfItsClock) {

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include "AppServices.h"
 #include "DataLoggerCtl.h"
@@ -212,13 +213,17 @@ TEST_F(Reports, SheetCommandWritesHtmlAndPdfAndOpensIt) {
 
 // The waiting window and the program's windows are drawn while the PDF is made, and nothing the
 // person does meanwhile acts, then or after: Esc, the close box and a second click on Report, given
-// to the sheet as the waiting window is first drawn, with a repaint of the sheet asked for.
+// to the sheet as the waiting window is first drawn, with a repaint of the sheet asked for. Each
+// drawing of the sheet asks for the next, so that the sheet is drawn at every serve of the
+// conversion, not only in the pass that first draws the waiting window: it is drawn while the
+// conversion's threads work.
 TEST_F(Reports, WindowsPaintDuringTheConversionAndNothingPressedActs) {
   class PaintWatch : public QObject {
    public:
     explicit PaintWatch(QWidget& sheet) : sheet(sheet) { qApp->installEventFilter(this); }
     ~PaintWatch() override { qApp->removeEventFilter(this); }
     bool tempoPainted = false, sheetPainted = false;
+    int sheetPaintsWhileConverting = 0;
 
    protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -233,6 +238,8 @@ TEST_F(Reports, WindowsPaintDuringTheConversionAndNothingPressedActs) {
         sheet.update();
       } else if (w->window() == &sheet && tempoPainted && Tempo()) {
         sheetPainted = true;
+        if (QThreadPool::globalInstance()->activeThreadCount() > 0) ++sheetPaintsWhileConverting;
+        sheet.update();
       }
       return false;
     }
@@ -259,6 +266,7 @@ TEST_F(Reports, WindowsPaintDuringTheConversionAndNothingPressedActs) {
     cvtest::DrainEvents();
     EXPECT_TRUE(watch.tempoPainted) << "the waiting window was never drawn";
     EXPECT_TRUE(watch.sheetPainted) << "the sheet was not drawn while the PDF was made";
+    EXPECT_GT(watch.sheetPaintsWhileConverting, 0) << "the sheet was drawn only before the conversion";
   }
   EXPECT_TRUE(f->isVisible()) << "Esc or the close box closed the sheet";
   EXPECT_EQ(chooser.saves.size(), 1u) << "the second click asked for another report";
