@@ -7,6 +7,7 @@
 #include "MpegAnalyzer.h"
 #include "MpegFuzzLink.h"
 #include "OptionRecords.h"
+#include "ReplyForm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> lines = cvfuzz::Lines(cvfuzz::Text(data, size));

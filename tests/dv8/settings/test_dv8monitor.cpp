@@ -97,7 +97,13 @@ TEST_F(Dv8Monitor, TheFormIsTheTerrestrialMetersOwn) {
   EXPECT_TRUE(dlg->BandLabel->isHidden());
 }
 
-TEST_F(Dv8Monitor, EachReadingIsShownAsTheMeterReportsIt) {
+// Against both ways the meter answers: "*SY" with the mode digit after the standard or without,
+// the level's and the tuning word's hexadecimal digits in either case, the active plan and channel in
+// either case.
+using Dv8MonitorBothWays = BothWays<Dv8Monitor>;
+INSTANTIATE_TEST_SUITE_P(Meters, Dv8MonitorBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Dv8MonitorBothWays, EachReadingIsShownAsTheMeterReportsIt) {
   struct Row {
     const char* name;
     int mode;
@@ -198,7 +204,7 @@ TEST_F(Dv8Monitor, ArrowsAndTypedFrequenciesStayInsideTheBand) {
   }
 }
 
-TEST_F(Dv8Monitor, ChannelModeShowsTheChannelAndItsPlanCutToFit) {
+TEST_P(Dv8MonitorBothWays, ChannelModeShowsTheChannelAndItsPlanCutToFit) {
   struct Row {
     std::vector<std::string> commands;
     QString channel;
