@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "PlenarProfile.h"
@@ -93,7 +94,11 @@ Answer Xr9Profile::OtherForm(const std::string& line, Answer usual) const {
     if (line == "*?VE" && StartsWith(reply, "*VE")) {
       reply.insert(3, " ");
     } else if (line == "*?ID" && StartsWith(reply, "*ID")) {
-      reply = "*ID" + Lower(reply.substr(3));
+      // Lower case, and the option word and byte without their leading zeros while the reply keeps
+      // the 14 characters it is read from.
+      char shorter[40];
+      std::snprintf(shorter, sizeof shorter, "*ID %02x.%x.%x", idModel, static_cast<unsigned>(optionWord), optionByte);
+      reply = reply == IdReply() && std::strlen(shorter) >= 14 ? std::string(shorter) : "*ID" + Lower(reply.substr(3));
     } else if (StartsWith(line, "*?FI") && StartsWith(reply, "*FI")) {
       // The count and the entry's index and size in lower case; the name as it is.
       const size_t hexEnd = line.size() == 6 ? reply.size() : std::min<size_t>(reply.size(), 13);
