@@ -195,7 +195,10 @@ bool Begins(const std::string& text, const char* prefix) { return text.rfind(pre
 }  // namespace
 
 std::string SerialFromRegisterReply(const std::string& reply, size_t replyLength) {
-  const std::string read = reply.substr(0, replyLength);
+  // A register read is upper-cased and cut after its digits, so "*i2" is the meter's "*I2" and what
+  // follows the digits is not read.
+  std::string read = reply.substr(0, replyLength);
+  for (char& c : read) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (!Begins(read, "*I2")) return {};
   // The number's bytes end at the first 00 or FF byte; an "FF" that straddles two bytes
   // ("4F F0") is no end.

@@ -115,8 +115,8 @@ struct TLoggerDownload {
 // the version ("*?VE", after its blank), ". Serial: " and the serial number that `serialQuery`
 // reads after the access code. A part the meter does not give stays empty.
 std::string AskNamedIdentification(LoggerMeter& meter, const std::string& serialQuery, size_t serialReplyLength);
-// The serial number in a register reply: the characters read are the first `replyLength`; the
-// number ends at a 00 or FF byte. Empty unless the reply begins "*I2".
+// The serial number in a register reply: the characters read are the first `replyLength`,
+// upper-cased; the number ends at a 00 or FF byte. Empty unless the reply begins "*I2" ("*i2").
 std::string SerialFromRegisterReply(const std::string& reply, size_t replyLength);
 
 // The two pieces of a time stamp cut at its first comma ("10:21:05,03/04/05"): time and day,

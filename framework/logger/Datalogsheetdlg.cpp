@@ -414,7 +414,10 @@ std::string TDataLoggerSheetDlg::ReadEquipmentInfo() {
   static constexpr const char* kSerialQuery = "*?I20A01000009";
   const std::string answer =
       inForm(kSerialQuery, [](const std::string& r) { return cv::reply::RegisterReplyFault(kSerialQuery, r); });
-  const std::string serial = answer.empty() ? std::string() : cv::DecodeHexText(std::string_view(answer).substr(3));
+  // Cut after the digits of the bytes asked for: what the meter writes after them is not read.
+  const std::string serial =
+      answer.empty() ? std::string()
+                     : cv::DecodeHexText(std::string_view(answer).substr(3, 2 * cv::reply::RegisterByteCount(kSerialQuery)));
   return text + cv::Msg(msg::DlSerial) + serial;
 }
 

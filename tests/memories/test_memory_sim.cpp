@@ -296,7 +296,12 @@ TEST_F(MemorySim, NoInstrumentNoReceive) {
   EXPECT_FALSE(rig->editor.loaded);
 }
 
-TEST_F(MemorySim, SendAllThenReceiveGivesTheSameRecords) {
+// Against both ways the meter answers: its memory records' hexadecimal digits in lower case, or
+// in upper case, which the editor reads alike.
+using MemorySimBothWays = BothWays<MemorySim>;
+INSTANTIATE_TEST_SUITE_P(Meters, MemorySimBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(MemorySimBothWays, SendAllThenReceiveGivesTheSameRecords) {
   // The instrument holds other memories until the send.
   Profile([](Corvane3Profile& p) {
     for (int n = 1; n <= 99; ++n) {

@@ -102,7 +102,12 @@ TEST_F(ConfigSim, OptionLinesFollowStatusDescriptionAndDetail) {
   }
 }
 
-TEST_F(ConfigSim, SeveralOptionsAreListedInTableOrder) {
+// Against both ways the meter answers: its register reads as "*I2" and the digits, or in lower
+// case with characters of its own after the digits.
+using ConfigSimBothWays = BothWays<ConfigSim>;
+INSTANTIATE_TEST_SUITE_P(Meters, ConfigSimBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(ConfigSimBothWays, SeveralOptionsAreListedInTableOrder) {
   Profile([](Corvane3Profile& p) {
     p.SetOptionBlock(12, "NICAM DECODER", "V1", 0x0001);
     p.SetOptionBlock(7, "QPSK DEMOD", "SLOT B", 0x0203);
@@ -255,7 +260,7 @@ TEST_F(ConfigSim, RotaryByteChecksItsButton) {
   }
 }
 
-TEST_F(ConfigSim, RotaryRoundTripBothWays) {
+TEST_P(ConfigSimBothWays, RotaryRoundTripBothWays) {
   Ask();
   sim->ClearTraffic();
   host.Clear();

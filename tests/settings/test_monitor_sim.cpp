@@ -33,13 +33,13 @@ class MonitorSim : public SettingsSim {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
-  void StorePlan(int count) {
-    Profile([count](Corvane3Profile& p) {
+  void StorePlan(int count, int number = 1) {
+    Profile([count, number](Corvane3Profile& p) {
       Corvane3Profile::StoredPlan plan;
       plan.name = "UHF";
       for (int i = 0; i < count; ++i) plan.channels.push_back({"C2" + std::to_string(i), 0x27DBu + 160u * i, 0, {}});
-      p.plans[1] = plan;
-      p.activePlan = 1;
+      p.plans[number] = plan;
+      p.activePlan = number;
       p.activeChannel = count > 0 ? 0 : -1;
     });
   }
@@ -107,15 +107,18 @@ TEST_F(MonitorSim, EachCycleShowsItsOwnReadingAsTheSignalAndTheModeChange) {
   EXPECT_EQ(dlg->DisplayMemo->document()->availableUndoSteps(), 0) << "hours of polling keep no undo history";
 }
 
-TEST_F(MonitorSim, ChannelModeAddsThePlanQueriesAndTheChannelLine) {
-  StorePlan(3);
+// The active plan and channel numbers with hexadecimal letters, which the other way writes in
+// the other case.
+TEST_P(MonitorBothWays, ChannelModeAddsThePlanQueriesAndTheChannelLine) {
+  StorePlan(13, 0x1B);
   TuneByChannel22();
+  Profile([](Corvane3Profile& p) { p.activeChannel = 12; });
   Open();
   dlg->ReceiveAll();
-  EXPECT_EQ(Exchanged(), (std::vector<std::string>{"*?SY", "*?ME", "*?LV", "*?FR", "*?CF", "*?SC", "*?JI01", "*?CH",
-                                                   "*?CI0201"}));
-  EXPECT_EQ(dlg->DisplayMemo->toPlainText(), "\nBER (QPSK)\n 2.1E-06    1535.0 MHz\nC22  (UHF     ) ");
-  EXPECT_EQ(dlg->ChannelEdit->text(), "C22  (UHF     ) ");
+  EXPECT_EQ(Exchanged(), (std::vector<std::string>{"*?SY", "*?ME", "*?LV", "*?FR", "*?CF", "*?SC", "*?JI1b", "*?CH",
+                                                   "*?CI0c1b"}));
+  EXPECT_EQ(dlg->DisplayMemo->toPlainText(), "\nBER (QPSK)\n 2.1E-06    1535.0 MHz\nC212 (UHF     ) ");
+  EXPECT_EQ(dlg->ChannelEdit->text(), "C212 (UHF     ) ");
   EXPECT_EQ(dlg->BandLabel->text(), "SAT");
 }
 

@@ -7,6 +7,7 @@ namespace cvsim {
 Corvane2Profile::Corvane2Profile(std::string model, std::string version)
     : Dv8Profile(std::move(model), std::move(version)) {
   satelliteTuner = true;
+  memoryHexEitherCase = false;  // the records are read as the meter writes them
   AddOptionsReport(*this, optionWord, idSilent);
   AddCorvane2Settings();
   AddCv2Memories();

@@ -19,6 +19,7 @@ bool LowerHexWord(const std::string& digits, unsigned& word) {
 Corvane4Profile::Corvane4Profile(std::string model, std::string version)
     : Corvane3Profile(std::move(model), std::move(version)) {
   Remove("*?I20A0106A002");
+  memoryHexEitherCase = false;  // the records are read as the meter writes them
   AddMemoryCommands();
   updatedVersion = "2.10";
   Remove("*MF0F");

@@ -7,6 +7,7 @@ namespace cvsim {
 Dv8Profile::Dv8Profile(std::string model, std::string version)
     : Corvane4Profile(std::move(model), std::move(version)) {
   Remove("*?ID");
+  memoryHexEitherCase = true;
   // Plan scripts drive the CORVANE-3's boot monitor and loader ("*BO", "*HX" lines, "*GO1FE0",
   // "*FE6", the power-on lines) and its plan memory at segment 0x8000 (DIRECTORY3's).
   AddCorvane3Loader(*this);

@@ -7,7 +7,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
+#include "PlenarProfile.h"
 #include "Simulator.h"
 #include "Xr9Profile.h"
 
@@ -21,6 +24,18 @@ std::string Lower(std::string text) {
 }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The hexadecimal letters of `text` from `from` on in the other case than the usual form has them:
+// lower case where it writes upper, upper where it writes lower.
+std::string OtherCase(std::string text, size_t from) {
+  bool lower = false;
+  for (size_t i = from; i < text.size(); ++i) lower = lower || (text[i] >= 'a' && text[i] <= 'f');
+  for (size_t i = from; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (std::isxdigit(c)) text[i] = static_cast<char>(lower ? std::toupper(c) : std::tolower(c));
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -40,6 +55,35 @@ Answer Corvane3Profile::OtherForm(const std::string& line, Answer usual) const {
     char number[16];
     std::snprintf(number, sizeof number, "%0*lx", digits, word);
     reply = reply.substr(0, 6) + number;
+  } else if (line == "*?LV" && StartsWith(reply, "*LV")) {
+    reply = OtherCase(reply, 5);  // the level's three hexadecimal digits, read as "%x" reads them
+  } else if (line == "*?FR" && StartsWith(reply, "*FR")) {
+    reply = OtherCase(reply, 4);  // the tuning word's four hexadecimal digits after the band letter
+  } else if ((line == "*?SC" || line == "*?CH") && reply.size() == 5) {
+    reply = OtherCase(reply, 3);  // the monitor's active plan and channel, two hexadecimal digits
+  } else if (memoryHexEitherCase && StartsWith(line, "*?SR") && StartsWith(reply, "*SR") && reply.size() > 25) {
+    // A memory record's number, frequency, plan and plan code, and the words from the 26th
+    // character on, in upper case; the label and the one-character fields as they are.
+    for (const auto& [from, to] : {std::pair<size_t, size_t>{3, 5}, {11, 15}, {16, 20}, {25, reply.size()}})
+      for (size_t i = from; i < to; ++i) reply[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(reply[i])));
+  } else if (StartsWith(line, "*?I2") && StartsWith(reply, "*I2")) {
+    // A register read is upper-cased and cut after its bytes' digits: "*i2", the digits in lower
+    // case, and characters of the meter's own after them.
+    reply = Lower(reply) + "00";
+  }
+  return usual;
+}
+
+Answer PlenarProfile::OtherForm(const std::string& line, Answer usual) const {
+  usual = Corvane3Profile::OtherForm(line, std::move(usual));
+  if (usual.kind != Answer::Kind::Reply) return usual;
+  std::string& reply = usual.text;
+  if ((line == "*?SPA" || line == "*?SPR") && reply.size() == 5) {
+    reply += "0";  // the attenuation mode and the reference item, read from the fifth character alone
+  } else if (line == "*?SPH" && StartsWith(reply, "*SPH")) {
+    reply = OtherCase(reply, 4);  // the sweep header's hexadecimal fields
+  } else if (StartsWith(line, "*?SPS") && StartsWith(reply, "*SPS")) {
+    reply = OtherCase(reply, 5);  // a block's two hexadecimal digits a point
   }
   return usual;
 }
@@ -50,7 +94,11 @@ Answer Xr9Profile::OtherForm(const std::string& line, Answer usual) const {
     if (line == "*?VE" && StartsWith(reply, "*VE")) {
       reply.insert(3, " ");
     } else if (line == "*?ID" && StartsWith(reply, "*ID")) {
-      reply = "*ID" + Lower(reply.substr(3));
+      // Lower case, and the option word and byte without their leading zeros while the reply keeps
+      // the 14 characters it is read from.
+      char shorter[40];
+      std::snprintf(shorter, sizeof shorter, "*ID %02x.%x.%x", idModel, static_cast<unsigned>(optionWord), optionByte);
+      reply = reply == IdReply() && std::strlen(shorter) >= 14 ? std::string(shorter) : "*ID" + Lower(reply.substr(3));
     } else if (StartsWith(line, "*?FI") && StartsWith(reply, "*FI")) {
       // The count and the entry's index and size in lower case; the name as it is.
       const size_t hexEnd = line.size() == 6 ? reply.size() : std::min<size_t>(reply.size(), 13);

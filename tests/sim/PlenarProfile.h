@@ -50,6 +50,8 @@ namespace cvsim {
 class PlenarProfile : public Corvane4Profile {
  public:
   explicit PlenarProfile(std::string model = "CORVANE-PLENAR", std::string version = "2.22");
+  // The quick sweep's replies in their other forms, the rest as every CORVANE family's.
+  Answer OtherForm(const std::string& line, Answer usual) const override;
 
   // Every option the reply can carry: bits 24 to 16, 8 to 4 and 2 to 0.
   static constexpr uint32_t kAllOptions = 0x01FF01F7;

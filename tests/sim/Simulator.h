@@ -294,9 +294,13 @@ class Corvane3Profile : public Profile {
   Answer Handle(const std::string& line) override;
   // Every CORVANE family's: the logger's selection flags as "*DS" and the flag, "*?SY" as "*SY"
   // and the standard's two characters, the "*?ID" word in otherIdDigits lower-case digits (more
-  // when it needs them).
+  // when it needs them), the hexadecimal digits of "*?LV", "*?FR", "*?SC" and "*?CH" in the other
+  // case, a register read "*?I2" in lower case with characters after its digits.
   Answer OtherForm(const std::string& line, Answer usual) const override;
   int otherIdDigits = 7;
+  // The family's meters write a memory record's hexadecimal digits in lower case and its reader
+  // takes them in either case: the other way writes them in upper case ("*?SR").
+  bool memoryHexEitherCase = true;
 };
 
 void AddCorvane3Commands(Corvane3Profile& profile);

@@ -48,7 +48,9 @@ void Usage(FILE* out) {
       "  --other-forms   answer in the other forms the family's meters write: \"*VE 4.05\", \"*DS0\"\n"
       "                  for \"*?DSM\" and \"*?DST\", \"*SY00\", the \"*?ID\" word in 7 lower-case\n"
       "                  digits, a download header \"*FL\" and the size in 8 digits, lower-case\n"
-      "                  hexadecimal in the analyser's identity and listing\n"
+      "                  hexadecimal in the analyser's identity and listing, the level, tuning,\n"
+      "                  active plan and channel digits in the other case, register reads \"*i2\"\n"
+      "                  in lower case with characters after their digits\n"
       "  --help          this text\n",
       out);
 }

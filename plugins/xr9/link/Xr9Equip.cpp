@@ -197,28 +197,53 @@ void TXR9Equip::SetFlags(uint32_t w, TEquipIdent& ident) {
   ident.flag9 = bit(28);
 }
 
+namespace {
+
+// A hexadecimal number as "%X" reads it at p: blanks, then 1 to maxDigits digits of either case
+// ending at `end` (the separator after the number, or the reply's end). Past it, or nullptr.
+const char* HexField(const char* p, int maxDigits, char end, uint32_t& value) {
+  while (*p == ' ') ++p;
+  const char* digits = p;
+  uint32_t read = 0;
+  if (!ReadHex(p, maxDigits, read)) return nullptr;
+  while (IsHex(*p)) ++p;
+  if (p - digits > maxDigits || *p != end) return nullptr;
+  value = read;
+  return end ? p + 1 : p;
+}
+
+// The analyser's "*?ID" reply: at least 14 characters holding "ID"; from its first blank on the
+// model, a short number; after the first '.', the option word of up to 8 digits; after the next,
+// the option byte, a short number of which the low byte is taken. The analyser writes each
+// field; between them and after the last there is nothing the reply's reader would skip.
+bool ReadIdFields(const char* reply, uint32_t& model, uint32_t& word, uint32_t& byte) {
+  if (std::strlen(reply) < 14 || !std::strstr(reply, "ID")) return false;
+  const char* blank = std::strchr(reply, ' ');
+  const char* dot = std::strchr(reply, '.');
+  if (!blank || !dot || dot < blank) return false;  // the model is read before the first '.'
+  const char* p = HexField(blank + 1, 4, '.', model);
+  if (p) p = HexField(p, 8, '.', word);
+  if (p) p = HexField(p, 4, '\0', byte);
+  return p != nullptr;
+}
+
+}  // namespace
+
 bool TXR9Equip::IdReplyInForm(const char* reply) {
-  // "*ID " model (2) "." option word (8) "." option byte (2), nothing after.
-  static constexpr char kForm[] = "*ID hh.hhhhhhhh.hh";
-  if (std::strlen(reply) != sizeof kForm - 1) return false;
-  for (size_t i = 0; i < sizeof kForm - 1; ++i)
-    if (kForm[i] == 'h' ? !IsHex(reply[i]) : reply[i] != kForm[i]) return false;
-  return true;
+  uint32_t model = 0, word = 0, byte = 0;
+  return ReadIdFields(reply, model, word, byte);
 }
 
 bool TXR9Equip::ParseIdReply(const char* reply, TEquipIdent& ident) {
   ident = TEquipIdent{};
-  if (!IdReplyInForm(reply)) {
+  uint32_t model = 0, word = 0, byte = 0;
+  if (!ReadIdFields(reply, model, word, byte)) {
     SetFlags(0, ident);
     return false;
   }
-  uint32_t value = 0;
-  ReadHex(reply + 4, 2, value);
-  ident.model = static_cast<uint8_t>(value);
-  ReadHex(reply + 7, 8, value);
-  SetFlags(value, ident);
-  ReadHex(reply + 16, 2, value);
-  ident.optionByte = static_cast<uint8_t>(value);
+  ident.model = static_cast<uint8_t>(model);
+  SetFlags(word, ident);
+  ident.optionByte = static_cast<uint8_t>(byte);
   return true;
 }
 

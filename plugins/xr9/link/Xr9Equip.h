@@ -81,8 +81,9 @@ class TXR9Equip : public TEquip {
   bool ReadVersion(float& version);
   // An analyser answers "*?VE" with "*VE...".
   bool CheckVersion();
-  // The fields of an "*?ID" reply (no version) in the analyser's form "*ID MM.WWWWWWWW.BB" (model,
-  // option word, option byte, all hex); false, with the record zeroed, for any other line.
+  // The fields of an "*?ID" reply (no version) in the analyser's form, at least 14 characters
+  // holding "ID", then blank, model "." option word "." option byte, each hexadecimal of either
+  // case ("*ID 11.2E070000.00", "*ID 11.2e070000.0"); false, with the record zeroed, for any other.
   static bool ParseIdReply(const char* reply, TEquipIdent& ident);
   static bool IdReplyInForm(const char* reply);
   // "*VE", blanks, and the version as digits with at most one decimal point.

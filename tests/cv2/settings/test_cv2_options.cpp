@@ -26,7 +26,12 @@ class Cv2Options : public ConfigDlgOnSim<Cv2Sim, TCv2Equip> {
   std::unique_ptr<QDialog> MakeDialog() override { return cv::cv2::MakeConfigurationDlg2(&host.form, equip.get()); }
 };
 
-TEST_F(Cv2Options, IdentityBoardsAndVersionWithoutTheRotarySelector) {
+// Against both ways the meter answers: its register reads as "*I2" and the digits, or in lower
+// case with characters of its own after the digits.
+using Cv2OptionsBothWays = BothWays<Cv2Options>;
+INSTANTIATE_TEST_SUITE_P(Meters, Cv2OptionsBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Cv2OptionsBothWays, IdentityBoardsAndVersionWithoutTheRotarySelector) {
   Ask();
   EXPECT_EQ(dlg->windowTitle(), "Equipment configuration");
   EXPECT_EQ(dlg->MakeLabel->text(), "CORVANE-2 v1.14");

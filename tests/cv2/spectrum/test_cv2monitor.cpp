@@ -77,7 +77,13 @@ TEST_F(Cv2Monitor, TheFormHasTheFamilysItemsAndTheBandLabel) {
 
 // One case a row: a reading shown, an arrow, a typed frequency, a reply's measure type or
 // standard, or an item clicked; what the meter received and what the form shows afterwards.
-TEST_F(Cv2Monitor, ThePartsCasesAsOneTable) {
+// Against both ways the meter answers: "*SY" with the mode digit after the standard or without,
+// the level's and the tuning word's hexadecimal digits in either case, the active plan and channel in
+// either case.
+using Cv2MonitorBothWays = BothWays<Cv2Monitor>;
+INSTANTIATE_TEST_SUITE_P(Meters, Cv2MonitorBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Cv2MonitorBothWays, ThePartsCasesAsOneTable) {
   struct Case {
     enum Kind { Shown, Up, Down, Type, Mode, Standard, ClickMeas, ClickStd } kind;
     const char* text;  // the meter's tuning (Shown), the edit before (Up, Down, Type), the reply
@@ -216,7 +222,7 @@ TEST_F(Cv2Monitor, TheStepIsJudgedOnTheFrequencyBeforeIt) {
   EXPECT_EQ(p.StdIndex("99"), 0);
 }
 
-TEST_F(Cv2Monitor, ChannelModeOnASatellitePlanKeepsTheDvEightHundredsMends) {
+TEST_P(Cv2MonitorBothWays, ChannelModeOnASatellitePlanKeepsTheDvEightHundredsMends) {
   auto store = [this](int count, int active) {
     Profile([count, active](Corvane2Profile& p) {
       Corvane2Profile::StoredPlan plan;

@@ -155,7 +155,12 @@ TEST_F(Cv2Spectrum, TheMarkerNeverRestsInTheGap) {
   EXPECT_EQ(s.ValidateCurrentFreq("900,00", ','), TEditResult::Accepted);
 }
 
-TEST_F(Cv2Spectrum, ASweepAcrossTheGapMeasuresEachSideAndSavesItsFrequencies) {
+// Against both ways the meter answers: "*SY" with the mode digit after the standard or without,
+// the level's and the tuning word's hexadecimal digits in either case.
+using Cv2SpectrumBothWays = BothWays<Cv2Spectrum>;
+INSTANTIATE_TEST_SUITE_P(Meters, Cv2SpectrumBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Cv2SpectrumBothWays, ASweepAcrossTheGapMeasuresEachSideAndSavesItsFrequencies) {
   Type("InitialFreqEdit", "860");
   Type("FinalFreqEdit", "905");
   const int64_t started = clock.now;

@@ -481,13 +481,14 @@ TEST_F(Cv4Logger, IdentificationNameVersionAndSerial) {
   EXPECT_EQ(Info(), "CORVANE-4 v2.00. Serial: ");
   sheet.reset();
   Profile([](Corvane4Profile& p) { p.SetRegisterText(0x1F00, "CV4-0815", 16); });
-  // The cable doubles a digit of the serial's register: damaged once, asked again and shown as the
-  // meter holds it; damaged at every answer, left out rather than shown shifted.
+  // The cable drops a digit of the serial's register (a doubled one cannot be told: the reply is
+  // read cut after its digits): damaged once, asked again and shown as the meter holds it; damaged
+  // at every answer, left out rather than shown shifted.
   for (int atLine : {1, 0}) {
     SCOPED_TRACE(atLine);
     sim->ClearTraffic();
     sim->UpdateFaults([&](cvsim::Faults& f) {
-      f.cable = cvsim::Faults::Cable::DoubleByte;
+      f.cable = cvsim::Faults::Cable::DropByte;
       f.cablePrefix = "*?I20A01F00010";
       f.cableByte = 6;
       f.cableAtLine = atLine;

@@ -70,7 +70,11 @@ TEST_F(Cv4MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
   memtest::ExpectCableFaultsNeverReachTheMeter(run, rig);
 }
 
-TEST_F(Cv4MemorySim, ReceiveAndSendAllInTheFormTheVersionPicks) {
+// Against both ways the meter answers (its records come in their one form either way).
+using Cv4MemorySimBothWays = BothWays<Cv4MemorySim>;
+INSTANTIATE_TEST_SUITE_P(Meters, Cv4MemorySimBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Cv4MemorySimBothWays, ReceiveAndSendAllInTheFormTheVersionPicks) {
   const struct {
     const char* version;
     bool blank;

@@ -70,7 +70,12 @@ TEST(Monitor4Profile, StandardCodes) {
 
 class Monitor4Sim : public Cv4MonitorSim<Cv4SettingsSim> {};
 
-TEST_F(Monitor4Sim, TypedArrowedReadAndShown) { ExpectTypedArrowedReadAndShown(); }
+// Against both ways the meter answers: "*SY" with the mode digit after the standard or without,
+// the level's and the tuning word's hexadecimal digits in either case.
+using Monitor4BothWays = BothWays<Monitor4Sim>;
+INSTANTIATE_TEST_SUITE_P(Meters, Monitor4BothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Monitor4BothWays, TypedArrowedReadAndShown) { ExpectTypedArrowedReadAndShown(); }
 
 TEST_F(Monitor4Sim, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) { ExpectReadoutFollowsTheMeter(); }
 TEST_F(Monitor4Sim, TheReadoutReachesTheMeterThatCameBack) { ExpectReadoutReachesTheMeterThatCameBack(); }

@@ -79,7 +79,12 @@ class Cv4Options : public ::testing::Test, public Cv4Sim {
   cv::RecordingPrompter prompter;
 };
 
-TEST_F(Cv4Options, BoardsWithStatusNameRevisionAndSlotInTableOrder) {
+// Against both ways the meter answers: its register reads as "*I2" and the digits, or in lower
+// case with characters of its own after the digits.
+using Cv4OptionsBothWays = BothWays<Cv4Options>;
+INSTANTIATE_TEST_SUITE_P(Meters, Cv4OptionsBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Cv4OptionsBothWays, BoardsWithStatusNameRevisionAndSlotInTableOrder) {
   Ask();
   EXPECT_EQ(dlg->MakeLabel->text(), "CORVANE-4 v2.00");
   EXPECT_EQ(dlg->EquipLabel->text(), "TESSARY INSTRUMENTS");
@@ -142,7 +147,7 @@ TEST_F(Cv4Options, RadioClickDuringTheStartSequenceHasNoEffect) {
   Profile([](Corvane4Profile& p) { EXPECT_EQ(p.registers[Corvane4Profile::kRotary4], 0x00); });
 }
 
-TEST_F(Cv4Options, RotaryRoundTripBothWaysEnablesApplyOnlyOnAMatchingReadBack) {
+TEST_P(Cv4OptionsBothWays, RotaryRoundTripBothWaysEnablesApplyOnlyOnAMatchingReadBack) {
   Ask();
   EXPECT_TRUE(dlg->CWRadioButton->isChecked());
   struct Step {

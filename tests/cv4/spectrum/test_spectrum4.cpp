@@ -35,7 +35,12 @@ class Spectrum4 : public SpectrumOnSim<Cv4Sim, TCv4Equip> {
   std::unique_ptr<QDialog> MakeDialog() override { return cv::cv4::MakeSpectrumDlg4(*equip); }
 };
 
-TEST_F(Spectrum4, ASweepAcrossTheGapTunesBothBandsAndSavesItsGrid) {
+// Against both ways the meter answers: "*SY" with the mode digit after the standard or without,
+// the level's and the tuning word's hexadecimal digits in either case.
+using Spectrum4BothWays = BothWays<Spectrum4>;
+INSTANTIATE_TEST_SUITE_P(Meters, Spectrum4BothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Spectrum4BothWays, ASweepAcrossTheGapTunesBothBandsAndSavesItsGrid) {
   EXPECT_EQ(W<QComboBox>("ReferenceLevelCombo")->currentText(), "70 dB");
   EXPECT_EQ(W<QComboBox>("ReferenceLevelCombo")->itemText(0), "50 dB");
   EXPECT_EQ(W<QComboBox>("ReferenceLevelCombo")->itemText(6), "110 dB");

@@ -63,7 +63,12 @@ TEST_F(Dv8MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
   memtest::ExpectCableFaultsNeverReachTheMeter(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
 }
 
-TEST_F(Dv8MemorySim, ReceiveAllAndSendThemBack) {
+// Against both ways the meter answers: its memory records' hexadecimal digits in lower case, or
+// in upper case, which the editor reads alike.
+using Dv8MemorySimBothWays = BothWays<Dv8MemorySim>;
+INSTANTIATE_TEST_SUITE_P(Meters, Dv8MemorySimBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Dv8MemorySimBothWays, ReceiveAllAndSendThemBack) {
   rig->editor.ReceiveBtnClick();
   EXPECT_TRUE(rig->editor.loaded);
   EXPECT_TRUE(rig->prompter.shown.empty());

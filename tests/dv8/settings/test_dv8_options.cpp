@@ -44,7 +44,12 @@ class Dv8Options : public ConfigDlgOnSim<Dv8Sim, TDV8Equip> {
   }
 };
 
-TEST_F(Dv8Options, IdentityAndFittedBoardsInTableOrder) {
+// Against both ways the meter answers: its register reads as "*I2" and the digits, or in lower
+// case with characters of its own after the digits.
+using Dv8OptionsBothWays = BothWays<Dv8Options>;
+INSTANTIATE_TEST_SUITE_P(Meters, Dv8OptionsBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Dv8OptionsBothWays, IdentityAndFittedBoardsInTableOrder) {
   Ask();
   EXPECT_EQ(dlg->windowTitle(), "Equipment configuration");
   EXPECT_EQ(dlg->MakeLabel->text(), "DV-800 v2.50") << "the meter answers \"*VE 2.50\"";
@@ -114,7 +119,7 @@ TEST_F(Dv8Options, RadioClickWhileReadingSendsNothing) {
 
 // Each way: the access code, the write and the read-back; a confirmed change enables Apply,
 // which restarts the meter and waits four seconds on the equipment's clock.
-TEST_F(Dv8Options, RotaryRoundTripBothWaysThenApply) {
+TEST_P(Dv8OptionsBothWays, RotaryRoundTripBothWaysThenApply) {
   cv::FakeClock clock;
   equip->clock = &clock;
   Ask();

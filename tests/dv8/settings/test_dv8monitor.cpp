@@ -42,13 +42,13 @@ class Dv8Monitor : public FamilySettingsSim<Dv8Sim, TDV8Equip> {
     std::unique_ptr<QDialog> made = cv::dv8::MakeDv8MonitorDlg(*equip);
     dlg.reset(static_cast<TMonitorDlg*>(made.release()));
   }
-  void StorePlan(int count, const std::string& name = "UHF") {
-    Profile([count, name](Dv8Profile& p) {
+  void StorePlan(int count, const std::string& name = "UHF", int number = 1) {
+    Profile([count, name, number](Dv8Profile& p) {
       Dv8Profile::StoredPlan plan;
       plan.name = name;
       for (int i = 0; i < count; ++i) plan.channels.push_back({"C2" + std::to_string(i), 0x27DBu + 160u * i, 0, {}});
-      p.plans[1] = plan;
-      p.activePlan = 1;
+      p.plans[number] = plan;
+      p.activePlan = number;
       p.activeChannel = count > 0 ? 0 : -1;
     });
   }
@@ -97,7 +97,13 @@ TEST_F(Dv8Monitor, TheFormIsTheTerrestrialMetersOwn) {
   EXPECT_TRUE(dlg->BandLabel->isHidden());
 }
 
-TEST_F(Dv8Monitor, EachReadingIsShownAsTheMeterReportsIt) {
+// Against both ways the meter answers: "*SY" with the mode digit after the standard or without,
+// the level's and the tuning word's hexadecimal digits in either case, the active plan and channel in
+// either case.
+using Dv8MonitorBothWays = BothWays<Dv8Monitor>;
+INSTANTIATE_TEST_SUITE_P(Meters, Dv8MonitorBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Dv8MonitorBothWays, EachReadingIsShownAsTheMeterReportsIt) {
   struct Row {
     const char* name;
     int mode;
@@ -198,7 +204,7 @@ TEST_F(Dv8Monitor, ArrowsAndTypedFrequenciesStayInsideTheBand) {
   }
 }
 
-TEST_F(Dv8Monitor, ChannelModeShowsTheChannelAndItsPlanCutToFit) {
+TEST_P(Dv8MonitorBothWays, ChannelModeShowsTheChannelAndItsPlanCutToFit) {
   struct Row {
     std::vector<std::string> commands;
     QString channel;
@@ -210,17 +216,17 @@ TEST_F(Dv8Monitor, ChannelModeShowsTheChannelAndItsPlanCutToFit) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.channel.toStdString());
-    StorePlan(3);
+    StorePlan(3, "UHF", 0x1B);  // a plan number with a hexadecimal letter
     Profile([&](Dv8Profile& p) {
       p.tuneByChannel = true;
       p.activeChannel = 2;
-      p.plans[1].channels[2].commands = r.commands;
+      p.plans[0x1B].channels[2].commands = r.commands;
     });
     Open();
     sim->ClearTraffic();
     dlg->ReceiveAll();
-    EXPECT_EQ(Sent("*"), (std::vector<std::string>{"*?SY", "*?ME", "*?LV", "*?FR", "*?CF", "*?SC", "*?JI01", "*?CH",
-                                                   "*?CI0201"}));
+    EXPECT_EQ(Sent("*"), (std::vector<std::string>{"*?SY", "*?ME", "*?LV", "*?FR", "*?CF", "*?SC", "*?JI1b", "*?CH",
+                                                   "*?CI021b"}));
     EXPECT_EQ(dlg->ChannelEdit->text(), r.channel);
     EXPECT_EQ(Display().split('\n').value(3), r.channel);
   }

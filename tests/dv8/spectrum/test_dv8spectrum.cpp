@@ -144,7 +144,12 @@ TEST_F(Dv8Spectrum, FrequencyEditsTakeTheTerrestrialBandOnly) {
   EXPECT_EQ(dlg->Sweep().state, 0);
 }
 
-TEST_F(Dv8Spectrum, StartChecksAndSweeps) {
+// Against both ways the meter answers: "*SY" with the mode digit after the standard or without,
+// the level's and the tuning word's hexadecimal digits in either case.
+using Dv8SpectrumBothWays = BothWays<Dv8Spectrum>;
+INSTANTIATE_TEST_SUITE_P(Meters, Dv8SpectrumBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(Dv8SpectrumBothWays, StartChecksAndSweeps) {
   struct Row {
     float initial, final, step;
     const char* box;  // nullptr: the sweep runs

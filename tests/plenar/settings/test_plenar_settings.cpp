@@ -45,7 +45,12 @@ class PlenOptions : public PlenSettingsSim {
   std::unique_ptr<TConfigurationDlg> dlg;
 };
 
-TEST_F(PlenOptions, TwentySixRecordsInTableOrderWithTheSecondModelText) {
+// Against both ways the meter answers: its register reads as "*I2" and the digits, or in lower
+// case with characters of its own after the digits.
+using PlenOptionsBothWays = BothWays<PlenOptions>;
+INSTANTIATE_TEST_SUITE_P(Meters, PlenOptionsBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(PlenOptionsBothWays, TwentySixRecordsInTableOrderWithTheSecondModelText) {
   Ask();
   EXPECT_EQ(dlg->MakeLabel->text(), "CORVANE-PLENAR v2.22") << "model and second model joined, version on the second";
   EXPECT_EQ(dlg->EquipLabel->text(), "TESSARY INSTRUMENTS");
@@ -68,7 +73,7 @@ TEST_F(PlenOptions, TwentySixRecordsInTableOrderWithTheSecondModelText) {
   EXPECT_TRUE(Log().isEmpty()) << Log().join('\n').toStdString();
 }
 
-TEST_F(PlenOptions, IdentityOnlyAndEveryBoard) {
+TEST_P(PlenOptionsBothWays, IdentityOnlyAndEveryBoard) {
   struct Case {
     const char* what;
     void (*set)(PlenarProfile&);
@@ -108,7 +113,12 @@ TEST_F(PlenOptions, ApplyIsConfirmedOnlyByTheMeterAnsweringAfterIt) {
 
 class PlenMonitor : public Cv4MonitorSim<PlenSettingsSim> {};
 
-TEST_F(PlenMonitor, TypedArrowedReadAndShownAsTheCorvane4) { ExpectTypedArrowedReadAndShown(); }
+// Against both ways the meter answers: "*SY" with the mode digit after the standard or without,
+// the level's and the tuning word's hexadecimal digits in either case.
+using PlenMonitorBothWays = BothWays<PlenMonitor>;
+INSTANTIATE_TEST_SUITE_P(Meters, PlenMonitorBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(PlenMonitorBothWays, TypedArrowedReadAndShownAsTheCorvane4) { ExpectTypedArrowedReadAndShown(); }
 
 // An update that stops part way says so in the status line, in one box naming the record of the
 // file and in the log; a record too long to send keeps its own words.

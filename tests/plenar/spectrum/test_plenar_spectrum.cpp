@@ -65,8 +65,14 @@ TEST_F(PlenarSpectrum, FamilyValuesAndTheQuickBox) {
   EXPECT_TRUE(ref->isEnabled());
 }
 
+// Against both ways the meter answers: the quick sweep's mode and reference item with a character
+// after them, its header and blocks and the level's and tuning word's digits in either case, "*SY"
+// with the mode digit after the standard or without.
+using PlenarSpectrumBothWays = BothWays<PlenarSpectrum>;
+INSTANTIATE_TEST_SUITE_P(Meters, PlenarSpectrumBothWays, AnswerWays(), AnswerWayName);
+
 // The header, the reference item and the levels, one row a case.
-TEST_F(PlenarSpectrum, QuickSweepHeaderAndLevels) {
+TEST_P(PlenarSpectrumBothWays, QuickSweepHeaderAndLevels) {
   struct Case {
     const char* name;
     char band, refItem;
@@ -173,7 +179,7 @@ TEST_F(PlenarSpectrum, AQuickReplyTheCableDamagedIsAskedAgainOrTold) {
       {"*?SPA", Cable::DropByte, 4, 1, "", ""},
       {"*?SPR", Cable::DoubleByte, 3, 1, "", ""},
       {"*?SPA", Cable::DropByte, 4, 0,
-       "The meter's answer to *?SPA came garbled (\"*SPA\"), asked 3 times: 4 characters where the meter writes 5.\n"
+       "The meter's answer to *?SPA came garbled (\"*SPA\"), asked 3 times: 4 characters where the meter writes at least 5.\n"
        "The quick sweep was not started.",
        ""},
       {"*?SPR", Cable::DoubleByte, 3, 0, "The meter's answer to *?SPR came garbled (\"*SPRR7\"), asked 3 times: ", ""},
@@ -293,7 +299,7 @@ TEST_F(PlenarSpectrum, RefusedSpectrumModeAndUnansweredHeader) {
   EXPECT_EQ(Count("*?SPS"), 1);
 }
 
-TEST_F(PlenarSpectrum, UntickingGoesBackToPointByPoint) {
+TEST_P(PlenarSpectrumBothWays, UntickingGoesBackToPointByPoint) {
   Profile([](PlenarProfile& p) {
     p.quick.band = 'T';
     p.quick.points = 10;

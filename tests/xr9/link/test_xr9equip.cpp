@@ -67,18 +67,33 @@ TEST(Xr9Ident, RepliesAreReadOnlyInTheAnalysersForm) {
     int model, optionByte;
     std::vector<int> flags;
   } rows[] = {
+      // Every form the analyser's reply may take: at least 14 characters holding "ID", the model
+      // from the first blank on, the option word after the first '.', the option byte after the
+      // next, each hexadecimal of either case with blanks before it.
       {"the usual reply", "*ID 10.2E070000.01", true, 16, 1, {1, 1, 1, 0, 1, 1, 1, 1, 0}},
       {"lower-case hex", "*ID 1f.ffffffff.a5", true, 0x1F, 0xA5, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
-      {"13 characters", "*ID 10.2E0700", false, 0, 0, none},
+      {"fewer digits", "*ID 10.2e070000.1", true, 16, 1, {1, 1, 1, 0, 1, 1, 1, 1, 0}},
+      {"blanks before the numbers", "*ID  10. 2E070000. 1", true, 16, 1, {1, 1, 1, 0, 1, 1, 1, 1, 0}},
+      {"a short model and byte", "*ID 0010.08000.0101", true, 16, 1, {0, 0, 0, 1, 0, 0, 0, 0, 0}},
+      {"14 characters", "*ID 1.2E07.0AB", true, 1, 0xAB, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"ID after another echo", "*XID 10.2E070000.01", true, 16, 1, {1, 1, 1, 0, 1, 1, 1, 1, 0}},
+      // Out of form wherever it can tell.
+      {"13 characters", "*ID 1.2E07.AB", false, 0, 0, none},
       {"without ID", "*XX 10.2E070000.01", false, 0, 0, none},
       {"without a blank", "*ID10.2E070000.01", false, 0, 0, none},
       {"blank without a number", "*ID .2E070000.01", false, 0, 0, none},
       {"without a dot", "*ID 01 2E070000 01", false, 0, 0, none},
       {"one dot only", "*ID 05.00008000", false, 0, 0, none},
-      {"a digit doubled", "*ID 100.2E070000.01", false, 0, 0, none},
-      {"a digit dropped", "*ID 10.2E07000.01", false, 0, 0, none},
+      {"a dot before the blank", "*I.D 10.2E070000.01", false, 0, 0, none},
+      {"a dot dropped", "*ID 102E070000.01", false, 0, 0, none},
+      {"a dot doubled", "*ID 10..2E070000.01", false, 0, 0, none},
+      {"a word digit doubled", "*ID 10.2E0700000.01", false, 0, 0, none},
+      {"a model digit doubled past a short", "*ID 10000.2E070000.01", false, 0, 0, none},
+      {"a byte digit doubled past a short", "*ID 10.2E070000.00001", false, 0, 0, none},
       {"not hex", "*ID 10.2E07G000.01", false, 0, 0, none},
+      {"a letter in the model", "*ID 1Z.2E070000.01", false, 0, 0, none},
       {"something after", "*ID 10.2E070000.01 ", false, 0, 0, none},
+      {"a third dot", "*ID 10.2E070000.01.", false, 0, 0, none},
   };
   for (const Row& r : rows) {
     TEquipIdent ident;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include <QFile>
@@ -109,8 +110,8 @@ TEST(Xr9Replies, ListingRepliesAreReadOnlyInTheAnalysersForm) {
 
 // Every reply the plug-in reads, damaged as a line does it: one byte inserted, dropped or doubled
 // at each position. Each is refused, or decodes to exactly what the whole reply gave. A field the
-// analyser writes with no check of its own (a file name, the version's digits) may change with a
-// byte inside it; that is all it may do.
+// analyser writes with no check of its own (a file name, the version's digits, the numbers of its
+// identification) may change with a byte inside it; that is all it may do.
 TEST(Xr9Replies, OneByteInsertedDroppedOrDoubledIsRefusedOrChangesNothing) {
   using cv::xr9::TEquipIdent;
   using cv::xr9::TXR9Equip;
@@ -172,6 +173,16 @@ TEST(Xr9Replies, OneByteInsertedDroppedOrDoubledIsRefusedOrChangesNothing) {
         if (!got || *got == *whole) continue;
         if (at >= freeFrom) {
           EXPECT_EQ(got->first, whole->first) << c.name << ": " << line;
+          continue;
+        }
+        // The identification's numbers are read as "%X" reads them, of any width up to their
+        // type's: a digit or blank more or less inside one is a number the analyser may write.
+        const auto outsideNumbers = [](std::string text) {
+          std::erase_if(text, [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)) || ch == ' '; });
+          return text;
+        };
+        if (std::string(c.name) == "identification") {
+          EXPECT_EQ(outsideNumbers(line), outsideNumbers(reply)) << line << " read as " << got->first;
           continue;
         }
         // Left: a zero doubled or dropped among an entry's leading zeros (index and size) moves one
