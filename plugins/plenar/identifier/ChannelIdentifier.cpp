@@ -29,8 +29,6 @@ std::string Part(const std::string& reply, size_t at, size_t length) {
   return at < reply.size() ? reply.substr(at, length) : std::string();
 }
 
-bool Begins(const std::string& reply, const char* letters) { return reply.compare(0, 3, letters) == 0; }
-
 // Positions 3 and 4 hold "!!": the meter refused the query.
 bool Refused(const std::string& reply) { return At(reply, 3) == '!' && At(reply, 4) == '!'; }
 
@@ -69,6 +67,15 @@ std::string ActiveChannelFault(const std::string& reply) { return cv::settings::
 std::string PlanFault(const std::string& reply) { return PlanInfoFault(reply); }
 std::string ChannelFault(const std::string& reply) { return ChannelInfoFault(reply); }
 
+// The level's text, and its raw tenths from a reply in form; false for the meter's own "no level".
+bool DecodeLevel(const std::string& reply, int& level, std::string& text) {
+  text = "- - -";
+  if (At(reply, 3) != '1') return false;
+  level = HexDigits(reply, 6, 3);
+  text = std::string(1, reply[4] == '=' ? ' ' : reply[4]) + reply[5] + cv::PrintfFixed(level * 0.1, 7, 1, cv::ShownDecimalSeparator());
+  return true;
+}
+
 }  // namespace
 
 IdentLink EquipIdentLink(TCvPlenEquip* equipment) {
@@ -94,17 +101,6 @@ ChannelIdentifier::ChannelIdentifier(IdentLink link, cv::Clock& clock, IdentView
 
 // ---------------------------------------------------------------------------------------------
 // Plumbing
-
-// Within a pass a meter that does not answer ends it (see NoAnswer); a reader run on its own
-// takes the failure as an empty reply.
-std::string ChannelIdentifier::Ask(const std::string& command) {
-  std::string reply;
-  if (link.query && !link.query(command, reply)) {
-    if (busy) throw NoAnswer{command};
-    reply.clear();
-  }
-  return reply;
-}
 
 ChannelIdentifier::Got ChannelIdentifier::AskInForm(const std::string& command, const Fault& fault,
                                                     std::string& reply) {
@@ -173,11 +169,13 @@ void ChannelIdentifier::SetTimer(bool on) { timerDueMs = on ? clock.NowMs() + kL
 bool ChannelIdentifier::Poll(const std::string& command, int polls, int wait,
                              const std::function<bool(const std::string&)>& found) {
   for (int i = 0; i < polls && !aborted; ++i) {
-    const std::string reply = Ask(command);
+    std::string reply;
+    // A poll whose reply stayed garbled (told) finds nothing: the next poll asks afresh.
+    const Got got = AskInForm(command, [&command](const std::string& r) { return ReplyFault(command, r); }, reply);
     Step();
     Pump();
     if (wait > 0) Wait(wait);
-    if (found(reply)) return true;
+    if (got != Got::Garbled && found(reply)) return true;
   }
   return false;
 }
@@ -287,7 +285,10 @@ void ChannelIdentifier::Classify() {
   Step();
   ReadFrequency();
   Step();
-  if (At(Ask("*?SP"), 3) == '1') Send("*SP0");
+  std::string sound;
+  if (AskInForm("*?SP", [](const std::string& r) { return ReplyFault("*?SP", r); }, sound) == Got::InForm &&
+      sound[3] == '1')
+    Send("*SP0");
   Step();
   if (result.satellite) {
     // The class is set before the test, which keeps it whatever it finds.
@@ -341,10 +342,11 @@ void ChannelIdentifier::MeasureLevels(bool byFrequency) {
   for (int p = 0; p < 3; ++p) {
     Tune(points[p]);
     for (int i = 0; i < 50 && !aborted; ++i) {
-      std::string text;
-      const bool valid = ReadLevel(levels[p], text);
+      std::string reply, text;
+      const Got got = AskInForm("*?LN", [](const std::string& r) { return ReplyFault("*?LN", r); }, reply);
       Pump();
-      if (valid) break;
+      // A level that stayed garbled (told) keeps the point at 0, as one that never came.
+      if (got == Got::Garbled || (got == Got::InForm && DecodeLevel(reply, levels[p], text))) break;
     }
     Step();
   }
@@ -381,15 +383,10 @@ bool ChannelIdentifier::ReadTuningMode(bool& byFrequency) {
 }
 
 bool ChannelIdentifier::ReadLevel(int& level, std::string& text) {
-  const std::string reply = Ask("*?LN");
-  const int value = HexDigits(reply, 6, 3);
-  if (!Begins(reply, "*LN") || At(reply, 3) != '1' || value < 0) {
-    text = "- - -";
-    return false;
-  }
-  level = value;
-  text = std::string(1, reply[4] == '=' ? ' ' : reply[4]) + reply[5] + cv::PrintfFixed(value * 0.1, 7, 1, cv::ShownDecimalSeparator());
-  return true;
+  std::string reply;
+  text = "- - -";
+  return AskInForm("*?LN", [](const std::string& r) { return ReplyFault("*?LN", r); }, reply) == Got::InForm &&
+         DecodeLevel(reply, level, text);
 }
 
 bool ChannelIdentifier::FindChannelName() {
@@ -430,9 +427,10 @@ bool ChannelIdentifier::DetectAnalogVideo() {
   Send("*SO03");
   int run = 0;
   for (int i = 0; i < 4; ++i) {
-    const std::string reply = Ask("*?VD");
-    if (!Begins(reply, "*VD")) continue;
-    run = At(reply, 3) == '1' ? run + 1 : 0;
+    std::string reply;
+    // Unanswered or garbled (told): no flag to count, and no four in a row.
+    if (AskInForm("*?VD", [](const std::string& r) { return ReplyFault("*?VD", r); }, reply) != Got::InForm) continue;
+    run = reply[3] == '1' ? run + 1 : 0;
   }
   Restore();
   return run == 4;
@@ -518,15 +516,17 @@ bool ChannelIdentifier::TestRds() {
     return true;
   });
   if (!detected) Note(M(m::RdsNotDetected));
-  if (!aborted) {
-    result.rdsPi = Part(Part(Ask("*?RDI"), 0, 8), 4, 4);
+  // A code that stayed garbled (told) is not found either.
+  std::string reply;
+  if (!aborted && AskInForm("*?RDI", [](const std::string& r) { return ReplyFault("*?RDI", r); }, reply) != Got::Garbled) {
+    result.rdsPi = Part(Part(reply, 0, 8), 4, 4);
     Note(M(m::RdsPi));
     Note(" -> " + result.rdsPi);
   } else {
     Note(M(m::RdsPiNotFound));
   }
-  if (!aborted) {
-    result.rdsPs = Part(Part(Ask("*?RDP"), 0, 12), 4, 8);
+  if (!aborted && AskInForm("*?RDP", [](const std::string& r) { return ReplyFault("*?RDP", r); }, reply) != Got::Garbled) {
+    result.rdsPs = Part(Part(reply, 0, 12), 4, 8);
     Note(M(m::RdsPs));
     Note(" -> " + result.rdsPs);
   } else {
@@ -648,6 +648,45 @@ std::string ChannelIdentifier::ProviderText() const {
 
 std::string ChannelIdentifier::FrequencyText() const {
   return (result.frequency == 0 ? M(m::UnknownFrequency) : cv::PrintfFixed(result.frequency, 7, 2, cv::ShownDecimalSeparator())) + M(m::MHz);
+}
+
+std::string ChannelIdentifier::ReplyFault(const std::string& query, const std::string& reply) {
+  using cv::reply::LeadFault;
+  // "*?LN": "*LN" and the validity at position 3; a valid level ('1') has its two status
+  // characters and the level's three hexadecimal digits at 6-8.
+  if (query == "*?LN") {
+    const std::string fault = LeadFault(reply, "*LN.");
+    return fault.empty() && reply[3] == '1' ? LeadFault(reply, "*LN1..xxx") : fault;
+  }
+  // "*?VD" and the lock polls "*?CO", "*?QA", "*?QP", and "*?SP": the command's letters and the
+  // flag at position 3.
+  if (query == "*?VD") return LeadFault(reply, "*VD.");
+  if (query == "*?CO") return LeadFault(reply, "*CO.");
+  if (query == "*?QA") return LeadFault(reply, "*QA.");
+  if (query == "*?QP") return LeadFault(reply, "*QP.");
+  if (query == "*?SP") return LeadFault(reply, "*SP.");
+  // "*?TXH" and "*?TXT": "*TX", a character and the found flag at position 4; the text from
+  // position 5 on is the meter's, any length.
+  if (query == "*?TXH" || query == "*?TXT") return LeadFault(reply, "*TX..");
+  // "*?TXI", read cut after position 8: the found flag at 4, and a found PDC id's four characters.
+  if (query == "*?TXI") {
+    const std::string fault = LeadFault(reply, "*TX..");
+    return fault.empty() && reply[4] == '1' ? LeadFault(reply, "*TX.1....") : fault;
+  }
+  // "*?RDS" cut after position 5, "*?RDI" after 7, "*?RDP" after 11: "*RD", a character and the
+  // station mark, PI or PS that fills the rest.
+  if (query == "*?RDS") return LeadFault(reply, "*RD...");
+  if (query == "*?RDI") return LeadFault(reply, "*RD.....");
+  if (query == "*?RDP") return LeadFault(reply, "*RD.........");
+  // "*?SLN": "*SL", a character and the refusal mark at 4; the network from 6 on, any length.
+  if (query == "*?SLN") return LeadFault(reply, "*SL..");
+  // "*?SL00": the refusal mark at 5; a provider's reply has the two hexadecimal digits at 9-10
+  // of the field it skips, and the text past it is the meter's, any length.
+  if (query == "*?SL00") {
+    const std::string fault = LeadFault(reply, "*SL...");
+    return fault.empty() && reply[5] != '!' ? LeadFault(reply, "*SL......xx") : fault;
+  }
+  return {};
 }
 
 int ChannelIdentifier::HexByte(const std::string& text, size_t at) { return HexDigits(text, at, 2); }

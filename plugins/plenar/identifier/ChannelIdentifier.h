@@ -116,6 +116,9 @@ class ChannelIdentifier {
   std::string ProviderText() const;
   std::string FrequencyText() const;
 
+  // Why a reply to `query` (a poll, the level, the video check, the sound mode, the RDS codes) is
+  // not in the meter's form, empty when it is: its letters and what is read of it, nothing more.
+  static std::string ReplyFault(const std::string& query, const std::string& reply);
   // Two hexadecimal digits of `text` at `at` (either case); -1 when there are none.
   static int HexByte(const std::string& text, size_t at);
   static std::string ByteToHex(int value);
@@ -139,7 +142,6 @@ class ChannelIdentifier {
   int depth = 0;  // passes on the stack (IdentifySignal called during a pass nests one)
 
  private:
-  std::string Ask(const std::string& command);
   // Why a reply is out of the meter's form (cv::reply::FormFault), empty when it is in form.
   using Fault = std::function<std::string(const std::string& reply)>;
   enum class Got { InForm, Unanswered, Garbled };

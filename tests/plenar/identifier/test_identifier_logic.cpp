@@ -2,9 +2,11 @@
 // answered from its own queue of replies (nothing once the queue is spent), every command kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
+#include "ByteFaults.h"
 #include "ChannelIdentifier.h"
 
 using cv::plenar::ChannelIdentifier;
@@ -88,12 +90,15 @@ TEST(IdentifierReaders, VideoCheckNeedsFourOnesInARowAndRestoresTheSystem) {
   struct Row {
     std::vector<std::string> vd;
     bool analog;
+    size_t asks = 4;
   } rows[] = {
       {{"*VD1", "*VD1", "*VD1", "*VD1"}, true},
       {{"*VD1", "*VD1", "*VD1", "*VD0"}, false},
       {{"*VD0", "*VD1", "*VD1", "*VD1"}, false},
-      {{"*VD1", "*VD1", "*VD", "*VD1"}, false},   // a reply without the position is no '1'
-      {{"*VD1", "*VD1", "*XX1", "*VD1"}, false},  // another reply leaves the run short
+      // A reply without the position, or another reply, is asked again: here the '1' that
+      // follows answers it, and the run stays short.
+      {{"*VD1", "*VD1", "*VD", "*VD1"}, false, 5},
+      {{"*VD1", "*VD1", "*XX1", "*VD1"}, false, 5},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.vd[2] + r.vd[3]);
@@ -101,8 +106,10 @@ TEST(IdentifierReaders, VideoCheckNeedsFourOnesInARowAndRestoresTheSystem) {
     f.line.replies["*?SY"] = {"*SY021"};
     f.line.replies["*?VD"] = {r.vd.begin(), r.vd.end()};
     EXPECT_EQ(f.ident.DetectAnalogVideo(), r.analog);
-    EXPECT_EQ(f.line.sent, (std::vector<std::string>{"*?SY", "*SY00", "*SO03", "*?VD", "*?VD", "*?VD", "*?VD",
-                                                       "*SY021"}));
+    std::vector<std::string> sent{"*?SY", "*SY00", "*SO03"};
+    sent.insert(sent.end(), r.asks, "*?VD");
+    sent.push_back("*SY021");
+    EXPECT_EQ(f.line.sent, sent);
   }
 }
 
@@ -207,11 +214,67 @@ TEST(IdentifierReaders, EachReplyIsTakenInEveryFormTheMeterWritesAndAShortOneAsk
   EXPECT_EQ(g.line.sent, (std::vector<std::string>{"*?SY", "*?SY", "*?SY"}));
 }
 
-TEST(IdentifierReaders, ShortRepliesReadNothingAndTheProviderStaysInsideItsReply) {
+// The polls, the level, the video check, the sound mode and the RDS codes: the command's letters
+// and what is read of each reply are checked, what follows is the meter's own. Where the reply is
+// no longer than what is read, every byte dropped is refused.
+TEST(IdentifierReaders, EachPollAndCodeIsTakenInEveryFormTheMeterWritesAndADamagedOneRefused) {
+  struct Row {
+    const char* query;
+    std::string reply;
+    bool taken;
+  } rows[] = {
+      {"*?LN", "*LN1=+1F4", true},   {"*?LN", "*LN1<-0c8", true},
+      {"*?LN", "*LN0", true},        {"*?LN", "*LN0=+000", true},  {"*?LN", "*LN1=+1F4x", true},
+      {"*?LN", "*LN1=+1F", false},   {"*?LN", "*LN1=+XYZ", false}, {"*?LN", "*LN11=+1F4", false},
+      {"*?LN", "*LV1=+1F4", false},  {"*?LN", "*LN", false},       {"*?VD", "*VD1", true},
+      {"*?VD", "*VD0x", true},       {"*?VD", "*VD", false},       {"*?VD", "*V1", false},
+      {"*?CO", "*CO1", true},        {"*?CO", "*CO", false},       {"*?QA", "*QA0", true},
+      {"*?QA", "*CO1", false},       {"*?QP", "*QP1", true},       {"*?QP", "*QP", false},
+      {"*?SP", "*SP1", true},        {"*?SP", "*SP0", true},       {"*?SP", "*S1", false},
+      {"*?TXH", "*TXH1CV TELETEXT", true},                          {"*?TXH", "*TXH0", true},
+      {"*?TXH", "*TXH", false},      {"*?TXT", "*TXT1DESC", true}, {"*?TXT", "*TX1", false},
+      {"*?TXI", "*TXI11234", true},  {"*?TXI", "*TXI0", true},     {"*?TXI", "*TXI11234XYZ", true},
+      {"*?TXI", "*TXI1123", false},  {"*?TXI", "*TXI", false},     {"*?RDS", "*RDS01", true},
+      {"*?RDS", "*RDSff", true},     {"*?RDS", "*RDS0", false},    {"*?RDI", "*RDI12AB", true},
+      {"*?RDI", "*RDI12ABx", true},  {"*?RDI", "*RDI12A", false},  {"*?RDP", "*RDPCV RADIO", true},
+      {"*?RDP", "*RDPCV RADI", false},                              {"*?SLN", "*SLN1,NET", true},
+      {"*?SLN", "*SLN!", true},      {"*?SLN", "*SLN", false},     {"*?SL00", "*SL00!", true},
+      {"*?SL00", "*SL0010000501", true},                            {"*?SL00", "*SL00100ff01short", true},
+      {"*?SL00", "*SL00100", false}, {"*?SL00", "*SL0010005", false},
+      {"*?SL00", "*SL001000G01", false},                            {"*?SL00", "*SL00", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.query) + " " + r.reply);
+    EXPECT_EQ(ChannelIdentifier::ReplyFault(r.query, r.reply).empty(), r.taken);
+  }
+  // Replies no longer than what is read of them: one byte less is always seen.
+  const std::pair<const char*, const char*> whole[] = {
+      {"*?VD", "*VD1"}, {"*?CO", "*CO0"}, {"*?SP", "*SP1"},
+      {"*?TXI", "*TXI11234"}, {"*?TXH", "*TXH1"}, {"*?RDS", "*RDS01"}, {"*?RDI", "*RDI12AB"},
+      {"*?RDP", "*RDPCV RADIO"}, {"*?SLN", "*SLN!"}, {"*?SL00", "*SL00100005"},
+  };
+  for (const auto& [query, reply] : whole) {
+    for (const cvtest::ByteFault& fault : cvtest::ByteFaultsOf(reply)) {
+      if (fault.reply.size() < std::string(reply).size()) {
+        EXPECT_FALSE(ChannelIdentifier::ReplyFault(query, fault.reply).empty()) << query << " " << fault.what;
+      }
+    }
+  }
+}
+
+// Through the readers: a reply that stays garbled is asked again, told with what came, and
+// nothing of it is shown; a poll goes on to its next ask.
+TEST(IdentifierReaders, AGarbledPollOrCodeIsToldAndNothingOfItShown) {
+  const auto told = [](const std::vector<std::string>& lines, const std::string& query, const std::string& came) {
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+      if (lines[i].rfind("The answer to " + query + " came garbled, asked 3 times: ", 0) == 0 && lines[i + 1] == " -> " + came)
+        return true;
+    return false;
+  };
   Fixture f;
   auto& r = f.line.replies;
-  r["*?LN"] = {"*LN1=+1F4", "*LN1<-0C8", "*LN0=+1F4", "*LN1=+1F", "*LN1=+XYZ"};
-  const std::pair<int, const char*> ln[] = {{500, " +   50.0"}, {200, "<-   20.0"}, {-1, "- - -"}, {-1, "- - -"}, {-1, "- - -"}};
+  r["*?LN"] = {"*LN1=+1F4", "*LN1<-0C8", "*LN0=+1F4", "*LN1=+1F", "*LN1=+1F", "*LN1=+1F"};
+  const std::pair<int, const char*> ln[] = {{500, " +   50.0"}, {200, "<-   20.0"}, {-1, "- - -"}, {-1, "- - -"}};
   for (const auto& [level, text] : ln) {
     int got = -1;
     std::string shown;
@@ -219,7 +282,42 @@ TEST(IdentifierReaders, ShortRepliesReadNothingAndTheProviderStaysInsideItsReply
     EXPECT_EQ(got, level);
     EXPECT_EQ(shown, text);
   }
+  EXPECT_TRUE(told(f.ident.lines, "*?LN", "*LN1=+1F"));
 
+  // Three '1' and a garbled fourth: not four in a row.
+  Fixture v;
+  v.line.replies["*?SY"] = {"*SY00"};
+  v.line.replies["*?VD"] = {"*VD1", "*VD1", "*VD1", "*VD", "*VD", "*VD"};
+  EXPECT_FALSE(v.ident.DetectAnalogVideo());
+  EXPECT_TRUE(told(v.ident.lines, "*?VD", "*VD"));
+
+  // A lock poll garbled at every ask is told and the next poll finds the lock; a provider that
+  // stays garbled is never shown; a garbled PI is not found.
+  Fixture d;
+  d.line.replies["*?QP"] = {"*QP", "*QP", "*QP", "*QP1"};
+  d.line.replies["*?SLN"] = {"*SLN1,NET"};
+  d.line.replies["*?SL00"] = std::deque<std::string>(180, "*SL00100");
+  EXPECT_TRUE(d.ident.TestSatelliteDigital());
+  EXPECT_EQ(d.ident.result.cls, 4);
+  EXPECT_TRUE(told(d.ident.lines, "*?QP", "*QP"));
+  EXPECT_TRUE(told(d.ident.lines, "*?SL00", "*SL00100"));
+  EXPECT_EQ(d.ident.result.network, "NET");
+  EXPECT_EQ(d.ident.result.provider, "");
+  EXPECT_EQ(d.ident.lines.back(), "Mpeg-2 Provider not found.");
+
+  Fixture s;
+  s.line.replies["*?SY"] = {"*SY00"};
+  s.line.replies["*?RDS"] = {"*RDS01"};
+  s.line.replies["*?RDI"] = {"*RDI12", "*RDI12", "*RDI12"};
+  s.line.replies["*?RDP"] = {"*RDPCV RADIO"};
+  EXPECT_TRUE(s.ident.TestRds());
+  EXPECT_EQ(s.ident.result.rdsPi, "");
+  EXPECT_EQ(s.ident.result.rdsPs, "CV RADIO");
+  EXPECT_TRUE(told(s.ident.lines, "*?RDI", "*RDI12"));
+  EXPECT_NE(std::find(s.ident.lines.begin(), s.ident.lines.end(), "RDS Program Identifier code not found."), s.ident.lines.end());
+}
+
+TEST(IdentifierReaders, TheProviderStaysInsideItsReply) {
   // The provider: from 13 + v, what the reply holds there, at most 35 characters.
   struct Row {
     std::string reply;
@@ -230,7 +328,6 @@ TEST(IdentifierReaders, ShortRepliesReadNothingAndTheProviderStaysInsideItsReply
       {"*SL00100FF01" "short", ""},                  // v = 255: far beyond the reply
       {"*SL00100" "0901" "0123456789", ""},          // exactly at its end
       {"*SL00100" "0001" + std::string(60, 'P'), std::string(35, 'P')},
-      {"*SL00100", ""},                               // no length: an empty provider
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.reply);
