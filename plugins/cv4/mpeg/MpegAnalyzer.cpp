@@ -117,6 +117,8 @@ constexpr const char* kTableQuery = "*?I2148001";
 std::string TableFault(const std::string& reply) { return cv::reply::RegisterReplyFault(kTableQuery, reply); }
 // A test flag's reply: "*PT" and the four characters read; what follows them is the meter's.
 std::string FlagFault(const std::string& reply) { return cv::reply::LeadFault(reply, "*PT...."); }
+// The status reply: "*MP", then the meter's text from the fourth character on, any length.
+std::string StatusFault(const std::string& reply) { return cv::reply::LeadFault(reply, "*MP"); }
 
 MpegAnalyzer::Table Shown(const std::optional<bool>& sdt, bool refused, bool garbled) {
   if (garbled) return MpegAnalyzer::Table::Garbled;
@@ -150,9 +152,11 @@ MpegAnalyzer::Table MpegAnalyzer::RefreshTable(bool& sdtSelected) {
 }
 
 std::optional<std::string> MpegAnalyzer::Status(const std::string& current) {
-  std::string reply;
-  if (!link.Query("*?MP", reply)) return std::nullopt;
-  return AppendStatus(current, reply);
+  const cv::reply::FormedReply got =
+      cv::reply::AskInForm([&](std::string& line) { return link.Query("*?MP", line); }, StatusFault);
+  garbled = got.answered && !got.InForm();
+  if (!got.InForm()) return std::nullopt;
+  return AppendStatus(current, got.reply);
 }
 
 MpegAnalyzer::Typed MpegAnalyzer::SendTyped(std::string& text, std::string& reply) {

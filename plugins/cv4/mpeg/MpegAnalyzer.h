@@ -106,7 +106,8 @@ class MpegAnalyzer {
   Table ChangeTable(bool& sdtSelected);
   Table RefreshTable(bool& sdtSelected);
 
-  // The status text after one more reply; nothing when no reply came.
+  // The status text after one more reply; nothing when no reply came or it stayed out of its
+  // form (LastGarbled).
   std::optional<std::string> Status(const std::string& current);
 
   // A typed command, upper-cased in place: shorter than 3 characters nothing is sent; a '?'
@@ -129,7 +130,7 @@ class MpegAnalyzer {
   // when the query failed or its reply stayed out of form (LastGarbled): a box is not switched
   // (and written back) on a reply that never came whole.
   std::optional<bool> ReadFlag(const std::string& address);
-  // The last register or flag read came, but stayed out of its form when asked again.
+  // The last register, flag or status read came, but stayed out of its form when asked again.
   bool LastGarbled() const { return garbled; }
 
   // The DAB reading of the CORVANE-PLENAR: lock ("OK" or "KO"), SNR and QUAL kept on "KO", and the

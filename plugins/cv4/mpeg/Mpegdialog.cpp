@@ -262,8 +262,10 @@ void TMpegDlg::RefreshBtnClick() { ShowTable(analyzer.RefreshTable(SdtSelected))
 void TMpegDlg::EstatMpegBtnClick() {
   const std::string current = cv::To1252(EstatMpegEdit->text());
   const std::optional<std::string> status = analyzer.Status(current);
-  // A status that never came is said in its place, never left as a blank that looks like one.
-  EstatMpegEdit->setText(cv::From1252(status ? *status : AppendStatus(current, "*MP" + cv::Msg(FailureText()))));
+  // A status that never came, or came garbled, is said in its place, never left as a blank or a
+  // text that looks like one.
+  const int told = analyzer.LastGarbled() ? cv::msg::settings::MonBadAnswer : FailureText();
+  EstatMpegEdit->setText(cv::From1252(status ? *status : AppendStatus(current, "*MP" + cv::Msg(told))));
 }
 
 void TMpegDlg::ClearBtnClick() {

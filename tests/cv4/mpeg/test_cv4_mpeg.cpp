@@ -544,6 +544,32 @@ TEST_F(MpegDlgSim, SelectionInTheDump) {
   }
 }
 
+// The status is the meter's text from the fourth character of a reply that begins "*MP", any
+// length; one that does not is asked again, then said in its place and nothing of it shown.
+TEST_F(MpegDlgSim, TheStatusIsTakenInEveryFormAndAGarbledOneSaidInItsPlace) {
+  struct Row {
+    const char* reply;
+    const char* shown;
+    int asked;
+  } rows[] = {
+      {"*MPRUNNING 1", "x RUNNING 1", 1},
+      {"*MP", "x ", 1},
+      {"*MPs=0;0 extra", "x s=0;0 extra", 1},
+      {"*M", "x Bad answer from the equipment", 3},
+      {"MPRUNNING", "x Bad answer from the equipment", 3},
+      {"*PMRUNNING", "x Bad answer from the equipment", 3},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.reply);
+    NewDialogOn([&](cvsim::Corvane4Profile& p) { p.fixedReplies["*?MP"] = r.reply; });
+    sim->ClearTraffic();
+    dlg->EstatMpegEdit->setText("x");
+    dlg->EstatMpegBtn->click();
+    EXPECT_EQ(dlg->EstatMpegEdit->text().toStdString(), r.shown);
+    EXPECT_EQ(AllSent(), std::vector<std::string>(static_cast<size_t>(r.asked), "*?MP"));
+  }
+}
+
 TEST_F(MpegDlgSim, DirectButtonsWriteRawLinesInOrder) {
   for (QPushButton* b : {dlg->DirectMpegBtn0, dlg->DirectMpegBtn1, dlg->DirectMpegBtn2, dlg->DirectMpeg3,
                          dlg->DirectMpegBtn4, dlg->DirectMpegBtn5})
