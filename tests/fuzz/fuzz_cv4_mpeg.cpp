@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   link.TakeLongest();
   const std::optional<std::string> status = analyzer.Status(std::string(300, 's'));
   const size_t reply = link.TakeLongest();
-  FUZZ_CHECK(!status || status->size() == 256 + (reply > 3 ? reply - 3 : 0));
+  // A status is taken only from a reply in form, perhaps after a longer one asked again.
+  FUZZ_CHECK(!status || !analyzer.LastGarbled());
+  FUZZ_CHECK(!status || (status->size() >= 256 && status->size() <= 256 + (reply > 3 ? reply - 3 : 0)));
 
   std::string typed = "*?mp", answer;
   const MpegAnalyzer::Typed sent = analyzer.SendTyped(typed, answer);
