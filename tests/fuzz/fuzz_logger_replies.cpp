@@ -1,6 +1,8 @@
 // Fuzz target: the data logger's reply decoders ("*?SR" and its form, "*?DSM", "*?DST", "*?TP"
 // time stamps, "*?DL"), the sheet's register form and text and the BER-word helper, on arbitrary
 // instrument bytes.
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,9 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (reply.compare(0, 3, "*TP") != 0 || (reply.size() != 3 && reply.size() != 11 && reply.size() != 20) ||
        (reply.size() > 3 && (reply[5] != ':' || reply[8] != ':'))))
     __builtin_trap();
-  // A register read of the sheet's serial number: "*I2" and the nine bytes' 18 digits, nothing after.
+  // A register read of the sheet's serial number: "*I2" (either case) and the nine bytes' 18 digits;
+  // what the meter writes after them is not read.
   if (cv::reply::RegisterReplyFault("*?I20A01000009", reply).empty() &&
-      (reply.size() != 21 || reply.compare(0, 3, "*I2") != 0 || cv::DecodeHexText(reply.substr(3)).size() > 9))
+      (reply.size() < 21 || reply[0] != '*' || (reply[1] != 'I' && reply[1] != 'i') || reply[2] != '2' ||
+       !std::all_of(reply.begin() + 3, reply.begin() + 21, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })))
     __builtin_trap();
   const std::string text = cv::DecodeHexText(reply);
   if (text.size() * 2 > reply.size()) __builtin_trap();
