@@ -19,9 +19,11 @@ class SystemClockImpl : public Clock {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
   // The pump of the program's own waits. Inside a tool's seam (TEquip::Wait) and on the TV
-  // MIRELTO link it runs without the person's input, which waits in the window system for the
-  // seam's filter or the event loop; with `userInput` it serves a wait that no tool runs under
-  // (the terminal's console, the main window's own pauses), where input is the person's to give.
+  // MIRELTO link it runs without the person's input, which waits in the window system; once the
+  // seam serves the window, its pass lets that input through to the seam's filter alone
+  // (PumpInputToFilter), where Stop acts and the rest is held. With `userInput` it serves a wait
+  // that no tool runs under (the terminal's console, the main window's own pauses), where input
+  // is the person's to give.
   void PumpEvents(int maxBlockMs, bool userInput) override {
     QCoreApplication::processEvents(PumpFlags(userInput), 5);
     // Slices of 10 ms keep the window responsive at well under 1% of a core.
