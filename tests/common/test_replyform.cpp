@@ -55,8 +55,11 @@ TEST(ReplyForm, RegisterReadsHoldTwoDigitsForEveryByteAskedFor) {
       {"*?I20A01000009", "*I34356332D3034323700", "\"3\" at character 3 where the meter writes \"2\""},
   };
   for (const auto& c : cases) EXPECT_EQ(cv::reply::RegisterReplyFault(c.query, c.reply), c.fault) << c.reply;
-  for (const cvtest::ByteFault& f : cvtest::ByteFaultsOf("*I24356332D3034323700"))
-    if (f.reply.size() < 21) EXPECT_NE(cv::reply::RegisterReplyFault("*?I20A01000009", f.reply), "") << f.what;
+  for (const cvtest::ByteFault& f : cvtest::ByteFaultsOf("*I24356332D3034323700")) {
+    if (f.reply.size() < 21) {
+      EXPECT_NE(cv::reply::RegisterReplyFault("*?I20A01000009", f.reply), "") << f.what;
+    }
+  }
 }
 
 TEST(ReplyForm, ListsOfCommands) {
