@@ -201,6 +201,7 @@ bool Simulator::IsCut() const {
 
 bool Simulator::WaitTxIdle(std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(mutex_);
+  TakeInputLocked();
   return txIdle_.wait_for(lock, limit, [this] { return tx_.empty() || cut_; });
 }
 

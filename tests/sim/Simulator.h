@@ -429,8 +429,11 @@ class Simulator {
   void Inject(const std::string& bytes);   // sends raw bytes now
   void HangUp();                           // closes the pseudo-terminal now
   bool IsCut() const;
-  // Waits until every byte queued so far has been written to the line (tests use it to order
-  // injected bytes before they read).
+  // Takes in every line the program has written so far, then waits until every answer and byte
+  // queued has been written to the line (tests use it to order injected bytes before they read,
+  // and to let a run's last exchange end before the next run opens the port). On a loaded machine
+  // the instrument's thread may not yet have read the program's last lines: answered after the
+  // next opening, they would come ahead of that opening's own answers.
   bool WaitTxIdle(std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
 
   // What the instrument received and sent, every byte the program wrote before the call included.

@@ -76,14 +76,11 @@ struct SimOn {
     ReplaceSim();
     port.Close();
   }
-  // Lets every byte the instrument sent reach the port, so the next open discards it: the
-  // instrument announces XON after each line, and one left in the line would pair with the next
-  // command. The instrument first takes in every line the program wrote (asking for its wake
-  // lines does): on a loaded machine its thread may not have read them yet, and their answers,
-  // made after the next open, would come ahead of the answers to that opening's own lines (the
-  // handshake of a wake line taken for a command's, its empty line for the command's reply).
+  // Lets every line the program wrote be answered and every byte the instrument sent reach the
+  // port, so the next open discards it: the instrument announces XON after each line, and one
+  // left in the line would pair with the next command (the handshake of a wake line taken for a
+  // command's, its empty line for the command's reply).
   void Settle() {
-    sim->WakeLines();
     sim->WaitTxIdle();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
