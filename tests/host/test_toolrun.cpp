@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -245,6 +246,12 @@ TEST_F(ToolRun, TheAccessibleTreeIsReadWhileHostToolsOpenAndCloseAndTheTerminalW
     (void)i->state();
     if (QAccessibleInterface* parent = i->parent()) (void)parent->role();
     (void)i->focusChild();
+    // A table's cells are left out: Qt keeps an accessible object for each cell a reader reached,
+    // holding an index into the table's model, and on this platform (where accessibility never
+    // turns on) no change of the model reaches it. One such cell ended a sanitized run of this
+    // program at its exit, freed by Qt's cache after its model had gone; the cells are not what
+    // this row reads for.
+    if (i->tableInterface()) return;
     const int count = i->childCount();
     for (int c = 0; c < count && c < 300; ++c) walk(i->child(c), depth + 1);
   };
@@ -256,29 +263,47 @@ TEST_F(ToolRun, TheAccessibleTreeIsReadWhileHostToolsOpenAndCloseAndTheTerminalW
       if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(widget)) walk(i, 38);
   });
   reader.start(15);
-  const auto closeSoon = [](int ms) {
-    QTimer::singleShot(ms, qApp, [] {
-      if (QWidget* open = OpenToolWindow()) open->close();
+  // Each tool closes once the tree has been read over it a few times (and the terminal once the
+  // editor and the CSV viewer were pressed over its wait), on a busy machine as on a quiet one. A
+  // reader that never gets its turn fails the row rather than holding it.
+  bool starved = false;
+  const auto closeAfterReads = [&](const bool* pressed) {
+    auto* closer = new QTimer(qApp);
+    const int from = reads;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(closer, &QTimer::timeout, [&, closer, from, pressed, waited] {
+      const bool read = reads - from >= 4 && (!pressed || *pressed);
+      if (!read && waited.elapsed() < 60000) return;
+      QWidget* open = OpenToolWindow();
+      if (!open) return;
+      starved = starved || !read;
+      closer->stop();
+      closer->deleteLater();
+      open->close();
     });
+    closer->start(10);
   };
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    closeSoon(150);
+    closeAfterReads(nullptr);
     w->EditButtonClick();
-    closeSoon(150);
+    closeAfterReads(nullptr);
     w->CSVButtonClick();
+    bool pressed = false;
     QTimer::singleShot(100, qApp, [&] {
       PressAccessibly(w->EditButton);
       PressAccessibly(w->CSVButton);
       w->EditButtonClick();
       w->CSVButtonClick();
+      pressed = true;
     });
-    closeSoon(250);
+    closeAfterReads(&pressed);
     w->TermButtonClick();
     EXPECT_TRUE(w->isVisible());
   }
   reader.stop();
-  EXPECT_GE(reads, 30);
+  EXPECT_FALSE(starved) << "the tree was not read while a tool was open";
   const QStringList log = LogLines(*w);
   EXPECT_EQ(log.count("Editor opened"), 3);
   EXPECT_EQ(log.count("CSV Viewer opened"), 3);
