@@ -9,10 +9,12 @@ how much of the waiting window shows its face, and how soon the uncovered part o
 blue again each time.
 
   bench/report_window_pixels.py BUILD [--case 10399] [--busy 0] [--cores 6,7] [--screen-cores 5]
+                                      [--sampler-cores CORES] [--rows]
 
 BUILD is the build folder. The benchmark and BUSY busy loops run on --cores; the X server, the
 window manager and the sampling on --screen-cores, so that what is measured is the program's own
-painting. Needs Xvfb, openbox, x11-apps (xlogo), xdotool and imagemagick (import); run by hand,
+painting (--screen-cores 6,7 --sampler-cores 5 starves the X server with it, as on a machine
+busy all over). --rows prints every sample. Needs Xvfb, openbox, x11-apps (xlogo), xdotool and imagemagick (import); run by hand,
 never by ctest.
 
 The screen is read with `import -window root` (one GetImage of the root window). `xwd -root` is
@@ -212,7 +214,7 @@ def main():
         print("sheet uncovered %d times: blue again after %s%s" %
               (len(redraws),
                "median %.2f s, longest %.2f s" % (sorted(done)[len(done) // 2], max(done)) if done else "-",
-               "; %d not again before the conversion ended" % (len(redraws) - len(done))
+               "; not again before the conversion ended %.2f s later" % (end - redraws[-1][0])
                if len(done) < len(redraws) else ""))
         if a.rows:
             for t, f, b, c in rows:
