@@ -12,19 +12,31 @@
 // LargestDataLog itself, with 65,535 empty test points, would make 29 million pages of headings: a
 // report no one prints, left out. Peak memory: ours (getrusage of this process, after each case)
 // and that of chromium's largest process.
+// CV_BENCH_ON_SCREEN=1 runs on the platform QT_QPA_PLATFORM names (xcb under a window manager)
+// rather than offscreen, where no window is exposed or painted: a sheet painted blue and the
+// report's waiting window over it stand on the screen during the conversion, as the program shows
+// them; their places, the waiting window's face colour and the moments the conversion starts and
+// ends (milliseconds since the epoch) are printed, so that the screen's pixels sampled from
+// outside meanwhile (bench/report_window_pixels.py) tell whether the windows were drawn.
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QFile>
+#include <QPainter>
+#include <QWidget>
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <map>
 #include <cstring>
@@ -34,6 +46,7 @@
 #include "ControlsOff.h"
 #include "GenericReport.h"
 #include "HtmlPdf.h"
+#include "TempoMessageDlg.h"
 #include "Xr9Images.h"
 
 namespace img = cvsim::xr9img;
@@ -145,6 +158,47 @@ double BusiestThread(const std::map<int, double>& before, const std::map<int, do
   return most;
 }
 
+// A sheet as the screen shows it drawn: blue all over, which no window left undrawn shows.
+class BlueSheet : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0x20, 0x40, 0xC0)); }
+};
+
+bool OnScreen() { return !qEnvironmentVariableIsEmpty("CV_BENCH_ON_SCREEN"); }
+
+qint64 EpochMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// The event loop run for ms, idle between events.
+void RunEventsFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The sheet and the waiting window over it, as the report command shows them, given the time
+// the window manager takes to place and map them and a window of another program to come over
+// the sheet before the conversion starts.
+struct OnScreenWindows {
+  std::unique_ptr<BlueSheet> sheet;
+  std::unique_ptr<TTempoMessageDlg> tempo;
+
+  void Show() {
+    sheet = std::make_unique<BlueSheet>();
+    sheet->setGeometry(40, 60, 700, 500);
+    sheet->show();
+    RunEventsFor(300);
+    tempo = std::make_unique<TTempoMessageDlg>(sheet.get());
+    tempo->show();
+    RunEventsFor(500);
+    const QRect s = sheet->geometry(), t = tempo->geometry();
+    std::printf("  on screen: sheet %d,%d %dx%d; waiting window %d,%d %dx%d face %s\n", s.x(), s.y(), s.width(),
+                s.height(), t.x(), t.y(), t.width(), t.height(),
+                qPrintable(tempo->palette().color(QPalette::Window).name()));
+    std::fflush(stdout);
+    RunEventsFor(2500);
+  }
+};
+
 double Ms(const timespec& a, const timespec& b) {
   return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
 }
@@ -180,11 +234,17 @@ bool RunCase(const char* label, const img::DataLog& d, const QString& copyTo) {
   const size_t htmlBytes = out.size();
   std::string().swap(out);
 
+  OnScreenWindows shown;
+  if (OnScreen()) shown.Show();
   timer.restart();
   timespec cpu0{}, cpu1{}, own0{}, own1{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &own0);
   const auto threads0 = ThreadTimes();
+  if (OnScreen()) {
+    std::printf("  conversion starts at %lld\n", static_cast<long long>(EpochMs()));
+    std::fflush(stdout);
+  }
   cv::PdfDocument doc;
   cv::HtmlToPdf conv;
   // The windows are served as the program serves them during a report: the longest time between
@@ -212,6 +272,10 @@ bool RunCase(const char* label, const img::DataLog& d, const QString& copyTo) {
   conv.ConvertAll();
   doc.EndDoc();
   const double pdfMs = double(timer.nsecsElapsed()) / 1e6;
+  if (OnScreen()) {
+    std::printf("  conversion ends at %lld\n", static_cast<long long>(EpochMs()));
+    std::fflush(stdout);
+  }
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &own1);
   const auto threads1 = ThreadTimes();
@@ -266,7 +330,7 @@ bool RunCase(const char* label, const img::DataLog& d, const QString& copyTo) {
 // Arguments: [case] [copy of the PDF]; the case is "115", "1000", "10399", "12545x1" or "12545x3",
 // all when absent.
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!OnScreen()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const char* only = argc > 1 ? argv[1] : "";
   const QString copyTo = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
