@@ -261,7 +261,7 @@ bool TCv3Equip::Query(const char* command, char* reply) {
 cv::reply::FormedReply TCv3Equip::QueryInForm(const char* command, std::string (*fault)(const std::string& reply)) {
   return cv::reply::AskInForm(
       [&](std::string& line) {
-        char reply[kReplyBufferSize];
+        char reply[kReplyBufferSize] = "";
         const bool answered = Query(command, reply);
         line = reply;
         return answered;

@@ -18,7 +18,6 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cctype>
-#include <functional>
 #include <iterator>
 
 #include "AppServices.h"
@@ -397,15 +396,8 @@ void TDataLoggerSheetDlg::CloseBtnClick() { accept(); }
 std::string TDataLoggerSheetDlg::ReadEquipmentInfo() {
   // Each part only from a reply in the meter's form, asked again while it comes out of it; a part
   // that stays so is left out rather than printed on the sheet as the meter's.
-  auto inForm = [this](const char* query, const std::function<std::string(const std::string&)>& fault) {
-    const cv::reply::FormedReply got = cv::reply::AskInForm(
-        [&](std::string& line) {
-          char reply[kReplyBufferSize] = "";
-          const bool answered = equipment->Query(query, reply);
-          line = reply;
-          return answered;
-        },
-        fault);
+  auto inForm = [this](const char* query, std::string (*fault)(const std::string&)) {
+    const cv::reply::FormedReply got = equipment->QueryInForm(query, fault);
     return got.InForm() ? Upper(got.reply) : std::string();
   };
   std::string text = inForm("*?VE", [](const std::string& r) { return cv::reply::VersionFault(r); });

@@ -201,14 +201,8 @@ void TUpdateFirmDlg::RunUpdate(const std::string& path) {
   LogBoth(cv::Msg(m::UpdSuccessful));
   // The new version only from a reply in the meter's form, asked again while the line garbles
   // it: a doubled digit would name a firmware the meter does not run.
-  const cv::reply::FormedReply version = cv::reply::AskInForm(
-      [this](std::string& line) {
-        char reply[kReplyBufferSize] = "";
-        const bool answered = equipment->Query("*?VE", reply);
-        line = reply;
-        return answered;
-      },
-      [](const std::string& line) { return cv::reply::VersionFault(line); });
+  const cv::reply::FormedReply version =
+      equipment->QueryInForm("*?VE", [](const std::string& line) { return cv::reply::VersionFault(line); });
   if (version.InForm()) {
     LogBoth(cv::Msg(m::UpdNewVersion) + version.reply.substr(3));
   } else {

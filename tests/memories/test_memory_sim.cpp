@@ -379,7 +379,7 @@ TEST_F(MemorySim, ADataLoggerStateTheCableDamagedIsAskedAgainOrTold) {
        "The meter's data-logger state came garbled (\"*DDA1\"), asked 3 times: \"D\" at character 3 where the meter "
        "writes \"A\".\nNothing was sent."},
       {false, cvsim::Faults::Cable::DropByte, 0, 0,
-       "The meter's data-logger state came garbled (\"*A0\"), asked 3 times: 3 characters where the meter writes 4."
+       "The meter's data-logger state came garbled (\"*A0\"), asked 3 times: 3 characters where the meter writes at least 4."
        "\nNothing was sent."},
   };
   for (const auto& r : rows) {

@@ -134,8 +134,9 @@ class MpegAnalyzer {
   bool LastGarbled() const { return garbled; }
 
   // The DAB reading of the CORVANE-PLENAR: lock ("OK" or "KO"), SNR and QUAL kept on "KO", and the
-  // capture counter, both register reads taken only in their form (a garbled counter is empty). When the status query gets no reply the meter is taken as silent: nothing
-  // more is asked and every figure is cleared, so that none is shown as current.
+  // capture counter, both register reads taken only in their form (a garbled counter is empty).
+  // When the status query gets no reply the meter is taken as silent: nothing more is asked and
+  // every figure is cleared, so that none is shown as current.
   struct DabFields {
     bool answered = true;
     bool garbled = false;  // the status came, but stayed out of its form: nothing of it is shown
