@@ -6,6 +6,7 @@
 #include "Language.h"
 #include "Mainform.h"
 #include "ProcessSetup.h"
+#include "ScrollAreaAccess.h"
 #include "Scratchpad.h"
 #include "Splash.h"
 #include "WindowFit.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   cv::SetUpProcess();
   QApplication app(argc, argv);
   cv::FitEveryWindowToItsScreen();
+  cv::InstallScrollAreaAccess();
   // The language chosen at the last run, before any form exists.
   cv::LoadStartupLanguage();
 

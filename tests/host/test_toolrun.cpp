@@ -3,11 +3,13 @@
 // window (Detect, Select, a language item, Exit, another tool), and the program does not end under it.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -22,6 +24,7 @@
 #include "HeldInput.h"
 #include "MainWindowOnCom3.h"
 #include "Mainform.h"
+#include "ScreenRoom.h"
 #include "Simulator.h"
 #include "ToolButtons.h"
 
@@ -308,4 +311,64 @@ TEST_F(ToolRun, TheAccessibleTreeIsReadWhileHostToolsOpenAndCloseAndTheTerminalW
   EXPECT_EQ(log.count("Editor opened"), 3);
   EXPECT_EQ(log.count("CSV Viewer opened"), 3);
   EXPECT_EQ(log.count("Terminal closed. Ready"), 3) << log.join('\n').toStdString();
+}
+
+// At twice the scale on a 1024x600 screen the main window's controls scroll from its first
+// showing, as the program's do.
+class ToolRunAtTwiceTheScale : public ToolRun {
+ protected:
+  void SetUp() override {
+    room = std::make_unique<cvtest::ScreenRoom>(cvtest::kHalfSmallRoom);
+    ToolRun::SetUp();
+  }
+  void TearDown() override {
+    ToolRun::TearDown();
+    room.reset();
+  }
+  std::unique_ptr<cvtest::ScreenRoom> room;
+};
+
+// A screen reader that counted a scroll area's children asks for them later by that count (one
+// that keeps what it read does). The terminal hides the main window in between, and the scroll
+// bars leave the count of its scroll areas: each child asked past what an area has now is none,
+// the others answer, and the program goes on. Qt's own object read past the end of its list
+// there, and the program died in the terminal's wait.
+TEST_F(ToolRunAtTwiceTheScale, AReaderAsksForTheChildrenItCountedBeforeTheTerminalHidTheMainWindow) {
+  QAccessible::setActive(true);
+  w->found = true;
+  cvtest::DrainEvents();
+  std::vector<std::pair<QPointer<QAbstractScrollArea>, int>> counted;
+  for (QAbstractScrollArea* area : w->findChildren<QAbstractScrollArea*>())
+    if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(area); i && i->childCount() > 1)
+      counted.emplace_back(area, i->childCount());
+  ASSERT_FALSE(counted.empty()) << "no scroll area of the main window shows a scroll bar";
+  int past = 0;
+  bool hidden = false;
+  QTimer::singleShot(100, qApp, [&] {
+    hidden = !w->isVisible();
+    for (const auto& [area, count] : counted) {
+      if (!area) {
+        ADD_FAILURE() << "a scroll area went";
+        continue;
+      }
+      QAccessibleInterface* i = QAccessible::queryAccessibleInterface(area);
+      const int now = i->childCount();
+      // The indices counted, and a few past even those, as any reader may send.
+      for (int c = 0; c < count + 8; ++c) {
+        QAccessibleInterface* child = i->child(c);
+        if (c < now) {
+          EXPECT_NE(child, nullptr) << c;
+        } else {
+          EXPECT_EQ(child, nullptr) << c << " of " << now;
+          ++past;
+        }
+      }
+    }
+    if (QWidget* open = OpenToolWindow()) open->close();
+  });
+  w->TermButtonClick();
+  EXPECT_TRUE(hidden);
+  EXPECT_GT(past, 0);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(LogLines(*w).count("Terminal closed. Ready"), 1);
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "ScrollAreaAccess.h"
 #include "WindowFit.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   // Windows meet the smallest screen the program is made for, and fit it as the program's do.
   cv::SetScreenRoomForTests(cv::kSmallScreen - cv::kFrameAllowance);
   cv::FitEveryWindowToItsScreen();
+  cv::InstallScrollAreaAccess();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
