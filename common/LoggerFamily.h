@@ -2,9 +2,10 @@
 // What a meter family's data logger differs in: the "*?SR" record's form (the memory editor's, of
 // the same meter) and the positions of its units and measurement characters, the measurement
 // types (name, relative or not, how the value's three digits code it), the units texts, when time
-// stamps are read, and the result sheet's identification query and printed header. Tables any family fills; the CORVANE-3's
-// values are the default. No widget here, and nothing of the framework: a family's identification
-// talks to its meter through LoggerMeter, which the framework's sheet provides over its equipment.
+// stamps are read, and the result sheet's identification query and printed header. Tables any
+// family fills; the CORVANE-3's values are the default. No widget here, and nothing of the
+// framework: a family's identification talks to its meter through LoggerMeter, which the
+// framework's sheet provides over its equipment.
 #include <array>
 #include <cstddef>
 #include <cstdint>
