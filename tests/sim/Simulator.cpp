@@ -335,9 +335,22 @@ void Simulator::HandleLineLocked(const std::string& line) {
       faults_.cableAtLine = -1;  // the n-th answer only: a line asked again comes whole
     }
   }
+  // Whether `line` is the n-th one starting with `prefix` (`atLine` counts down to it).
+  auto nth = [&line](const std::string& prefix, int& atLine) {
+    return atLine > 0 && !prefix.empty() && line.rfind(prefix, 0) == 0 && --atLine == 0;
+  };
+  muteAnswer_ = nth(faults_.mutePrefix, faults_.muteAtLine);
+  if (faults_.doubleXoffAtLine > 0 && faults_.doubleXoffLines > 0 && !faults_.doubleXoffPrefix.empty() &&
+      line.rfind(faults_.doubleXoffPrefix, 0) == 0) {
+    if (faults_.doubleXoffAtLine > 1) {
+      --faults_.doubleXoffAtLine;
+    } else {
+      ++faults_.doubledXoffs;
+      if (--faults_.doubleXoffLines == 0) faults_.doubleXoffAtLine = 0;
+    }
+  }
   bool refuse = faults_.refuseAll;
-  if (faults_.failAtLine > 0 && !faults_.failPrefix.empty() && line.rfind(faults_.failPrefix, 0) == 0 &&
-      --faults_.failAtLine == 0) {
+  if (nth(faults_.failPrefix, faults_.failAtLine)) {
     if (!faults_.failRefuses) {
       faults_.silent = true;
       return;
@@ -383,7 +396,8 @@ void Simulator::AnswerLocked(const Answer& answer, bool wasAccepting) {
       EmitRawLocked(DamagedLocked(answer.text));
       return;
   }
-  if (answer.kind == Answer::Kind::Reply) {
+  // Taken as a command: acknowledged, ready again, and no reply line.
+  if (answer.kind == Answer::Kind::Reply && !std::exchange(muteAnswer_, false)) {
     std::string reply = DamagedLocked(answer.text) + kCr;
     if (faults_.longReplyWithoutCr) {
       faults_.longReplyWithoutCr = false;

@@ -351,6 +351,15 @@ struct Faults {
   std::string failPrefix{};
   int failAtLine = 0;
   bool failRefuses = false;
+  // A query the line garbled into a command: the n-th line starting with `mutePrefix` (n =
+  // muteAtLine, counted from when the fault is set) is answered XOFF, ACK, XON and no reply line.
+  std::string mutePrefix{};
+  int muteAtLine = 0;
+  // From the n-th line starting with `doubleXoffPrefix` on, `doubleXoffLines` such lines have
+  // their XOFF sent twice (as doubledXoffs): 1 the n-th alone, more the asks that follow it.
+  std::string doubleXoffPrefix{};
+  int doubleXoffAtLine = 0;
+  int doubleXoffLines = 1;
   // A cable that damages one byte of an answer: the answer to the lines starting with
   // `cablePrefix` (empty: every line) has its byte at `cableByte` (0-based in the reply line
   // without its CR, or in the raw answer) doubled, dropped or replaced by `cableWith`. With
@@ -520,6 +529,7 @@ class Simulator {
   Clock::time_point emitBase_{};  // while answering a line: the moment its CR is complete
   std::deque<Clock::time_point> lateXons_;  // Faults::lateXonMs: when each late XON is sent
   bool damageAnswer_ = false;               // Faults::cable: the answer being made is damaged
+  bool muteAnswer_ = false;                 // Faults::mutePrefix: its reply line is left out
   size_t chatterAt_ = 0;                    // Faults::chatter: the next byte of the text
   Clock::time_point chatterNext_{};         // when it is due
   Clock::time_point xonHold_{};             // nothing else goes out before the last late XON

@@ -1,7 +1,8 @@
 // cvsim: a simulated instrument on a pseudo-terminal, for trying the programs without hardware.
 //   cvsim [--profile NAME] [--model TEXT] [--version TEXT] [--baud N] [--log FILE] [--link PATH]
 //         [--files DIR] [--scenario NAME] [--silent-at PREFIX:N | --refuse-at PREFIX:N]
-//         [--cable KIND:BYTE[:PREFIX[:N]]] [--reply-twice] [--chatter] [--other-forms]
+//         [--mute-at PREFIX:N] [--double-xoff-at PREFIX:N] [--cable KIND:BYTE[:PREFIX[:N]]]
+//         [--reply-twice] [--chatter] [--other-forms]
 // Prints the slave path; point a port at it with CV_PORT_COM1=<path> or the [Ports] section.
 #include <csignal>
 #include <charconv>
@@ -40,6 +41,10 @@ void Usage(FILE* out) {
   std::fputs(
       "  --silent-at PREFIX:N  fall silent at the N-th line starting with PREFIX (*SR:30: at memory 30)\n"
       "  --refuse-at PREFIX:N  refuse (NAK) the N-th line starting with PREFIX\n"
+      "  --mute-at PREFIX:N    take the N-th line starting with PREFIX as a command: XOFF, ACK, XON\n"
+      "                  and no reply line (a query the cable garbled)\n"
+      "  --double-xoff-at PREFIX:N  send the XOFF before the answer to the N-th line starting with\n"
+      "                  PREFIX twice\n"
       "  --cable KIND:BYTE[:PREFIX[:N]]  a faulty cable: KIND double, drop or change the byte at\n"
       "                  BYTE (from 0) of every answer to the lines starting with PREFIX, or of the\n"
       "                  N-th one only (--cable double:8:*?SR: the memory replies)\n"
@@ -78,6 +83,16 @@ bool ParseCable(const std::string& text, cvsim::Faults& faults) {
   if (!number(parts[1], faults.cableByte)) return false;
   if (parts.size() > 2) faults.cablePrefix = parts[2];
   if (parts.size() > 3 && (!number(parts[3], faults.cableAtLine) || faults.cableAtLine < 1)) return false;
+  return true;
+}
+
+// PREFIX:N, N from 1; the prefix may hold colons.
+bool ParseNthLine(const std::string& text, std::string& prefix, int& n) {
+  const size_t colon = text.rfind(':');
+  const char* digits = colon == std::string::npos ? nullptr : text.c_str() + colon + 1;
+  auto r = digits ? std::from_chars(digits, text.c_str() + text.size(), n) : std::from_chars_result{};
+  if (!digits || colon == 0 || r.ec != std::errc() || r.ptr != text.c_str() + text.size() || n < 1) return false;
+  prefix = text.substr(0, colon);
   return true;
 }
 
@@ -128,20 +143,26 @@ int main(int argc, char** argv) {
       value(filesDir);
     } else if (arg == "--scenario") {
       value(scenario);
-    } else if (arg == "--silent-at" || arg == "--refuse-at") {
+    } else if (arg == "--silent-at" || arg == "--refuse-at" || arg == "--mute-at" || arg == "--double-xoff-at") {
       std::string text;
       value(text);
-      const size_t colon = text.rfind(':');
+      std::string prefix;
       int n = 0;
-      const char* digits = colon == std::string::npos ? nullptr : text.c_str() + colon + 1;
-      auto r = digits ? std::from_chars(digits, text.c_str() + text.size(), n) : std::from_chars_result{};
-      if (!digits || colon == 0 || r.ec != std::errc() || r.ptr != text.c_str() + text.size() || n < 1) {
+      if (!ParseNthLine(text, prefix, n)) {
         std::fprintf(stderr, "cvsim: bad %s value \"%s\" (PREFIX:N)\n", arg.c_str(), text.c_str());
         return 2;
       }
-      faults.failPrefix = text.substr(0, colon);
-      faults.failAtLine = n;
-      faults.failRefuses = arg == "--refuse-at";
+      if (arg == "--mute-at") {
+        faults.mutePrefix = prefix;
+        faults.muteAtLine = n;
+      } else if (arg == "--double-xoff-at") {
+        faults.doubleXoffPrefix = prefix;
+        faults.doubleXoffAtLine = n;
+      } else {
+        faults.failPrefix = prefix;
+        faults.failAtLine = n;
+        faults.failRefuses = arg == "--refuse-at";
+      }
     } else if (arg == "--cable") {
       std::string text;
       value(text);
