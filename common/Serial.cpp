@@ -135,6 +135,9 @@ bool TSerial::ApplySetup(int newMode, int baud, int byteSize, int parity, int st
       cv::SerialSetRts(handle, true);
       cv::SerialPurgeTx(handle);
       cv::SerialPurgeRx(handle);
+      // A mark handed back is gone with the purge; the meter answers the wake line below with a
+      // mark of its own.
+      readyTaken_ = false;
       result = true;
     }
   }
@@ -359,6 +362,7 @@ bool TSerial::WaitChar(char expected) {
   const auto deadline = std::chrono::steady_clock::now() + WaitBound();
   int empty = 0;
   int stray = 0;
+  char lastMark = 0;  // the last of the meter's handshake bytes skipped
   while (empty < kMaxEmptyReads && std::chrono::steady_clock::now() < deadline) {
     char c = 0;
     uint32_t n = 0;
@@ -373,15 +377,23 @@ bool TSerial::WaitChar(char expected) {
       Heard(awaited);
       if (c == expected) return true;
       refused_ = c == NAK;
+      // The meter's ready mark where its acknowledgement belongs: it is ready for the next line.
+      if (c == XON) HandBackReadyMark();
+      takenTwice_ = c == XOFF;
       return false;
     }
     // The meter's own handshake bytes out of place (a doubled XON) are the meter, not a stranger.
-    if (c == XON || c == XOFF || c == ACK || c == NAK)
+    if (c == XON || c == XOFF || c == ACK || c == NAK) {
       Heard(awaited);
-    else
+      lastMark = c;
+    } else {
       Stray(c);
+    }
     if (mode == 1 && expected == XON && ++stray > kMaxStrayBeforeXon) return false;
   }
+  // The line never taken, the meter's last word was that it is ready (it answered with its XOFF
+  // lost, or started again): the next command need not wait for that mark a second time.
+  if (expected == XOFF && lastMark == XON) HandBackReadyMark();
   if (waitHook && !stray_.empty()) waitHook->StrayCame(StrayText());
   return false;
 }
@@ -415,6 +427,14 @@ bool TSerial::ReadLineBytes(std::string& line) {
     bytesRead = n;
     if (GivenUp()) break;
     if (!ok || n == 0) {
+      // Silence right after the meter's ready mark: it waits for the next line and sends no more
+      // of this one (a query it took as a command, a line end the cable lost). The mark is no
+      // byte of the reply. A mark followed by more bytes stays in the line as it came.
+      if (!line.empty() && line.back() == XON) {
+        while (!line.empty() && line.back() == XON) line.pop_back();
+        HandBackReadyMark();
+        break;
+      }
       ++empty;
       continue;
     }
@@ -435,6 +455,7 @@ bool TSerial::SendCommand(char* text) {
 bool TSerial::SendCommand(const std::string& text) {
   refused_ = false;
   lineWentOut_ = false;
+  takenTwice_ = false;
   stray_.clear();
   strayCount_ = 0;
   // The wait for XON is already for this line: the person is told what the meter is to take.
@@ -445,7 +466,17 @@ bool TSerial::SendCommand(const std::string& text) {
   return WaitChar(XOFF) && WaitChar(ACK);
 }
 
-bool TSerial::Transact(char* buffer) { return SendCommand(buffer) && ReadLine(buffer); }
+bool TSerial::SendQuery(const std::string& text) {
+  if (SendCommand(text)) return true;
+  return lineWentOut_ && takenTwice_ && !GivenUp();
+}
+
+bool TSerial::Transact(char* buffer) {
+  CutToCommand(buffer);
+  return SendQuery(buffer) && ReadLine(buffer);
+}
+
+void TSerial::HandBackReadyMark() { readyTaken_ = !GivenUp(); }
 
 bool TSerial::OpenLink(int baud, int byteSize, int parity, int stopBits) {
   return Open() && Setup(2, baud, byteSize, parity, stopBits);
@@ -518,7 +549,7 @@ void TSerial::TakeRestOfAnswer(char lastRead) {
     if (got > 0) lastRead = rest[got - 1];
     if (!ok || got < sizeof rest) break;
   }
-  readyTaken_ = lastRead == XON && !GivenUp();
+  if (lastRead == XON) HandBackReadyMark();
 }
 
 int TSerial::AskRaw(char* command, char* buffer, int n, const std::function<void()>& progress) {

@@ -96,10 +96,16 @@ class TSerial {
   // The same for a command given as bytes, which go out as they are (a NUL among them), cut to
   // kMaxCommandLength.
   bool SendCommand(const std::string& text);
+  // SendCommand for a query, whose reply line the caller reads next (ReadLine, ReadLineBytes). It
+  // also goes on when the meter took the line (XOFF) and a second XOFF stood where its ACK was
+  // awaited: the line doubled the meter's taking mark and the answer follows. The reply line then
+  // starts with the handshake bytes that came after the doubled mark, so the reader's form check
+  // refuses it and asks again, where the query told as unanswered would end the task.
+  bool SendQuery(const std::string& text);
   // The last SendCommand or Transact failed because the instrument took the line and refused it
   // (NAK where ACK was awaited), not because it stayed silent.
   bool Refused() const { return refused_; }
-  // buffer holds the query on entry and the reply line on return.
+  // buffer holds the query on entry and the reply line on return (SendQuery, then ReadLine).
   bool Transact(char* buffer);
 
   // Binary transfers (instruments that move whole files over the line).
@@ -114,8 +120,8 @@ class TSerial {
   bool WriteRaw(const char* buffer, int n);
   // After a raw answer out of form: the rest of it is taken off the line (until the meter falls
   // silent). `lastRead` is the last byte the raw read took. When the last byte the meter sent is
-  // its ready mark (XON), a byte lost on the way let the read count it as the answer's own: the
-  // next command takes the meter as ready instead of waiting for a second mark.
+  // its ready mark (XON), a byte lost on the way let the read count it as the answer's own: it is
+  // handed back (HandBackReadyMark).
   void TakeRestOfAnswer(char lastRead);
   // SendCommand, then ReadRaw of n bytes; 0 when the command failed.
   int AskRaw(char* command, char* buffer, int n, const std::function<void()>& progress = {});
@@ -181,6 +187,10 @@ class TSerial {
   bool ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited,
                    const std::function<void()>& progress = {}, bool answers = true);
   std::string AwaitedText(Awaited awaited) const;
+  // The meter's ready mark (XON) was taken by a read or a wait that was for something else (a
+  // reply line, an acknowledgement, a raw answer): the next command takes the meter as ready
+  // instead of waiting for a mark that already came. Every such read hands the mark back here.
+  void HandBackReadyMark();
   // Runs the hook's share of the wait now; false: the person gave the wait up.
   bool ServeWait(Awaited awaited);
   // Bytes came in during a wait: the meter's silence starts again.
@@ -202,7 +212,8 @@ class TSerial {
   std::string openPath_;
   bool refused_ = false;
   bool lineWentOut_ = false;
-  bool readyTaken_ = false;  // the meter's ready mark was read already (TakeRestOfAnswer)
+  bool readyTaken_ = false;  // the meter's ready mark was read already (HandBackReadyMark)
+  bool takenTwice_ = false;  // the last SendCommand met a second XOFF where the ACK belonged
   std::string command_;  // the last line written, which the next waits are for
   // The wait under way: when it began, and whether the hook has run during it.
   std::chrono::steady_clock::time_point waitBegan_{};

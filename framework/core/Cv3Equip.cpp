@@ -285,7 +285,7 @@ bool TCv3Equip::AskLevel(char* reply, int milliseconds) {
   // could start another command in the middle of the exchange.
   clock->SleepMs(milliseconds);
   char buffer[kReplyBufferSize] = "*?LV";
-  bool sent = port && port->SendCommand(buffer);
+  bool sent = port && port->SendQuery(buffer);
   if (!sent) buffer[0] = '\0';
   bool ok = sent && port->ReadLine(buffer);
   CopyText(reply, buffer, kReplyBufferSize);

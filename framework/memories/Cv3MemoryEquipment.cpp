@@ -11,21 +11,8 @@ bool Cv3MemoryEquipment::ReadVersion(float& version) { return e.ReadVersion(vers
 
 bool Cv3MemoryEquipment::Query(const std::string& command, std::string& reply) {
   char buffer[kReplyBufferSize];
-  bool ok = e.Query(command.c_str(), buffer);
+  const bool ok = e.Query(command.c_str(), buffer);
   reply = buffer;
-  // The line went out and the meter's acknowledgement was met by another handshake byte (an XOFF
-  // the line doubled): its answer follows all the same. Taken off the line as it came, it leaves
-  // the next ask in step, and the reader's form check refuses it, names what came and asks again,
-  // instead of the answer being told as none.
-  TSerial* port = e.port;
-  if (!ok && port && port->LineWentOut() && !port->Refused() && !port->GivenUp() && port->bytesRead == 1 &&
-      !port->HeardStray()) {
-    std::string came;
-    if (port->ReadLineBytes(came) && !came.empty()) {
-      reply = came;
-      return true;
-    }
-  }
   return ok;
 }
 

@@ -3,6 +3,8 @@
 // the line: it never waits, and at its end every read comes back empty). Steps: 'L' ReadLine,
 // 'X' 'F' 'A' 'N' WaitChar for XON, XOFF, ACK, NAK, 'R' followed by digits ReadRaw of that many
 // bytes. Each step takes exactly the bytes it promises to and gives them back as it promises.
+// The meter's ready mark (XON) taken where something else was awaited is handed back: the next
+// wait for XON ends at once and takes no byte.
 #include <cctype>
 
 #include "FuzzSupport.h"
@@ -16,6 +18,7 @@ constexpr double kScale = 1e-6;
 struct Model {
   std::string line;
   size_t at = 0;
+  bool ready = false;  // a mark was handed back
   bool End() const { return at >= line.size(); }
   char Take() { return line[at++]; }
 };
@@ -26,16 +29,23 @@ void ReadLineStep(TSerial& port, Model& m) {
   const bool ended = port.ReadLine(buffer);
   // The reply as the protocol gives it: up to CR or LF (not kept), at most 255 bytes received,
   // NULs left out and other control bytes shown as blanks; cut short by the line's end.
-  std::string expected;
-  int received = 0;
+  std::string bytes;
   bool expectedEnded = false;
   while (!m.End()) {
     const char c = m.Take();
-    if (received >= kMaxReplyLength || c == CR || c == LF) {
+    if (static_cast<int>(bytes.size()) >= kMaxReplyLength || c == CR || c == LF) {
       expectedEnded = true;
       break;
     }
-    ++received;
+    bytes.push_back(c);
+  }
+  // Silence (the file's end) right after XON: the mark, no byte of the line.
+  if (!expectedEnded && !bytes.empty() && bytes.back() == XON) {
+    while (!bytes.empty() && bytes.back() == XON) bytes.pop_back();
+    m.ready = true;
+  }
+  std::string expected;
+  for (const char c : bytes) {
     if (c == '\0') continue;
     const auto u = static_cast<unsigned char>(c);
     expected.push_back(u < 32 || u == 127 ? ' ' : c);
@@ -52,14 +62,24 @@ void WaitCharStep(TSerial& port, Model& m, char wanted) {
   const bool found = port.WaitChar(wanted);
   port.timeScale = kScale;
   bool expected = false;
-  while (!m.End()) {
+  char lastMark = 0;
+  if (wanted == XON && m.ready) {
+    m.ready = false;
+    expected = true;
+  }
+  while (!expected && !m.End()) {
     const char c = m.Take();
     if (c == wanted) {
       expected = true;
       break;
     }
-    if (wanted == ACK) break;  // anything else instead of ACK is a refusal
+    if (wanted == ACK) {  // anything else instead of ACK is a refusal
+      if (c == XON) m.ready = true;
+      break;
+    }
+    if (c == XON || c == XOFF || c == ACK || c == NAK) lastMark = c;
   }
+  if (!expected && wanted == XOFF && lastMark == XON) m.ready = true;
   FUZZ_CHECK(found == expected);
 }
 

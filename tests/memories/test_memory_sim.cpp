@@ -265,8 +265,9 @@ TEST_F(MemorySim, AnAnswerOutOfStepWithItsHandshakeIsToldAndAskedAgain) {
     rig->view.onGauge = nullptr;
     sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
     const std::vector<std::string> log = rig->Log();
-    // What came is logged as it came: the meter's acknowledgement, late, before its answer.
-    EXPECT_NE(std::find(log.begin(), log.end(), "<06>" + reply), log.end());
+    // What came is logged as the reply line reads it: the meter's acknowledgement, late, a blank
+    // before its answer.
+    EXPECT_NE(std::find(log.begin(), log.end(), " " + reply), log.end());
     for (const std::string& line : log) EXPECT_EQ(line.find("Nothing came"), std::string::npos) << line;
     if (doubled == 1) {
       EXPECT_TRUE(rig->prompter.shown.empty());
@@ -280,6 +281,36 @@ TEST_F(MemorySim, AnAnswerOutOfStepWithItsHandshakeIsToldAndAskedAgain) {
       EXPECT_EQ(rig->editor.listLines.size(), static_cast<size_t>(memory - 1));
     }
   }
+}
+
+// Memory 9's query reaches the meter as a command (the cable garbled it): XOFF, ACK, its ready mark
+// and no line. Nothing came from memory 9 on, and the next Receive of the same open editor reaches
+// the meter and brings all 99.
+TEST_F(MemorySim, AQueryTakenAsACommandLeavesTheNextReceiveInStep) {
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.mutePrefix = "*?SR09";
+    f.muteAtLine = 1;
+  });
+  rig->editor.ReceiveBtnClick();
+  ASSERT_EQ(rig->prompter.shown.size(), 1u);
+  const std::string box = memtest::ReceiveFailedBox(9);
+  EXPECT_EQ(cv::To1252(rig->prompter.shown[0].text), box);
+  EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...",
+                                                  "Error asking equipment for memory number 9"}));
+  std::vector<std::string> lines = sim->Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?SR09"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?SR0A"), 0);
+  EXPECT_EQ(rig->editor.listLines.size(), 8u);
+  EXPECT_FALSE(rig->editor.loaded);
+
+  rig->prompter.shown.clear();
+  sim->ClearTraffic();
+  rig->editor.ReceiveBtnClick();
+  EXPECT_TRUE(rig->prompter.shown.empty());
+  EXPECT_TRUE(rig->editor.loaded);
+  EXPECT_EQ(rig->editor.records, memtest::DefaultRecords());
+  lines = sim->Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }), 99);
 }
 
 TEST_F(MemorySim, SendsThatStopAreToldInTheEditor) {

@@ -425,6 +425,91 @@ TEST_F(SerialSim, HowAFailedCommandShows) {
   }
 }
 
+// The meter's ready mark (XON) read by a wait or a read that was for something else, and a doubled
+// XOFF where the meter acknowledges a query: each first exchange ends as the row says, and the
+// exchange after it, on the same open port, goes out and is answered.
+TEST_F(SerialSim, EveryExchangeAfterAHandshakeOutOfStepGoesOutInStep) {
+  using Fault = std::function<void(cvsim::Faults&)>;
+  auto query = [](const char* text) {
+    return [text](TSerial& p, std::string& g) { return TransactText(p, text, g); };
+  };
+  auto command = [](TSerial& p, std::string&) {
+    char buf[256] = "*XX";
+    return p.SendCommand(buf);
+  };
+  struct Row {
+    const char* name;
+    Fault fault;
+    std::function<bool(TSerial&, std::string&)> first;
+    bool ok;
+    std::string got, received;
+    // How long the first exchange may take: within twelve empty reads, but where a wait ran out.
+    std::chrono::milliseconds below = 12 * 200ms;
+  } rows[] = {
+      // The read ends once the meter is silent after its mark, not after twelve empty reads.
+      {"a query taken as a command: XOFF, ACK, XON and no line",
+       [](cvsim::Faults& f) {
+         f.mutePrefix = "*?VE";
+         f.muteAtLine = 1;
+       },
+       query("*?VE"), false, "", "*?VE\r"},
+      {"a reply whose line end was lost: its text, then the mark", {}, query("*?NOCR"), false, "*VE V2.10",
+       "*?NOCR\r"},
+      {"an XON where the ACK belongs", [](cvsim::Faults& f) { f.dropAck = true; }, command, false, "", "*XX\r"},
+      {"the XOFF lost: the answer and the mark after it are skipped until the wait runs out",
+       [](cvsim::Faults& f) { f.dropXoff = true; }, query("*?VE"), false, "*?VE", "*?VE\r", 12 * 200ms + 2000ms},
+      {"an XON inside a reply, more bytes after it, stays a byte of the reply", {},
+       [](TSerial& p, std::string& g) { return p.SendQuery(std::string("*?ECHO\x11Z")) && p.ReadLineBytes(g); }, true,
+       "*E\x11Z", "*?ECHO\x11Z\r"},
+      // The answer after a doubled XOFF comes as it came, the ACK before it: out of the meter's
+      // form, a reader asks it again rather than telling it as no answer.
+      {"a doubled XOFF before a whole answer",
+       [](cvsim::Faults& f) {
+         f.doubleXoffPrefix = "*?VE";
+         f.doubleXoffAtLine = 1;
+       },
+       query("*?VE"), true, " *VE V2.10", "*?VE\r"},
+      {"a doubled XOFF before a whole answer, read as bytes",
+       [](cvsim::Faults& f) {
+         f.doubleXoffPrefix = "*?VE";
+         f.doubleXoffAtLine = 1;
+       },
+       [](TSerial& p, std::string& g) { return p.SendQuery("*?VE") && p.ReadLineBytes(g); }, true, "\x06*VE V2.10",
+       "*?VE\r"},
+      // A command has no answer to read: it fails as before, and the line stays in step.
+      {"a doubled XOFF before a command's ACK",
+       [](cvsim::Faults& f) {
+         f.doubleXoffPrefix = "*XX";
+         f.doubleXoffAtLine = 1;
+       },
+       command, false, "", "*XX\r"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    StartSim();
+    sim->WithProfile([](cvsim::Profile& p) {
+      p.On("*?NOCR", [](const std::string&) { return cvsim::Answer::Raw("*VE V2.10"); });
+    });
+    OpenQuiet(0, 0.1);
+    if (r.fault) sim->UpdateFaults(r.fault);
+    sim->SendXon();
+    ASSERT_TRUE(sim->WaitTxIdle());
+    std::string got;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(r.first(port, got), r.ok);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, r.below);
+    EXPECT_EQ(got, r.got);
+    EXPECT_EQ(sim->Received(), r.received);
+    sim->SetFaults({});
+    sim->ClearTraffic();
+    std::string next;
+    EXPECT_TRUE(TransactText(port, "*?NA", next));
+    EXPECT_EQ(next, "*NA CORVANE 3");
+    EXPECT_EQ(sim->Received(), "*?NA\r");
+    port.Close();
+  }
+}
+
 TEST_F(SerialSim, SetupOnRefusedLineStateKeepsModeAndSendsWakeLine) {
   port.timeScale = 0.02;
   ASSERT_TRUE(port.Open());

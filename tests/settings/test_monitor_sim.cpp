@@ -227,6 +227,66 @@ TEST_F(MonitorSim, AMeterAnsweringTwiceIsToldOnceNotAtEveryPoll) {
   EXPECT_LE(Log().size(), 2) << Log().join('\n').toStdString();
 }
 
+// A query the meter takes as a command (the cable garbled it) is answered XOFF, ACK, the meter's
+// ready mark and no line; a doubled XOFF stands before the level's whole answer, which is asked
+// again. Either way the cycle after it, in the same open monitor, sends its queries and shows the
+// meter's reading.
+TEST_F(MonitorSim, AHandshakeOutOfStepLeavesTheNextCycleInStep) {
+  const std::vector<std::string> queries = {"*?SY", "*?ME", "*?LV", "*?FR", "*?CF"};
+  struct Row {
+    const char* name;
+    std::function<void(cvsim::Faults&)> fault;
+    std::vector<std::string> sent;  // in the cycle under the fault
+    bool shown;                     // that cycle shows the meter's reading
+  } rows[] = {
+      {"*?SY taken as a command",
+       [](cvsim::Faults& f) {
+         f.mutePrefix = "*?SY";
+         f.muteAtLine = 1;
+       },
+       {"*?SY"}, false},
+      {"*?LV taken as a command",
+       [](cvsim::Faults& f) {
+         f.mutePrefix = "*?LV";
+         f.muteAtLine = 1;
+       },
+       {"*?SY", "*?ME", "*?LV"}, false},
+      {"a doubled XOFF before the level",
+       [](cvsim::Faults& f) {
+         f.doubleXoffPrefix = "*?LV";
+         f.doubleXoffAtLine = 1;
+       },
+       {"*?SY", "*?ME", "*?LV", "*?LV", "*?FR", "*?CF"}, true},
+  };
+  Open();
+  const auto cycle = [this] {
+    dlg->ReceiveAll();
+    dlg->TimerToReceiveAll->stop();
+  };
+  cycle();
+  const QStringList live = cvtest::MonitorDisplay(*dlg);
+  ASSERT_TRUE(live.value(0).isEmpty()) << live.join('\n').toStdString();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    host.Clear();
+    sim->ClearTraffic();
+    sim->UpdateFaults(r.fault);
+    cycle();
+    sim->SetFaults({});
+    EXPECT_EQ(Exchanged(), r.sent);
+    if (r.shown) {
+      EXPECT_EQ(cvtest::MonitorDisplay(*dlg), live);
+      EXPECT_TRUE(Log().isEmpty()) << Log().join('\n').toStdString();
+    } else {
+      EXPECT_NE(cvtest::MonitorDisplay(*dlg).value(0), "") << "the cycle's failure is shown";
+    }
+    sim->ClearTraffic();
+    cycle();
+    EXPECT_EQ(Exchanged(), queries);
+    EXPECT_EQ(cvtest::MonitorDisplay(*dlg), live);
+  }
+}
+
 TEST_F(MonitorSim, TheReadoutSaysWhenTheMeterStopsAnsweringAndComesBack) {
   Open();
   ASSERT_NO_FATAL_FAILURE(cvtest::ExpectReadoutFollowsTheMeter(*this, *dlg));

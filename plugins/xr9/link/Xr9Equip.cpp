@@ -280,7 +280,7 @@ bool TXR9Equip::QueryLineInForm(const std::string& command, std::string& reply, 
   garbled_ = false;
   for (int attempt = 0; attempt <= kFormRetries; ++attempt) {
     reply.clear();
-    if (!port || !port->SendCommand(command) || !port->ReadLineBytes(reply)) return false;
+    if (!port || !port->SendQuery(command) || !port->ReadLineBytes(reply)) return false;
     if (inForm(reply)) return true;
     garbledCommand_ = command;
     garbledReply_ = reply;

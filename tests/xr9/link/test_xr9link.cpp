@@ -87,7 +87,7 @@ TEST_F(Xr9Link, BlocksGoUnderTheHandshake) {
 
 // Each fault, the result it gives and the bound within which it ends.
 TEST_F(Xr9Link, FaultMatrix) {
-  enum class Op { Query, QueryTwice, RawDownload };
+  enum class Op { Query, QueryTwice, QueryAfterOne, QueryInForm, RawDownload };
   struct Row {
     const char* name;
     std::function<void(cvsim::Faults&)> fault;
@@ -105,6 +105,19 @@ TEST_F(Xr9Link, FaultMatrix) {
       {"no ACK after XOFF: the reply line fails the wait at once", [](cvsim::Faults& f) { f.dropAck = true; },
        Op::Query, false, 0, 500, "*?VE\r"},
       {"refused line fails at once", [](cvsim::Faults& f) { f.refuseAll = true; }, Op::Query, false, 0, 500, "*?VE\r"},
+      // The analyser takes the query as a command (XOFF, ACK, XON, no line): the read ends once it
+      // is silent after its mark, which the next query does not wait for again.
+      {"a query taken as a command, then another", [](cvsim::Faults& f) {
+         f.mutePrefix = "*?VE";
+         f.muteAtLine = 1;
+       },
+       Op::QueryAfterOne, true, 0, kTwelveEmptyMs / 2, "*?VE\r*?VE\r"},
+      // The whole answer behind a doubled XOFF comes out of step: out of form, it is asked again.
+      {"a doubled XOFF before a whole answer", [](cvsim::Faults& f) {
+         f.doubleXoffPrefix = "*?VE";
+         f.doubleXoffAtLine = 1;
+       },
+       Op::QueryInForm, true, 0, 1000, "*?VE\r*?VE\r"},
       {"doubled XON absorbed", [](cvsim::Faults& f) { f.doubleXon = true; }, Op::QueryTwice, true, 0, 1000,
        "*?VE\r*?VE\r"},
       {"stray bytes before XON", [](cvsim::Faults& f) { f.strayBeforeXon = 20; }, Op::QueryTwice, true, 0, 1000,
@@ -155,6 +168,13 @@ TEST_F(Xr9Link, FaultMatrix) {
       case Op::QueryTwice:
         ok = equip->Query("*?VE", reply) && std::strcmp(reply, "*VE4.05") == 0 && equip->Query("*?VE", reply) &&
              std::strcmp(reply, "*VE4.05") == 0;
+        break;
+      case Op::QueryAfterOne:
+        equip->Query("*?VE", reply);
+        ok = equip->Query("*?VE", reply) && std::strcmp(reply, "*VE4.05") == 0;
+        break;
+      case Op::QueryInForm:
+        ok = equip->QueryInForm("*?VE", reply, cv::xr9::TXR9Equip::VersionReplyInForm) && std::strcmp(reply, "*VE4.05") == 0;
         break;
       case Op::RawDownload:
         ok = equip->QueryRaw("*?FL01TER", raw.data(), 11 + 206 + 4);
