@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "Format.h"
 #include "Messages.h"
@@ -32,7 +33,18 @@ unsigned HexField(const std::string& text, size_t pos, size_t length) {
 
 }  // namespace
 
-std::string DataReplyFault(const std::string& reply) { return cv::reply::FormFault(reply, "*DL..xxx"); }
+std::string DataReplyFault(const std::string& reply) {
+  static constexpr std::string_view kEcho = "*DL";
+  if (reply.size() > kDataReplyLength) return cv::reply::LengthFault(reply.size(), kDataReplyLength);
+  if (reply.size() < kDataReplyLength) {
+    // No value: only the echo, as far as it came, says it answers this query.
+    const size_t echo = std::min(reply.size(), kEcho.size());
+    return cv::reply::FormFault(std::string_view(reply).substr(0, echo), kEcho.substr(0, echo));
+  }
+  // The digits of a cell that shows a lone flag are never read.
+  const char flag = reply[3];
+  return cv::reply::FormFault(reply, flag == '=' || flag == '<' || flag == '>' ? "*DL..xxx" : "*DL.....");
+}
 
 std::string TimeStampReplyFault(const std::string& reply) {
   static constexpr std::string_view kTime = "*TPxx:xx:xx", kTimeAndDay = "*TPxx:xx:xx,xx/xx/xx";
@@ -92,11 +104,28 @@ bool ParseMemoryStatus(const std::string& reply, TLoggerMemory& memory) {
 
 bool ParseTPStatus(const std::string& reply) { return reply.size() >= 4 && reply[3] == '0'; }
 
-std::string StatusReplyFault(const std::string& reply) { return cv::reply::LeadFault(reply, "...."); }
+std::string StatusReplyFault(const std::string& reply) {
+  if (reply.size() < 4) return cv::reply::AtLeastFault(reply.size(), 4);
+  if (reply[3] != '0' && reply[3] != '1')
+    return cv::Format(cv::Msg(msg::DlStatusFlagFault), cv::reply::ShownReply(std::string_view(reply).substr(3, 1)));
+  return {};
+}
+
+cv::reply::FormedReply AskStatusReply(const std::function<bool(std::string&)>& ask) {
+  std::vector<std::string> came;
+  cv::reply::FormedReply got = cv::reply::AskInForm(ask, [&came](const std::string& reply) {
+    came.push_back(reply);
+    return StatusReplyFault(reply);
+  });
+  if (got.answered && !got.fault.empty() &&
+      std::all_of(came.begin(), came.end(), [&came](const std::string& reply) { return reply == came.front(); }))
+    got.fault.clear();
+  return got;
+}
 
 std::string ParseDataReply(const TLoggerMemory& memory, const std::string& reply, char decimal,
                            const TLoggerFamily& family) {
-  if (!DataReplyInForm(reply)) return {};
+  if (!DataReplyInForm(reply) || !DataReplyHasValue(reply)) return {};
   const char flag = reply[3];
   const char sign = reply[4];
   const TMeasureType* type = family.Measure(memory.measure);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LoggerFamily.h"
+#include "ReplyForm.h"
 
 namespace cv::logger {
 
@@ -55,18 +56,31 @@ bool ParseMemoryStatus(const std::string& reply, TLoggerMemory& memory);
 // "*?DST" reply: whether the test point is selected.
 bool ParseTPStatus(const std::string& reply);
 // "*?DSM" and "*?DST" of every family's logger as the meters write them ("*SM0", "*ST1", "*DS0"):
-// at least 4 characters, the flag at character 3, nothing else read. Why a reply is not so.
+// "*", two letters and the flag, '0' or '1', at character 3; what follows it is not read. A byte
+// doubled or dropped before the flag moves another character there. Why a reply is not so.
 std::string StatusReplyFault(const std::string& reply);
-// A "*?DL" reply as the meter writes it: "*DL", the flag, the sign and three hexadecimal digits,
-// nothing after. A reply out of this form is asked for again and never read.
-// Why a reply is not so (words for the person), empty when it is.
+// Asks a selection flag (`ask`: true when a reply line came) until it comes in form. A reply that
+// stays out of form but came alike at every ask is the meter's own, not the line's: it is taken,
+// and the decoders read it as they read any reply. One that changed between the asks comes back
+// with its fault.
+cv::reply::FormedReply AskStatusReply(const std::function<bool(std::string&)>& ask);
+// A "*?DL" reply as the meters write it: "*DL", the flag, the sign and three hexadecimal digits;
+// or shorter, for a test point where the meter holds no value of the memory ("*DL!!"), which
+// leaves the cell empty. What would read as another value is out of form: a reply longer than
+// 8 characters (a byte doubled shifts the digits), digits of a flagged value ('<', '=', '>') that
+// are no hexadecimal digits, another query's reply. Why a reply is not so (words for the
+// person), empty when it is; a reply out of form is asked for again and never read.
 std::string DataReplyFault(const std::string& reply);
 inline bool DataReplyInForm(const std::string& reply) { return DataReplyFault(reply).empty(); }
+constexpr size_t kDataReplyLength = 8;
+// A reply in form that carries a value; a shorter one is the meter's "no value".
+inline bool DataReplyHasValue(const std::string& reply) { return reply.size() >= kDataReplyLength; }
 // A "*?TP" reply as the meter writes it: "*TP", then no stamp (a test point never logged), the
 // time "hh:mm:ss", or the time and the day "hh:mm:ss,dd/mm/yy"; nothing after. Why a reply is not
 // so, empty when it is: a stamp out of form is asked for again and never kept.
 std::string TimeStampReplyFault(const std::string& reply);
-// "*?DL" reply of `memory`: the cell text (at most 15 characters; empty for a reply out of form).
+// "*?DL" reply of `memory`: the cell text (at most 15 characters; empty for a reply out of form
+// or without a value).
 // Its number is DataValue's, so every tool that shows a logged value shows the same one. A flag
 // other than '=', '<' and '>', or a BER above 1 (no error rate), is a value the meter could not
 // measure: the cell says so rather than show a figure or a lone letter as a reading.

@@ -45,23 +45,16 @@ bool TDataLogger::Query(const char* format, int a, int b, std::string& reply) {
   return ok;
 }
 
-namespace {
-constexpr const char* kDataForm = "*DL..xxx";
-}  // namespace
-
-bool TDataLogger::QueryInForm(const char* format, int a, int b, const char* pattern, std::string& reply) {
-  return QueryInForm(format, a, b, [pattern](const std::string& line) { return cv::reply::FormFault(line, pattern); },
-                     reply);
-}
-
 bool TDataLogger::QueryStatus(const char* format, int n, std::string& reply) {
-  return QueryInForm(format, n, 0, StatusReplyFault, reply);
+  return Taken(AskStatusReply([&](std::string& line) { return Query(format, n, 0, line); }), reply);
 }
 
 bool TDataLogger::QueryInForm(const char* format, int a, int b, const std::function<std::string(const std::string&)>& fault,
                               std::string& reply) {
-  const cv::reply::FormedReply got =
-      cv::reply::AskInForm([&](std::string& line) { return Query(format, a, b, line); }, fault);
+  return Taken(cv::reply::AskInForm([&](std::string& line) { return Query(format, a, b, line); }, fault), reply);
+}
+
+bool TDataLogger::Taken(const cv::reply::FormedReply& got, std::string& reply) {
   reply = got.reply;
   if (got.InForm() || !got.answered) return got.answered;
   failedWhy = got.fault;
@@ -84,6 +77,7 @@ bool TDataLogger::ReadMemories() {
       break;
     }
     failedMemory = n;
+    failedWhy.clear();
     // A record out of the meter's form (a byte doubled or dropped on the line) is asked again;
     // nothing of it is shown.
     if (!(ok = QueryInForm("*?SR%02X", n, 0, [this](const std::string& line) { return MemoryReplyFault(line, family); },
@@ -91,7 +85,9 @@ bool TDataLogger::ReadMemories() {
       break;
     ParseMemoryReply(reply, memories, [this](const std::string& line) { equipment.Log(line); }, family);
     if (!(ok = QueryStatus("*?DSM%02X", n, reply))) break;
-    ok = ParseMemoryStatus(reply, memories[n - 1]);
+    // A flag the meter writes shorter than its form fails this memory; only the last one's
+    // failure fails the names.
+    if (!(ok = ParseMemoryStatus(reply, memories[n - 1]))) failedWhy = StatusReplyFault(reply);
   }
   if (ok) {
     failedMemory = 0;
@@ -232,7 +228,7 @@ TDataLogger::DataResult TDataLogger::ReadData() {
       view.ShowMemoryNumber(m);
       if (!IsMemorySelected(m)) continue;
       ++memOrdinal;
-      if (!QueryInForm("*?DL%02X%02X", m, t, kDataForm, reply)) {
+      if (!QueryInForm("*?DL%02X%02X", m, t, DataReplyFault, reply)) {
         // Cancel pressed while the meter kept this query waiting: the download was stopped.
         if (cancel && failedWhy.empty()) break;
         failedMemory = m;

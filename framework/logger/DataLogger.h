@@ -80,13 +80,14 @@ class TDataLogger {
  private:
   void Step(int& count);
   bool Query(const char* format, int a, int b, std::string& reply);
-  // The same, asked for again while the reply comes out of `form`. False when nothing came, or
-  // (failedWhy set, the reply logged) when it stayed out of form.
-  bool QueryInForm(const char* format, int a, int b, const char* pattern, std::string& reply);
-  // A selection flag of "*?DSM" or "*?DST", n the memory or test point.
-  bool QueryStatus(const char* format, int n, std::string& reply);
+  // The same, asked for again while the reply comes out of the form `fault` checks. False when
+  // nothing came, or (failedWhy set, the reply logged) when it stayed out of form.
   bool QueryInForm(const char* format, int a, int b, const std::function<std::string(const std::string&)>& fault,
                    std::string& reply);
+  // A selection flag of "*?DSM" or "*?DST", n the memory or test point (AskStatusReply).
+  bool QueryStatus(const char* format, int n, std::string& reply);
+  // What the asks brought: the reply, true when it is to be read.
+  bool Taken(const cv::reply::FormedReply& got, std::string& reply);
   void Log(int id) const;
 
   std::shared_ptr<TLoggerDownload> pending;  // the download being read

@@ -31,8 +31,9 @@ std::string WriteCSVHeader(const TLoggerDownload& d, const TLoggerCsvStyle& styl
   line(h::CsvNum, [](const TLoggerMemory& m) { return " " + std::to_string(m.number); });
   line(h::CsvName, [](const TLoggerMemory& m) { return " " + std::string(m.name); });
   line(h::CsvBand, [](const TLoggerMemory& m) { return " " + std::string(BandName(m.band)); });
+  // " %6.2f" inside the field's own leading blank: 175.25 MHz is two blanks and the number.
   line(h::CsvFreq, [&](const TLoggerMemory& m) {
-    return " " + cv::PrintfFixed(m.frequency, 6, 2, style.decimalSeparator);
+    return "  " + cv::PrintfFixed(m.frequency, 6, 2, style.decimalSeparator);
   });
   if (d.timeColumns) {
     out += cv::Msg(h::CsvTime);

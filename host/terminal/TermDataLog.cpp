@@ -98,12 +98,20 @@ bool TTerm::DoDataLog(bool seven) {
     reply = query;
     return Query(reply);
   };
-  // A value is taken only in the meter's form, asked for again while it comes out of it.
+  // A value is taken only in the meter's form, asked for again while it comes out of it; the dump
+  // has no empty field for a reply without a value, so that one fails the statement.
   auto askValue = [&](const std::string& query, std::string& reply) {
     const cv::reply::FormedReply got =
         cv::reply::AskInForm([&](std::string& line) { return ask(query, line); }, cv::logger::DataReplyFault);
     reply = got.reply;
-    return got.InForm();
+    return got.InForm() && cv::logger::DataReplyHasValue(reply);
+  };
+  // A selection flag the line may have moved is asked again, as the data logger asks it.
+  auto askStatus = [&](const std::string& query, std::string& reply) {
+    const cv::reply::FormedReply got =
+        cv::logger::AskStatusReply([&](std::string& line) { return ask(query, line); });
+    reply = got.reply;
+    return got.InForm() && reply.size() >= 4;
   };
 
   TLoggerMemory entries[kEntries];
@@ -140,7 +148,7 @@ bool TTerm::DoDataLog(bool seven) {
       e.selected = false;
     }
     for (int m = 1; m <= kEntries; ++m) {
-      if (!ask(cv::Format("*?DSM%02X", m), reply) || reply.size() < 4) return finish(false);
+      if (!askStatus(cv::Format("*?DSM%02X", m), reply)) return finish(false);
       entries[m - 1].selected = reply[3] == '0';
     }
     // The header block: one field a selected memory.
@@ -164,7 +172,8 @@ bool TTerm::DoDataLog(bool seven) {
   }
 
   for (int t = 1; t <= kEntries; ++t) {
-    if (!ask(cv::Format("*?DST%02X", t), reply) || reply.size() < 4) return finish(false);
+    const std::string status = cv::Format("*?DST%02X", t);
+    if (!(testMode ? ask(status, reply) : askStatus(status, reply))) return finish(false);
     if (!testMode && reply[3] != '0') continue;
     out += cv::Format("TP%d%c", t, seven ? ';' : sep);
     if (testMode) {

@@ -25,8 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cv::logger::TLoggerMemory memory = memories[0];
   cv::logger::ParseMemoryStatus(reply, memory);
   cv::logger::ParseTPStatus(reply);
-  // A status in form holds the flag the decoders read.
-  if (cv::logger::StatusReplyFault(reply).empty() && reply.size() < 4) __builtin_trap();
+  // A status in form holds the flag the decoders read, '0' or '1'.
+  if (cv::logger::StatusReplyFault(reply).empty() && (reply.size() < 4 || (reply[3] != '0' && reply[3] != '1')))
+    __builtin_trap();
+  // A value in form is no longer than the meter's, and a flagged one's digits are hexadecimal;
+  // a shorter one is no value and leaves the cell empty.
+  if (cv::logger::DataReplyInForm(reply)) {
+    const size_t echo = std::min<size_t>(reply.size(), 3);
+    if (reply.size() > cv::logger::kDataReplyLength || reply.compare(0, echo, "*DL", echo) != 0) __builtin_trap();
+    if (reply.size() == cv::logger::kDataReplyLength && (reply[3] == '=' || reply[3] == '<' || reply[3] == '>') &&
+        !std::all_of(reply.begin() + 5, reply.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+      __builtin_trap();
+  }
+  if (!cv::logger::DataReplyHasValue(reply) &&
+      !cv::logger::ParseDataReply(cv::logger::TLoggerMemory{}, reply, ',').empty())
+    __builtin_trap();
   for (int measure : {0, 2, 3, 4, 6, static_cast<int>(memory.measure)}) {
     memory.measure = static_cast<uint8_t>(measure);
     for (int units : {0, 1, 2, 5, static_cast<int>(memory.units)}) {

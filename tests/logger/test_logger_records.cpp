@@ -81,7 +81,10 @@ TEST(LoggerDecoders, DataRepliesGiveTheirCells) {
       {"'-' with a negative level adds nothing", dbmv, "*DL=-0C8", '.', "   -40.0"},
       {"lower-case hex digits", dbuv, "*DL=+1f4", '.', "    50.0"},
       {"top of the 12 bits", dbuv, "*DL=+FFF", '.', "   409.5"},
+      {"no value held: empty", dbuv, "*DL!!", '.', ""},
+      {"the echo alone: empty", dbuv, "*DL", '.', ""},
       {"short reply: empty", dbuv, "*DL=+1F", '.', ""},
+      {"a lone flag's digits are not read", dbuv, "*DLE+---", '.', "not measurable"},
       {"long reply: empty", dbuv, "*DL=+1F40", '.', ""},
       {"garbled digit: empty", dbuv, "*DL=+1G4", '.', ""},
       {"another reply: empty", dbuv, "*SM0", '.', ""},
@@ -90,8 +93,9 @@ TEST(LoggerDecoders, DataRepliesGiveTheirCells) {
   for (const Row& r : rows) EXPECT_EQ(ParseDataReply(r.memory, r.reply, r.decimal), r.cell) << r.name;
 }
 
-// One byte more or less from the cable: the cell stays empty (the download asks again), or reads
-// what the reply itself reads, for every kind of value.
+// One byte more or less from the cable: asked again (a longer reply), an empty cell (a shorter one
+// reads as the meters' own "no value"), or what the reply itself reads, for every kind of value;
+// never another value.
 TEST(LoggerDecoders, ADataReplyWithOneByteMoreOrLessIsRefusedOrReadAlike) {
   for (const TLoggerMemory& memory : {Memory(1, "LEV", 'T', 100, 0, 0), Memory(2, "LEV", 'T', 100, 1, 0),
                                       Memory(3, "VA", 'T', 100, 2, 1), Memory(6, "BER", 'S', 1200, 5, 4)}) {
@@ -103,6 +107,36 @@ TEST(LoggerDecoders, ADataReplyWithOneByteMoreOrLessIsRefusedOrReadAlike) {
           if (cell.empty()) return {};
           return cell;
         });
+  }
+}
+
+// What the download does with a "*?DL" reply: a value of 8 characters, or fewer for a value the
+// meter does not hold, which leaves the cell empty; asked again only what would read as another
+// value (a byte more shifts the digits, a flagged value's digits garbled) or is no reply to it.
+TEST(LoggerDecoders, AValueReplyIsAskedAgainOnlyWhereItWouldReadWrong) {
+  const struct Row {
+    const char* reply;
+    const char* why;  // empty: in form
+    bool value;
+  } rows[] = {{"*DL=+1F4", "", true},
+              {"*DLE+000", "", true},
+              {"*DL?-???", "", true},
+              {"*DL!!", "", false},
+              {"*DL!!!", "", false},
+              {"*DL", "", false},
+              {"*D", "", false},
+              {"", "", false},
+              {"*DL=+1F", "", false},
+              {"*DL=+1F44", "9 characters where the meter writes 8", false},
+              {"*DL!!!!!!", "9 characters where the meter writes 8", false},
+              {"*DL=+1G4", "characters 6 to 8 unreadable (1G4)", false},
+              {"*DL<-G00", "characters 6 to 8 unreadable (G00)", false},
+              {"*SM0", "\"S\" at character 2 where the meter writes \"D\"", false},
+              {"*DDL!!", "\"D\" at character 3 where the meter writes \"L\"", false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.reply);
+    EXPECT_EQ(DataReplyFault(r.reply), r.why);
+    EXPECT_EQ(DataReplyInForm(r.reply) && DataReplyHasValue(r.reply), r.value);
   }
 }
 
@@ -144,15 +178,23 @@ TEST(LoggerDecoders, ATimeStampIsTakenOnlyInTheMetersForm) {
       });
 }
 
-// "*?DSM" and "*?DST": at least 4 characters, the flag at character 3, the rest unread.
+// "*?DSM" and "*?DST": "*", two letters and the flag '0' or '1' at character 3, the rest unread.
 TEST(LoggerDecoders, ASelectionFlagIsTakenInEveryFormTheMetersWrite) {
   const struct Row {
     const char* reply;
     const char* why;  // empty: in form
     bool selected;
-  } rows[] = {{"*SM0", "", true},  {"*ST1", "", false}, {"*DS0", "", true},        {"*DS1", "", false},
-              {"*DS0 ", "", true}, {"*SM00", "", true}, {"*DS", "3 characters where the meter writes at least 4", false},
-              {"", "0 characters where the meter writes at least 4", false}};
+  } rows[] = {{"*SM0", "", true},
+              {"*ST1", "", false},
+              {"*DS0", "", true},
+              {"*DS1", "", false},
+              {"*DS0 ", "", true},
+              {"*SM00", "", true},
+              {"*DS", "3 characters where the meter writes at least 4", false},
+              {"", "0 characters where the meter writes at least 4", false},
+              {"*DDS0", "\"S\" at character 4 where the meter writes 0 or 1", false},
+              {"**SM1", "\"M\" at character 4 where the meter writes 0 or 1", false},
+              {"*DS2", "\"2\" at character 4 where the meter writes 0 or 1", false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.reply);
     EXPECT_EQ(StatusReplyFault(r.reply), r.why);
@@ -162,12 +204,42 @@ TEST(LoggerDecoders, ASelectionFlagIsTakenInEveryFormTheMetersWrite) {
     EXPECT_TRUE(ParseMemoryStatus(r.reply, memory));
     EXPECT_EQ(memory.selected, r.selected);
   }
-  // A byte lost from a 4-character reply is told; any other fault reads a flag no form can tell.
-  for (const char* good : {"*SM0", "*DS1"})
-    for (const cvtest::ByteFault& f : cvtest::ByteFaultsOf(good))
-      if (f.reply.size() < 4) {
-        EXPECT_NE(StatusReplyFault(f.reply), "") << f.what;
-      }
+  // A byte doubled or dropped is told, or leaves the flag where it was: never the other flag.
+  for (const char* good : {"*SM0", "*DS1", "*ST1"})
+    for (const cvtest::ByteFault& f : cvtest::ByteFaultsOf(good)) {
+      if (f.what.find("put in") != std::string::npos || !StatusReplyFault(f.reply).empty()) continue;
+      EXPECT_EQ(ParseTPStatus(f.reply), ParseTPStatus(good)) << f.what << ": " << f.reply;
+    }
+}
+
+// A flag out of form is asked again: the meter's own comes back, or the same reply at every ask,
+// which is read as it is; one that changes from ask to ask keeps its fault.
+TEST(LoggerDecoders, ASelectionFlagIsAskedAgainUntilItComesInFormOrAlike) {
+  const struct Row {
+    std::vector<std::string> came;  // the replies in turn; past the end, no reply
+    int asked;
+    const char* reply;
+    bool taken;
+  } rows[] = {{{"*DS0"}, 1, "*DS0", true},
+              {{"*DDS0", "*DS0"}, 2, "*DS0", true},
+              {{"*DS", "*DSS1", "*DS1"}, 3, "*DS1", true},
+              {{"*DDS0", "*DDS0", "*DDS0"}, 3, "*DDS0", true},
+              {{"*DS", "*DS", "*DS"}, 3, "*DS", true},
+              {{"*DDS0", "*DSS0", "*DDS0"}, 3, "*DDS0", false},
+              {{"*DDS0"}, 2, "", false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::PrintToString(r.came));
+    size_t next = 0;
+    const cv::reply::FormedReply got = AskStatusReply([&](std::string& reply) {
+      if (next == r.came.size()) return false;
+      reply = r.came[next++];
+      return true;
+    });
+    EXPECT_EQ(got.asked, r.asked);
+    EXPECT_EQ(got.reply, r.reply);
+    EXPECT_EQ(got.InForm(), r.taken);
+    EXPECT_EQ(got.fault.empty(), r.taken || !got.answered);
+  }
 }
 
 TEST(LoggerDecoders, MemoryRepliesFillTheRecordTheirNumberNames) {

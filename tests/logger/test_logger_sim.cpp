@@ -21,6 +21,7 @@
 #include "LinePull.h"
 #include "LoggerCableRows.h"
 #include "LoggerFixture.h"
+#include "LoggerReplyRows.h"
 #include "LoggerUnderPress.h"
 #include "MeterWaitChecks.h"
 #include "SystemReason.h"
@@ -39,6 +40,11 @@ std::string ReadFile(const QString& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The CORVANE-3 launcher's dialog.
+std::unique_ptr<TDataLoggerDlg> OwnDialog(QWidget* owner, TCv3Equip* equipment) {
+  return std::make_unique<TDataLoggerDlg>(owner, equipment);
 }
 
 }  // namespace
@@ -77,6 +83,23 @@ TEST_P(LoggerBothWays, AllOnBothGroupsWithNothingTickedDownloadsEveryValueInOrde
   EXPECT_TRUE(Control("SaveAllBtn")->isEnabled());
   EXPECT_TRUE(Control("CloseDataLogBtn")->isEnabled());
   EXPECT_FALSE(Control("CancelDataLogBtn")->isEnabled());
+}
+
+// A meter without a value at some test points (LoggerReplyRows.h): with Test Points "All" the
+// download is done and those cells stay empty, on screen and in the saved file.
+TEST_P(LoggerBothWays, ValuesTheMeterDoesNotHoldLeaveTheirCellsEmpty) {
+  dlg.reset();
+  cvtest::ExpectUnmeasuredCellsLeftEmpty(
+      *this, host, cvtest::LoggerOf(OwnDialog, host, equip.get()),
+      start.filePath("cells.csv").toStdString(), equip->listSeparator);
+}
+
+// A selection flag the cable damaged is asked again; the meter's selection is downloaded whole.
+TEST_P(LoggerBothWays, ASelectionFlagTheCableDamagedIsAskedAgain) {
+  dlg.reset();
+  cvtest::ExpectADamagedSelectionFlagAskedAgain(
+      *this, host, cvtest::LoggerOf(OwnDialog, host, equip.get()),
+      start.filePath("flags.csv").toStdString(), equip->listSeparator);
 }
 
 // Receive Data receives the names first; the selected test points (1, 5, 9, ...) and memories

@@ -67,6 +67,7 @@ void AddCorvane3LoggerCommands(Corvane3Profile& p) {
     auto it = p.loggerDlOverride.find({m, t});
     if (it != p.loggerDlOverride.end()) return Answer::Reply(it->second);
     const Corvane3Profile::LoggerValue v = p.LoggerValueOf(m, t);
+    if (!v.measured) return Answer::Reply("*DL!!");
     return Answer::Reply(std::string("*DL") + v.flag + v.sign + v.digits);
   });
 }

@@ -45,6 +45,8 @@ Answer Corvane3Profile::OtherForm(const std::string& line, Answer usual) const {
   // The logger's selection flags: the flag at character 3 after "*DS" in place of "*SM" / "*ST".
   if ((StartsWith(line, "*?DSM") || StartsWith(line, "*?DST")) && reply.size() >= 4) {
     reply = "*DS" + reply.substr(3);
+  } else if (StartsWith(line, "*?DL") && reply == "*DL!!" && ParseHex2(line, 6) % 2 == 0) {
+    reply = "*DL";  // no value: the echo alone, another reply shorter than a value's
   } else if (line == "*?SY" && reply.size() > 5) {
     reply.resize(5);  // the standard's two characters, no mode digit
   } else if (line == "*?ID" && StartsWith(reply, "*ID") && reply.size() == 14) {

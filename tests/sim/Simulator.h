@@ -165,6 +165,7 @@ class Corvane3Profile : public Profile {
     char flag = '=';              // '=', '<', '>' or a letter that stands alone
     char sign = '+';
     std::string digits = "1F4";   // three hex digits: tenths, or a BER word (BerDigits)
+    bool measured = true;         // false: the meter holds no value there and answers "*DL!!"
   };
   std::vector<LoggerMemory> loggerMemories;     // 99
   std::vector<bool> loggerTPSelected;           // 99
@@ -292,7 +293,9 @@ class Corvane3Profile : public Profile {
   std::vector<std::string> refused;
   std::map<std::string, std::string> fixedReplies;
   Answer Handle(const std::string& line) override;
-  // Every CORVANE family's: the logger's selection flags as "*DS" and the flag, "*?SY" as "*SY"
+  // Every CORVANE family's: the logger's selection flags as "*DS" and the flag, a value the meter
+  // does not hold as "*DL" alone at even test points (the Parts read any reply shorter than
+  // a value as an empty cell), "*?SY" as "*SY"
   // and the standard's two characters, the "*?ID" word in otherIdDigits lower-case digits (more
   // when it needs them), the hexadecimal digits of "*?LV", "*?FR", "*?SC" and "*?CH" in the other
   // case, a register read "*?I2" in lower case with characters after its digits.

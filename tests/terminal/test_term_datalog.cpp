@@ -102,6 +102,8 @@ TEST_F(TermDataLog, BadRepliesStopTheDumpAndLeaveTheOldFile) {
       {"short test-point reply",
        [](Profile3& p) { p.On("*?DST03", [](const std::string&) { return cvsim::Answer::Reply("*ST"); }); }},
       {"short value reply", [](Profile3& p) { p.loggerDlOverride[{7, 3}] = "*DL=+3F"; }},
+      // The dump has no empty field: a value the meter does not hold stops it.
+      {"no value held", [](Profile3& p) { p.loggerValues[{7, 3}].measured = false; }},
   };
   const std::string old = "Num:;the last whole dump\n";
   for (const auto& row : rows) {
@@ -147,6 +149,26 @@ TEST_F(TermDataLog, AMemoryRecordTheCableDamagedIsAskedAgainOrStopsTheDump) {
       EXPECT_EQ(Statements(Transcript("d.LOG")).back(), "( 1) DATAL3 <dir>/cable.csv -> ERROR");
       EXPECT_EQ(ReadFile(path), "old");
     }
+    term.reset();
+    sim.reset();
+  }
+}
+
+// The cable doubles a letter of a selection flag once ("*SM0" comes "*SSM0"): asked again, the
+// dump holds every selected memory and test point.
+TEST_F(TermDataLog, ASelectionFlagTheCableDamagedIsAskedAgain) {
+  for (const char* query : {"*?DSM02", "*?DST03"}) {
+    SCOPED_TRACE(query);
+    ASSERT_NO_FATAL_FAILURE(StartOn(Logger(false)));
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.cable = cvsim::Faults::Cable::DoubleByte;
+      f.cablePrefix = query;
+      f.cableByte = 1;
+      f.cableAtLine = 1;
+    });
+    ExpectGolden(Dump("DATAL3", ';', ',', "flag.csv"), "datal3_semicolon.csv");
+    const std::vector<std::string> lines = sim->Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), query), 2);
     term.reset();
     sim.reset();
   }

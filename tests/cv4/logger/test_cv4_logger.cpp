@@ -29,6 +29,7 @@
 #include "HostForm.h"
 #include "LoggerCableRows.h"
 #include "LoggerMemoryForms.h"
+#include "LoggerReplyRows.h"
 #include "LoggerRecords.h"
 #include "MeterWaitChecks.h"
 #include "Printers.h"
@@ -206,6 +207,18 @@ TEST_P(Cv4LoggerBothWays, NamesReadEveryTimeStampAndAShortRecordIsTold) {
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].text.toStdString(),
             "Communication error. Failed\nMemory 4 came garbled (42 characters where the meter writes 43).");
+}
+
+// A meter without a value at some test points, and selection flags the cable damaged
+// (LoggerReplyRows.h).
+TEST_P(Cv4LoggerBothWays, ValuesTheMeterDoesNotHoldLeaveTheirCellsEmpty) {
+  cvtest::ExpectUnmeasuredCellsLeftEmpty(*this, host, cvtest::LoggerOf(cv::cv4::MakeDataLoggerDlg4, host, equip.get()),
+                                         start.Path("cells.csv"), equip->listSeparator);
+}
+TEST_P(Cv4LoggerBothWays, ASelectionFlagTheCableDamagedIsAskedAgain) {
+  cvtest::ExpectADamagedSelectionFlagAskedAgain(*this, host,
+                                                cvtest::LoggerOf(cv::cv4::MakeDataLoggerDlg4, host, equip.get()),
+                                                start.Path("flags.csv"), equip->listSeparator);
 }
 
 // The cable doubles, drops or changes a byte of memory 8's record (LoggerCableRows.h).

@@ -17,6 +17,7 @@
 #include "Dv8Sim.h"
 #include "FamilySettingsSim.h"
 #include "LoggerCableRows.h"
+#include "LoggerReplyRows.h"
 #include "LoggerMemoryForms.h"
 #include "LoggerRecords.h"
 #include "LoggerUnderPress.h"
@@ -238,6 +239,18 @@ TEST_F(Dv8Logger, AMemoryRecordTheCableDamagedIsAskedAgainOrTold) {
     return std::unique_ptr<TDataLoggerDlg>(
         static_cast<TDataLoggerDlg*>(cv::dv8::MakeDataLoggerDlg8(&host.form, equip.get()).release()));
   }, 42);
+}
+
+// A meter without a value at some test points, and selection flags the cable damaged
+// (LoggerReplyRows.h).
+TEST_P(Dv8LoggerBothWays, ValuesTheMeterDoesNotHoldLeaveTheirCellsEmpty) {
+  cvtest::ExpectUnmeasuredCellsLeftEmpty(*this, host, cvtest::LoggerOf(cv::dv8::MakeDataLoggerDlg8, host, equip.get()),
+                                         start.Path("cells.csv"), equip->listSeparator);
+}
+TEST_P(Dv8LoggerBothWays, ASelectionFlagTheCableDamagedIsAskedAgain) {
+  cvtest::ExpectADamagedSelectionFlagAskedAgain(*this, host,
+                                                cvtest::LoggerOf(cv::dv8::MakeDataLoggerDlg8, host, equip.get()),
+                                                start.Path("flags.csv"), equip->listSeparator);
 }
 
 TEST_F(Dv8LoggerOnSlowLine, APressDuringReceiveNamesWaitsForTheMetersSilence) {

@@ -11,6 +11,7 @@
 #include "FamilySettingsSim.h"
 #include "Cv4Logger.h"
 #include "LoggerCableRows.h"
+#include "LoggerReplyRows.h"
 #include "LoggerMemoryForms.h"
 #include "LoggerRecords.h"
 #include "PlenEquip.h"
@@ -133,6 +134,19 @@ TEST_F(PlenLogger, AMemoryRecordTheCableDamagedIsAskedAgainOrTold) {
     return std::unique_ptr<TDataLoggerDlg>(
         static_cast<TDataLoggerDlg*>(cv::plenar::MakeDataLoggerDlgPlen(&host.form, equip.get()).release()));
   }, 43);
+}
+
+// A meter without a value at some test points, and selection flags the cable damaged
+// (LoggerReplyRows.h).
+TEST_P(PlenLoggerBothWays, ValuesTheMeterDoesNotHoldLeaveTheirCellsEmpty) {
+  cvtest::ExpectUnmeasuredCellsLeftEmpty(*this, host,
+                                         cvtest::LoggerOf(cv::plenar::MakeDataLoggerDlgPlen, host, equip.get()),
+                                         start.Path("cells.csv"), equip->listSeparator);
+}
+TEST_P(PlenLoggerBothWays, ASelectionFlagTheCableDamagedIsAskedAgain) {
+  cvtest::ExpectADamagedSelectionFlagAskedAgain(*this, host,
+                                                cvtest::LoggerOf(cv::plenar::MakeDataLoggerDlgPlen, host, equip.get()),
+                                                start.Path("flags.csv"), equip->listSeparator);
 }
 
 // The meter's memories of every type at two test points, saved with either separator pair.
