@@ -137,6 +137,32 @@ TEST_P(FamilyDetect, FoundOnCom3AndBoundToItsPlugin) {
   }  // the main window unloads the plug-in
 }
 
+// The meters write their version in other shapes than one digit, the point and two, and their
+// name with blanks anywhere: each is found, the version as the number after the 'V' or blank.
+TEST_P(FamilyDetect, FoundWhateverTheShapeOfItsVersionAndWithANameEndingInABlank) {
+  const struct {
+    const char* version;
+    const char* read;
+  } shapes[] = {{"V10.02", "10.02"}, {"V2.10 B", "2.10"}, {"2.00 B01", "2.00"}, {"1.14-0312", "1.14"}, {"2.5", "2.50"}};
+  const std::string model = F().model;
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.version);
+    sim->WithProfile([&](cvsim::Profile& p) {
+      p.version = shape.version;
+      p.model = model + " ";
+    });
+    TMainForm w;
+    w.DetectBtnClick();
+    const QString found = QString("%1 v%2").arg(F().model, shape.read);
+    const QStringList lines = Lines(w);
+    EXPECT_TRUE(lines.contains("COM3(19200) -> " + found)) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(found + " ready in COM3 (19200)"));
+    EXPECT_EQ(w.LabelEquip->text(), F().model);
+    EXPECT_NE(w.equipment, nullptr);
+    sim->WaitTxIdle();
+  }
+}
+
 TEST_P(FamilyDetect, SelectedWithoutAnInstrumentOnlyTheEditors) {
   const Family& f = F();
   TMainForm w;
