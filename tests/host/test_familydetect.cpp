@@ -280,7 +280,8 @@ TEST_P(FamilyDetect, EquipmentConfigurationButtonShowsTheMetersBoards) {
     return true;
   });
   EXPECT_EQ(title, "Equipment configuration");
-  EXPECT_EQ(model, "CORVANE-4 v2.00");
+  // The second way writes a build mark after the version, which the reply's characters 5 to 12 keep.
+  EXPECT_EQ(model, std::get<1>(GetParam()) ? "CORVANE-4 v2.00 B01" : "CORVANE-4 v2.00");
   EXPECT_EQ(items, (QStringList{"0102 TER TUNER (5-862) in slot 03", "0100 SAT TUNER (950-2150) in slot 04",
                                 "0101 MPEG2 (1.4) in slot 07", "     CONAX"}));
   EXPECT_EQ(LogLines(w).last(), "Equipment Configuration closed. Ready");
