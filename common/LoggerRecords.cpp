@@ -246,11 +246,10 @@ std::string AskNamedIdentification(LoggerMeter& meter, const std::string& serial
     answer = got.reply;
     return got.InForm();
   };
-  if (ask("*?NA", cv::reply::NameFault)) text = answer.substr(4);
-  if (ask("*?VE", cv::reply::VersionFault)) {
-    const size_t number = answer.find_first_of("0123456789");
-    text += " v" + answer.substr(number);
-  }
+  // Each piece from the reply's fifth character on, as the meter wrote it.
+  const auto fromFifth = [&answer] { return answer.size() > 4 ? answer.substr(4) : std::string(); };
+  if (ask("*?NA", cv::reply::NameFault)) text = fromFifth();
+  if (ask("*?VE", cv::reply::VersionFault) && Begins(answer, "*VE")) text += " v" + fromFifth();
   std::string serial;
   if (meter.SendCommand("*7205&")) {
     // The register's reply: "*I2" and two hexadecimal digits a byte asked for.

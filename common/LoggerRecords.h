@@ -126,8 +126,9 @@ struct TLoggerDownload {
 };
 
 // The result sheet's identification of a meter that names itself: the model ("*?NA"), " v" and
-// the version ("*?VE", after its blank), ". Serial: " and the serial number that `serialQuery`
-// reads after the access code. A part the meter does not give stays empty.
+// the version ("*?VE"), each the reply from its fifth character on whatever its shape, ". Serial: "
+// and the serial number that `serialQuery` reads after the access code. A part the meter does not
+// give stays empty.
 std::string AskNamedIdentification(LoggerMeter& meter, const std::string& serialQuery, size_t serialReplyLength);
 // The serial number in a register reply: the characters read are the first `replyLength`,
 // upper-cased; the number ends at a 00 or FF byte. Empty unless the reply begins "*I2" ("*i2").

@@ -82,9 +82,8 @@ bool TDetection::Search(TSerial& port) {
 }
 
 bool TDetection::IdentifyEquipment(TSerial& port, std::string& identity) {
-  // Each reply is taken only in the meter's form, the one the configuration reads the version in:
-  // a doubled digit would name a firmware the meter does not have. Out of form it is asked again,
-  // then told, and the port and rate are no meter found.
+  // Each reply in whatever shape the meter writes it after its echo; one the line garbled (no echo,
+  // a control byte) is asked again, then told, and the port and rate are no meter found.
   auto ask = [&port](const char* query, std::string (*fault)(std::string_view)) {
     return cv::reply::AskInForm(
         [&port, query](std::string& reply) {

@@ -327,7 +327,7 @@ bool TCv3Equip::ReadVersion(float& version) {
 }
 
 bool TCv3Equip::ParseVersionReply(std::string_view reply, char mark, float& version) {
-  return cv::script::ReadVersionReply(reply, mark, version);
+  return cv::reply::ReadVersionReply(reply, mark, version);
 }
 
 // ---------------------------------------------------------------------------------------------

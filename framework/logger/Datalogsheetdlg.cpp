@@ -394,8 +394,9 @@ void TDataLoggerSheetDlg::CloseBtnClick() { accept(); }
 // Equipment text, logo, report
 
 std::string TDataLoggerSheetDlg::ReadEquipmentInfo() {
-  // Each part only from a reply in the meter's form, asked again while it comes out of it; a part
-  // that stays so is left out rather than printed on the sheet as the meter's.
+  // Each part only from a reply in the meter's form (the version's echo and its text, whatever its
+  // shape), asked again while it comes out of it; a part that stays so is left out rather than
+  // printed on the sheet as the meter's.
   auto inForm = [this](const char* query, std::string (*fault)(const std::string&)) {
     const cv::reply::FormedReply got = equipment->QueryInForm(query, fault);
     return got.InForm() ? Upper(got.reply) : std::string();

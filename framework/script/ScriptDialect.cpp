@@ -55,26 +55,6 @@ int ScriptDialect::Parse(const char* line, cv::script::Statement& out) const {
 
 namespace cv::script {
 
-size_t VersionAfterMark(std::string_view upperReply, char mark) {
-  if (upperReply.size() <= 3) return std::string_view::npos;
-  const size_t at = upperReply.find(mark, 3);
-  if (at == std::string_view::npos || at - 3 >= 255) return std::string_view::npos;
-  return at + 1;
-}
-
-bool ReadVersionReply(std::string_view reply, char mark, float& version) {
-  version = 0;
-  std::string upper(reply);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  const size_t at = VersionAfterMark(upper, mark);
-  if (at == std::string_view::npos) return false;
-  double d = 0;
-  ReadDouble(upper.c_str() + at, d);
-  version = static_cast<float>(d);
-  return true;
-}
-
 int32_t UpdSecondsFramework(int64_t lines) { return static_cast<int32_t>((lines * 48 / 2400) * 1.8); }
 
 int32_t UpdSecondsPerLine45(int64_t lines) { return static_cast<int32_t>(lines * 45 / 1000); }

@@ -63,14 +63,6 @@ namespace cv::script {
 // 0x8000, 32 plans, SENDHEX falling back on the start directory, the framework's time estimate.
 const ScriptDialect& Corvane3Dialect();
 
-// Where the version of an upper-cased "*?VE" reply starts: just after the first `mark` (the
-// family's versionMark: 'V', or ' ' for "*VE 2.50") past its three echo characters, within 255
-// characters; npos when there is none.
-size_t VersionAfterMark(std::string_view upperReply, char mark);
-// The version in a "*?VE" reply: upper-cased, the number VersionAfterMark finds. False (version
-// 0) when there is none.
-bool ReadVersionReply(std::string_view reply, char mark, float& version);
-
 // ".UPD" time estimates: (lines x 48 / 2400) x 1.8 s, and lines x 45 / 1000 s.
 int32_t UpdSecondsFramework(int64_t lines);
 int32_t UpdSecondsPerLine45(int64_t lines);

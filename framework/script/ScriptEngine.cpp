@@ -428,8 +428,8 @@ bool TScriptEngine::DoIfVer() {
     case IfLevels::Open::Overflow: resultText = "(IF LEVELS) ERROR"; return false;
     case IfLevels::Open::Opened: break;
   }
-  // The version decides which blocks of the script run: it is taken only from a reply in the
-  // meter's own form, asked again when the line garbled it.
+  // The version decides which blocks of the script run: a reply the line garbled (no echo, a
+  // control byte) is asked again; any other is read, whatever the shape of its version.
   const cv::reply::FormedReply got = cv::reply::AskInForm(
       [this](std::string& line) { return Query("*?VE", line); },
       [](const std::string& line) { return cv::reply::VersionFault(line); });
@@ -441,7 +441,7 @@ bool TScriptEngine::DoIfVer() {
     return false;
   }
   // A reply in form without the dialect's mark before its figure compares as version 0.
-  cv::script::ReadVersionReply(got.reply, dialect->versionMark, version);
+  cv::reply::ReadVersionReply(got.reply, dialect->versionMark, version);
   const char sign = Tok(1)[0];
   double wanted = 0;
   ReadDouble(Tok(2), wanted);

@@ -115,24 +115,11 @@ void TOptionReader::AskVersion() {
     link.log(Cut(reply, 255));
     return;
   }
-  if (family.version == VersionForm::FixedCut) {
-    reply = Cut(reply, 12);
-    if (reply.compare(0, 3, "*VE") != 0) {
-      link.log(Msg(m::VersionBad));
-      link.log(reply);
-      return;
-    }
-    versionText = " v" + (reply.size() > 4 ? reply.substr(4) : std::string());
-    return;
-  }
-  reply = Upper(Cut(reply, 255));
-  const size_t v = cv::script::VersionAfterMark(reply, link.versionMark);
-  if (reply.compare(0, 3, "*VE") != 0 || v == std::string::npos) {
+  const size_t cut = family.version == VersionForm::FixedCut ? 12 : 0;
+  if (!cv::reply::ConfigVersionText(reply, cut, link.versionMark, versionText)) {
     link.log(Msg(m::VersionBad));
-    link.log(reply);
-    return;
+    link.log(cut > 0 ? Cut(reply, cut) : Upper(Cut(reply, 255)));
   }
-  versionText = " v" + reply.substr(v);
 }
 
 bool TOptionReader::AskRotary(int* ccw) {

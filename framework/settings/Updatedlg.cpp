@@ -199,15 +199,15 @@ void TUpdateFirmDlg::RunUpdate(const std::string& path) {
     return;
   }
   LogBoth(cv::Msg(m::UpdSuccessful));
-  // The new version only from a reply in the meter's form, asked again while the line garbles
-  // it: a doubled digit would name a firmware the meter does not run.
+  // The new version is what follows the echo, whatever its shape; a reply the line garbled (no
+  // echo, a control byte) is asked again.
   const cv::reply::FormedReply version =
       equipment->QueryInForm("*?VE", [](const std::string& line) { return cv::reply::VersionFault(line); });
-  if (version.InForm()) {
+  if (version.InForm() && version.reply.compare(0, 3, "*VE") == 0) {
     LogBoth(cv::Msg(m::UpdNewVersion) + version.reply.substr(3));
   } else {
     LogBoth(cv::Msg(m::UpdNoVersion));
-    if (version.answered)
+    if (version.answered && !version.InForm())
       LogBoth(cv::Format(cv::Msg(cv::msg::ScriptVersionGarbled), cv::reply::ShownReply(version.reply), version.asked,
                          version.fault));
   }

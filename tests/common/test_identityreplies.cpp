@@ -1,31 +1,70 @@
-// The version and name replies as the meters write them, and the words that say why one is not.
+// The version and name replies in every shape the meters write them, what each tool reads of
+// them, and the words that say why a reply the line garbled is not taken.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 #include "IdentityReplies.h"
 
 namespace {
 
-TEST(IdentityReplies, VersionAndNameReplies) {
+// One row a reply: taken or not, the number read after the 'V' and after the blank (-1: no such
+// mark), and the configuration's version text after the 'V', after the 'V' or else the blank, and
+// cut to 12 characters (nullptr: a bad answer).
+TEST(IdentityReplies, EveryVersionShapeIsTakenAndReadAsEachToolReadsIt) {
   struct Row {
     const char* reply;
-    bool version, name;
+    float afterV, afterBlank;
+    const char *configV, *configBlank, *configCut;
   } rows[] = {
-      {"*VE V2.10", true, false},       {"*VE 2.50", true, false},          {"*VE2.22", true, false},
-      {"*VEv2.45", true, false},        {"*VE  2.50", false, false},        {"*VE 22.50", false, false},
-      {"*VE 2.5", false, false},        {"*VE 2.500", false, false},        {"*VE 2.50 build 7", false, false},
-      {"*VE VV2.10", false, false},     {"*VE", false, false},              {"*VE 2,50", false, false},
-      {"*NA CORVANE-4", false, true},   {"*NA DV-800", false, true},        {"*NA", false, false},
-      {"*NA ", false, false},           {"*NACORVANE-4", false, false},     {"*NA CORVANE-4\x01", false, false},
-      {"*NA CORVANE-4 ", false, false}, {"*ME0", false, false},
+      {"*VE V2.10", 2.10f, 0.0f, " v2.10", " v2.10", " vV2.10"},
+      {"*VE V10.02", 10.02f, 0.0f, " v10.02", " v10.02", " vV10.02"},
+      {"*VE V22.10", 22.10f, 0.0f, " v22.10", " v22.10", " vV22.10"},
+      {"*VE V2.10 B", 2.10f, 0.0f, " v2.10 B", " v2.10 B", " vV2.10 B"},
+      {"*VE 2.50", -1, 2.50f, nullptr, " v2.50", " v2.50"},
+      {"*VE 2.00 B01", -1, 2.00f, nullptr, " v2.00 B01", " v2.00 B01"},
+      {"*VE 1.14-0312", -1, 1.14f, nullptr, " v1.14-0312", " v1.14-031"},
+      {"*VE 2.5", -1, 2.5f, nullptr, " v2.5", " v2.5"},
+      {"*VE  2.50", -1, 2.50f, nullptr, " v 2.50", " v 2.50"},
+      {"*VE2.22", -1, -1, nullptr, nullptr, " v.22"},
+      {"*VEv2.45", 2.45f, -1, " v2.45", " v2.45", " v2.45"},
+      {"*ve v2.45", 2.45f, 0.0f, " v2.45", " v2.45", nullptr},
+      {"*VE 2,50", -1, 2.0f, nullptr, " v2,50", " v2,50"},
+      {"*VE", -1, -1, nullptr, nullptr, " v"},
+      {"*VE B", -1, 0.0f, nullptr, " vB", " vB"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.reply);
-    EXPECT_EQ(cv::reply::VersionFault(r.reply).empty(), r.version);
-    EXPECT_EQ(cv::reply::NameFault(r.reply).empty(), r.name);
+    EXPECT_EQ(cv::reply::VersionFault(r.reply), "");
+    for (const auto& [mark, wanted] : {std::pair<char, float>{'V', r.afterV}, {' ', r.afterBlank}}) {
+      float version = -2;
+      EXPECT_EQ(cv::reply::ReadVersionReply(r.reply, mark, version), wanted >= 0) << mark;
+      EXPECT_FLOAT_EQ(version, std::max(wanted, 0.0f)) << mark;
+    }
+    const struct {
+      size_t cut;
+      char mark;
+      const char* text;
+    } configs[] = {{0, 'V', r.configV}, {0, ' ', r.configBlank}, {12, ' ', r.configCut}};
+    for (const auto& c : configs) {
+      std::string text = "old";
+      EXPECT_EQ(cv::reply::ConfigVersionText(r.reply, c.cut, c.mark, text), c.text != nullptr) << c.cut << c.mark;
+      EXPECT_EQ(text, c.text ? c.text : "") << c.cut << c.mark;
+    }
   }
-  EXPECT_EQ(cv::reply::VersionFault("*VE 2.50 build 7"), "characters 4 to 16 unreadable ( 2.50 build 7)");
+}
+
+TEST(IdentityReplies, OnlyAReplyWithoutItsEchoOrWithAControlByteIsAskedAgain) {
+  for (const char* name : {"*NA CORVANE 3", "*NA CORVANE 3 ", "*NACORVANE3", "*NA  DV-800", "*na corvane-4", "*NA"})
+    EXPECT_EQ(cv::reply::NameFault(name), "") << name;
+  for (const char* version : {"*VE V2.10", "*VE 2.00 B01", "*VE"}) EXPECT_NE(cv::reply::NameFault(version), "");
+  for (const char* bad : {"*VVE V2.10", "VE 2.50", "*XE 2.50", "*NA CORVANE 3", "", "*V", "*VE V2.10\x01", "*VE\x7F"})
+    EXPECT_NE(cv::reply::VersionFault(bad), "") << bad;
   EXPECT_EQ(cv::reply::VersionFault("*XE 2.50"), "\"*XE\" at character 1 where the meter writes \"*VE\"");
-  EXPECT_EQ(cv::reply::NameFault("*NA"), "3 characters where the meter writes 4");
+  EXPECT_EQ(cv::reply::VersionFault("*VE 2.50\x01"), "characters 4 to 9 unreadable ( 2.50<01>)");
+  EXPECT_EQ(cv::reply::NameFault("*NA CORVANE-4\x01"), "characters 4 to 14 unreadable ( CORVANE-4<01>)");
+  EXPECT_EQ(cv::reply::NameFault("*MA"), "\"*MA\" at character 1 where the meter writes \"*NA\"");
 }
 
 }  // namespace

@@ -10,18 +10,15 @@
 
 namespace {
 
-// The number each family reads from its own version reply, after the 'V' or the first blank.
-TEST(ReplyForms, AVersionWithOneByteMoreOrLessIsRefusedOrReadAlike) {
-  for (char mark : {'V', ' '}) {
-    SCOPED_TRACE(std::string("mark '") + mark + "'");
-    cvtest::ExpectEveryByteFaultRefusedOrAlike<float>(
-        mark == 'V' ? std::vector<std::string>{"*VE V2.10", "*VE V2.45"}
-                    : std::vector<std::string>{"*VE 2.50", "*VE 1.14", "*VE 2.22"},
-        [mark](const std::string& reply) -> std::optional<float> {
-          float version = 0;
-          if (!cv::reply::VersionFault(reply).empty() || !cv::script::ReadVersionReply(reply, mark, version)) return {};
-          return version;
-        });
+// A version's number has no width of its own ("*VE V22.10" may be the meter's): one byte more or
+// less after the echo is read as the meter could have written it, one that breaks the echo is
+// asked again.
+TEST(ReplyForms, AVersionWithOneByteMoreOrLessIsTakenUnlessItsEchoBreaks) {
+  for (const std::string reply : {"*VE V2.10", "*VE 2.50", "*VE 2.00 B01"}) {
+    for (const cvtest::ByteFault& f : cvtest::ByteFaultsOf(reply)) {
+      SCOPED_TRACE(f.what + ": " + f.reply);
+      EXPECT_EQ(cv::reply::VersionFault(f.reply).empty(), f.reply.compare(0, 3, "*VE") == 0);
+    }
   }
 }
 

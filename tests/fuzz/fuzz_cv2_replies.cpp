@@ -57,7 +57,7 @@ void Version(const std::string& reply) {
   cv::settings::TOptionReader reader(link, cv::cv2::Cv2OptionFamily());
   reader.AskVersion();
   const std::string cut = reply.substr(0, 12);
-  if (cv::reply::VersionFault(reply).empty()) {
+  if (cv::reply::VersionFault(reply).empty() && cut.compare(0, 3, "*VE") == 0) {
     FUZZ_CHECK(reader.versionText == " v" + (cut.size() > 4 ? cut.substr(4) : std::string()));
   } else {
     FUZZ_CHECK(reader.versionText.empty());

@@ -1,25 +1,52 @@
-// Fuzz target: the version and name replies a tool takes from a CORVANE meter. A reply in the
-// meter's form reads a version of one digit and two decimals after either family's mark; any
-// other is refused with words that say why.
+// Fuzz target: the version and name replies a tool takes from a CORVANE meter. A reply with its
+// echo and no control byte is taken whatever its shape, and every tool's reading of it stays in
+// the reply; any other is refused with words that say why.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "IdentityReplies.h"
-#include "ScriptDialect.h"
+
+namespace {
+
+bool Echoed(const std::string& input, const char* echo) {
+  std::string lead = input.substr(0, 3);
+  for (char& c : lead)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return lead == echo;
+}
+
+bool Printable(const std::string& input) {
+  for (char c : input)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = cvfuzz::Text(data, size);
   const std::string versionFault = cv::reply::VersionFault(input);
+  FUZZ_CHECK(versionFault.empty() == (Echoed(input, "*VE") && Printable(input)));
+  FUZZ_CHECK(versionFault.size() <= 200);
   if (versionFault.empty()) {
-    FUZZ_CHECK(input.size() >= 7 && input.size() <= 9);
-    float version = -1;
-    if (cv::script::ReadVersionReply(input, ' ', version)) FUZZ_CHECK(version >= 0.0f && version < 10.0f);
-  } else {
-    FUZZ_CHECK(versionFault.size() <= 200);
+    for (char mark : {'V', ' '}) {
+      float version = -1;
+      const bool marked = cv::reply::ReadVersionReply(input, mark, version);
+      FUZZ_CHECK(marked || version == 0.0f);
+    }
+    for (size_t cut : {size_t{0}, size_t{12}}) {
+      std::string text;
+      if (cv::reply::ConfigVersionText(input, cut, ' ', text)) {
+        FUZZ_CHECK(text.compare(0, 2, " v") == 0);
+        FUZZ_CHECK(text.size() <= 2 + (cut > 0 ? cut - 4 : 255));
+      } else {
+        FUZZ_CHECK(text.empty());
+      }
+    }
   }
   const std::string nameFault = cv::reply::NameFault(input);
-  if (nameFault.empty()) FUZZ_CHECK(input.size() > 4 && input.compare(0, 4, "*NA ") == 0);
+  FUZZ_CHECK(nameFault.empty() == (Echoed(input, "*NA") && Printable(input)));
   return 0;
 }

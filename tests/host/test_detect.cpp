@@ -242,11 +242,12 @@ TEST_F(DetectTest, AMeterThatStopsAnsweringAfterItsVersionIsToldAsGone) {
   }
 }
 
-// The cable doubles a digit of the version ("*VE V22.10" for a meter at 2.10) or a letter of the
-// name: damaged once, the reply is asked again and the meter found as it is; damaged at every
-// answer, the reply is told with what came and the rate finds no meter (the line reads a control
-// byte as a blank, which no name ends with). A name the cable changes within its printable letters
-// is no model the configuration knows.
+// The cable breaks the echo of a version or name reply: damaged once, the reply is asked again
+// and the meter found as it is; damaged at every answer, the reply is told with what came and the
+// rate finds no meter. A byte the cable doubles or drops after the echo makes a reply a meter could
+// have written ("*VE V22.10" is a meter at 22.10): it is read as such (the line reads a control
+// byte as a blank, and a name the cable changes within its letters is no model the configuration
+// knows).
 TEST_F(DetectTest, AVersionOrNameTheCableDamagedIsAskedAgainOrTold) {
   WriteFile("CvTools.cfg", kGoodConfig);
   struct Row {
@@ -254,16 +255,22 @@ TEST_F(DetectTest, AVersionOrNameTheCableDamagedIsAskedAgainOrTold) {
     cvsim::Faults::Cable kind;
     int byte;
     int atLine;
-    QString told;  // empty: found
+    QString found;  // the model and version found, or the line that tells why none was
+    int asked;      // how often the query was sent
   } rows[] = {
-      {"*?VE", cvsim::Faults::Cable::DoubleByte, 5, 1, ""},
-      {"*?NA", cvsim::Faults::Cable::DropByte, 3, 1, ""},
-      {"*?VE", cvsim::Faults::Cable::DoubleByte, 5, 0,
-       "The meter's version came garbled (\"*VE V22.10\"), asked 3 times: characters 4 to 10 unreadable ( V22.10)."},
-      {"*?VE", cvsim::Faults::Cable::DropByte, 6, 0,
-       "The meter's version came garbled (\"*VE V210\"), asked 3 times: characters 4 to 8 unreadable ( V210)."},
-      {"*?NA", cvsim::Faults::Cable::ChangeByte, 12, 0,
-       "The meter's name came garbled (\"*NA CORVANE  \"), asked 3 times: characters 4 to 13 unreadable ( CORVANE  )."},
+      {"*?VE", cvsim::Faults::Cable::DoubleByte, 1, 1, "CORVANE3 v2.10", 2},
+      {"*?NA", cvsim::Faults::Cable::DropByte, 0, 1, "CORVANE3 v2.10", 2},
+      {"*?VE", cvsim::Faults::Cable::DoubleByte, 1, 0,
+       "The meter's version came garbled (\"*VVE V2.10\"), asked 3 times: \"*VV\" at character 1 where the meter "
+       "writes \"*VE\".",
+       3},
+      {"*?NA", cvsim::Faults::Cable::DropByte, 0, 0,
+       "The meter's name came garbled (\"NA CORVANE 3\"), asked 3 times: \"NA \" at character 1 where the meter "
+       "writes \"*NA\".",
+       3},
+      {"*?VE", cvsim::Faults::Cable::DoubleByte, 5, 0, "CORVANE3 v22.10", 1},
+      {"*?VE", cvsim::Faults::Cable::DropByte, 6, 0, "CORVANE3 v210.00", 1},
+      {"*?NA", cvsim::Faults::Cable::ChangeByte, 12, 0, "Unknown equipment", 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.query) + " " + std::to_string(r.byte) + " line " + std::to_string(r.atLine));
@@ -279,21 +286,52 @@ TEST_F(DetectTest, AVersionOrNameTheCableDamagedIsAskedAgainOrTold) {
     TMainForm w;
     w.DetectBtnClick();
     const QStringList lines = Lines(w, "Searching equipment...");
-    if (r.told.isEmpty()) {
-      EXPECT_TRUE(lines.contains("COM3(19200) -> CORVANE3 v2.10")) << lines.join('\n').toStdString();
-      EXPECT_TRUE(lines.contains("CORVANE3 v2.10 ready in COM3 (19200)"));
+    if (r.found.startsWith("CORVANE3 ")) {
+      EXPECT_TRUE(lines.contains("COM3(19200) -> " + r.found)) << lines.join('\n').toStdString();
+      EXPECT_TRUE(lines.contains(r.found + " ready in COM3 (19200)"));
       EXPECT_NE(w.equipment, nullptr);
     } else {
       const QStringList expected = QStringList({"Searching equipment..."}) + Absent(1, 2) +
-                                   QStringList({r.told, "COM3(19200) -> Equipment not detected"}) + Absent(4, 12) +
+                                   QStringList({r.found, "COM3(19200) -> Equipment not detected"}) + Absent(4, 12) +
                                    QStringList{"No connected equipment has been found!"};
       EXPECT_EQ(lines.join('\n').toStdString(), expected.join('\n').toStdString());
       EXPECT_EQ(w.equipment, nullptr);
-      const std::vector<std::string> sent = sim.Lines();
-      EXPECT_EQ(std::count(sent.begin(), sent.end(), r.query), 3);
     }
+    const std::vector<std::string> sent = sim.Lines();
+    // A meter found is identified once more, in one ask.
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), r.query), r.asked + (r.found.startsWith("CORVANE3 ") ? 1 : 0));
     sim.UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
     sim.WaitTxIdle();
+  }
+}
+
+// The meter's version in other shapes than one digit, the point and two, its name ending in a
+// blank, each both ways the meter answers: found, the version the number after the 'V' (or, with
+// none, after the blank the identity puts before it).
+TEST_F(DetectTest, FoundWhateverTheShapeOfItsVersionAndWithANameEndingInABlank) {
+  WriteFile("CvTools.cfg", kGoodConfig);
+  const struct {
+    const char* version;
+    const char* read;
+  } shapes[] = {{"V10.02", "10.02"}, {"V2.10 B", "2.10"}, {"2.00 B01", "2.00"}, {"1.14-0312", "1.14"}, {"2.5", "2.50"}};
+  for (bool otherForms : {false, true}) {
+    for (const auto& shape : shapes) {
+      SCOPED_TRACE(std::string(shape.version) + (otherForms ? " other forms" : ""));
+      sim.WithProfile([&](cvsim::Profile& p) {
+        p.version = shape.version;
+        p.model = "CORVANE 3 ";
+        p.otherForms = otherForms;
+      });
+      TMainForm w;
+      w.DetectBtnClick();
+      const QString found = QString("CORVANE3 v") + shape.read;
+      EXPECT_EQ(Lines(w, "Searching equipment...").mid(0, 5),
+                QStringList({"Searching equipment..."}) + Absent(1, 2) +
+                    QStringList({"COM3(19200) -> " + found, found + " ready in COM3 (19200)"}));
+      EXPECT_EQ(w.LabelEquip->text(), "CORVANE3");
+      EXPECT_NE(w.equipment, nullptr);
+      sim.WaitTxIdle();
+    }
   }
 }
 

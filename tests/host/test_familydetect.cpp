@@ -137,6 +137,32 @@ TEST_P(FamilyDetect, FoundOnCom3AndBoundToItsPlugin) {
   }  // the main window unloads the plug-in
 }
 
+// The meters write their version in other shapes than one digit, the point and two, and their
+// name with blanks anywhere: each is found, the version as the number after the 'V' or blank.
+TEST_P(FamilyDetect, FoundWhateverTheShapeOfItsVersionAndWithANameEndingInABlank) {
+  const struct {
+    const char* version;
+    const char* read;
+  } shapes[] = {{"V10.02", "10.02"}, {"V2.10 B", "2.10"}, {"2.00 B01", "2.00"}, {"1.14-0312", "1.14"}, {"2.5", "2.50"}};
+  const std::string model = F().model;
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.version);
+    sim->WithProfile([&](cvsim::Profile& p) {
+      p.version = shape.version;
+      p.model = model + " ";
+    });
+    TMainForm w;
+    w.DetectBtnClick();
+    const QString found = QString("%1 v%2").arg(F().model, shape.read);
+    const QStringList lines = Lines(w);
+    EXPECT_TRUE(lines.contains("COM3(19200) -> " + found)) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(found + " ready in COM3 (19200)"));
+    EXPECT_EQ(w.LabelEquip->text(), F().model);
+    EXPECT_NE(w.equipment, nullptr);
+    sim->WaitTxIdle();
+  }
+}
+
 TEST_P(FamilyDetect, SelectedWithoutAnInstrumentOnlyTheEditors) {
   const Family& f = F();
   TMainForm w;
@@ -254,7 +280,8 @@ TEST_P(FamilyDetect, EquipmentConfigurationButtonShowsTheMetersBoards) {
     return true;
   });
   EXPECT_EQ(title, "Equipment configuration");
-  EXPECT_EQ(model, "CORVANE-4 v2.00");
+  // The second way writes a build mark after the version, which the reply's characters 5 to 12 keep.
+  EXPECT_EQ(model, std::get<1>(GetParam()) ? "CORVANE-4 v2.00 B01" : "CORVANE-4 v2.00");
   EXPECT_EQ(items, (QStringList{"0102 TER TUNER (5-862) in slot 03", "0100 SAT TUNER (950-2150) in slot 04",
                                 "0101 MPEG2 (1.4) in slot 07", "     CONAX"}));
   EXPECT_EQ(LogLines(w).last(), "Equipment Configuration closed. Ready");

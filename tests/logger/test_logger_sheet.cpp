@@ -176,18 +176,21 @@ TEST_F(LoggerSheet, EquipmentTextTakesVersionAndSerial) {
   std::vector<std::string> lines = sim->Lines();
   lines.erase(std::remove(lines.begin(), lines.end(), "*"), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{"*?VE", "*7205&", "*?I20A01000009"}));
-  // A register reply a byte short (the nine bytes asked for take 18 digits) or a version with a
-  // digit doubled is asked again, and left out when it stays so.
+  // A register reply a byte short (the nine bytes asked for take 18 digits) is asked again, and
+  // left out when it stays so; the version is what follows the echo, whatever its shape.
   Profile([](cvsim::Corvane3Profile& p) {
     p.On("*?I20A01000009", [](const std::string&) { return cvsim::Answer::Reply("*I2414243FF444546474"); });
-    p.version = "v22.45";
   });
-  sim->ClearTraffic();
-  Open(2, 2);
-  EXPECT_EQ(sheet->findChild<QLabel*>("InfoEquipLabel")->text(), ". Serial: ");
-  lines = sim->Lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?I20A01000009"), 3);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?VE"), 3);
+  for (const char* version : {"V22.45", "V10.02", "V2.10 B", "2.00 B01", "1.14-0312", "2.5"}) {
+    SCOPED_TRACE(version);
+    Profile([&](cvsim::Corvane3Profile& p) { p.version = version; });
+    sim->ClearTraffic();
+    Open(2, 2);
+    EXPECT_EQ(sheet->findChild<QLabel*>("InfoEquipLabel")->text(), QString(" ") + version + ". Serial: ");
+    lines = sim->Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?I20A01000009"), 3);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?VE"), 1);
+  }
   // From the simulator's register store, and with an instrument that does not answer.
   Profile([](cvsim::Corvane3Profile& p) {
     p.Remove("*?I20A01000009");

@@ -3,6 +3,7 @@
 // version reader, directory record, plan cap, SENDHEX lookup and ".UPD" estimate.
 #include <gtest/gtest.h>
 
+#include "IdentityReplies.h"
 #include "PlanImport.h"
 #include "ScriptFakes.h"
 
@@ -107,15 +108,15 @@ TEST(ScriptDialect, VersionReplies) {
   };
   for (const Case& c : cases) {
     float v = -1;
-    EXPECT_EQ(cv::script::ReadVersionReply(c.reply, 'V', v), c.afterV) << c.reply;
+    EXPECT_EQ(cv::reply::ReadVersionReply(c.reply, 'V', v), c.afterV) << c.reply;
     EXPECT_FLOAT_EQ(v, c.v) << c.reply;
-    EXPECT_EQ(cv::script::ReadVersionReply(c.reply, ' ', v), c.afterBlank) << c.reply;
+    EXPECT_EQ(cv::reply::ReadVersionReply(c.reply, ' ', v), c.afterBlank) << c.reply;
     EXPECT_FLOAT_EQ(v, c.b) << c.reply;
   }
   // A mark past the 255 characters after the echo is not looked for.
   float v = -1;
-  EXPECT_FALSE(cv::script::ReadVersionReply("*VE" + std::string(255, 'X') + " 2.0", ' ', v));
-  EXPECT_TRUE(cv::script::ReadVersionReply("*VE" + std::string(254, 'X') + " 2.0", ' ', v));
+  EXPECT_FALSE(cv::reply::ReadVersionReply("*VE" + std::string(255, 'X') + " 2.0", ' ', v));
+  EXPECT_TRUE(cv::reply::ReadVersionReply("*VE" + std::string(254, 'X') + " 2.0", ' ', v));
   EXPECT_FLOAT_EQ(v, 2.0f);
 }
 

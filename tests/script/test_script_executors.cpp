@@ -252,21 +252,27 @@ TEST_F(Engine, CalcOnWordsWraps) {
   EXPECT_EQ(engine.registers.words[3], 0x80000001u);
 }
 
-// A version reply out of the meter's form (a byte the line doubled or dropped, a lenient figure,
-// no figure) is asked again, then fails the statement with what came and why in the log zone: it
-// is never compared as a version. One in form is asked once.
-TEST_F(Engine, IfVerTakesTheVersionOnlyInTheMetersForm) {
+// IFVER3 reads the number after the first 'V' past the echo, whatever the shape of the version
+// (0 without a 'V' or a figure after it), asked once. A reply whose echo the line broke is asked
+// again, then fails the statement with what came and why in the log zone: it is never compared as
+// a version.
+TEST_F(Engine, IfVerReadsEveryShapeOfVersionAndAsksAgainOnlyABrokenEcho) {
   struct Row {
     const char* reply;
-    const char* why;  // empty: in form
-  } rows[] = {{"*VE V1.22", ""},
-              {"*VE VV1.22", "unreadable"},
-              {"*VE V1.222", "unreadable"},
-              {"*VE V1.2", "unreadable"},
-              {"*VE V11.22", "unreadable"},
-              {"*VE V1.22 CORVANE-3", "unreadable"},
-              {"*VE", "3 characters where the meter writes 4"},
-              {"*VVE V1.22", "where the meter writes \"*VE\""}};
+    const char* result;  // nullptr: refused, `why` in the log
+    const char* why;
+  } rows[] = {{"*VE V1.22", "ver: 1.22 > 1.20? TRUE OK (1,1)", ""},
+              {"*VE V10.02", "ver: 10.02 > 1.20? TRUE OK (1,1)", ""},
+              {"*VE V11.22", "ver: 11.22 > 1.20? TRUE OK (1,1)", ""},
+              {"*VE V1.222", "ver: 1.22 > 1.20? TRUE OK (1,1)", ""},
+              {"*VE V1.2", "ver: 1.20 > 1.20? FALSE OK (1,1)", ""},
+              {"*VE V1.22 CORVANE-3", "ver: 1.22 > 1.20? TRUE OK (1,1)", ""},
+              {"*VE V2.10 B", "ver: 2.10 > 1.20? TRUE OK (1,1)", ""},
+              {"*VE VV1.22", "ver: 0.00 > 1.20? FALSE OK (1,1)", ""},
+              {"*VE 2.00 B01", "ver: 0.00 > 1.20? FALSE OK (1,1)", ""},
+              {"*VE", "ver: 0.00 > 1.20? FALSE OK (1,1)", ""},
+              {"*VVE V1.22", nullptr, "where the meter writes \"*VE\""},
+              {"*XE V1.22", nullptr, "where the meter writes \"*VE\""}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.reply);
     engine.BeginRun();
@@ -274,10 +280,11 @@ TEST_F(Engine, IfVerTakesTheVersionOnlyInTheMetersForm) {
     link.sent.clear();
     link.replies["*?VE"] = r.reply;
     const bool ok = Run("IFVER3 > 1.2");
-    if (!*r.why) {
+    if (r.result) {
       EXPECT_TRUE(ok);
-      EXPECT_EQ(engine.resultText, "ver: 1.22 > 1.20? TRUE OK (1,1)");
+      EXPECT_EQ(engine.resultText, r.result);
       EXPECT_EQ(Sent(), Lines{"*?VE"});
+      EXPECT_TRUE(view.zone.empty());
       continue;
     }
     EXPECT_FALSE(ok);

@@ -113,9 +113,10 @@ TEST_F(UpdateSim, UpdateRunSendsTheFileAndReadsTheNewVersion) {
   EXPECT_TRUE(prompter.shown.empty());
 }
 
-// The cable doubles a digit of the new version ("*VE V22.20" for a meter at 2.20): damaged once,
-// the version is asked again and told as the meter gives it; damaged at every answer, the log says
-// the version could not be read and what came, and names no new version.
+// The cable breaks the echo of the new version ("*VVE V2.20"): damaged once, the version is asked
+// again and told as the meter gives it; damaged at every answer, the log says the version could not
+// be read and what came, and names no new version. A doubled digit after the echo ("*VE V22.20")
+// is a version a meter may have, told as it came.
 TEST_F(UpdateSim, ANewVersionTheCableDamagedIsAskedAgainOrTold) {
   Write("upd.pro", "# new firmware\nSENDHEX fw.upd *HX\n");
   Write("fw.upd", kUpdate);
@@ -131,7 +132,7 @@ TEST_F(UpdateSim, ANewVersionTheCableDamagedIsAskedAgainOrTold) {
     sim->UpdateFaults([&](cvsim::Faults& f) {
       f.cable = cvsim::Faults::Cable::DoubleByte;
       f.cablePrefix = "*?VE";
-      f.cableByte = 5;
+      f.cableByte = 1;
       f.cableAtLine = atLine;
     });
     dlg->StartBtn->click();
@@ -142,11 +143,19 @@ TEST_F(UpdateSim, ANewVersionTheCableDamagedIsAskedAgainOrTold) {
       continue;
     }
     const QStringList tail{"Updating successful", "CvTools couldn't read new equipment version",
-                           "The meter's version came garbled (\"*VE V22.20\"), asked 3 times: characters 4 to 10 "
-                           "unreadable ( V22.20)."};
+                           "The meter's version came garbled (\"*VVE V2.20\"), asked 3 times: \"*VV\" at character 1 "
+                           "where the meter writes \"*VE\"."};
     EXPECT_EQ(Log().mid(Log().size() - 3), tail) << Log().join('\n').toStdString();
     EXPECT_EQ(Zone().mid(Zone().size() - 3), tail);
   }
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.cable = cvsim::Faults::Cable::DoubleByte;
+    f.cablePrefix = "*?VE";
+    f.cableByte = 5;
+  });
+  dlg->StartBtn->click();
+  sim->SetFaults({});
+  EXPECT_EQ(Log().last(), "New version:  V22.20");
 }
 
 // Help pressed while the firmware is written (at every log line of the run, and held by the

@@ -42,8 +42,13 @@ std::string OtherCase(std::string text, size_t from) {
 Answer Corvane3Profile::OtherForm(const std::string& line, Answer usual) const {
   if (usual.kind != Answer::Kind::Reply) return usual;
   std::string& reply = usual.text;
-  // The logger's selection flags: the flag at character 3 after "*DS" in place of "*SM" / "*ST".
-  if ((StartsWith(line, "*?DSM") || StartsWith(line, "*?DST")) && reply.size() >= 4) {
+  if (line == "*?VE" && StartsWith(reply, "*VE") && reply.size() > 3) {
+    // A build mark after the number: the number read stays the meter's, a version text shows it.
+    reply += reply.find('V', 3) != std::string::npos ? " B" : " B01";
+  } else if (line == "*?NA" && StartsWith(reply, "*NA")) {
+    reply += ' ';  // the name padded with a blank
+  } else if ((StartsWith(line, "*?DSM") || StartsWith(line, "*?DST")) && reply.size() >= 4) {
+    // The logger's selection flags: the flag at character 3 after "*DS" in place of "*SM" / "*ST".
     reply = "*DS" + reply.substr(3);
   } else if (StartsWith(line, "*?DL") && reply == "*DL!!" && ParseHex2(line, 6) % 2 == 0) {
     reply = "*DL";  // no value: the echo alone, another reply shorter than a value's

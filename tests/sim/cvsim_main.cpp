@@ -27,7 +27,8 @@ void Usage(FILE* out) {
   for (const cvsim::ProfileInfo& p : cvsim::Profiles()) std::fprintf(out, "                    %-10s %s\n", p.name, p.description);
   std::fputs(
       "  --model TEXT    the instrument's name reply (default: the family's own)\n"
-      "  --version TEXT  the instrument's version reply (default: the family's own)\n"
+      "  --version TEXT  the instrument's version, written after \"*VE \" as given (\"V10.02\",\n"
+      "                  \"2.00 B01\"; default: the family's own)\n"
       "  --baud N        take the wire time of N baud in both directions (default: no pacing)\n"
       "  --log FILE      write the traffic, both directions with time stamps, to FILE\n"
       "                  (x: bytes lost because no program had the port open)\n"
@@ -125,7 +126,6 @@ int main(int argc, char** argv) {
       value(model);
     } else if (arg == "--version") {
       value(version);
-      if (!version.empty() && version[0] != 'V' && version[0] != 'v') version = "V" + version;
     } else if (arg == "--baud") {
       std::string text;
       value(text);

@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Meters, Cv2OptionsBothWays, AnswerWays(), AnswerWayName
 TEST_P(Cv2OptionsBothWays, IdentityBoardsAndVersionWithoutTheRotarySelector) {
   Ask();
   EXPECT_EQ(dlg->windowTitle(), "Equipment configuration");
-  EXPECT_EQ(dlg->MakeLabel->text(), "CORVANE-2 v1.14");
+  EXPECT_EQ(dlg->MakeLabel->text(), GetParam() ? "CORVANE-2 v1.14 B01" : "CORVANE-2 v1.14");
   EXPECT_EQ(dlg->EquipLabel->text(), "TESSARY INSTRUMENTS");
   EXPECT_EQ(dlg->SerialLabel->text(), "CV2-0264");
   // The QAM board is fitted but its identifier ends in FF: left out.
@@ -77,11 +77,14 @@ TEST_F(Cv2Options, VersionReplyInTheFixedForm) {
   } cases[] = {
       {"*VE 1.14", "CORVANE-2 v1.14", {}},
       {"*VE V1.14", "CORVANE-2 vV1.14", {}},
-      // Out of the meter's form (asked again, then told): no version is shown.
-      {"*VE 123456789", "CORVANE-2", {"Bad answer when asking for Version: ", "*VE 123456789"}},
-      {"*VE", "CORVANE-2", {"Bad answer when asking for Version: ", "*VE"}},
-      {"*VE ", "CORVANE-2", {"Bad answer when asking for Version: ", "*VE "}},
-      {"*VEX", "CORVANE-2", {"Bad answer when asking for Version: ", "*VEX"}},
+      {"*VE 123456789", "CORVANE-2 v12345678", {}},
+      {"*VE 2.00 B01", "CORVANE-2 v2.00 B01", {}},
+      {"*VE 1.14-0312", "CORVANE-2 v1.14-031", {}},
+      {"*VE 2.5", "CORVANE-2 v2.5", {}},
+      {"*VE", "CORVANE-2 v", {}},
+      {"*VE ", "CORVANE-2 v", {}},
+      {"*VEX", "CORVANE-2 v", {}},
+      // Without the echo: no version is shown (the echo broken is asked again, then told).
       {"*ve 1.14", "CORVANE-2", {"Bad answer when asking for Version: ", "*ve 1.14"}},
       {"*XE 1.14 build 7", "CORVANE-2", {"Bad answer when asking for Version: ", "*XE 1.14 build 7"}},
   };

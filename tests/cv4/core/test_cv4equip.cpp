@@ -66,11 +66,11 @@ TEST_F(Cv4Equip, VersionIsTheNumberAfterTheFirstBlank) {
     float version;
   } rows[] = {
       {nullptr, true, 2.0f},        {"*VE 2.31", true, 2.31f},  {"*VEV2.10", false, 0.0f},
-      {"*VE", false, 0.0f},         {"*V", false, 0.0f},
-      // Out of the meter's form ("*VE", a blank, one digit, the point, two digits): asked again,
-      // then refused, never read as a version.
-      {"*ve 1.5x", false, 0.0f},    {"*VE  3.10", false, 0.0f}, {"*XX 2.50", false, 0.0f},
-      {"*VE 2.310", false, 0.0f},
+      {"*VE", false, 0.0f},         {"*ve 1.5x", true, 1.5f},   {"*VE  3.10", true, 3.1f},
+      {"*VE 2.310", true, 2.31f},   {"*VE 10.02", true, 10.02f}, {"*VE 2.00 B01", true, 2.0f},
+      {"*VE 1.14-0312", true, 1.14f}, {"*VE 2.5", true, 2.5f},  {"*VE V2.10", true, 0.0f},
+      // Without the echo: asked again, then refused, never read as a version.
+      {"*V", false, 0.0f},          {"*XX 2.50", false, 0.0f},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.reply ? r.reply : "default");

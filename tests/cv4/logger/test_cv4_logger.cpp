@@ -476,6 +476,27 @@ TEST_F(Cv4Logger, IdentificationNameVersionAndSerial) {
   EXPECT_EQ(std::vector<std::string>(sent.end() - 4, sent.end()),
             (std::vector<std::string>{"*?NA", "*?VE", "*7205&", "*?I20A01F00010"}));
   sheet.reset();
+  // Each the reply from its fifth character on, whatever the shape of the version or the blanks
+  // of the name.
+  const struct {
+    const char *model, *version, *info;
+  } shapes[] = {{"CORVANE-4", "2.00 B01", "CORVANE-4 v2.00 B01"}, {"CORVANE-4", "1.14-0312", "CORVANE-4 v1.14-0312"},
+                {"CORVANE-4", "10.02", "CORVANE-4 v10.02"},       {"CORVANE-4 ", "2.5", "CORVANE-4  v2.5"},
+                {"CORVANE 4", "V2.10", "CORVANE 4 vV2.10"}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.version);
+    Profile([&](Corvane4Profile& p) {
+      p.model = shape.model;
+      p.version = shape.version;
+    });
+    OpenSheet();
+    EXPECT_EQ(Info(), QString(shape.info) + ". Serial: CV4-0815");
+    sheet.reset();
+  }
+  Profile([](Corvane4Profile& p) {
+    p.model = "CORVANE-4";
+    p.version = "2.00";
+  });
 
   const struct Row {
     const char* reply;

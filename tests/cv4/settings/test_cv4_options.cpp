@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Meters, Cv4OptionsBothWays, AnswerWays(), AnswerWayName
 
 TEST_P(Cv4OptionsBothWays, BoardsWithStatusNameRevisionAndSlotInTableOrder) {
   Ask();
-  EXPECT_EQ(dlg->MakeLabel->text(), "CORVANE-4 v2.00");
+  // The second way writes a build mark after the number, which the reply's characters 5 to 12 keep.
+  EXPECT_EQ(dlg->MakeLabel->text(), GetParam() ? "CORVANE-4 v2.00 B01" : "CORVANE-4 v2.00");
   EXPECT_EQ(dlg->EquipLabel->text(), "TESSARY INSTRUMENTS");
   EXPECT_EQ(dlg->SerialLabel->text(), "CV4-0815");
   // QPSK is fitted but its status ends in FF: absent. The CA text keeps its five blanks.
@@ -124,10 +125,15 @@ TEST_F(Cv4Options, VersionIsTheReplyCutToTwelveCharacters) {
   } cases[] = {
       {"*VE 2.00", "CORVANE-4 v2.00", {}},
       {"*VE2.00", "CORVANE-4 v.00", {}},
-      // Out of the meter's form (asked again, then told): no version is shown.
-      {"*VE 2.00 build 7", "CORVANE-4", {"Bad answer when asking for Version: ", "*VE 2.00 build 7"}},
-      {"*VE 2.000", "CORVANE-4", {"Bad answer when asking for Version: ", "*VE 2.000"}},
+      {"*VE 2.00 B01", "CORVANE-4 v2.00 B01", {}},
+      {"*VE 1.14-0312", "CORVANE-4 v1.14-031", {}},
+      {"*VE 2.5", "CORVANE-4 v2.5", {}},
+      {"*VE 10.02", "CORVANE-4 v10.02", {}},
+      {"*VE 2.00 build 7", "CORVANE-4 v2.00 bui", {}},
+      {"*VE", "CORVANE-4 v", {}},
+      // Without the echo (asked again, then told): no version is shown.
       {"*XE 2.00 build 7", "CORVANE-4", {"Bad answer when asking for Version: ", "*XE 2.00 build 7"}},
+      {"*ve 2.00", "CORVANE-4", {"Bad answer when asking for Version: ", "*ve 2.00"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);

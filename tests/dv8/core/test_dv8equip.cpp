@@ -167,7 +167,9 @@ TEST_F(Dv8Equip, VersionIsTheNumberAfterTheFirstBlank) {
     const char* reply;  // nullptr: the meter's own "*VE 2.50"
     bool ok;
     float version;
-  } rows[] = {{nullptr, true, 2.5f}, {"*VE 2.61", true, 2.61f}, {"*VEV2.50", false, 0.0f}, {"*VE", false, 0.0f}};
+  } rows[] = {{nullptr, true, 2.5f},       {"*VE 2.61", true, 2.61f},    {"*VEV2.50", false, 0.0f},
+              {"*VE", false, 0.0f},         {"*VE 2.00 B01", true, 2.0f}, {"*VE 1.14-0312", true, 1.14f},
+              {"*VE 2.5", true, 2.5f},      {"*VE 10.02", true, 10.02f}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.reply ? r.reply : "default");
     Profile([&](cvsim::Dv8Profile& p) {

@@ -146,6 +146,8 @@ TEST_P(Dv8LoggerBothWays, HostButtonVersionTimeStampsCsvAndPrintedSheet) {
     equip->listSeparator = c.list;
     const std::string path = start.Path(c.golden);
     const QString pdf = start.filePath(QString(c.golden) + ".pdf");
+    const QString equipment = GetParam() ? QString("DV-800  v%1 B01. Serial: DV8-0311").arg(c.version)
+                                         : QString("DV-800 v%1. Serial: DV8-0311").arg(c.version);
     bool busy = false;
     ExpectToolButtonOpens<TDataLoggerDlg>(
         port, [&] { return equip->RunDataLogger(); },
@@ -169,9 +171,10 @@ TEST_P(Dv8LoggerBothWays, HostButtonVersionTimeStampsCsvAndPrintedSheet) {
             printer.setOutputFileName(pdf);
             return printer.outputFormat() == QPrinter::PdfFormat;
           };
-          // The sheet names the meter as the CORVANE-4's does: model, version and serial number.
-          EXPECT_EQ(sheet.findChild<QLabel*>("InfoEquipLabel")->text(),
-                    QString("DV-800 v%1. Serial: DV8-0311").arg(c.version));
+          // The sheet names the meter as the CORVANE-4's does: model, version and serial number,
+          // each the reply from its fifth character (the second way pads the name with a blank and
+          // writes a build mark after the version).
+          EXPECT_EQ(sheet.findChild<QLabel*>("InfoEquipLabel")->text(), equipment);
           sheet.PrintAllBtnClick();
           Click(d, "CloseDataLogBtn");
           return true;
@@ -187,7 +190,8 @@ TEST_P(Dv8LoggerBothWays, HostButtonVersionTimeStampsCsvAndPrintedSheet) {
     const auto rows = cvtest::PythonCsvRows(path, c.list);
     ASSERT_EQ(rows.size(), 9u);
     auto bare = [](QString text) { return text.remove(QRegularExpression("\\s")); };
-    EXPECT_TRUE(outside::PdfText(pdf).contains(QString("DV-800 v%1. Serial: DV8-0311").arg(c.version)));
+    // The printed text keeps one blank of two.
+    EXPECT_TRUE(outside::PdfText(pdf).contains(equipment.simplified())) << outside::PdfText(pdf).toStdString();
     QStringList printed = outside::PdfText(pdf).split('\n');
     for (QString& line : printed) line = bare(line);
     const size_t label = c.timeStampQueries ? 2 : 0;  // the time and day columns come first

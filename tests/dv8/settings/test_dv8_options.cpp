@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Meters, Dv8OptionsBothWays, AnswerWays(), AnswerWayName
 TEST_P(Dv8OptionsBothWays, IdentityAndFittedBoardsInTableOrder) {
   Ask();
   EXPECT_EQ(dlg->windowTitle(), "Equipment configuration");
-  EXPECT_EQ(dlg->MakeLabel->text(), "DV-800 v2.50") << "the meter answers \"*VE 2.50\"";
+  EXPECT_EQ(dlg->MakeLabel->text(), GetParam() ? "DV-800 v2.50 B01" : "DV-800 v2.50")
+      << "the meter answers \"*VE 2.50\" or, the second way, \"*VE 2.50 B01\"";
   EXPECT_EQ(dlg->EquipLabel->text(), "TESSARY INSTRUMENTS");
   EXPECT_EQ(dlg->SerialLabel->text(), "DV8-0311");
   // The QAM board is fitted but its identifier ends in FF: left out.
@@ -79,17 +80,25 @@ TEST_F(Dv8Options, IdentityOnlyMeterShowsNoOptionsDetected) {
   EXPECT_EQ(ListItems(dlg->OptionsListBox), QStringList{"No options detected"});
 }
 
-// The DV-800 answers "*VE", a blank and the version: the version is what follows the blank.
-TEST_F(Dv8Options, VersionAfterTheFirstBlankOfTheReply) {
+// The version is what follows the first 'V' after the echo; the DV-800 that answers "*VE", a blank
+// and the version names none, and its version is what follows the blank.
+TEST_F(Dv8Options, VersionAfterTheFirstVOrElseTheFirstBlankOfTheReply) {
   struct Case {
     const char* reply;
     QString model;
     QStringList log;
   } cases[] = {
       {"*VE 2.50", "DV-800 v2.50", {}},
-      // Out of the meter's form (asked again, then told): no version is shown.
-      {"*ve 2.61b", "DV-800", {"Bad answer when asking for Version: ", "*ve 2.61b"}},
+      {"*VE V2.50", "DV-800 v2.50", {}},
+      {"*VE V10.02", "DV-800 v10.02", {}},
+      {"*VE V2.10 B", "DV-800 v2.10 B", {}},
+      {"*VE 2.00 B01", "DV-800 v2.00 B01", {}},
+      {"*VE 1.14-0312", "DV-800 v1.14-0312", {}},
+      {"*VE 2.5", "DV-800 v2.5", {}},
+      {"*ve 2.61b", "DV-800 v2.61B", {}},
+      // No 'V' nor blank after the echo: no version is shown.
       {"*VE2.50", "DV-800", {"Bad answer when asking for Version: ", "*VE2.50"}},
+      // Without the echo (asked again, then told).
       {"*XE 2.50", "DV-800", {"Bad answer when asking for Version: ", "*XE 2.50"}},
   };
   for (const Case& c : cases) {

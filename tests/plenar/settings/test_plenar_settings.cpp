@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Meters, PlenOptionsBothWays, AnswerWays(), AnswerWayNam
 
 TEST_P(PlenOptionsBothWays, TwentySixRecordsInTableOrderWithTheSecondModelText) {
   Ask();
-  EXPECT_EQ(dlg->MakeLabel->text(), "CORVANE-PLENAR v2.22") << "model and second model joined, version on the second";
+  // The second way writes a build mark after the version, which the reply's characters 5 to 12 keep.
+  const QString model = GetParam() ? "CORVANE-PLENAR v2.22 B01" : "CORVANE-PLENAR v2.22";
+  EXPECT_EQ(dlg->MakeLabel->text(), model) << "model and second model joined, version on the second";
   EXPECT_EQ(dlg->EquipLabel->text(), "TESSARY INSTRUMENTS");
   EXPECT_EQ(dlg->SerialLabel->text(), "CVP-4711");
   EXPECT_EQ(Items(dlg->OptionsListBox),
@@ -91,7 +93,7 @@ TEST_P(PlenOptionsBothWays, IdentityOnlyAndEveryBoard) {
     SCOPED_TRACE(c.what);
     Profile(c.set);
     Ask();
-    EXPECT_EQ(dlg->MakeLabel->text(), "CORVANE-PLENAR v2.22");
+    EXPECT_EQ(dlg->MakeLabel->text(), GetParam() ? "CORVANE-PLENAR v2.22 B01" : "CORVANE-PLENAR v2.22");
     const QStringList items = Items(dlg->OptionsListBox);
     ASSERT_EQ(items.size(), c.lines) << items.join('\n').toStdString();
     if (c.lines == 1) {
