@@ -255,6 +255,7 @@ constexpr int FormUnreadable = 31901;    // %s: the field, %s: its text
 constexpr int FormUnreadableAt = 31902;  // %d..%d: the characters, %s: their text
 constexpr int FormCharacter = 31903;     // %s: what came, %d: where, %s: what the meter writes
 constexpr int FormList = 31904;          // %d: where the list goes wrong, %s: the text from there
+constexpr int FormCharacterOneOf = 31905;  // %s: what came, %d: where, %s: the values the meter writes
 constexpr int FormAtLeast = 31919;       // %d characters came, at least %d written
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;

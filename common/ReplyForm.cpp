@@ -81,7 +81,36 @@ std::string HexNumberFault(std::string_view reply, size_t from, size_t maxDigits
   return {};
 }
 
+std::string LevelReplyFault(std::string_view reply) {
+  // No byte fault puts a '!' after "*LV": a doubled byte moves a letter of the echo there, a
+  // dropped one the level's sign.
+  if (LeadFault(reply, "*LV!").empty()) return {};
+  return FormFault(reply, kLevelReplyForm);
+}
+
 std::string SystemReplyFault(std::string_view reply) { return LeadFault(reply, "*SY.."); }
+
+std::string SystemReplyDoubt(std::string_view reply, const std::vector<std::string>& codes) {
+  if (reply.size() < 5) return {};
+  const std::string_view code = reply.substr(3, 2);
+  if (codes.empty()) {
+    if (IsHexDigit(code[0]) && IsHexDigit(code[1])) return {};
+    return cv::Format(Msg(m::FormUnreadableAt), Shown(3), Shown(4), ShownReply(code));
+  }
+  std::string listed;
+  for (const std::string& c : codes) {
+    if (c == code) return {};
+    listed += (listed.empty() ? "\"" : ", \"") + c + "\"";
+  }
+  return cv::Format(Msg(m::FormCharacterOneOf), ShownReply(code), Shown(3), listed);
+}
+
+std::string FlagDoubt(std::string_view reply, size_t at, std::string_view values) {
+  if (at >= reply.size() || values.find(reply[at]) != std::string_view::npos) return {};
+  std::string listed;
+  for (char v : values) listed += (listed.empty() ? "\"" : ", \"") + std::string(1, v) + "\"";
+  return cv::Format(Msg(m::FormCharacterOneOf), ShownReply(reply.substr(at, 1)), Shown(at), listed);
+}
 
 unsigned RegisterByteCount(std::string_view query) {
   unsigned count = 0;
@@ -116,7 +145,15 @@ std::string ListFault(std::string_view rest, size_t from, char separator, int ma
 
 FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
                       const std::function<std::string(const std::string&)>& check, int retries) {
+  return AskInForm(ask, check, {}, retries);
+}
+
+FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
+                      const std::function<std::string(const std::string&)>& check,
+                      const std::function<std::string(const std::string&)>& doubt, int retries) {
   FormedReply r;
+  std::string doubted;  // the doubtful reply, while every ask brought that same one
+  bool alike = true;
   for (int attempt = 0; attempt <= retries; ++attempt) {
     r.reply.clear();
     ++r.asked;
@@ -126,8 +163,17 @@ FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
       return r;
     }
     r.fault = check(r.reply);
+    if (!r.fault.empty()) {
+      alike = false;
+      continue;
+    }
+    r.fault = doubt ? doubt(r.reply) : std::string();
     if (r.fault.empty()) return r;
+    if (attempt > 0 && r.reply != doubted) alike = false;
+    doubted = r.reply;
   }
+  // No byte fault comes back the same at every ask: that reply is what the meter writes.
+  if (alike) r.fault.clear();
   return r;
 }
 

@@ -43,10 +43,24 @@ std::string HexNumberFault(std::string_view reply, size_t from, size_t maxDigits
 // three hex digits; "*FR", the band and four hex digits.
 inline constexpr const char* kLevelReplyForm = "*LV..xxx";
 inline constexpr const char* kFrequencyReplyForm = "*FR.xxxx";
+// "*?LV" of the monitor and the spectrum: kLevelReplyForm, or the meter's "no measurement", a
+// '!' flag, after which nothing is read ("*LV!!" is as whole as "*LV!?000").
+std::string LevelReplyFault(std::string_view reply);
 // "*?SY" of every family's monitor and spectrum: "*SY" and the standard's two characters, read
 // from a reply cut after them; a meter may write a mode digit after them, which only the C/N
 // measure of the spectrum looks at.
 std::string SystemReplyFault(std::string_view reply);
+// Whether the standard's two characters of a "*?SY" reply in form may be a byte fault's: a
+// doubled 'Y' or a dropped digit moves another character of the reply into them. With `codes`
+// (the family's standards), a code none of them is; without, characters that are no
+// hexadecimal digits, as every standard's code is. Why, in words; empty when not in doubt.
+std::string SystemReplyDoubt(std::string_view reply, const std::vector<std::string>& codes = {});
+
+// A flag read as one character at `at` of a reply of free length, which the meter writes as one
+// of `values` ("01" unless said). Whether the character read may be a byte fault's (a doubled
+// letter before it, a dropped flag that lets the meter's next character in): why, in words;
+// empty when it is one of the values.
+std::string FlagDoubt(std::string_view reply, size_t at, std::string_view values = "01");
 
 // A register read's reply ("*?I20A0", the address and the byte count in its last three
 // hexadecimal digits), in every family's tools (the configuration's option records, the tuner
@@ -76,6 +90,14 @@ struct FormedReply {
 // not kept waiting again, a person's give-up is not overridden).
 FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
                       const std::function<std::string(const std::string&)>& check, int retries = kFormRetries);
+// As AskInForm, for a reader whose reply in form may still hold a value a byte fault made (a
+// flag read from a reply of free length): a reply `doubt` finds doubtful is asked again as well.
+// A later reply in form and beyond doubt is taken; the same doubtful reply at every ask is the
+// meter's own and taken as it came, as the reader reads any; doubtful replies that differ are
+// told with the last one's doubt as their fault.
+FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
+                      const std::function<std::string(const std::string&)>& check,
+                      const std::function<std::string(const std::string&)>& doubt, int retries = kFormRetries);
 
 // What came of a reply, shown as its bytes can be read: control bytes as "<0D>", a long one cut.
 std::string ShownReply(std::string_view reply, size_t maxShown = 80);

@@ -258,19 +258,32 @@ bool TCv3Equip::Query(const char* command, char* reply) {
   return ok;
 }
 
-cv::reply::FormedReply TCv3Equip::QueryInForm(const char* command, std::string (*fault)(const std::string& reply)) {
+namespace {
+
+// A query of `equip` asked until its reply is in form and beyond doubt (cv::reply::AskInForm).
+cv::reply::FormedReply AskEquipInForm(TCv3Equip& equip, const char* command,
+                                      std::string (*fault)(const std::string& reply),
+                                      std::string (*doubt)(const std::string& reply)) {
   return cv::reply::AskInForm(
       [&](std::string& line) {
         char reply[kReplyBufferSize] = "";
-        const bool answered = Query(command, reply);
+        const bool answered = equip.Query(command, reply);
         line = reply;
         return answered;
       },
-      fault);
+      fault, doubt ? std::function<std::string(const std::string&)>(doubt) : nullptr);
+}
+
+}  // namespace
+
+cv::reply::FormedReply TCv3Equip::QueryInForm(const char* command, std::string (*fault)(const std::string& reply)) {
+  return AskEquipInForm(*this, command, fault, nullptr);
 }
 
 cv::reply::FormedReply TCv3Equip::AskOptionWord() {
-  const cv::reply::FormedReply got = QueryInForm("*?ID", cv::OptionReplyFault);
+  // A reply without a clean word (none, or bytes after it) is read as "%X" reads it, no option
+  // for no number, only when the meter gives it alike at every ask.
+  const cv::reply::FormedReply got = AskEquipInForm(*this, "*?ID", cv::OptionWordFault, cv::OptionReplyFault);
   // Flags read from a damaged line would let a memory or a plan through that the meter refuses.
   if (got.answered && !got.InForm()) {
     Log(cv::reply::ShownReply(got.reply));

@@ -38,6 +38,18 @@ std::string OptionReplyFault(const std::string& reply) {
   return fault;
 }
 
+std::string OptionWordFault(const std::string& reply) {
+  const std::string fault = reply::LeadFault(reply, "*ID...");
+  if (!fault.empty()) return fault;
+  size_t first = kWordAt;
+  while (first < reply.size() && (reply[first] == ' ' || reply[first] == '\t')) ++first;
+  size_t end = first;
+  while (end < reply.size() && IsHexDigit(reply[end])) ++end;
+  // A sign would make "%X" read a negative number, and a longer number overflows its word.
+  const bool signed_ = first < reply.size() && (reply[first] == '-' || reply[first] == '+');
+  return signed_ || end - first > 8 ? reply::HexNumberFault(reply, kWordAt) : std::string();
+}
+
 std::string OptionsGarbledText(const std::string& reply) {
   return Format(Msg(msg::cv3::OptionsGarbled), reply::ShownReply(reply), OptionReplyFault(reply));
 }

@@ -15,9 +15,14 @@ namespace cv {
 bool ReadOptionWord(std::string_view reply, uint32_t& word);
 
 // Why a reply is not as the meter writes it, "*ID", its three characters and the word's 1 to 8
-// hexadecimal digits of either case (blanks before them), nothing after; empty when it is. A
-// reply out of this form is asked for again and never read.
+// hexadecimal digits of either case (blanks before them), nothing after; empty when it is.
 std::string OptionReplyFault(const std::string& reply);
+// Why a reply is not one the word is read from as "%X" reads it: "*ID" and its three characters,
+// then no number at all (no option), or one of at most 8 digits after which nothing is read.
+// Such a reply out of OptionReplyFault's form may be a byte fault's: it is asked again, and read
+// (ReadOptionWord) only when the meter gives it alike at every ask; one out of this form is never
+// read.
+std::string OptionWordFault(const std::string& reply);
 // The box of options that stayed out of form: what came, and why it is no option word.
 std::string OptionsGarbledText(const std::string& reply);
 

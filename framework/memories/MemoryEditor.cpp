@@ -128,10 +128,13 @@ bool MemoryEditor::CheckNotLogging() {
   // The "*?DA" reply of the CORVANE-3, CORVANE-4 and CORVANE-PLENAR: the state is the character
   // after "*DA" ('1' while the meter logs), and only those four are read. A reply whose echo the
   // line garbled is asked again; one that stays so is told, and nothing goes to a meter that may
-  // be logging. An unanswered query lets the send go on.
+  // be logging. A state that is neither '0' nor '1' ("*DAA1", its 'A' doubled) is asked again
+  // too, and read as not logging only when the meter gives it at every ask. An unanswered query
+  // lets the send go on.
   const cv::reply::FormedReply asked =
       cv::reply::AskInForm([&](std::string& reply) { return equip.Query("*?DA", reply); },
-                           [](const std::string& reply) { return cv::reply::LeadFault(reply, "*DA."); });
+                           [](const std::string& reply) { return cv::reply::LeadFault(reply, "*DA."); },
+                           [](const std::string& reply) { return cv::reply::FlagDoubt(reply, 3); });
   if (!asked.answered) return true;
   if (!asked.InForm()) {
     const std::string text =

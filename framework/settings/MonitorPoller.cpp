@@ -35,12 +35,13 @@ std::string Field(const std::string& text, size_t from, size_t length) {
 }
 
 // The replies of the cycle as the meter writes them (patterns of cv::reply::FormFault): the
-// measure type, the value's qualifier, sign and three digits, the band letter and the PLL word,
-// the tuning mode; the standard's is cv::reply::SystemReplyFault.
+// measure type, the band letter and the PLL word, the tuning mode; the standard's is
+// cv::reply::SystemReplyFault, the value's cv::reply::LevelReplyFault.
 constexpr const char* kMeasureTypeForm = "*MEx";
-constexpr const char* kValueForm = cv::reply::kLevelReplyForm;
 constexpr const char* kFrequencyForm = cv::reply::kFrequencyReplyForm;
 constexpr const char* kTuningModeForm = "*CFx";
+
+std::string LevelFault(const std::string& reply) { return cv::reply::LevelReplyFault(reply); }
 
 TMonitorPoller::Check Form(const char* pattern) {
   return [pattern](const std::string& reply) { return cv::reply::FormFault(reply, pattern); };
@@ -177,9 +178,10 @@ bool TMonitorPoller::Ask(const std::string& command, std::string& reply) {
   return true;
 }
 
-bool TMonitorPoller::AskInForm(const std::string& command, const Check& check, int badId, std::string& reply) {
+bool TMonitorPoller::AskInForm(const std::string& command, const Check& check, int badId, std::string& reply,
+                               const Check& doubt) {
   const cv::reply::FormedReply got =
-      cv::reply::AskInForm([&](std::string& r) { return Ask(command, r); }, check);
+      cv::reply::AskInForm([&](std::string& r) { return Ask(command, r); }, check, doubt);
   reply = got.reply;
   if (!got.answered) return false;
   if (got.InForm()) return true;
@@ -205,7 +207,11 @@ void TMonitorPoller::LogLines(int id, const std::string& reply) {
 
 bool TMonitorPoller::ReceiveSystem(int& index) {
   std::string reply;
-  if (!AskInForm("*?SY", cv::reply::SystemReplyFault, m::MonBadSystem, reply)) return false;
+  // A code the family lists no item for selects the first item; it is taken so only when the
+  // meter gives it at every ask, since a doubled or dropped byte makes one out of any code.
+  const std::vector<std::string> codes = profile->StdCodes();
+  const auto doubt = [&codes](const std::string& r) { return cv::reply::SystemReplyDoubt(r, codes); };
+  if (!AskInForm("*?SY", cv::reply::SystemReplyFault, m::MonBadSystem, reply, doubt)) return false;
   index = profile->StdIndex(Field(reply, 3, 2));
   return true;
 }
@@ -219,14 +225,14 @@ bool TMonitorPoller::ReceiveMeasureType(char& type) {
 
 bool TMonitorPoller::ReceiveLevel(std::string& value) {
   std::string reply;
-  if (!AskInForm("*?LV", Form(kValueForm), m::MonBadValue, reply)) return false;
+  if (!AskInForm("*?LV", LevelFault, m::MonBadValue, reply)) return false;
   value = LevelText(reply);
   return true;
 }
 
 bool TMonitorPoller::ReceiveBer(std::string& value) {
   std::string reply;
-  if (!AskInForm("*?LV", Form(kValueForm), m::MonBadValue, reply)) return false;
+  if (!AskInForm("*?LV", LevelFault, m::MonBadValue, reply)) return false;
   value = BerText(reply);
   return true;
 }

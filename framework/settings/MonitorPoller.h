@@ -104,9 +104,11 @@ class TMonitorPoller {
  private:
   // Queries; false (counted) when nothing came.
   bool Ask(const std::string& command, std::string& reply);
-  // Queries, asking again for a reply out of its form; one that stays so is logged with `badId`
-  // (LogBad) and fails. Nothing of it is read.
-  bool AskInForm(const std::string& command, const Check& check, int badId, std::string& reply);
+  // Queries, asking again for a reply out of its form (and one `doubt` finds doubtful, see
+  // cv::reply::AskInForm); one that stays so is logged with `badId` (LogBad) and fails. Nothing
+  // of it is read.
+  bool AskInForm(const std::string& command, const Check& check, int badId, std::string& reply,
+                 const Check& doubt = {});
   // A lookup of the channel: the meter's answer found something, or "!!", or stayed out of form.
   enum class Lookup { Found, None, NoAnswer, Garbled };
   Lookup AskLookup(const std::string& command, const Check& check, std::string& reply);

@@ -26,6 +26,12 @@ int MonitorProfile::StdIndex(const std::string& code) const {
   return 0;
 }
 
+std::vector<std::string> MonitorProfile::StdCodes() const {
+  std::vector<std::string> all;
+  for (const MonitorStandard& s : standards) all.insert(all.end(), s.codes.begin(), s.codes.end());
+  return all;
+}
+
 std::string MonitorProfile::FrequencyText(float mhz) const {
   const char decimal = cv::ShownDecimalSeparator();
   return static_cast<double>(mhz) < formatSwitch ? PrintfFixed(mhz, 6, 2, decimal) : PrintfFixed(mhz, 6, 1, decimal);

@@ -61,6 +61,8 @@ class MonitorProfile {
   virtual std::string StdCode(int index) const;
   // The item a reply's code selects (0 for a code no item reads).
   virtual int StdIndex(const std::string& code) const;
+  // Every code an item reads, in form order.
+  std::vector<std::string> StdCodes() const;
   virtual std::string FrequencyText(float mhz) const;
   virtual bool FrequencyAllowed(double mhz, int modelVariant) const;
   // One arrow step from `mhz`, with the step of the range it lies in.

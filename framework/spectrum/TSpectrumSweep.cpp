@@ -218,9 +218,9 @@ void TSpectrumSweep::EndOfWait() {
 }
 
 // Asks "*?LV" and checks its reply against the form the meter writes ("*LV", two status bytes,
-// three hex digits, nothing after): a reply out of form is asked for again, and nothing is read
-// from one that stays so. On any failure the record's level is 0 and the failure is logged with
-// the caller's texts.
+// three hex digits, nothing after; or its '!' flag and whatever follows it): a reply out of form
+// is asked for again, and nothing is read from one that stays so. On any failure the record's
+// level is 0 and the failure is logged with the caller's texts.
 TSpectrumSweep::LvReply TSpectrumSweep::AskLvReply(char* reply, TSpectrumMeas& record, int milliseconds,
                                                    int askErrorId, bool logBadFrame) {
   int asked = 0;
@@ -232,7 +232,7 @@ TSpectrumSweep::LvReply TSpectrumSweep::AskLvReply(char* reply, TSpectrumMeas& r
         line = reply;
         return answered;
       },
-      [](const std::string& line) { return cv::reply::FormFault(line, cv::reply::kLevelReplyForm); });
+      [](const std::string& line) { return cv::reply::LevelReplyFault(line); });
   if (!got.answered) {
     LogFailure(askErrorId);
     record.level = 0;
@@ -310,7 +310,9 @@ bool TSpectrumSweep::SwitchDigitalFilter(const char* command, int errorId) {
   return true;
 }
 
-// "*?SY", asked again while its reply is not "*SY" and the standard's two characters.
+// "*?SY", asked again while its reply is not "*SY" and the standard's two characters, and while
+// those are no code a meter writes: a doubled 'Y' would put the code's first digit where the
+// digital mode is read.
 cv::reply::FormedReply TSpectrumSweep::AskSystem() {
   return cv::reply::AskInForm(
       [this](std::string& line) {
@@ -320,7 +322,7 @@ cv::reply::FormedReply TSpectrumSweep::AskSystem() {
         line = reply;
         return answered;
       },
-      cv::reply::SystemReplyFault);
+      cv::reply::SystemReplyFault, [](const std::string& line) { return cv::reply::SystemReplyDoubt(line); });
 }
 
 bool TSpectrumSweep::CheckEquipmentMode() {
@@ -474,6 +476,10 @@ std::string TSpectrumSweep::QuickModeFault(const std::string& reply) {
   return cv::reply::LeadFault(reply, "*SPA.");
 }
 
+std::string TSpectrumSweep::QuickModeDoubt(const std::string& reply) {
+  return reply.size() > 5 && reply[4] == 'A' ? cv::reply::LengthFault(reply.size(), 5) : std::string();
+}
+
 std::string TSpectrumSweep::QuickReferenceFault(const std::string& reply) {
   return cv::reply::LeadFault(reply, "*SPRx");
 }
@@ -500,7 +506,8 @@ std::string TSpectrumSweep::QuickBlockFault(const std::string& reply, int32_t po
 }
 
 cv::reply::FormedReply TSpectrumSweep::AskQuickReply(const std::string& command,
-                                                     const std::function<std::string(const std::string&)>& fault) {
+                                                     const std::function<std::string(const std::string&)>& fault,
+                                                     const std::function<std::string(const std::string&)>& doubt) {
   return cv::reply::AskInForm(
       [&](std::string& line) {
         char reply[256] = {};
@@ -509,7 +516,7 @@ cv::reply::FormedReply TSpectrumSweep::AskQuickReply(const std::string& command,
         line = reply;
         return answered;
       },
-      fault);
+      fault, doubt);
 }
 
 // The stopped sweep (or a measurement) is still inside its wait: starting now would let it carry
@@ -549,7 +556,7 @@ void TSpectrumSweep::StartQuickSweep() {
                                  cv::reply::ShownReply(got.reply), got.asked, got.fault));
     RestoreLastSweep();
   };
-  const cv::reply::FormedReply mode = AskQuickReply("*?SPA", QuickModeFault);
+  const cv::reply::FormedReply mode = AskQuickReply("*?SPA", QuickModeFault, QuickModeDoubt);
   if (mode.answered && !mode.InForm()) return garbled("*?SPA", mode);
   if (mode.InForm() && (mode.reply[4] == '9' || mode.reply[4] == 'A')) link.SendCommand("*SPA6");
   const cv::reply::FormedReply reference = AskQuickReply("*?SPR", QuickReferenceFault);

@@ -155,7 +155,8 @@ class TSpectrumSweep {
   cv::reply::FormedReply AskSystem();
   // A quick-mode query asked until its reply is in form (`fault`), as the other readers ask.
   cv::reply::FormedReply AskQuickReply(const std::string& command,
-                                       const std::function<std::string(const std::string&)>& fault);
+                                       const std::function<std::string(const std::string&)>& fault,
+                                       const std::function<std::string(const std::string&)>& doubt = {});
   void SetState(int newState);
 
   // Start / Stop, one timer tick, Ask Measurement (item of the measure list; -1 is none).
@@ -182,6 +183,9 @@ class TSpectrumSweep {
   // answered "*SPR", a hexadecimal digit) at the reply's fifth character, the only one read: what
   // follows it is not checked.
   static std::string QuickModeFault(const std::string& reply);
+  // Whether the mode read may be a byte fault's: an 'A' followed by more of the reply is also the
+  // reply's own 'A' doubled, which would send "*SPA6" to a meter in another mode.
+  static std::string QuickModeDoubt(const std::string& reply);
   static std::string QuickReferenceFault(const std::string& reply);
   static bool DecodeQuickHeader(const std::string& reply, bool terrestrial, QuickHeader& header);
   // A block of the trace as the meter writes it: "*SPS", one character of the block's number, two

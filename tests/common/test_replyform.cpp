@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,16 @@ namespace {
 using cv::reply::AskInForm;
 using cv::reply::FormFault;
 using cv::reply::ListFault;
+
+// An ask answered from `replies` in turn, "-" for one that got no reply line.
+std::function<bool(std::string&)> Scripted(const std::vector<std::string>& replies, size_t& next) {
+  return [&replies, &next](std::string& reply) {
+    const std::string& give = replies.at(next++);
+    if (give == "-") return false;
+    reply = give;
+    return true;
+  };
+}
 
 TEST(ReplyForm, PatternFaultsNameWhatIsWrong) {
   const std::string pattern = "*CI....xxxx|xxxx";
@@ -99,18 +110,70 @@ TEST(ReplyForm, AskAgainUntilInForm) {
     SCOPED_TRACE(c.replies.size());
     size_t next = 0;
     const auto r = AskInForm(
-        [&](std::string& reply) {
-          const std::string& give = c.replies.at(next++);
-          if (give == "-") return false;
-          reply = give;
-          return true;
-        },
+        Scripted(c.replies, next),
         [](const std::string& reply) { return reply == "ok" ? std::string() : "garbled"; });
     EXPECT_EQ(r.asked, c.asked);
     EXPECT_EQ(r.InForm(), c.inForm);
     EXPECT_EQ(r.reply, c.last);
     EXPECT_EQ(r.fault.empty(), c.inForm || !r.answered);
   }
+}
+
+// A reply in form whose read character a doubled or dropped byte may have put there is asked
+// again: a later one beyond doubt is taken, the same doubtful one at every ask is the meter's,
+// and doubtful ones that differ are told with the last one's doubt.
+TEST(ReplyForm, ADoubtfulReplyIsTakenOnlyWhenItComesAlikeAtEveryAsk) {
+  struct Case {
+    std::vector<std::string> replies;  // "-": unanswered
+    int asked;
+    bool inForm;
+    std::string last;
+    std::string fault;
+  };
+  const std::string doubt = "\"S\" at character 4 where the meter writes one of \"0\", \"1\"";
+  const Case cases[] = {
+      {{"*DS0"}, 1, true, "*DS0", ""},
+      {{"*DDS0", "*DS0"}, 2, true, "*DS0", ""},
+      {{"*DDS0", "*DDS0", "*DS1"}, 3, true, "*DS1", ""},
+      {{"*DDS0", "*DDS0", "*DDS0"}, 3, true, "*DDS0", ""},      // the meter's own, read as the reader reads any
+      {{"*DDS0", "*DSS0", "*DDS0"}, 3, false, "*DDS0", doubt},  // a line that damages every answer
+      {{"*DDS0", "*D", "*DDS0"}, 3, false, "*DDS0", doubt},     // one out of form among them
+      {{"*DDS0", "*DDS0", "*D"}, 3, false, "*D", "2 characters where the meter writes at least 4"},
+      {{"*DDS0", "-"}, 2, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replies.front() + " ... " + c.replies.back());
+    size_t next = 0;
+    const auto r = AskInForm(
+        Scripted(c.replies, next),
+        [](const std::string& reply) { return cv::reply::LeadFault(reply, "*D.."); },
+        [](const std::string& reply) { return cv::reply::FlagDoubt(reply, 3); });
+    EXPECT_EQ(r.asked, c.asked);
+    EXPECT_EQ(r.InForm(), c.inForm);
+    EXPECT_EQ(r.reply, c.last);
+    EXPECT_EQ(r.fault, c.fault);
+  }
+}
+
+// The characters read of a "*?SY", "*?LV" reply and of a flag, and when they are in doubt.
+TEST(ReplyForm, StandardLevelAndFlagReadersTellADoubtfulCharacter) {
+  using cv::reply::FlagDoubt;
+  using cv::reply::LevelReplyFault;
+  using cv::reply::SystemReplyDoubt;
+  const std::vector<std::string> codes = {"00", "36"};
+  EXPECT_EQ(SystemReplyDoubt("*SY36"), "");
+  EXPECT_EQ(SystemReplyDoubt("*SYa60"), "");
+  EXPECT_EQ(SystemReplyDoubt("*SYY36"), "characters 4 to 5 unreadable (Y3)");
+  EXPECT_EQ(SystemReplyDoubt("*SY360", codes), "");
+  EXPECT_EQ(SystemReplyDoubt("*SY60", codes), "\"60\" at character 4 where the meter writes one of \"00\", \"36\"");
+  EXPECT_EQ(FlagDoubt("*VD1x", 3), "");
+  EXPECT_EQ(FlagDoubt("*VDD1", 3), "\"D\" at character 4 where the meter writes one of \"0\", \"1\"");
+  EXPECT_EQ(FlagDoubt("*SLN!", 4, "1!"), "");
+  EXPECT_EQ(FlagDoubt("*SLNN!", 4, "1!"), "\"N\" at character 5 where the meter writes one of \"1\", \"!\"");
+  // The level: its whole form, or the meter's '!' and whatever it writes after it.
+  for (const char* taken : {"*LV=+1F4", "*LV!?000", "*LV!?00", "*LV!!", "*LV!"}) EXPECT_EQ(LevelReplyFault(taken), "") << taken;
+  for (const char* refused : {"*LV=+1F", "*LV=+1F44", "*LVV=+1F4", "*LV", "*LX!!"})
+    EXPECT_NE(LevelReplyFault(refused), "") << refused;
 }
 
 }  // namespace

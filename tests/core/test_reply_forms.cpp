@@ -53,6 +53,11 @@ TEST(ReplyForms, AnOptionWordIsTakenInEveryFormItsNumberHasAndNoOther) {
             "The installed options came garbled from the meter:\n*ID010FFFF:\ncharacters 7 to 11 unreadable "
             "(FFFF:).\nNothing was taken from them: try again.");
   EXPECT_EQ(cv::OptionReplyFault("*ID01"), "5 characters where the meter writes at least 6");
+  // Read as "%X" reads them once alike at every ask: no number (no option), or bytes after one.
+  for (const char* read : {"*ID010", "*ID010 ", "*ID010FFFG", "*ID010FFFF ", "*ID0101FFFF,", "*ID0100xFFFF"})
+    EXPECT_EQ(cv::OptionWordFault(read), "") << read;
+  for (const char* never : {"*ID01", "*IE010FFFF", "ID010FFFF", "*ID010FFFFFFFFF", "*ID010+FFFF", "*ID010 -1"})
+    EXPECT_NE(cv::OptionWordFault(never), "") << never;
 }
 
 // "*?SY" of every family's monitor and spectrum: "*SY" and two characters, what follows cut.

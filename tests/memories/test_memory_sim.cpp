@@ -393,9 +393,10 @@ TEST_F(MemorySim, DataLoggerModeRefusesBothSends) {
   EXPECT_EQ(rig->editor.buttons, Buttons(true));
 }
 
-// The cable garbles the echo of the data-logger state ("*DDA1" for "*DA1", "*A0" for "*DA0"):
-// damaged once, the state is asked again and read as the meter holds it; damaged at every answer,
-// the state is told with what came and nothing is sent to a meter that may be logging.
+// The cable garbles the echo of the data-logger state ("*DDA1" for "*DA1", "*A0" for "*DA0"), or
+// doubles the 'A' before the state ("*DAA1", read as not logging): damaged once, the state is
+// asked again and read as the meter holds it; damaged at every answer, the state is told with what
+// came and nothing is sent to a meter that may be logging.
 TEST_F(MemorySim, ADataLoggerStateTheCableDamagedIsAskedAgainOrTold) {
   const struct {
     bool logging;
@@ -403,6 +404,7 @@ TEST_F(MemorySim, ADataLoggerStateTheCableDamagedIsAskedAgainOrTold) {
     int atLine;
     size_t records;   // sent
     std::string box;  // empty: none
+    int byte = 1;
   } rows[] = {
       {true, cvsim::Faults::Cable::DoubleByte, 1, 0, "Equipment cannot be in Datalogger mode now"},
       {false, cvsim::Faults::Cable::DropByte, 1, 99, ""},
@@ -412,6 +414,8 @@ TEST_F(MemorySim, ADataLoggerStateTheCableDamagedIsAskedAgainOrTold) {
       {false, cvsim::Faults::Cable::DropByte, 0, 0,
        "The meter's data-logger state came garbled (\"*A0\"), asked 3 times: 3 characters where the meter writes at least 4."
        "\nNothing was sent."},
+      {true, cvsim::Faults::Cable::DoubleByte, 1, 0, "Equipment cannot be in Datalogger mode now", 2},
+      {false, cvsim::Faults::Cable::DoubleByte, 1, 99, "", 2},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::to_string(r.logging) + " " + std::to_string(r.atLine));
@@ -422,14 +426,24 @@ TEST_F(MemorySim, ADataLoggerStateTheCableDamagedIsAskedAgainOrTold) {
     sim->UpdateFaults([&](cvsim::Faults& f) {
       f.cable = r.kind;
       f.cablePrefix = "*?DA";
-      f.cableByte = 1;
+      f.cableByte = r.byte;
       f.cableAtLine = r.atLine;
     });
+    rig->host.Clear();
     rig->editor.SendBtnClick();
     sim->SetFaults({});
     const std::vector<std::string> lines = sim->Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?DA"), r.atLine == 1 ? 2 : 3);
     EXPECT_EQ(RecordsSent().size(), r.records);
+    // A state read at the second ask leaves no trace of the first in the log; one that stayed
+    // garbled is logged as the box says it.
+    const std::vector<std::string> log = rig->Log();
+    const bool told = r.box.find("garbled") != std::string::npos;
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("garbled") != std::string::npos; }),
+              told ? 1 : 0);
+    if (told) {
+      EXPECT_NE(std::find(log.begin(), log.end(), r.box.substr(0, r.box.find('\n'))), log.end());
+    }
     if (r.box.empty()) {
       EXPECT_TRUE(rig->prompter.shown.empty());
       continue;

@@ -477,6 +477,49 @@ TEST(MonitorDecode, AReplyOutOfFormIsAskedAgainThenTold) {
   EXPECT_EQ(p.Fault(), ReadingFault::BadAnswer);
 }
 
+// A doubled 'Y' or a dropped digit moves another character of "*?SY" into the standard's code,
+// which would select another item: a code the family lists no item for is asked again, and
+// selects the first item only when the meter gives it at every ask. A short level with the
+// meter's '!' is its "no measurement", not a reply to ask again.
+TEST(MonitorDecode, AStandardCodeAByteMovedIsAskedAgainAndAShortNoMeasurementRead) {
+  struct Row {
+    std::vector<std::string> system;  // the answers to "*?SY", in turn
+    int asked;
+    int standard;                     // -1: nothing shown
+    std::vector<std::string> log;
+  } rows[] = {
+      {{"*SY130"}, 1, 6, {}},
+      {{"*SYY13", "*SY130"}, 2, 6, {}},                 // 'Y' doubled once
+      {{"*SY30", "*SY130"}, 2, 6, {}},                  // '1' dropped once
+      {{"*SY99", "*SY99", "*SY99"}, 3, 0, {}},          // the meter's own code, read as no item's
+      {{"*SYY13", "*SY30", "*SYY13"}, 3, -1, {"Bad answer when asking to the equipment:", "*SYY13"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.system.front());
+    ScriptedLink s;
+    s.replies = {{"*?ME", "*ME0"}, {"*?LV", "*LV!!"}, {"*?FR", "*FRT27DB"}, {"*?CF", "*CF1"}};
+    Link link = s.Make();
+    size_t next = 0;
+    link.query = [&](const std::string& c, std::string& reply) {
+      s.sent.push_back(c);
+      reply = c == "*?SY" ? r.system.at(next++) : s.replies[c];
+      return true;
+    };
+    TMonitorPoller p(link);
+    MonitorMeasurement m;
+    EXPECT_EQ(p.Cycle(m), r.standard >= 0);
+    EXPECT_EQ(std::count(s.sent.begin(), s.sent.end(), "*?SY"), r.asked);
+    EXPECT_EQ(s.log, r.log);
+    if (r.standard < 0) {
+      EXPECT_EQ(s.sent.size(), 3u) << "nothing after the standard is asked";
+      continue;
+    }
+    EXPECT_EQ(m.standard, r.standard);
+    EXPECT_EQ(m.value, "- - -");
+    EXPECT_EQ(std::count(s.sent.begin(), s.sent.end(), "*?LV"), 1);
+  }
+}
+
 // A meter out of step answers a query with another query's reply, poll after poll: the log tells
 // the bad answer once, not at every poll, until a cycle is answered right again.
 TEST(MonitorDecode, AMeterOutOfStepIsToldOnceUntilACycleIsAnsweredRight) {

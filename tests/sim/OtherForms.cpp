@@ -62,8 +62,12 @@ Answer Corvane3Profile::OtherForm(const std::string& line, Answer usual) const {
     char number[16];
     std::snprintf(number, sizeof number, "%0*lx", digits, word);
     reply = reply.substr(0, 6) + number;
+  } else if (line == "*?LV" && StartsWith(reply, "*LV!")) {
+    reply = "*LV!!";  // no measurement: the flag, and nothing after it is read
   } else if (line == "*?LV" && StartsWith(reply, "*LV")) {
     reply = OtherCase(reply, 5);  // the level's three hexadecimal digits, read as "%x" reads them
+  } else if (line == "*?DA" && reply.size() == 4) {
+    reply += "0";  // the data-logger state, read from the fourth character alone
   } else if (line == "*?FR" && StartsWith(reply, "*FR")) {
     reply = OtherCase(reply, 4);  // the tuning word's four hexadecimal digits after the band letter
   } else if ((line == "*?SC" || line == "*?CH") && reply.size() == 5) {
@@ -87,6 +91,15 @@ Answer PlenarProfile::OtherForm(const std::string& line, Answer usual) const {
   std::string& reply = usual.text;
   if ((line == "*?SPA" || line == "*?SPR") && reply.size() == 5) {
     reply += "0";  // the attenuation mode and the reference item, read from the fifth character alone
+  } else if ((line == "*?VD" || line == "*?CO" || line == "*?QA" || line == "*?QP" || line == "*?SP") &&
+             reply.size() == 4) {
+    reply += "0";  // the identifier's flags, read from the fourth character alone
+  } else if ((line == "*?SLN" || line == "*?SL00") && !reply.empty() && reply.back() == '!') {
+    reply += "!";  // no network, no provider: the meter's "!!"
+  } else if (line == "*?RDS" && StartsWith(reply, "*RDS")) {
+    reply = OtherCase(reply, 4);  // the station mark, upper-cased before it is read
+  } else if (line == "*?LN" && StartsWith(reply, "*LN0")) {
+    reply = "*LN0";  // no level: nothing after the validity is read
   } else if (line == "*?SPH" && StartsWith(reply, "*SPH")) {
     reply = OtherCase(reply, 4);  // the sweep header's hexadecimal fields
   } else if (StartsWith(line, "*?SPS") && StartsWith(reply, "*SPS")) {

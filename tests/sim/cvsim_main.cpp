@@ -57,7 +57,9 @@ void Usage(FILE* out) {
       "                  digits, a download header \"*FL\" and the size in 8 digits, lower-case\n"
       "                  hexadecimal in the analyser's identity and listing, the level, tuning,\n"
       "                  active plan and channel digits in the other case, register reads \"*i2\"\n"
-      "                  in lower case with characters after their digits\n"
+      "                  in lower case with characters after their digits, \"*LV!!\" for no\n"
+      "                  measurement, \"*DA00\", the identifier's flags with a character after\n"
+      "                  them, \"*SLN!!\", \"*SL00!!\", \"*RDSff\", \"*LN0\"\n"
       "  --help          this text\n",
       out);
 }

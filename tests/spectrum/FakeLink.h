@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class FakeLink : public TSpectrumLink {
   std::vector<float> tuned;
   int32_t variant = 0;
   std::string systemReply = "*SY000";
+  std::deque<std::string> systemReplies;  // taken first, one an ask, before systemReply
   std::string levelOverride;  // when set, every "*?LV" gets this reply
   int failTuneAt = -1;        // index of the "*FR" that fails
   std::string failCommand;    // this command is refused
@@ -41,6 +43,10 @@ class FakeLink : public TSpectrumLink {
     commands.push_back(command);
     if (failCommand == command) return false;
     std::string r = std::string(command) == "*?SY" ? systemReply : "*SP0";
+    if (std::string(command) == "*?SY" && !systemReplies.empty()) {
+      r = systemReplies.front();
+      systemReplies.pop_front();
+    }
     std::snprintf(reply, 256, "%s", r.c_str());
     return true;
   }

@@ -300,6 +300,40 @@ TEST_F(SweepFixture, NonAnalogueModeSkipsEachSnapshotButTheRunGoesOn) {
   EXPECT_EQ(link.Count("*ME0"), 0);
 }
 
+// "*SY06" with its 'Y' doubled reads '0' where the digital mode is read, and the sweep would run
+// on a digital meter: the standard's characters that are no code are asked again. The same
+// reply at every ask is the meter's own and read as it is.
+TEST(SweepModeCheck, AModeAByteMovedIsAskedAgainBeforeTheSweepRuns) {
+  const struct {
+    std::deque<std::string> replies;  // then "*SY060"
+    int asked;
+    bool swept;
+  } rows[] = {
+      {{"*SYY06"}, 2, false},
+      {{"*SY0"}, 2, false},                      // dropped, short: refused by its form
+      {{"*SYX00", "*SYX00", "*SYX00"}, 3, true},  // the meter's own
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.replies.front());
+    FakeLink link;
+    RecordingView view;
+    TSpectrumSweep sweep{link, view};
+    link.systemReply = "*SY060";
+    link.systemReplies = r.replies;
+    sweep.snapshots = 1;
+    sweep.StartBtnClick();
+    EXPECT_EQ(link.Count("*?SY"), r.asked);
+    EXPECT_EQ(!link.tuned.empty(), r.swept);
+    EXPECT_EQ(std::count(link.log.begin(), link.log.end(), "Error when asking the equipment mode (*?SY)"), 0);
+    if (r.swept) {
+      EXPECT_TRUE(view.boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0], "Please switch the equipment to ANALOG\nto make remote spectrums.");
+  }
+}
+
 TEST_F(SweepFixture, StopDuringAWaitEndsTheSweepBeforeItsNextPoint) {
   link.duringTune = [&](int i) {
     if (i == 5) sweep.StartBtnClick();

@@ -114,7 +114,7 @@ ChannelIdentifier::Got ChannelIdentifier::AskInForm(const std::string& command, 
         line.clear();
         return false;
       },
-      fault);
+      fault, [&command](const std::string& line) { return ReplyDoubt(command, line); });
   reply = got.reply;
   if (!got.answered) return Got::Unanswered;
   if (got.InForm()) return Got::InForm;
@@ -686,6 +686,25 @@ std::string ChannelIdentifier::ReplyFault(const std::string& query, const std::s
     const std::string fault = LeadFault(reply, "*SL...");
     return fault.empty() && reply[5] != '!' ? LeadFault(reply, "*SL......xx") : fault;
   }
+  return {};
+}
+
+std::string ChannelIdentifier::ReplyDoubt(const std::string& query, const std::string& reply) {
+  using cv::reply::FlagDoubt;
+  // The tuning mode, the level's validity, the video and lock flags and the sound mode at
+  // position 3.
+  if (query == "*?CF" || query == "*?LN" || query == "*?VD" || query == "*?CO" || query == "*?QA" ||
+      query == "*?QP" || query == "*?SP")
+    return FlagDoubt(reply, 3);
+  // The teletext's found flag at 4: a doubled 'X' would read the query's letter there and show
+  // the text from the flag on.
+  if (query == "*?TXH" || query == "*?TXI" || query == "*?TXT") return FlagDoubt(reply, 4);
+  // The station mark: "FF" for none, two hexadecimal digits of a station; a doubled letter moves
+  // the 'S' into them, which would read as a station.
+  if (query == "*?RDS") return cv::reply::LeadFault(reply, "*RD.xx");
+  // The network's and the provider's marks: '!' for none, '1' for a text.
+  if (query == "*?SLN") return FlagDoubt(reply, 4, "1!");
+  if (query == "*?SL00") return FlagDoubt(reply, 5, "1!");
   return {};
 }
 

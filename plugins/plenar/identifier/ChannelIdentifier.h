@@ -119,6 +119,12 @@ class ChannelIdentifier {
   // Why a reply to `query` (a poll, the level, the video check, the sound mode, the RDS codes) is
   // not in the meter's form, empty when it is: its letters and what is read of it, nothing more.
   static std::string ReplyFault(const std::string& query, const std::string& reply);
+  // Whether what is read of a reply in form may be a byte fault's: a flag that is none of the
+  // values the meter writes there (a doubled letter before it moves a letter into its place, a
+  // dropped one the meter's next character), RDS codes that are no hexadecimal digits. Why, in
+  // words; empty when nothing is in doubt. Such a reply is asked again and read only when it
+  // comes alike at every ask (cv::reply::AskInForm).
+  static std::string ReplyDoubt(const std::string& query, const std::string& reply);
   // Two hexadecimal digits of `text` at `at` (either case); -1 when there are none.
   static int HexByte(const std::string& text, size_t at);
   static std::string ByteToHex(int value);
@@ -145,8 +151,8 @@ class ChannelIdentifier {
   // Why a reply is out of the meter's form (cv::reply::FormFault), empty when it is in form.
   using Fault = std::function<std::string(const std::string& reply)>;
   enum class Got { InForm, Unanswered, Garbled };
-  // Asks until the reply is in form; one that stays out of it is told in the account, naming the
-  // query and what came, and nothing of it is to be read.
+  // Asks until the reply is in form and beyond doubt (ReplyDoubt); one that stays out of it is
+  // told in the account, naming the query and what came, and nothing of it is to be read.
   Got AskInForm(const std::string& command, const Fault& fault, std::string& reply);
   // The meter's system text ("*?SY" from its fourth character), to be sent back after a test
   // that changes it; false when it stayed garbled (told), and the test is not to run.

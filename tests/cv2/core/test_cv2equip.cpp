@@ -191,19 +191,30 @@ TEST_F(Cv2Equip, InstalledOptionsFromTheIdReply) {
   sim->SendXon();
   Settle();
 
-  // A reply out of the meter's form ("*ID", three characters, 1 to 8 hexadecimal digits) is asked
-  // for again, then told in a box with what came and why; no flag is taken from it.
-  for (const char* reply : {"*ID010ZZ", "*ID01", "*ID010", "*ID010 -1", "*ID010\t", "*ID0100004000001"}) {
-    SCOPED_TRACE(reply);
-    Profile([&](cvsim::Corvane2Profile& p) { p.fixedReplies["*?ID"] = reply; });
+  // A reply without a number at its seventh character ("*ID010", "*ID010ZZ") may be a byte fault's:
+  // asked again, and read as no option only when the meter gives it at every ask. A reply out of
+  // the meter's form ("*ID", three characters, 1 to 8 hexadecimal digits) is asked for again, then
+  // told in a box with what came and why; no flag is taken from it.
+  const struct {
+    const char* reply;  // at every ask
+    bool read;
+  } idRows[] = {{"*ID010ZZ", true}, {"*ID010", true},     {"*ID010\t", true},
+                 {"*ID01", false},   {"*ID010 -1", false}, {"*ID0100004000001", false}};
+  for (const auto& r : idRows) {
+    SCOPED_TRACE(r.reply);
+    Profile([&](cvsim::Corvane2Profile& p) { p.fixedReplies["*?ID"] = r.reply; });
     std::memset(options.flags, 7, sizeof options.flags);
     prompter.shown.clear();
     sim->ClearTraffic();
-    EXPECT_FALSE(equip->ReadInstalledOptions(options));
-    for (uint8_t f : options.flags) EXPECT_EQ(f, 7);
+    EXPECT_EQ(equip->ReadInstalledOptions(options), r.read);
+    for (uint8_t f : options.flags) EXPECT_EQ(f, r.read ? 0 : 7);
     int asked = 0;
     for (const std::string& line : sim->Lines()) asked += line == "*?ID";
     EXPECT_EQ(asked, 3);
+    if (r.read) {
+      EXPECT_TRUE(prompter.shown.empty());
+      continue;
+    }
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(prompter.shown[0].text.startsWith("The installed options came garbled from the meter:"));
   }

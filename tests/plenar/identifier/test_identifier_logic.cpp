@@ -262,6 +262,82 @@ TEST(IdentifierReaders, EachPollAndCodeIsTakenInEveryFormTheMeterWritesAndADamag
   }
 }
 
+// A doubled letter before a flag moves the letter into the flag's place (a dropped flag lets the
+// meter's next character in), which would hide a video, a page or a lock, or find a station or a
+// network that is not there: such a flag is asked again and read only when it comes alike at
+// every ask; doubtful answers that differ are told, and nothing of them is read.
+TEST(IdentifierReaders, AFlagAByteMovedIsAskedAgainAndReadOnlyAlikeAtEveryAsk) {
+  const auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  const auto count = [](const std::vector<std::string>& sent, const std::string& query) {
+    return std::count(sent.begin(), sent.end(), query);
+  };
+  // The video: the third '1' came with its 'D' doubled, and once more whole.
+  Fixture v;
+  v.line.replies["*?SY"] = {"*SY021"};
+  v.line.replies["*?VD"] = {"*VD1", "*VD1", "*VDD1", "*VD1", "*VD1"};
+  EXPECT_TRUE(v.ident.DetectAnalogVideo());
+  EXPECT_EQ(count(v.line.sent, "*?VD"), 5);
+  EXPECT_TRUE(v.ident.lines.empty());
+  // A flag the meter gives as '2' at every ask is its own: no video, nothing told.
+  Fixture own;
+  own.line.replies["*?SY"] = {"*SY021"};
+  own.line.replies["*?VD"] = std::deque<std::string>(12, "*VD2");
+  EXPECT_FALSE(own.ident.DetectAnalogVideo());
+  EXPECT_EQ(count(own.line.sent, "*?VD"), 12);
+  EXPECT_TRUE(own.ident.lines.empty());
+
+  // No station: "*RDSFF" with its 'D' doubled and cut after position 5 reads "SF", a station.
+  Fixture r;
+  r.line.replies["*?SY"] = {"*SY00"};
+  r.line.replies["*?RDS"] = std::deque<std::string>(12, "*RDSFF");
+  r.line.replies["*?RDS"].push_front("*RDDSFF");
+  r.line.replies["*?RDI"] = {"*RDI0000"};
+  r.line.replies["*?RDP"] = {"*RDP        "};
+  EXPECT_FALSE(r.ident.TestRds());
+  EXPECT_NE(r.ident.result.cls, 5);
+  EXPECT_EQ(count(r.line.sent, "*?RDS"), 11);
+  EXPECT_TRUE(has(r.ident.lines, "RDS not detected."));
+  EXPECT_FALSE(has(r.ident.lines, "RDS detected!!"));
+
+  // The page's flag: "*TXXH1..." reads 'H' there and the text from the flag on.
+  Fixture t;
+  t.line.replies["*?SY"] = {"*SY00"};
+  t.line.replies["*?TXH"] = {"*TXXH1CV TELETEXT", "*TXH1CV TELETEXT"};
+  t.ident.TestTerrestrialTeletext();
+  EXPECT_EQ(count(t.line.sent, "*?TXH"), 2);
+  EXPECT_EQ(t.ident.result.teletextHeader, "CV TELETEXT");
+  EXPECT_TRUE(has(t.ident.lines, "Page 100 of Teletext found:"));
+  EXPECT_FALSE(has(t.ident.lines, " -> 1CV TELETEXT"));
+
+  // The lock, then the network's mark: "*SLNN!" would read a network where the meter has none.
+  Fixture n;
+  n.line.replies["*?QP"] = {"*QPP1", "*QP1"};
+  n.line.replies["*?SLN"] = std::deque<std::string>(60, "*SLN!");
+  n.line.replies["*?SLN"].push_front("*SLNN!");
+  n.line.replies["*?SL00"] = std::deque<std::string>(60, "*SL00!");
+  EXPECT_TRUE(n.ident.TestSatelliteDigital());
+  EXPECT_EQ(count(n.line.sent, "*?QP"), 2) << "locked at the first poll";
+  EXPECT_EQ(count(n.line.sent, "*?SLN"), 61);
+  EXPECT_TRUE(has(n.ident.lines, "Mpeg-2 Network_ID not found."));
+  EXPECT_FALSE(has(n.ident.lines, "Mpeg-2 Network_ID found:"));
+
+  // The sound mode doubtful at every ask, differently: told, and "*SP0" is not sent on it.
+  Fixture sp;
+  sp.line.replies["*?SY"] = {"*SY00"};
+  sp.line.replies["*?FR"] = {"*FRS347C"};
+  sp.line.replies["*?SP"] = {"*SPP1", "*SPS1", "*SPP1"};
+  sp.line.replies["*?QP"] = std::deque<std::string>(10, "*QP0");
+  sp.ident.Classify();
+  EXPECT_EQ(count(sp.line.sent, "*?SP"), 3);
+  EXPECT_EQ(count(sp.line.sent, "*SP0"), 0);
+  ASSERT_TRUE(has(sp.ident.lines, " -> *SPP1"));
+  EXPECT_TRUE(std::any_of(sp.ident.lines.begin(), sp.ident.lines.end(), [](const std::string& l) {
+    return l.rfind("The answer to *?SP came garbled, asked 3 times: \"P\" at character 4 where the meter writes one of", 0) == 0;
+  }));
+}
+
 // Through the readers: a reply that stays garbled is asked again, told with what came, and
 // nothing of it is shown; a poll goes on to its next ask.
 TEST(IdentifierReaders, AGarbledPollOrCodeIsToldAndNothingOfItShown) {

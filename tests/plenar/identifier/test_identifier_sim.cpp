@@ -103,7 +103,10 @@ void LeaveMidPass(cv::plenar::TIdentifierForm& form, const std::function<void()>
 
 }  // namespace
 
-TEST_F(IdentifierSim, EachSignalGivesItsAccountClassAndLabels) {
+using IdentifierSimBothWays = BothWays<IdentifierSim>;
+INSTANTIATE_TEST_SUITE_P(Meters, IdentifierSimBothWays, AnswerWays(), AnswerWayName);
+
+TEST_P(IdentifierSimBothWays, EachSignalGivesItsAccountClassAndLabels) {
   const Lines teletext = {"Analyzing Teletext...", "Page 100 of Teletext found:", " -> " + kHeader, "PDC ID found",
                           " -> 1A2B", "PDC's description found", " -> EVENING NEWS"};
   struct Row {
@@ -177,12 +180,15 @@ TEST_F(IdentifierSim, EachSignalGivesItsAccountClassAndLabels) {
     });
     if (std::string(r.scenario) == "nothing") {
       // The level points at F0, F0 + 2.75 and F0 + 5.5 MHz, then back to F0, after the plan's
-      // system (none: 0) and the level mode.
+      // system (none: 0) and the level mode. The video and RDS tests send "*SY00" and then the
+      // system back as the meter gave it: "*SY000" with its mode digit, "*SY00" without.
       const Lines lines = sim->Lines();
       Lines tail;
       for (const std::string& l : lines)
         if (l.rfind("*FR", 0) == 0 || l == "*SY00" || l == "*ME0") tail.push_back(l);
-      EXPECT_EQ(tail, (Lines{"*SY00", "*SY00", "*SY00", "*ME0", "*FRT27db", "*FRT2812", "*FRT2849", "*FRT27db"}));
+      Lines expected(GetParam() ? 5 : 3, "*SY00");
+      expected.insert(expected.end(), {"*ME0", "*FRT27db", "*FRT2812", "*FRT2849", "*FRT27db"});
+      EXPECT_EQ(tail, expected);
       // The lock tests waited a second after each of their 24 polls.
       EXPECT_GE(clock.NowMs() - start, 24000);
     }

@@ -248,6 +248,46 @@ TEST_F(PlenarSpectrum, AQuickReplyTheCableDamagedIsAskedAgainOrTold) {
   }
 }
 
+// "*SPA3" with its 'A' doubled reads 'A' at the fifth character, which would send "*SPA6" to a
+// meter in another mode: an 'A' with more of the reply after it is asked again; the mode 'A' in
+// the meter's five characters is taken at once.
+TEST_F(PlenarSpectrum, AModeWhoseAMayBeDoubledIsAskedAgainBeforeAnythingIsSentOnIt) {
+  using Cable = cvsim::Faults::Cable;
+  const struct {
+    char mode;
+    Cable kind;
+    int asked, switched;  // "*?SPA" asked, "*SPA6" sent
+  } rows[] = {
+      {'3', Cable::DoubleByte, 2, 0},
+      {'A', Cable::None, 1, 1},
+      {'9', Cable::DoubleByte, 2, 1},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(1, r.mode));
+    Make(',', ';');
+    Profile([&](PlenarProfile& p) {
+      p.quick = {};
+      p.quick.band = 'T';
+      p.quick.points = 250;
+      p.quick.spaMode = r.mode;
+    });
+    Quick(true);
+    sim->ClearTraffic();
+    cvsim::Faults f;
+    f.cable = r.kind;
+    f.cablePrefix = "*?SPA";
+    f.cableByte = 3;
+    f.cableAtLine = 1;
+    sim->SetFaults(f);
+    dlg->StartBtnClick();
+    sim->SetFaults({});
+    EXPECT_EQ(Count("*?SPA"), r.asked);
+    EXPECT_EQ(Count("*SPA6"), r.switched);
+    EXPECT_EQ(dlg->Sweep().state, 1);
+    EXPECT_TRUE(boxes.empty());
+  }
+}
+
 // The attenuation mode and the reference level are read from the reply's fifth character alone:
 // every reply that has it after the meter's echo is taken, whatever follows; one a byte short, or
 // with a byte doubled before it, is refused wherever the echo or the level's digit shows it.
