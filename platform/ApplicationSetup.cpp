@@ -1,0 +1,13 @@
+#include "ApplicationSetup.h"
+
+#include "ScrollAreaAccess.h"
+#include "WindowFit.h"
+
+namespace cv {
+
+void SetUpApplication() {
+  FitEveryWindowToItsScreen();
+  InstallScrollAreaAccess();
+}
+
+}  // namespace cv
