@@ -1,5 +1,6 @@
 #include "ApplicationSetup.h"
 
+#include "FileDialogs.h"
 #include "ScrollAreaAccess.h"
 #include "WindowFit.h"
 
@@ -8,6 +9,7 @@ namespace cv {
 void SetUpApplication() {
   FitEveryWindowToItsScreen();
   InstallScrollAreaAccess();
+  KeepFilesWholeInEveryFileDialog();
 }
 
 }  // namespace cv

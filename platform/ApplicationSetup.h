@@ -5,8 +5,9 @@
 
 namespace cv {
 
-// Windows fitted to their screen (FitEveryWindowToItsScreen) and the scroll areas' accessible
-// object (InstallScrollAreaAccess). A second call changes nothing.
+// Windows fitted to their screen (FitEveryWindowToItsScreen), the scroll areas' accessible object
+// (InstallScrollAreaAccess) and file dialogs that remove and rename nothing
+// (KeepFilesWholeInEveryFileDialog). A second call changes nothing.
 void SetUpApplication();
 
 }  // namespace cv
