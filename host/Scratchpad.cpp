@@ -24,6 +24,7 @@
 
 #include "AppServices.h"
 #include "DialogExit.h"
+#include "FileDialogs.h"
 #include "FindDialog.h"
 #include "FixedFont.h"
 #include "Messages.h"
@@ -124,16 +125,12 @@ TScratchPad::TScratchPad(QWidget* parent) : QDialog(parent) {
   layout->addWidget(Memo, 1);
   layout->addWidget(StatusBar);
 
-  OpenScratchDlg = new QFileDialog(this);
-  OpenScratchDlg->setObjectName(QStringLiteral("OpenScratchDlg"));
-  OpenScratchDlg->setOption(QFileDialog::DontUseNativeDialog);
+  OpenScratchDlg = cv::NewFileDialog(this, QStringLiteral("OpenScratchDlg"));
   OpenScratchDlg->setFileMode(QFileDialog::ExistingFile);
   OpenScratchDlg->setAcceptMode(QFileDialog::AcceptOpen);
   // The filter texts name their patterns already; the patterns Qt matches with stay unseen.
   OpenScratchDlg->setOption(QFileDialog::HideNameFilterDetails);
-  SaveScratchDlg = new QFileDialog(this);
-  SaveScratchDlg->setObjectName(QStringLiteral("SaveScratchDlg"));
-  SaveScratchDlg->setOption(QFileDialog::DontUseNativeDialog);
+  SaveScratchDlg = cv::NewFileDialog(this, QStringLiteral("SaveScratchDlg"));
   SaveScratchDlg->setFileMode(QFileDialog::AnyFile);
   SaveScratchDlg->setAcceptMode(QFileDialog::AcceptSave);
   Printer = new QPrinter(QPrinter::HighResolution);

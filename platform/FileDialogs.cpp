@@ -4,12 +4,14 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QShortcut>
 #include <QVariant>
+#include <memory>
 
 namespace cv {
 
@@ -32,13 +34,25 @@ void KeepFilesWhole(QFileDialog& dlg) {
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-// A dialog of ours rather than the desktop's, so every tool shows the same one; its filters match
-// names without regard to case ("*.PRO" shows x.pro).
+// Applies the same to every file dialog as it shows: the Delete key and the actions exist from the
+// dialog's construction on, so they are off before the first key reaches it. A dialog shown again
+// is only turned off again.
+class FileDialogGuard : public QObject {
+ public:
+  explicit FileDialogGuard(QObject* parent) : QObject(parent) { setObjectName(kGuardName); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* dlg = qobject_cast<QFileDialog*>(watched)) KeepFilesWhole(*dlg);
+    return false;
+  }
+  static constexpr const char* kGuardName = "cvFileDialogGuard";
+};
+
+// The choosers' dialogs start in `dir` (the working directory when empty), so every tool shows
+// the same one; their filters match names without regard to case ("*.PRO" shows x.pro).
 void Prepare(QFileDialog& dlg, const QString& dir) {
-  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setDirectory(dir.isEmpty() ? QDir::currentPath() : dir);
   dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
-  KeepFilesWhole(dlg);
 }
 
 // A dialog given no caption keeps Qt's own for its kind ("Open", "Save As", in the session's
@@ -62,8 +76,8 @@ void Prepare(QFileDialog& dlg, const FileDialogRequest& r) {
 class RealFileChooser : public FileChooser {
  public:
   QStringList OpenFiles(QWidget* parent, const FileDialogRequest& r) override {
-    QFileDialog dlg(parent);
-    dlg.setObjectName("OpenDlg");
+    std::unique_ptr<QFileDialog> owned(NewFileDialog(parent, QStringLiteral("OpenDlg")));
+    QFileDialog& dlg = *owned;
     Prepare(dlg, r);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -71,8 +85,8 @@ class RealFileChooser : public FileChooser {
     return dlg.selectedFiles();
   }
   QString SaveFile(QWidget* parent, const FileDialogRequest& r) override {
-    QFileDialog dlg(parent);
-    dlg.setObjectName("SaveDlg");
+    std::unique_ptr<QFileDialog> owned(NewFileDialog(parent, QStringLiteral("SaveDlg")));
+    QFileDialog& dlg = *owned;
     Prepare(dlg, r);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
@@ -81,8 +95,8 @@ class RealFileChooser : public FileChooser {
     return dlg.selectedFiles().first();
   }
   QString Folder(QWidget* parent, const QString& caption, const QString& initialDir) override {
-    QFileDialog dlg(parent);
-    dlg.setObjectName("FolderDlg");
+    std::unique_ptr<QFileDialog> owned(NewFileDialog(parent, QStringLiteral("FolderDlg")));
+    QFileDialog& dlg = *owned;
     Prepare(dlg, initialDir);
     TakeCaption(dlg, caption);
     dlg.setFileMode(QFileDialog::Directory);
@@ -99,6 +113,24 @@ void MoveToFolderOf(const QString& file) {
 }
 
 }  // namespace
+
+QFileDialog* NewFileDialog(QWidget* parent, const QString& objectName) {
+  auto* dlg = new QFileDialog(parent);
+  dlg->setObjectName(objectName);
+  // The widgets, and with them the Delete key and the actions, exist once the desktop's dialog is
+  // refused.
+  dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+  KeepFilesWhole(*dlg);
+  return dlg;
+}
+
+void KeepFilesWholeInEveryFileDialog() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app ||
+      app->findChild<QObject*>(QLatin1String(FileDialogGuard::kGuardName), Qt::FindDirectChildrenOnly))
+    return;
+  app->installEventFilter(new FileDialogGuard(app));
+}
 
 QStringList QtNameFilters(const QString& windowsFilter) {
   if (windowsFilter.isEmpty()) return {};
@@ -164,8 +196,8 @@ QString FolderDialog(QWidget* parent, const QString& caption, const QString& ini
 }
 
 QString RunSaveDialog(QWidget* parent, const QStringList& filters, const QString& suffix, const QString& name) {
-  QFileDialog dlg(parent);
-  dlg.setObjectName("SaveDlg");
+  std::unique_ptr<QFileDialog> owned(NewFileDialog(parent, QStringLiteral("SaveDlg")));
+  QFileDialog& dlg = *owned;
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   Prepare(dlg, QDir::currentPath());
   dlg.setDefaultSuffix(suffix);

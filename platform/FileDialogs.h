@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QPrinter;
 class QWidget;
 
@@ -49,6 +50,17 @@ QString OpenFileDialog(QWidget* parent, const FileDialogRequest& request);
 QStringList OpenFilesDialog(QWidget* parent, FileDialogRequest request);
 QString SaveFileDialog(QWidget* parent, const FileDialogRequest& request);
 QString FolderDialog(QWidget* parent, const QString& caption, const QString& initialDir = QString());
+
+// Every file dialog of the program is made here, the choosers above and the tools' own alike: a
+// dialog of ours rather than the desktop's, named `objectName`, that removes and renames nothing
+// (its Delete key, its context menu's Delete and Rename and the editing of a name in place are
+// off; New Folder stays). Owned by `parent`, or by the caller when there is none. Qt's own dialog,
+// made any other way, keeps them, and one Delete answered "Yes" takes a file or a whole folder.
+QFileDialog* NewFileDialog(QWidget* parent, const QString& objectName);
+
+// Turns the same off in every file dialog the application shows, those Qt makes itself included
+// (the print dialog's choice of an output file): installed once on the application object.
+void KeepFilesWholeInEveryFileDialog();
 
 // A file name with `defaultExt` appended when its last part has no extension ("plans" -> "plans.pro").
 QString WithDefaultExtension(const QString& path, const QString& defaultExt);

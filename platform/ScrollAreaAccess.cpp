@@ -65,4 +65,10 @@ QAccessibleInterface* ScrollAreaFactory(const QString& key, QObject* object) {
 
 void InstallScrollAreaAccess() { QAccessible::installFactory(&ScrollAreaFactory); }
 
+bool ScrollAreaAnsweredSafely(QAbstractScrollArea& area) {
+  return dynamic_cast<ScrollAreaAccessible*>(QAccessible::queryAccessibleInterface(&area)) != nullptr;
+}
+
+void RemoveScrollAreaAccess() { QAccessible::removeFactory(&ScrollAreaFactory); }
+
 }  // namespace cv

@@ -8,11 +8,19 @@
 // end. The object installed here answers as Qt's does (the same children, in the same order, the
 // same role) and gives nothing for an index it does not have.
 
+class QAbstractScrollArea;
+
 namespace cv {
 
 // Installs the scroll areas' accessible object for the whole application, after the application
 // object exists: Qt installs its own then, and the last installed is asked first. A second call
 // changes nothing.
 void InstallScrollAreaAccess();
+
+// Whether a screen reader asking about `area` is answered by the object installed here. An area
+// keeps the object it was first asked about with.
+bool ScrollAreaAnsweredSafely(QAbstractScrollArea& area);
+// Leaves the scroll areas to Qt's own object again: for a test that checks what installs it.
+void RemoveScrollAreaAccess();
 
 }  // namespace cv

@@ -69,13 +69,12 @@ TDataLoggerSheetDlg::TDataLoggerSheetDlg(TDataLoggerDlg* owner, TCv3Equip* equip
     : QDialog(owner), owner(owner), equipment(equipment) {
   chooseSaveFile = [this]() { return cv::RunSaveDialog(this, {M(msg::DlCsvFilter)}, "csv"); };
   chooseLogoFile = [this]() {
-    QFileDialog dlg(this);
-    dlg.setObjectName("OpenPictureDlg");
-    dlg.setDirectory(QDir::currentPath());
-    dlg.setNameFilter(M(msg::DlPictureFilter));
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
-    return dlg.selectedFiles().first();
+    std::unique_ptr<QFileDialog> dlg(cv::NewFileDialog(this, QStringLiteral("OpenPictureDlg")));
+    dlg->setDirectory(QDir::currentPath());
+    dlg->setNameFilter(M(msg::DlPictureFilter));
+    dlg->setFileMode(QFileDialog::ExistingFile);
+    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty()) return QString();
+    return dlg->selectedFiles().first();
   };
   chooseFont = [this](const QFont& current) -> std::optional<QFont> {
     QFontDialog dlg(current, this);

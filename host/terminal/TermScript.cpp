@@ -3,12 +3,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <cstdio>
 #include <cstring>
 
 #include "ConsoleWindow.h"
 #include "DateTimeText.h"
+#include "FileDialogs.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "SerialDevice.h"
@@ -46,9 +46,14 @@ bool TTerm::RunProFileDialog() {
   if (chooseScript) {
     path = chooseScript();
   } else {
-    path = QFile::encodeName(QFileDialog::getOpenFileName(window.get(), cv::MsgQ(msg::SelectFile),
-                                                          QDir::currentPath(), cv::MsgQ(msg::ProFilter)))
-               .toStdString();
+    // The chooser itself rather than the helper: a script names its files from the program's
+    // folder, so the working directory stays where it was.
+    cv::FileDialogRequest request;
+    request.caption = cv::MsgQ(msg::SelectFile);
+    request.filter = cv::MsgQ(msg::ProFilter);
+    request.initialDir = QDir::currentPath();
+    const QStringList chosen = cv::CurrentFileChooser().OpenFiles(window.get(), request);
+    if (!chosen.isEmpty()) path = QFile::encodeName(chosen.first()).toStdString();
   }
   if (path.empty()) return false;
   return RunProFile(path);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include "AppServices.h"
@@ -12,8 +15,10 @@
 #include "IniFile.h"
 #include "Mainform.h"
 #include "ModalHelper.h"
+#include "ProgramStart.h"
 #include "Registry.h"
 #include "Scratchpad.h"
+#include "ScrollAreaAccess.h"
 
 namespace {
 
@@ -24,6 +29,40 @@ class MainWiringTest : public ::testing::Test {
   HostHome home;
   cv::RecordingPrompter prompter;
 };
+
+// The program's own start installs what the test programs' main installs for them: with the scroll
+// areas' accessible object taken away, a scroll area made once the program runs is answered by it
+// again (Qt's own object reads past the end of its children and ends the program under a screen
+// reader). The start runs until its main window is closed.
+TEST_F(MainWiringTest, TheProgramsStartInstallsTheScrollAreasAccessibleObject) {
+  cv::RemoveScrollAreaAccess();
+  bool answeredSafely = false;
+  bool sawMainWindow = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* form = qobject_cast<TMainForm*>(w);
+      if (!form || !form->isVisible()) continue;
+      poll.stop();
+      sawMainWindow = true;
+      QScrollArea area;
+      answeredSafely = cv::ScrollAreaAnsweredSafely(area);
+      form->close();
+      return;
+    }
+  });
+  poll.start(10);
+  // A start that never shows its window gives up rather than hang.
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] { QApplication::exit(1); });
+  giveUp.start(60000);
+  const int code = cv::RunCvTools();
+  cv::InstallScrollAreaAccess();
+  EXPECT_TRUE(sawMainWindow);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(answeredSafely);
+}
 
 TEST_F(MainWiringTest, EditorOpensModallyAndLogs) {
   TMainForm w;

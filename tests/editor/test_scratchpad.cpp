@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 
 #include "PrintToFileChecks.h"
 #include "AppServices.h"
+#include "FileDialogPresses.h"
 #include "FindDialog.h"
 #include "FileSizeLimit.h"
 #include "SaveLimits.h"
@@ -289,6 +292,80 @@ TEST_F(ScratchPadTest, OpenFiltersShowTheirPatternsOnce) {
   ASSERT_EQ(filters.size(), 2);
   EXPECT_TRUE(filters[0].endsWith(QStringLiteral("(*.log *.pro *.csv *.txt)"))) << filters[0].toStdString();
   EXPECT_TRUE(filters[1].endsWith(QStringLiteral("(*)"))) << filters[1].toStdString();
+}
+
+// Open and Save As remove and rename nothing: Delete, F2 and the context menu, however reached,
+// on a file and a folder, every question answered "Yes".
+TEST_F(ScratchPadTest, OpenAndSaveAsDeleteAndRenameNothing) {
+  const struct {
+    const char* dialog;
+    std::function<void()> press;
+  } dialogs[] = {
+      {"OpenScratchDlg", [this] { pad.FileOpenItem->trigger(); }},
+      {"SaveScratchDlg", [this] { Type(pad.Memo, "text"); pad.FileSaveAsItem->trigger(); }},
+  };
+  WriteAll(Path("victim.txt"), "kept\r\n");
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+  WriteAll(Path("folder/inside.txt"), "kept\r\n");
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.dialog);
+    QString shown;
+    cvtest::FileDialogPresses presses;
+    WhenModal<QFileDialog>([&](QFileDialog* dlg) {
+      shown = dlg->objectName();
+      dlg->setDirectory(dir.path());
+      presses = cvtest::PressToDeleteAndRename(dlg, {"victim.txt", "folder"});
+      dlg->reject();
+    });
+    d.press();
+    EXPECT_EQ(shown, d.dialog);
+    cvtest::ExpectNothingOffered(presses, {"victim.txt", "folder"});
+    EXPECT_EQ(ReadAll(Path("victim.txt")), "kept\r\n");
+    EXPECT_EQ(ReadAll(Path("folder/inside.txt")), "kept\r\n");
+  }
+}
+
+// The keyboard still opens and saves: a name typed and Enter opens the file; Save As saves under
+// a new name typed, and over an existing one only once its question is answered Yes.
+TEST_F(ScratchPadTest, OpenAndSaveAsTakeATypedNameAndEnter) {
+  WriteAll(Path("first.txt"), "one\r\n");
+  WriteAll(Path("old.txt"), "old\r\n");
+  auto typeAndEnter = [this](const char* dialog, const char* name, bool replaceQuestion) {
+    WhenModal<QFileDialog>([this, dialog, name, replaceQuestion](QFileDialog* d) {
+      EXPECT_EQ(d->objectName(), dialog);
+      d->setDirectory(dir.path());
+      auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(edit, nullptr);
+      edit->setFocus();
+      edit->setText(QLatin1String(name));
+      if (replaceQuestion)
+        WhenModal<QMessageBox>([](QMessageBox* box) {
+          if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
+          else box->reject();
+        });
+      QTest::keyClick(edit, Qt::Key_Return);
+      if (d->isVisible()) {
+        ADD_FAILURE() << name << " refused";
+        d->reject();
+      }
+    });
+  };
+  typeAndEnter("OpenScratchDlg", "first.txt", false);
+  pad.FileOpenItem->trigger();
+  EXPECT_EQ(pad.CurrentFile(), Path("first.txt"));
+  EXPECT_EQ(pad.Memo->toPlainText(), "one");
+
+  Type(pad.Memo, " more");
+  typeAndEnter("SaveScratchDlg", "second.txt", false);
+  pad.FileSaveAsItem->trigger();
+  EXPECT_EQ(ReadAll(Path("second.txt")), "one more\r\n");
+  EXPECT_EQ(pad.CurrentFile(), Path("second.txt"));
+
+  Type(pad.Memo, " again");
+  typeAndEnter("SaveScratchDlg", "old.txt", true);
+  pad.FileSaveAsItem->trigger();
+  EXPECT_EQ(ReadAll(Path("old.txt")), "one more again\r\n");
+  EXPECT_EQ(ReadAll(Path("first.txt")), "one\r\n");
 }
 
 TEST_F(ScratchPadTest, RefusedFileLeavesTextAndFileAlone) {

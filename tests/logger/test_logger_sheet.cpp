@@ -10,7 +10,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QAction>
 #include <QPageSize>
 #include <QProcess>
 #include <QTableWidget>
@@ -30,7 +33,9 @@
 #include "Csvview.h"
 #include "HeldInput.h"
 #include "Datalogsheetdlg.h"
+#include "FileDialogPresses.h"
 #include "FileSizeLimit.h"
+#include "ModalHelper.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "Text1252.h"
@@ -201,6 +206,33 @@ TEST_F(LoggerSheet, EquipmentTextTakesVersionAndSerial) {
   sim->SetFaults({.silent = true});
   Open(2, 2);
   EXPECT_EQ(sheet->findChild<QLabel*>("InfoEquipLabel")->text(), ". Serial: ");
+}
+
+// The logo picker (Insert Logo) starts in the working directory and removes and renames nothing:
+// Delete, F2 and the context menu, however reached, on a picture and a folder, every question
+// answered "Yes".
+TEST_F(LoggerSheet, TheLogoPickerDeletesAndRenamesNothing) {
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(start.filePath("victim.png")));
+  ASSERT_TRUE(QDir(start.path()).mkdir("folder"));
+  ASSERT_TRUE(picture.save(start.filePath("folder/inside.png")));
+  Open(2, 2);
+  QString shown, startedIn;
+  cvtest::FileDialogPresses presses;
+  cvtest::WhenModal<QFileDialog>([&](QFileDialog* d) {
+    shown = d->objectName();
+    startedIn = d->directory().absolutePath();
+    presses = cvtest::PressToDeleteAndRename(d, {"victim.png", "folder"});
+    d->reject();
+  });
+  sheet->findChild<QAction*>("InsertLogo")->trigger();
+  EXPECT_EQ(shown, "OpenPictureDlg");
+  EXPECT_EQ(QDir(startedIn).canonicalPath(), QDir(start.path()).canonicalPath());
+  cvtest::ExpectNothingOffered(presses, {"victim.png", "folder"});
+  EXPECT_TRUE(QFile::exists(start.filePath("victim.png")));
+  EXPECT_TRUE(QFile::exists(start.filePath("folder/inside.png")));
+  EXPECT_TRUE(sheet->findChild<TLogoImage*>("LogoImage")->Picture().isNull());
 }
 
 TEST_F(LoggerSheet, LogoPathFromTheRegistry) {

@@ -4,16 +4,22 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "FileDialogPresses.h"
 #include "FileDialogs.h"
 #include "ModalHelper.h"
 #include "StartDir.h"
@@ -23,6 +29,23 @@ namespace {
 void Touch(const QString& path) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+// The print dialog with its PDF file printer chosen, and the button that browses for the output
+// file pressed: Qt makes that file dialog itself. The print dialog is then cancelled.
+void BrowseForPrintFile(const QString& dir) {
+  QPrinter printer;
+  printer.setOutputFileName(QDir(dir).filePath(QStringLiteral("out.pdf")));
+  cvtest::WhenModal<QPrintDialog>([](QPrintDialog* d) {
+    auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+    EXPECT_NE(printers, nullptr);
+    if (printers) printers->setCurrentIndex(printers->count() - 1);  // the file printer comes last
+    auto* browse = d->findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+    EXPECT_TRUE(browse && browse->isEnabled()) << "no output file to browse for";
+    if (browse && browse->isEnabled()) browse->click();
+    d->reject();
+  });
+  cv::RunPrintDialog(printer, nullptr);
 }
 
 TEST(FileDialogs, WindowsFilterStringsBecomeQtFilters) {
@@ -138,19 +161,23 @@ TEST(FileDialogs, RealSaveDialogAddsDefaultExtension) {
 }
 
 // A dialog that opens or saves a file, or chooses a folder, removes and renames nothing: Delete on
-// a file or a folder, the context menu's Delete and Rename (reached as a screen reader or a storm
-// of keys would), each answered "Yes", and F2 on a name leave everything where it was. New Folder
-// still makes a folder.
+// a file or a folder, the context menu's Delete and Rename (shown, and reached as a screen reader
+// or a storm of keys would), each answered "Yes", and F2 on a name leave everything where it was.
+// New Folder still makes a folder. The same holds in the dialog Qt makes itself for the print
+// dialog's output file.
 TEST(FileDialogs, NoDialogDeletesOrRenamesAFileOrAFolder) {
   using Run = std::function<void(const QString& dir)>;
   const struct Kind {
     const char* name;
+    bool listsFiles;
+    bool makesFolders;
     Run run;
   } kinds[] = {
-      {"open", [](const QString& dir) { cv::FileDialogRequest r; r.initialDir = dir; cv::OpenFileDialog(nullptr, r); }},
-      {"save", [](const QString& dir) { cv::FileDialogRequest r; r.initialDir = dir; cv::SaveFileDialog(nullptr, r); }},
-      {"folder", [](const QString& dir) { cv::FolderDialog(nullptr, "Folder", dir); }},
-      {"save as", [](const QString& dir) { QDir::setCurrent(dir); cv::RunSaveDialog(nullptr, {"All (*)"}, "txt"); }},
+      {"open", true, false, [](const QString& dir) { cv::FileDialogRequest r; r.initialDir = dir; cv::OpenFileDialog(nullptr, r); }},
+      {"save", true, true, [](const QString& dir) { cv::FileDialogRequest r; r.initialDir = dir; cv::SaveFileDialog(nullptr, r); }},
+      {"folder", false, true, [](const QString& dir) { cv::FolderDialog(nullptr, "Folder", dir); }},
+      {"save as", true, true, [](const QString& dir) { QDir::setCurrent(dir); cv::RunSaveDialog(nullptr, {"All (*)"}, "txt"); }},
+      {"the print dialog's output file", true, true, [](const QString& dir) { BrowseForPrintFile(dir); }},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
@@ -159,40 +186,12 @@ TEST(FileDialogs, NoDialogDeletesOrRenamesAFileOrAFolder) {
     QDir(start.path()).mkdir("folder");
     Touch(start.filePath("folder/inside.txt"));
     bool madeFolder = false;
-    int asked = 0;
+    bool shown = false;
+    cvtest::FileDialogPresses presses;
     cvtest::WhenModal<QFileDialog>([&](QFileDialog* d) {
-      // Every question the dialog asks is answered "Yes".
-      auto* yes = new QTimer(d);
-      QObject::connect(yes, &QTimer::timeout, d, [&asked] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-          ++asked;
-          if (QAbstractButton* b = box->button(QMessageBox::Yes)) b->click();
-          else box->accept();
-        }
-      });
-      yes->start(10);
-      auto* view = d->findChild<QAbstractItemView*>("listView");
-      ASSERT_NE(view, nullptr);
-      EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }, 3000));
-      QTest::qWait(100);
-      for (const QString& target : {QString("victim.txt"), QString("folder")}) {
-        for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i) {
-          const QModelIndex index = view->model()->index(i, 0, view->rootIndex());
-          if (index.data().toString() == target) view->setCurrentIndex(index);
-        }
-        view->setFocus();
-        QTest::keyClick(view, Qt::Key_Delete);
-        QTest::qWait(50);
-        QTest::keyClick(view, Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        EXPECT_FALSE(editor && view->isAncestorOf(editor)) << "a name is edited in place";
-        for (const char* name : {"qt_delete_action", "qt_rename_action"})
-          if (QAction* a = d->findChild<QAction*>(QString::fromLatin1(name))) {
-            a->setEnabled(true);
-            a->trigger();
-          }
-        QTest::qWait(50);
-      }
+      shown = true;
+      d->setDirectory(start.path());  // wherever the print dialog's one starts
+      presses = cvtest::PressToDeleteAndRename(d, {"victim.txt", "folder"});
       if (auto* make = d->findChild<QAbstractButton*>("newFolderButton")) {
         madeFolder = make->isEnabled();
         if (madeFolder) make->click();
@@ -201,14 +200,67 @@ TEST(FileDialogs, NoDialogDeletesOrRenamesAFileOrAFolder) {
       d->reject();
     });
     kind.run(start.path());
-    EXPECT_EQ(asked, 0);
+    ASSERT_TRUE(shown);
+    cvtest::ExpectNothingOffered(presses, kind.listsFiles ? QStringList{"victim.txt", "folder"} : QStringList{"folder"});
     EXPECT_TRUE(QFile::exists(start.filePath("victim.txt")));
     EXPECT_TRUE(QFile::exists(start.filePath("folder/inside.txt")));
-    if (QString(kind.name) != "open") {
+    if (kind.makesFolders) {
       EXPECT_TRUE(madeFolder) << "New Folder is off";
       EXPECT_EQ(QDir(start.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2) << "no new folder made";
     }
   }
+}
+
+// A file dialog made anywhere but the one function keeps Qt's Delete key, Delete and Rename: a
+// scan of the program's sources (host, framework, plug-ins, platform, common) finds none. The
+// patterns are checked on the forms they must catch and on the uses they must leave alone.
+TEST(FileDialogs, EveryFileDialogOfTheProgramIsMadeByTheOneFunction) {
+  const QRegularExpression made(QStringLiteral(
+      R"(\bnew\s+QFileDialog\b|\bQFileDialog\s*::\s*(get\w+|saveFileContent)\s*\(|\bQFileDialog\s+\w+\s*[({;]|)"
+      R"(\bQFileDialog\s*[({]|make_(unique|shared)\s*<\s*QFileDialog\s*>|\bpublic\s+QFileDialog\b)"));
+  const struct {
+    const char* line;
+    bool caught;
+  } forms[] = {
+      {"QFileDialog dlg(this);", true},
+      {"  QFileDialog dialog;", true},
+      {"auto* d = new QFileDialog(parent);", true},
+      {"QFileDialog::getOpenFileName(w, caption, dir, filter)", true},
+      {"QFileDialog::getExistingDirectory(w)", true},
+      {"return QFileDialog{parent}.exec();", true},
+      {"auto d = std::make_unique<QFileDialog>(this);", true},
+      {"class PictureDialog : public QFileDialog {", true},
+      {"dlg->setFileMode(QFileDialog::ExistingFile);", false},
+      {"QFileDialog* OpenScratchDlg;", false},
+      {"class QFileDialog;", false},
+      {"#include <QFileDialog>", false},
+      {"std::unique_ptr<QFileDialog> dlg(cv::NewFileDialog(this, name));", false},
+  };
+  for (const auto& f : forms) EXPECT_EQ(made.match(QString::fromLatin1(f.line)).hasMatch(), f.caught) << f.line;
+
+  const QDir root(QStringLiteral(CV_TEST_DATA_DIR "/../.."));
+  const QStringList allowed = {"platform/FileDialogs.cpp", "platform/FileDialogs.h"};
+  QStringList outside;
+  int scanned = 0;
+  for (const char* folder : {"host", "framework", "plugins", "platform", "common"}) {
+    QDirIterator it(root.filePath(QLatin1String(folder)), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      const QString name = root.relativeFilePath(path);
+      ++scanned;
+      if (allowed.contains(name)) continue;
+      QFile f(path);
+      if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "unreadable " << name.toStdString();
+        continue;
+      }
+      const QStringList lines = QString::fromLatin1(f.readAll()).split('\n');
+      for (int i = 0; i < lines.size(); ++i)
+        if (made.match(lines[i]).hasMatch()) outside << QStringLiteral("%1:%2: %3").arg(name).arg(i + 1).arg(lines[i].trimmed());
+    }
+  }
+  EXPECT_GT(scanned, 100) << "the sources were not found from " << root.path().toStdString();
+  EXPECT_TRUE(outside.isEmpty()) << outside.join('\n').toStdString();
 }
 
 }  // namespace

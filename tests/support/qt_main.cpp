@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "ScrollAreaAccess.h"
+#include "ApplicationSetup.h"
 #include "WindowFit.h"
 
 int main(int argc, char** argv) {
@@ -17,10 +17,10 @@ int main(int argc, char** argv) {
   QTemporaryDir config;
   if (config.isValid()) qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   QApplication app(argc, argv);
-  // Windows meet the smallest screen the program is made for, and fit it as the program's do.
+  // Windows meet the smallest screen the program is made for, and fit it as the program's do; the
+  // rest of what the program's start installs is installed as it does.
   cv::SetScreenRoomForTests(cv::kSmallScreen - cv::kFrameAllowance);
-  cv::FitEveryWindowToItsScreen();
-  cv::InstallScrollAreaAccess();
+  cv::SetUpApplication();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,6 +1,14 @@
 // The interactive terminal on a pseudo-terminal against the simulated instrument.
 #include "TermFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "FileDialogPresses.h"
+#include "ModalHelper.h"
+
 TEST_F(TermTest, TypedBytesReachTheInstrumentAndItsAnswerIsShownInAttribute3) {
   ASSERT_NO_FATAL_FAILURE(StartSim());
   MakeTerm();
@@ -152,6 +160,38 @@ TEST_F(TermTest, ScriptRunFromAltFReportsItsResult) {
   EXPECT_TRUE(owner.Logged("PRO file finished OK."));
   term->chooseScript = [] { return std::string(); };  // cancelled
   EXPECT_FALSE(term->RunProFileDialog());
+}
+
+// The script dialog (Alt+F) is titled and filtered as before, starts in the working directory,
+// leaves it where it was and removes and renames nothing: Delete, F2 and the context menu, however
+// reached, on a script and a folder, every question answered "Yes".
+TEST_F(TermTest, TheScriptDialogDeletesAndRenamesNothing) {
+  MakeTerm();
+  for (const char* name : {"victim.pro", "folder/inside.pro"}) {
+    QDir(home.path()).mkpath(QFileInfo(home.filePath(name)).path());
+    QFile f(home.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("LOG YES\r\n");
+  }
+  const QString before = QDir::currentPath();
+  QString title, startedIn;
+  QStringList filters;
+  cvtest::FileDialogPresses presses;
+  cvtest::WhenModal<QFileDialog>([&](QFileDialog* d) {
+    title = d->windowTitle();
+    filters = d->nameFilters();
+    startedIn = d->directory().absolutePath();
+    presses = cvtest::PressToDeleteAndRename(d, {"victim.pro", "folder"});
+    d->reject();
+  });
+  EXPECT_FALSE(term->RunProFileDialog());
+  EXPECT_EQ(title, "Select file to execute");
+  EXPECT_EQ(filters, QStringList{"PRO Files (*.pro)"});
+  EXPECT_EQ(startedIn, before);
+  EXPECT_EQ(QDir::currentPath(), before);
+  cvtest::ExpectNothingOffered(presses, {"victim.pro", "folder"});
+  EXPECT_TRUE(QFile::exists(home.filePath("victim.pro")));
+  EXPECT_TRUE(QFile::exists(home.filePath("folder/inside.pro")));
 }
 
 // Flow control is a state, and an instrument is ready until it says XOFF: a script's first SEND or
