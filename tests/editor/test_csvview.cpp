@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
@@ -17,6 +19,8 @@
 #include <sstream>
 
 #include "AppServices.h"
+#include "ChildProcess.h"
+#include "ControlsOff.h"
 #include "HeldInput.h"
 #include "CsvReadBack.h"
 #include "CsvTable.h"
@@ -152,11 +156,24 @@ TEST(CsvTable, AMillionRowsAreHeld) {
   EXPECT_TRUE(t.tooLarge);
 }
 
-// Only a plain file is read: a device or a pipe chosen by name would never end.
+// Only a plain file is read: a device or a pipe chosen by name would never end. Those are read in
+// a child bounded in time, so that a read that does not end fails here, not the whole program.
 TEST(CsvTable, OnlyAPlainFileIsRead) {
+  QTemporaryDir dir;
+  const std::string pipe = dir.filePath("pipe.csv").toStdString();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& endless : {std::string("/dev/zero"), pipe}) {
+    const cvtest::ChildEnd end = cvtest::RunInChild(
+        [&endless] {
+          cv::CsvTable t;
+          t.columns = 7;
+          return cv::ReadCsvFile(endless, ',', t) || t.columns != 7 ? 1 : 0;
+        },
+        false, 10);
+    EXPECT_TRUE(end.exited && end.code == 0) << endless << " was read: " << end.Text();
+  }
   cv::CsvTable t;
   t.columns = 7;
-  EXPECT_FALSE(cv::ReadCsvFile("/dev/zero", ',', t));
   EXPECT_FALSE(cv::ReadCsvFile("/tmp", ',', t));
   EXPECT_FALSE(cv::ReadCsvFile("/nonexistent/x.csv", ',', t));
   EXPECT_EQ(t.columns, 7);
@@ -301,7 +318,9 @@ TEST_F(CsvViewerTest, AFiveMegabyteTableIsShownWhole) {
 
 // A large file takes seconds to read: the window is served all through the read (events are
 // delivered, so it paints), and what the person presses meanwhile (Close, Open, Esc, the close
-// box) acts neither then nor after.
+// box) acts neither then nor after: neither what the window system hands on during the read nor
+// a Close and an Esc made during it that it hands on only after the read. Input made afterwards
+// acts as ever.
 TEST_F(CsvViewerTest, TheWindowIsServedDuringALargeReadAndNothingPressedActs) {
   const QString file = dir.filePath("large.csv");
   const int lines = WriteLevelRows(file, 4LL * 1024 * 1024);
@@ -311,31 +330,41 @@ TEST_F(CsvViewerTest, TheWindowIsServedDuringALargeReadAndNothingPressedActs) {
   // A beat posted to itself again each time it is delivered: it counts the passes served.
   struct Beat : QObject {
     int served = 0;
-    std::function<void()> first;
+    std::function<void(int)> at;
     bool event(QEvent* e) override {
       if (e->type() != QEvent::User) return QObject::event(e);
-      if (++served == 1 && first) first();
+      if (at) at(++served);
       QCoreApplication::postEvent(this, new QEvent(QEvent::User));
       return true;
     }
   } beat;
-  beat.first = [&v] {
-    cvtest::QueueClick(v.CloseBtn);
-    cvtest::QueueClick(v.OpenBtn);
-    cvtest::QueueKey(&v, Qt::Key_Escape);
-    cvtest::QueueCloseRequest(&v);
+  quint64 madeDuringTheRead = 0;
+  beat.at = [&](int served) {
+    if (served == 1) {
+      cvtest::QueueClick(v.CloseBtn);
+      cvtest::QueueClick(v.OpenBtn);
+      cvtest::QueueKey(&v, Qt::Key_Escape);
+      cvtest::QueueCloseRequest(&v);
+    }
+    if (served == 10) madeDuringTheRead = cv::InputClockNow();
   };
   QCoreApplication::postEvent(&beat, new QEvent(QEvent::User));
   v.LoadFile(file);
   const int servedInLoad = beat.served;
-  beat.first = nullptr;
-  cvtest::DrainEvents();
+  beat.at = nullptr;
   // 4 MB read in 64 kB steps: about sixty serves; one before the read would give one or two.
   EXPECT_GE(servedInLoad, 30);
-  EXPECT_TRUE(v.isVisible()) << "a press held during the read closed the viewer";
+  ASSERT_NE(madeDuringTheRead, 0u) << "the read was served fewer than ten times";
+  cvtest::QueueClick(v.CloseBtn, {}, madeDuringTheRead);
+  cvtest::QueueKey(&v, Qt::Key_Escape, Qt::NoModifier, madeDuringTheRead);
+  cvtest::DrainEvents();
+  EXPECT_TRUE(v.isVisible()) << "a press made during the read closed the viewer";
   EXPECT_EQ(Rows(v), lines);
   EXPECT_EQ(Log(), QStringList{file + " opened"});
   EXPECT_TRUE(prompter.shown.empty());
+  cvtest::QueueKey(&v, Qt::Key_Escape, Qt::NoModifier, cv::InputClockNow() + 5);
+  cvtest::DrainEvents();
+  EXPECT_FALSE(v.isVisible()) << "Esc made after the read did not close the viewer";
 }
 
 // A logger's table is rows of many short values. The largest the program writes (50 MB) opens

@@ -35,10 +35,6 @@
 #include "Serial.h"
 #include "Simulator.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace {
 
 const char* kGoodConfig = "[CORVANE3]\r\nCv3Tools\r\n3\r\n\r\n";

@@ -315,6 +315,25 @@ TEST(LoggerDecoders, StatusRepliesReadCharacterThree) {
   EXPECT_FALSE(ParseTPStatus("*ST"));
 }
 
+// The serial number of a register reply cut after the digits of the bytes asked for (the
+// CORVANE-3's and DV-800's nine, the CORVANE-4's sixteen), in either case, ending at a 00 or FF
+// byte; nothing of a reply that is no register's.
+TEST(LoggerDecoders, TheSerialNumberIsReadFromTheBytesAskedFor) {
+  const struct {
+    const char* reply;
+    size_t length;
+    const char* serial;
+  } rows[] = {
+      {"*I2534E31323334353637", 21, "SN1234567"},
+      {"*I2534E313233343536374142", 21, "SN1234567"},
+      {"*i2534e313233343536374142", 21, "SN1234567"},
+      {"*I2534E3132FF3435363741", 21, "SN12"},
+      {"*I24142434445464748494A4B4C4D4E4F505152", 35, "ABCDEFGHIJKLMNOP"},
+      {"*I3534E31323334353637", 21, ""},
+  };
+  for (const auto& r : rows) EXPECT_EQ(SerialFromRegisterReply(r.reply, r.length), r.serial) << r.reply;
+}
+
 TEST(LoggerTexts, BandMeasureAndUnitTexts) {
   EXPECT_STREQ(BandName('S'), "SAT");
   EXPECT_STREQ(BandName('T'), "TER");

@@ -181,6 +181,15 @@ TEST_F(LoggerSheet, EquipmentTextTakesVersionAndSerial) {
   std::vector<std::string> lines = sim->Lines();
   lines.erase(std::remove(lines.begin(), lines.end(), "*"), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{"*?VE", "*7205&", "*?I20A01000009"}));
+  // Of a reply in either case, only the digits of the nine bytes asked for are read: what the
+  // meter writes after them is not the serial number.
+  for (const char* reply : {"*I2534E313233343536374142", "*i2534e313233343536374142"}) {
+    Profile([reply](cvsim::Corvane3Profile& p) {
+      p.On("*?I20A01000009", [reply](const std::string&) { return cvsim::Answer::Reply(reply); });
+    });
+    Open(2, 2);
+    EXPECT_EQ(sheet->findChild<QLabel*>("InfoEquipLabel")->text(), " V2.45. Serial: SN1234567") << reply;
+  }
   // A register reply a byte short (the nine bytes asked for take 18 digits) is asked again, and
   // left out when it stays so; the version is what follows the echo, whatever its shape.
   Profile([](cvsim::Corvane3Profile& p) {

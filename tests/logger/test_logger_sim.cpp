@@ -220,10 +220,16 @@ TEST_F(LoggerSim, AValueTheCableDamagedIsAskedAgainAndNeverKept) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), DL(4, 5)), 2);
   EXPECT_TRUE(prompter.shown.empty());
 
-  sim->UpdateFaults([](cvsim::Faults& f) { f.cableAtLine = 0; });
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.cableAtLine = 0;
+    cvtest::SilentPastTheRetries(f, DL(4, 5));
+  });
   const auto kept = dlg->Logger().download;
   host.Clear();
+  sim->ClearTraffic();
   Click("ReceiveDataBtn");
+  const std::vector<std::string> again = sim->Lines();
+  EXPECT_EQ(std::count(again.begin(), again.end(), DL(4, 5)), 3);
   EXPECT_EQ(dlg->Logger().download, kept) << "the failed download replaces nothing";
   EXPECT_TRUE(Log().contains("DataLogger failed"));
   ASSERT_EQ(prompter.shown.size(), 1u);
@@ -259,6 +265,7 @@ TEST_F(LoggerSim, ATimeStampTheCableDamagedIsAskedAgainAndNeverKept) {
       f.cablePrefix = "*?TP05";
       f.cableByte = 12;
       f.cableAtLine = r.atLine;
+      if (r.atLine == 0) cvtest::SilentPastTheRetries(f, "*?TP05");
     });
     Click("ReceiveNamesBtn");
     sim->SetFaults({});

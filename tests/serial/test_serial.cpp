@@ -599,6 +599,22 @@ TEST_F(SerialSim, PacedLineWithheldXonAndTrafficLog) {
   EXPECT_NE(ss.str().find("<XOFF><ACK>*VE V2.10<CR><XON>"), std::string::npos) << ss.str();
 }
 
+// The simulator's wait for the instrument to have sent everything counts the answer to a line the
+// program wrote just before it, whether or not the instrument's thread has read the line yet: a
+// test that waits there and then reads what was sent finds the answer, with no pause of its own.
+TEST_F(SerialSim, WaitTxIdleWaitsForTheAnswerToALineJustWritten) {
+  OpenQuiet(0, 1.0);
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    sim->ClearTraffic();
+    uint32_t written = 0;
+    ASSERT_TRUE(cv::SerialWrite(port.handle, "*?VE\r", 5, &written));
+    ASSERT_EQ(written, 5u);
+    ASSERT_TRUE(sim->WaitTxIdle());
+    EXPECT_NE(sim->Sent().find("*VE V2.10\r"), std::string::npos) << ::testing::PrintToString(sim->Sent());
+  }
+}
+
 // One tool ends and the next starts: the port is closed right after a reply and opened again.
 // The XON that follows the reply is still on its way then; it must not reach the new session
 // after its purge, where it would pair every command with the answer to the one before.

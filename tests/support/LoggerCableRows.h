@@ -53,6 +53,7 @@ void ExpectADamagedMemoryRecordAskedAgainOrTold(S& on, HostForm& host,
       f.cableByte = row.byte;
       f.cableAtLine = row.atLine;
       f.cableWith = '#';
+      if (row.atLine == 0) SilentPastTheRetries(f, query);
     });
     QListWidget* list = names(*dlg);
     on.sim->SetFaults({});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ReplyForm.h"
 #include "Simulator.h"
 
 namespace cvtest {
@@ -24,6 +25,14 @@ inline std::vector<MemoryCableRow> MemoryCableRows(size_t length) {
       {Cable::DoubleByte, 20, 1, longer}, {Cable::DropByte, 6, 1, shorter},  {Cable::ChangeByte, 12, 1, ""},
       {Cable::DoubleByte, 20, 0, longer}, {Cable::DropByte, 30, 0, shorter}, {Cable::ChangeByte, 13, 0, "frequency unreadable"},
   };
+}
+
+// The meter falls silent at the line starting with `prefix` asked once more than a reader asks a
+// reply that stays out of form: a reader asking without limit ends there, in a wait that times
+// out, and its row fails on what was asked rather than running until the program is stopped.
+inline void SilentPastTheRetries(cvsim::Faults& f, const std::string& prefix) {
+  f.failPrefix = prefix;
+  f.failAtLine = 1 + cv::reply::kFormRetries + 1;
 }
 
 }  // namespace cvtest

@@ -145,22 +145,27 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
   // as it was (its trace, its Save and Print); one silent at the fifth tuning leaves the points it
   // gave, as Stop leaves them. Once the meter answers again, Start sweeps as ever.
   // The meter falls silent at the `atLine`th line starting with `silentAt`; the run had taken
-  // `pointsTaken` points by then (-1: it had not begun, so the last sweep stays).
+  // `pointsTaken` points by then (-1: it had not begun, so the last sweep stays). Stop is clicked
+  // once the dialog says what it waits for, or, when `held`, as the meter takes that line: the
+  // click is held until the meter's silence is told, and acts then, not at the wait's time-out.
   struct StopCase {
     const char* silentAt;
     int atLine;
     bool byKey;
     QStringList logHead;
     int pointsTaken;
+    bool held = false;
   };
   void ExpectStopOnASilentMeterStopsTheSweep(const std::vector<StopCase>& cases = {
                                                  {"*SP0", 1, false, {}, -1},
                                                  {"*FR", 5, false, {"Taking snap 1/1"}, 4},
                                                  {"*FR", 5, true, {"Taking snap 1/1"}, 4},
+                                                 {"*FR", 5, false, {"Taking snap 1/1"}, 4, true},
                                              },
                                              const std::function<void()>& prepare = {}) {
     for (const StopCase& c : cases) {
-      SCOPED_TRACE(std::string(c.silentAt) + " " + std::to_string(c.atLine) + (c.byKey ? ", Space" : ", click"));
+      SCOPED_TRACE(std::string(c.silentAt) + " " + std::to_string(c.atLine) +
+                   (c.held ? ", held click" : c.byKey ? ", Space" : ", click"));
       ASSERT_NO_FATAL_FAILURE(Fresh());
       if (prepare) prepare();
       ASSERT_NO_FATAL_FAILURE(SweepOnce());
@@ -173,9 +178,12 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
         f.failAtLine = c.atLine;
       });
       QPushButton* start = Button("StartBtn");
+      std::optional<cvtest::PressAtLine> heldStop;
+      if (c.held) heldStop.emplace(*this->sim, *this->dlg, *start, cvtest::Leave::Close, c.silentAt, c.atLine);
       cvtest::AtWaitNotice wait([&] {
         cvtest::QueueClick(Button("SaveBtn"));
         cvtest::QueueClick(Button("SpecPrintSetupBtn"));
+        if (c.held) return;
         if (c.byKey)
           cvtest::QueueKey(start, Qt::Key_Space);
         else
@@ -189,6 +197,10 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
       cvtest::QueueClick(start);
       const auto stopped = RunUntil([&] { return wait.shown && !sweep.running && !sweep.busy; });
       ASSERT_TRUE(wait.shown) << "the sweep never said what it waits for";
+      if (c.held) {
+        ASSERT_TRUE(heldStop->pressed) << "the meter never took " << c.silentAt << " number " << c.atLine;
+        EXPECT_LT(heldStop->at, wait.at) << "Stop came after the notice";
+      }
       EXPECT_LT(stopped - wait.at, cvtest::ActsAtTheNoticeWithin(kScale)) << "Stop waited for the meter's time-out";
       EXPECT_TRUE(this->dlg->isVisible());
       EXPECT_FALSE(sweep.running);

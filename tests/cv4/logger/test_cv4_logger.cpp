@@ -31,6 +31,7 @@
 #include "LoggerMemoryForms.h"
 #include "LoggerReplyRows.h"
 #include "LoggerRecords.h"
+#include "LoggerSerialRows.h"
 #include "MeterWaitChecks.h"
 #include "Printers.h"
 #include "PythonCsv.h"
@@ -510,6 +511,11 @@ TEST_F(Cv4Logger, IdentificationNameVersionAndSerial) {
     SCOPED_TRACE(r.reply);
     EXPECT_EQ(cv::cv4::SerialFromReply(r.reply), r.serial);
   }
+  // The sixteen bytes asked for, in either case, whatever the meter writes after their digits.
+  cvtest::ExpectSheetSerials(cv::cv4::Cv4LoggerFamily(), "*?I20A01F00010",
+                             {{"*I24142434445464748494A4B4C4D4E4F505152", "ABCDEFGHIJKLMNOP"},
+                              {"*i24142434445464748494a4b4c4d4e4f505152", "ABCDEFGHIJKLMNOP"},
+                              {"*i24356342D30383135000000000000000041", "CV4-0815"}});
   Profile([](Corvane4Profile& p) { p.SetRegisterText(0x1F00, "\xFF" "CV4", 16); });
   OpenSheet();
   EXPECT_EQ(Info(), "CORVANE-4 v2.00. Serial: ");

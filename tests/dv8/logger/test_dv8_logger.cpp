@@ -20,6 +20,7 @@
 #include "LoggerReplyRows.h"
 #include "LoggerMemoryForms.h"
 #include "LoggerRecords.h"
+#include "LoggerSerialRows.h"
 #include "LoggerUnderPress.h"
 #include "OutsideTools.h"
 #include "Printers.h"
@@ -73,6 +74,15 @@ TEST(Dv8LoggerCells, OneValueAsTheSheetShowsIt) {
 
 // A ratio carries no level unit: C/N and V/A show the meter's figure whatever the memory's units
 // code, while a level takes each unit's offset.
+// The sheet's serial number is the nine bytes asked for, in either case, whatever the meter writes
+// after their digits.
+TEST(Dv8LoggerSheet, TheSerialNumberIsTheBytesAskedFor) {
+  cvtest::ExpectSheetSerials(Dv8LoggerFamily(), "*?I20A01000009",
+                             {{"*I2534E313233343536374142", "SN1234567"},
+                              {"*i2534e313233343536374142", "SN1234567"},
+                              {"*I2534E3132FF3435363741", "SN12"}});
+}
+
 TEST(Dv8LoggerCells, RatiosKeepTheirValueUnderEveryLevelUnit) {
   const struct Unit {
     int code;

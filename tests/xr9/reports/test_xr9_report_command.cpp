@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 
 #include "AppServices.h"
@@ -121,6 +122,27 @@ TEST(ReportPdf, ConversionCallsTheLayerInItsOrder) {
     ASSERT_EQ(opener.urls.size(), 1u);
     EXPECT_EQ(opener.urls[0].toLocalFile(), pdf);
   }
+}
+
+// The conversion lets the windows paint: the report's own `serve` is called on the program's
+// thread, before each of the pages at least, however fast the machine converts.
+TEST(ReportPdf, ConversionServesTheWindowsAtEveryPage) {
+  QTemporaryDir dir;
+  RecordingOpener opener;
+  TReportFiles files = ReportFileNames(dir.filePath("served.pdf").toStdString());
+  QFile html(QString::fromStdString(files.htmlPath));
+  ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+  html.write("<html><body><p>ONE</p>\n<p class=breakhere>TWO</p>\n<p class=breakhere>THREE</p></body></html>");
+  html.close();
+  int serves = 0, elsewhere = 0;
+  const std::vector<std::string> errors = ConvertHtmlToPdf(files, [&] {
+    ++serves;
+    if (QThread::currentThread() != qApp->thread()) ++elsewhere;
+  });
+  EXPECT_TRUE(errors.empty());
+  EXPECT_GE(serves, 3) << "the windows were not served at each page";
+  EXPECT_EQ(elsewhere, 0) << "served outside the program's thread";
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(files.pdfPath)));
 }
 
 TEST_F(Reports, KindsWritersAndOrientation) {
