@@ -5,6 +5,7 @@
 #include "Help.h"
 #include "Language.h"
 #include "Mainform.h"
+#include "PressGate.h"
 #include "ProcessSetup.h"
 #include "ScrollAreaAccess.h"
 #include "Scratchpad.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   cv::FitEveryWindowToItsScreen();
   cv::InstallScrollAreaAccess();
+  cv::InstallPressGate();
   // The language chosen at the last run, before any form exists.
   cv::LoadStartupLanguage();
 

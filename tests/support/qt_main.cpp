@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "PressGate.h"
 #include "ScrollAreaAccess.h"
 #include "WindowFit.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   cv::SetScreenRoomForTests(cv::kSmallScreen - cv::kFrameAllowance);
   cv::FitEveryWindowToItsScreen();
   cv::InstallScrollAreaAccess();
+  cv::InstallPressGate();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
