@@ -682,11 +682,14 @@ void TMainForm::TermButtonClick() {
 // ============================================================================================
 
 void TMainForm::ShowHelp(int command) {
+  // The help waits with the tools: its items are off while one runs, and refuse if reached.
+  if (Running()) return;
   cv::ShowHelp(cv::AppHelpFile(), static_cast<cv::HelpCommand>(command), cv::MsgQ(cv::msg::HostCaption),
                cv::MsgQ(cv::msg::HelpPageMissing), cv::MsgQ(cv::msg::NoHelpFileYet));
 }
 
 void TMainForm::HelpContents() {
+  if (Running()) return;
   cv::SetAppHelpFile(cv::Msg(cv::msg::HostHelpFile));
   ShowHelp(static_cast<int>(cv::HelpCommand::Contents));
 }
@@ -696,6 +699,7 @@ void TMainForm::HelpSearch() { ShowHelp(static_cast<int>(cv::HelpCommand::Search
 void TMainForm::HelpHowToUse() { ShowHelp(static_cast<int>(cv::HelpCommand::HowToUse)); }
 
 void TMainForm::HelpAbout() {
+  if (Running()) return;
   TAboutBox* box = AboutBox ? AboutBox : new TAboutBox(this);
   box->Version->setText(cv::MsgQ(cv::msg::VersionPrefix) + QString::fromLatin1(kVersion));
   box->exec();

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "LogFile.h"
 #include "ModelConfig.h"
@@ -195,6 +196,12 @@ class TMainForm : public QMainWindow {
   void RunTool(int statusId, bool (TEquip::*launch)(), bool restoreStartDir);
   // Runs one tool, the plug-in's or the host's own, with every other tool off and refusing.
   void RunOneTool(const std::function<void()>& run);
+  // The menus and menu items that are off while a tool or a search runs, whatever their tools
+  // offer (the tools' own items follow the equipment): a menu opened over a run would open inside
+  // one of its waits.
+  std::vector<QAction*> ItemsOffWhileRunning() const;
+  // A tool or a search runs: the items above refuse if reached all the same.
+  bool Running() const { return ToolRunning() || searchRunning_; }
 
   bool searchRunning_ = false;
   int toolRuns_ = 0;

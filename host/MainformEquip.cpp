@@ -1,9 +1,11 @@
 // The main window's equipment box and tool buttons: detection, selection, loading the plug-in and
 // handing the tool buttons to it.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
@@ -21,6 +23,7 @@
 #include "Mainform.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "PressGate.h"
 #include "Selectdlg.h"
 #include "Serial.h"
 #include "Text1252.h"
@@ -99,6 +102,15 @@ class SearchWait : public QObject, public TSerialWaitHook {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // A screen reader's press acts as a click would: Stop ends the search, at once as its click
+    // does, and nothing else acts.
+    if (event->type() == cv::AccessiblePress::kType) {
+      auto* press = static_cast<cv::AccessiblePress*>(event);
+      press->refused = true;
+      if (watched == stop.data() && press->kind == cv::AccessiblePress::Kind::Action && !press->MovesFocusOnly())
+        if (auto* button = qobject_cast<QAbstractButton*>(stop.data())) button->click();
+      return true;
+    }
     // Shortcuts would reach the menus' items past their buttons.
     if (event->type() == QEvent::Shortcut || event->type() == QEvent::ShortcutOverride) return true;
     if (!event->isInputEvent()) return false;
@@ -178,12 +190,12 @@ void TMainForm::DetectBtnClick() {
       // The window is locked as while a tool runs: Stop alone acts, and what the person pressed
       // meanwhile falls on the locked window when the search ends.
       DisableTools();
-      const ToolRunLock locked(nullptr, {},
-                               {FileExitItem, FileEditor, FileCSV, FileTerminal, EditChMenu, EditMemMenu, DataLogMenu,
-                                SpectrumMenu, MonitorMenu, ConfigMenu, UpdateMenu, IdentMenu, LanguageItems[0],
-                                LanguageItems[1], LanguageItems[2], LanguageItems[3], LanguageItems[4]});
+      std::vector<QAction*> items = ItemsOffWhileRunning();
+      items.insert(items.end(), {EditChMenu, EditMemMenu, DataLogMenu, SpectrumMenu, MonitorMenu, ConfigMenu,
+                                 UpdateMenu, IdentMenu});
+      const ToolRunLock locked(nullptr, {}, items);
       const cv::ControlsOff off({EditChBtn, EditMemBtn, DataLogBtn, SpectrumBtn, MonitorBtn, ConfigBtn, UpdateBtn,
-                                 IdentBtn, DetectBtn, ExitButton, EditButton, CSVButton, TermButton});
+                                 IdentBtn, DetectBtn, ExitButton, EditButton, CSVButton, TermButton, HelpButton});
       SearchWait wait(*port, *SelectBtn, [this] { return stopRequested; });
       detection.pump = [&wait] { wait.Serve(); };
       ok = detection.Search(*port);
@@ -365,9 +377,9 @@ void TMainForm::RunOneTool(const std::function<void()>& run) {
     // Every other tool, the host's own among them, stays shut while this one is open: a modal
     // window does not hold back a screen reader's press, and two tools would share the port, the
     // plug-in and this window's stack.
-    const ToolRunLock running(&toolRuns_, {DetectBtn, SelectBtn, ExitButton, EditButton, CSVButton, TermButton},
-                              {FileExitItem, FileEditor, FileCSV, FileTerminal, LanguageItems[0], LanguageItems[1],
-                               LanguageItems[2], LanguageItems[3], LanguageItems[4]});
+    const ToolRunLock running(&toolRuns_,
+                              {DetectBtn, SelectBtn, ExitButton, EditButton, CSVButton, TermButton, HelpButton},
+                              ItemsOffWhileRunning());
     focus.Fell();
     run();
   }
@@ -375,6 +387,14 @@ void TMainForm::RunOneTool(const std::function<void()>& run) {
   // tool's button is on to take the focus back.
   UpdateTools();
   focus.Return();
+}
+
+std::vector<QAction*> TMainForm::ItemsOffWhileRunning() const {
+  return {File1->menuAction(),     Tools1->menuAction(), Language1->menuAction(), Help1->menuAction(),
+          FileExitItem,            FileEditor,           FileCSV,                 FileTerminal,
+          LanguageItems[0],        LanguageItems[1],     LanguageItems[2],        LanguageItems[3],
+          LanguageItems[4],        HelpContentsItem,     HelpSearchItem,          HelpHowToUseItem,
+          HelpAboutItem};
 }
 
 void TMainForm::EditChBtnClick() { RunTool(msg::ChannelEditorStatus, &TEquip::RunChannelEditor, true); }

@@ -1,6 +1,7 @@
 #include "ApplicationSetup.h"
 
 #include "FileDialogs.h"
+#include "PressGate.h"
 #include "ScrollAreaAccess.h"
 #include "WindowFit.h"
 
@@ -10,6 +11,7 @@ void SetUpApplication() {
   FitEveryWindowToItsScreen();
   InstallScrollAreaAccess();
   KeepFilesWholeInEveryFileDialog();
+  InstallPressGate();
 }
 
 }  // namespace cv

@@ -6,8 +6,9 @@
 namespace cv {
 
 // Windows fitted to their screen (FitEveryWindowToItsScreen), the scroll areas' accessible object
-// (InstallScrollAreaAccess) and file dialogs that remove and rename nothing
-// (KeepFilesWholeInEveryFileDialog). A second call changes nothing.
+// (InstallScrollAreaAccess), file dialogs that remove and rename nothing
+// (KeepFilesWholeInEveryFileDialog) and presses by any means held to what a run lets act
+// (InstallPressGate). A second call changes nothing.
 void SetUpApplication();
 
 }  // namespace cv

@@ -16,14 +16,18 @@
 #include <ctime>
 #include <exception>
 
+#include "PressGate.h"
+
 namespace cv {
 
 namespace {
 
 // Runs what the window system holds and what was posted, and nothing else: a timer or a socket
-// that runs an exchange of its own waits for the event loop as before.
+// that runs an exchange of its own waits for the event loop as before. A screen reader's press
+// that came meanwhile was made during the run and acts no more than a click made then.
 void DeliverHeldInput() {
   if (!QCoreApplication::instance() || std::uncaught_exceptions() != 0) return;
+  const PressesRefused refused;
   QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
   QCoreApplication::sendPostedEvents();
 }

@@ -18,6 +18,7 @@
 #include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "PressGate.h"
 #include "Prompt.h"
 #include "Serial.h"
 #include "Text1252.h"
@@ -159,6 +160,11 @@ class MeterWait : public QObject, public TSerialWaitHook {
       if (event->type() == QEvent::MouseButtonPress) left->hide();
       return false;
     }
+    if (event->type() == AccessiblePress::kType) {
+      auto* press = static_cast<AccessiblePress*>(event);
+      press->refused = !PressActs(watched, *press);
+      return true;
+    }
     switch (event->type()) {
       case QEvent::Close:
         // The close box asks the native window; the program's own close goes on.
@@ -216,6 +222,25 @@ class MeterWait : public QObject, public TSerialWaitHook {
     if (IsDialogWindow(watched)) return true;
     auto* w = qobject_cast<QWidget*>(watched);
     return w && (w == dialog || dialog->isAncestorOf(w));
+  }
+  // A screen reader's press does what a click on the same control does here: the tool's Stop and
+  // its Close are taken by the wait's rules, the field being edited takes typing and the focus,
+  // and nothing else acts (a box, a printer set-up or a list opened here would run inside the
+  // wait, under this filter). Returns whether Qt's own object may run it.
+  bool PressActs(QObject* watched, const AccessiblePress& press) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (press.kind == AccessiblePress::Kind::Action && !press.MovesFocusOnly()) {
+      if (stop && watched == stop.data()) {
+        if (StopActs()) PressStop();
+        return false;
+      }
+      if (close && watched == close.data()) {
+        if (close->isVisible()) Leave();
+        return false;
+      }
+    }
+    const bool typing = press.kind == AccessiblePress::Kind::Text || press.MovesFocusOnly();
+    return typing && TypingField(widget);
   }
   // Where the tool's Close is in the dialog (nothing when it is not shown).
   QRect CloseArea() const { return AreaOf(close); }

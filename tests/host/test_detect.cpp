@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "AccessiblePresses.h"
 #include "AppServices.h"
 #include "HeldInput.h"
 #include "Detection.h"
@@ -520,17 +522,27 @@ TEST_F(DetectTest, DuringTheSearchOnlyStopActsAndItActsInsideTheWaits) {
   std::atomic<bool> asked{false};
   sim.OnLine([&](const std::string&) { asked = true; });
   const auto closer = CloseToolDialogs();
+  cvtest::NewWindows opened({&w});
   bool pressed = false;
   std::chrono::steady_clock::time_point stopAt;
   std::vector<bool> lockedSeen;
+  int readerPresses = 0;
   QTimer person;
   person.setInterval(5);
   QObject::connect(&person, &QTimer::timeout, [&] {
     if (!asked || pressed) return;
     pressed = true;
-    lockedSeen = {w.TermButton->isEnabled(), w.FileTerminal->isEnabled(), w.EditButton->isEnabled(),
-                  w.FileEditor->isEnabled(), w.CSVButton->isEnabled(),   w.FileCSV->isEnabled(),
-                  w.LanguageItems[1]->isEnabled(), w.DetectBtn->isEnabled(), w.ExitButton->isEnabled()};
+    lockedSeen = {w.TermButton->isEnabled(),       w.FileTerminal->isEnabled(), w.EditButton->isEnabled(),
+                  w.FileEditor->isEnabled(),       w.CSVButton->isEnabled(),    w.FileCSV->isEnabled(),
+                  w.LanguageItems[1]->isEnabled(), w.DetectBtn->isEnabled(),    w.ExitButton->isEnabled(),
+                  w.HelpButton->isEnabled(),       w.HelpAboutItem->isEnabled(), w.HelpSearchItem->isEnabled(),
+                  w.HelpHowToUseItem->isEnabled(), w.Help1->menuAction()->isEnabled()};
+    // A screen reader presses everything of the window but Stop, and the help past its items.
+    readerPresses = cvtest::PressAll(cvtest::Pressable(&w), [&w](QObject* o) { return o == w.SelectBtn; });
+    w.HelpAbout();
+    w.HelpSearch();
+    w.HelpHowToUse();
+    w.HelpContents();
     cvtest::QueueClick(w.TermButton);
     cvtest::QueueClick(w.EditButton);
     cvtest::QueueClick(w.CSVButton);
@@ -552,7 +564,9 @@ TEST_F(DetectTest, DuringTheSearchOnlyStopActsAndItActsInsideTheWaits) {
   cvtest::DrainEvents();
   sim.OnLine({});
   ASSERT_TRUE(pressed) << "the search let no event run while it waited on the port";
-  EXPECT_EQ(lockedSeen, std::vector<bool>(9, false));
+  EXPECT_EQ(lockedSeen, std::vector<bool>(14, false));
+  EXPECT_GT(readerPresses, 20);
+  EXPECT_TRUE(opened.opened.empty()) << opened.opened.join(", ").toStdString();
   ASSERT_NE(stopAt, std::chrono::steady_clock::time_point{}) << "no timer ran inside the search's waits";
   ASSERT_LT(stopAt, ended) << "Stop could be pressed only after the search";
   EXPECT_LT(ended - stopAt, std::chrono::seconds(1)) << "Stop waited for the port's time-out";

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessiblePresses.h"
 #include "AppServices.h"
 #include "ConsoleWindow.h"
 #include "HeldInput.h"
@@ -195,26 +196,37 @@ TEST_F(ToolRun, WhileOneToolIsOpenNoOtherOpensByAnyMeans) {
         }
       });
       sweeper->start(20);
-      for (QToolButton* b : {w->EditButton, w->CSVButton, w->TermButton})
+      for (QToolButton* b : {w->EditButton, w->CSVButton, w->TermButton, w->HelpButton})
         if (b->isEnabled()) onControls.push_back(b->objectName().toStdString());
       for (QPushButton* b : {w->EditChBtn, w->EditMemBtn, w->DataLogBtn, w->MonitorBtn, w->SpectrumBtn, w->ConfigBtn,
                              w->UpdateBtn, w->DetectBtn, w->SelectBtn})
         if (b->isEnabled()) onControls.push_back(b->objectName().toStdString());
       for (QAction* a : {w->FileEditor, w->FileCSV, w->FileTerminal, w->EditChMenu, w->EditMemMenu, w->DataLogMenu,
-                         w->MonitorMenu, w->SpectrumMenu, w->ConfigMenu, w->UpdateMenu, w->FileExitItem})
+                         w->MonitorMenu, w->SpectrumMenu, w->ConfigMenu, w->UpdateMenu, w->FileExitItem,
+                         w->HelpContentsItem, w->HelpSearchItem, w->HelpHowToUseItem, w->HelpAboutItem,
+                         w->Help1->menuAction()})
         if (a->isEnabled()) onControls.push_back(a->text().toStdString());
+      const size_t boxesBefore = prompter.shown.size();
       for (QObject* control : std::vector<QObject*>{w->EditButton, w->CSVButton, w->TermButton, w->EditChBtn,
                                                     w->SpectrumBtn, w->DataLogBtn})
         PressAccessibly(control);
-      for (QAction* item : {w->FileEditor, w->FileCSV, w->FileTerminal, w->EditChMenu, w->SpectrumMenu})
+      for (QAction* item : {w->FileEditor, w->FileCSV, w->FileTerminal, w->EditChMenu, w->SpectrumMenu,
+                            w->HelpContentsItem, w->HelpSearchItem, w->HelpHowToUseItem, w->HelpAboutItem})
         PressItemAccessibly(item);
+      PressAccessibly(w->HelpButton);
       w->EditButtonClick();
       w->CSVButtonClick();
       w->TermButtonClick();
       w->EditChBtnClick();
       w->SpectrumBtnClick();
       w->DataLogBtnClick();
+      w->HelpContents();
+      w->HelpSearch();
+      w->HelpHowToUse();
+      w->HelpAbout();
       cvtest::DrainEvents();
+      for (size_t b = boxesBefore; b < prompter.shown.size(); ++b)
+        openedInside << "box: " + prompter.shown[b].text;
       sweeper->stop();
       // The open tool closes as the person closes it.
       open->close();
@@ -294,16 +306,30 @@ TEST_F(ToolRun, TheAccessibleTreeIsReadWhileHostToolsOpenAndCloseAndTheTerminalW
     closeAfterReads(nullptr);
     w->CSVButtonClick();
     bool pressed = false;
+    int readerPresses = 0;
+    std::unique_ptr<cvtest::NewWindows> opened;
     QTimer::singleShot(100, qApp, [&] {
+      // The main window shows again once the terminal has closed.
+      std::vector<QPointer<QWidget>> shown{w.get()};
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) shown.emplace_back(top);
+      opened = std::make_unique<cvtest::NewWindows>(shown);
       PressAccessibly(w->EditButton);
       PressAccessibly(w->CSVButton);
+      // Everything else of the hidden main window, its help among it.
+      readerPresses = cvtest::PressAll(cvtest::Pressable(w.get()), [](QObject*) { return false; });
       w->EditButtonClick();
       w->CSVButtonClick();
+      w->HelpAbout();
+      w->HelpSearch();
       pressed = true;
     });
     closeAfterReads(&pressed);
     w->TermButtonClick();
     EXPECT_TRUE(w->isVisible());
+    EXPECT_GT(readerPresses, 20);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->opened.empty()) << opened->opened.join(", ").toStdString();
   }
   reader.stop();
   EXPECT_FALSE(starved) << "the tree was not read while a tool was open";

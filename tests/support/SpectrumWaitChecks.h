@@ -556,6 +556,10 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
     EXPECT_TRUE(this->dlg->isVisible());
     EXPECT_EQ(Button("StartBtn")->text(), "Start");
     EXPECT_EQ(sweep.state, 0);
+    // A series stopped short does not match the file's count of snapshots: nothing saves or
+    // prints it.
+    EXPECT_FALSE(Button("SaveBtn")->isEnabled());
+    EXPECT_FALSE(Button("PrintBtn")->isEnabled());
     EXPECT_TRUE(this->sim->Lines().empty()) << "the series went on after Stop";
     EXPECT_TRUE(this->dlg->TraceBitmap() == trace) << "the trace drawn was lost";
     EXPECT_EQ(sweep.levels, levels);

@@ -1,0 +1,328 @@
+#include "PressGate.h"
+
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QCoreApplication>
+#include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QVariant>
+#include <QWidget>
+#include <utility>
+
+namespace cv {
+
+bool AccessiblePress::MovesFocusOnly() const {
+  return kind == Kind::Action && action == QAccessibleActionInterface::setFocusAction();
+}
+
+namespace {
+
+// What a click or typing does nothing to: Qt's own objects open an off combo box's list, set an
+// off spin box's value and write into a read-only text.
+bool Inert(QObject* control, AccessiblePress::Kind kind) {
+  auto* w = qobject_cast<QWidget*>(control);
+  if (!w) return false;
+  if (!w->isEnabled()) return true;
+  if (kind != AccessiblePress::Kind::Text) return false;
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->isReadOnly();
+  if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->isReadOnly();
+  if (auto* e = qobject_cast<QTextEdit*>(w)) return e->isReadOnly();
+  if (auto* e = qobject_cast<QAbstractSpinBox*>(w)) return e->isReadOnly();
+  return false;
+}
+
+}  // namespace
+
+bool AccessiblePressRefused(QObject* control, AccessiblePress::Kind kind, const QString& action) {
+  if (!control || !QCoreApplication::instance()) return false;
+  // The filters first: a run's seam takes a press of the greyed Close as it takes a click on it.
+  AccessiblePress press(kind, action);
+  QCoreApplication::sendEvent(control, &press);
+  return press.refused || Inert(control, kind);
+}
+
+namespace {
+
+class PressSink : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != AccessiblePress::kType) return false;
+    static_cast<AccessiblePress*>(event)->refused = true;
+    return true;
+  }
+};
+
+// Qt's own object for a part of a control that has no object of its own (a list's or a table's
+// cell, a header's section), its presses handed on as the control's. Qt deletes such parts as
+// the control's content changes: the part is asked for by its id each time, and is gone once
+// the id leads elsewhere.
+class GatedPart : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  GatedPart(QAccessibleInterface* inner, QObject* control)
+      : inner(inner), innerId(QAccessible::uniqueId(inner)), control(control) {}
+
+  QAccessibleInterface* Inner() const {
+    return QAccessible::accessibleInterface(innerId) == inner ? inner : nullptr;
+  }
+
+  bool isValid() const override { return Inner() && inner->isValid(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return Inner() ? inner->window() : nullptr; }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+    return Inner() ? inner->relations(match) : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>();
+  }
+  QAccessibleInterface* focusChild() const override { return Inner() ? inner->focusChild() : nullptr; }
+  QAccessibleInterface* childAt(int x, int y) const override { return Inner() ? inner->childAt(x, y) : nullptr; }
+  QAccessibleInterface* parent() const override { return Inner() ? inner->parent() : nullptr; }
+  QAccessibleInterface* child(int index) const override { return Inner() ? inner->child(index) : nullptr; }
+  int childCount() const override { return Inner() ? inner->childCount() : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return Inner() ? inner->indexOfChild(child) : -1;
+  }
+  QString text(QAccessible::Text t) const override { return Inner() ? inner->text(t) : QString(); }
+  void setText(QAccessible::Text t, const QString& text) override {
+    if (Inner() && !AccessiblePressRefused(control, AccessiblePress::Kind::Text)) inner->setText(t, text);
+  }
+  QRect rect() const override { return Inner() ? inner->rect() : QRect(); }
+  QAccessible::Role role() const override { return Inner() ? inner->role() : QAccessible::NoRole; }
+  QAccessible::State state() const override {
+    if (Inner()) return inner->state();
+    QAccessible::State gone;
+    gone.invalid = true;
+    return gone;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (!Inner()) return nullptr;
+    void* own = inner->interface_cast(type);
+    if (own && type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    return own;
+  }
+
+  QStringList actionNames() const override { return Actions() ? Actions()->actionNames() : QStringList(); }
+  QString localizedActionName(const QString& name) const override {
+    return Actions() ? Actions()->localizedActionName(name) : QString();
+  }
+  QString localizedActionDescription(const QString& name) const override {
+    return Actions() ? Actions()->localizedActionDescription(name) : QString();
+  }
+  void doAction(const QString& name) override {
+    if (Actions() && !AccessiblePressRefused(control, AccessiblePress::Kind::Action, name)) Actions()->doAction(name);
+  }
+  QStringList keyBindingsForAction(const QString& name) const override {
+    return Actions() ? Actions()->keyBindingsForAction(name) : QStringList();
+  }
+
+ private:
+  QAccessibleActionInterface* Actions() const { return Inner() ? inner->actionInterface() : nullptr; }
+
+  QAccessibleInterface* inner;
+  QAccessible::Id innerId;
+  QPointer<QObject> control;
+};
+
+// Qt's own object for a control, whose reads it answers and whose presses it runs once no filter
+// of the application took them.
+class GatedAccessible : public QAccessibleInterface,
+                        public QAccessibleActionInterface,
+                        public QAccessibleValueInterface,
+                        public QAccessibleEditableTextInterface,
+                        public QAccessibleTableInterface {
+ public:
+  explicit GatedAccessible(QAccessibleInterface* inner) : inner(inner), innerId(QAccessible::uniqueId(inner)) {}
+  ~GatedAccessible() override {
+    for (const QAccessible::Id part : std::as_const(parts)) QAccessible::deleteAccessibleInterface(part);
+    // Qt's object is in the accessibility cache under its own id, which nothing else removes.
+    if (QAccessible::accessibleInterface(innerId) == inner) QAccessible::deleteAccessibleInterface(innerId);
+  }
+
+  bool isValid() const override { return inner->isValid(); }
+  QObject* object() const override { return inner->object(); }
+  QWindow* window() const override { return inner->window(); }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+    return inner->relations(match);
+  }
+  QAccessibleInterface* focusChild() const override {
+    // Qt's own asks the object of the widget that holds its window's focus for its focus again,
+    // which leads back here when that widget is this one: met again on the way, this is it.
+    if (askingFocus) return const_cast<GatedAccessible*>(this);
+    askingFocus = true;
+    QAccessibleInterface* focused = Gated(inner->focusChild());
+    askingFocus = false;
+    return focused;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override { return Gated(inner->childAt(x, y)); }
+  QAccessibleInterface* parent() const override { return inner->parent(); }
+  QAccessibleInterface* child(int index) const override { return Gated(inner->child(index)); }
+  int childCount() const override { return inner->childCount(); }
+  int indexOfChild(const QAccessibleInterface* child) const override { return inner->indexOfChild(Own(child)); }
+  QString text(QAccessible::Text t) const override { return inner->text(t); }
+  void setText(QAccessible::Text t, const QString& text) override {
+    if (!Refused(AccessiblePress::Kind::Text)) inner->setText(t, text);
+  }
+  QRect rect() const override { return inner->rect(); }
+  QAccessible::Role role() const override { return inner->role(); }
+  QAccessible::State state() const override { return inner->state(); }
+  QColor foregroundColor() const override { return inner->foregroundColor(); }
+  QColor backgroundColor() const override { return inner->backgroundColor(); }
+  void virtual_hook(int id, void* data) override { inner->virtual_hook(id, data); }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    void* own = inner->interface_cast(type);
+    if (!own) return nullptr;
+    switch (type) {
+      case QAccessible::ActionInterface: return static_cast<QAccessibleActionInterface*>(this);
+      case QAccessible::ValueInterface: return static_cast<QAccessibleValueInterface*>(this);
+      case QAccessible::EditableTextInterface: return static_cast<QAccessibleEditableTextInterface*>(this);
+      case QAccessible::TableInterface: return static_cast<QAccessibleTableInterface*>(this);
+      default: return own;
+    }
+  }
+
+  // Actions.
+  QStringList actionNames() const override { return inner->actionInterface()->actionNames(); }
+  QString localizedActionName(const QString& name) const override {
+    return inner->actionInterface()->localizedActionName(name);
+  }
+  QString localizedActionDescription(const QString& name) const override {
+    return inner->actionInterface()->localizedActionDescription(name);
+  }
+  void doAction(const QString& name) override {
+    if (!Refused(AccessiblePress::Kind::Action, name)) inner->actionInterface()->doAction(name);
+  }
+  QStringList keyBindingsForAction(const QString& name) const override {
+    return inner->actionInterface()->keyBindingsForAction(name);
+  }
+
+  // Values (a spin box, a slider, a scroll bar).
+  QVariant currentValue() const override { return inner->valueInterface()->currentValue(); }
+  void setCurrentValue(const QVariant& value) override {
+    if (!Refused(AccessiblePress::Kind::Value)) inner->valueInterface()->setCurrentValue(value);
+  }
+  QVariant maximumValue() const override { return inner->valueInterface()->maximumValue(); }
+  QVariant minimumValue() const override { return inner->valueInterface()->minimumValue(); }
+  QVariant minimumStepSize() const override { return inner->valueInterface()->minimumStepSize(); }
+
+  // Text that can be edited.
+  void deleteText(int start, int end) override {
+    if (!Refused(AccessiblePress::Kind::Text)) inner->editableTextInterface()->deleteText(start, end);
+  }
+  void insertText(int offset, const QString& text) override {
+    if (!Refused(AccessiblePress::Kind::Text)) inner->editableTextInterface()->insertText(offset, text);
+  }
+  void replaceText(int start, int end, const QString& text) override {
+    if (!Refused(AccessiblePress::Kind::Text)) inner->editableTextInterface()->replaceText(start, end, text);
+  }
+
+  // Lists and tables: read as Qt reads them, their selection changed only where a press acts.
+  QAccessibleInterface* caption() const override { return Table()->caption(); }
+  QAccessibleInterface* summary() const override { return Table()->summary(); }
+  QAccessibleInterface* cellAt(int row, int column) const override { return Gated(Table()->cellAt(row, column)); }
+  int selectedCellCount() const override { return Table()->selectedCellCount(); }
+  QList<QAccessibleInterface*> selectedCells() const override {
+    QList<QAccessibleInterface*> cells = Table()->selectedCells();
+    for (QAccessibleInterface*& cell : cells) cell = Gated(cell);
+    return cells;
+  }
+  QString columnDescription(int column) const override { return Table()->columnDescription(column); }
+  QString rowDescription(int row) const override { return Table()->rowDescription(row); }
+  int selectedColumnCount() const override { return Table()->selectedColumnCount(); }
+  int selectedRowCount() const override { return Table()->selectedRowCount(); }
+  int columnCount() const override { return Table()->columnCount(); }
+  int rowCount() const override { return Table()->rowCount(); }
+  QList<int> selectedColumns() const override { return Table()->selectedColumns(); }
+  QList<int> selectedRows() const override { return Table()->selectedRows(); }
+  bool isColumnSelected(int column) const override { return Table()->isColumnSelected(column); }
+  bool isRowSelected(int row) const override { return Table()->isRowSelected(row); }
+  bool selectRow(int row) override { return !Refused(AccessiblePress::Kind::Selection) && Table()->selectRow(row); }
+  bool selectColumn(int column) override {
+    return !Refused(AccessiblePress::Kind::Selection) && Table()->selectColumn(column);
+  }
+  bool unselectRow(int row) override { return !Refused(AccessiblePress::Kind::Selection) && Table()->unselectRow(row); }
+  bool unselectColumn(int column) override {
+    return !Refused(AccessiblePress::Kind::Selection) && Table()->unselectColumn(column);
+  }
+  void modelChange(QAccessibleTableModelChangeEvent* event) override { Table()->modelChange(event); }
+
+ private:
+  QAccessibleTableInterface* Table() const { return inner->tableInterface(); }
+  // A part of this control that can be pressed is handed out gated, one for each of Qt's parts.
+  QAccessibleInterface* Gated(QAccessibleInterface* part) const {
+    if (!part || part->object() || !part->actionInterface()) return part;
+    const QAccessible::Id id = QAccessible::uniqueId(part);
+    if (const QAccessible::Id known = parts.value(id)) {
+      auto* gated = static_cast<GatedPart*>(QAccessible::accessibleInterface(known));
+      if (gated && gated->Inner() == part) return gated;
+      QAccessible::deleteAccessibleInterface(known);
+      parts.remove(id);
+    }
+    if (parts.size() >= kPartsBeforeSweep) SweepParts();
+    auto* gated = new GatedPart(part, inner->object());
+    parts.insert(id, QAccessible::registerAccessibleInterface(gated));
+    return gated;
+  }
+  // Qt's part behind one handed out, which Qt's object knows.
+  const QAccessibleInterface* Own(const QAccessibleInterface* child) const {
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it)
+      if (QAccessible::accessibleInterface(it.value()) == child) return static_cast<const GatedPart*>(child)->Inner();
+    return child;
+  }
+  // The parts whose Qt part went (the content changed).
+  void SweepParts() const {
+    for (auto it = parts.begin(); it != parts.end();) {
+      auto* gated = static_cast<GatedPart*>(QAccessible::accessibleInterface(it.value()));
+      if (gated && gated->Inner()) {
+        ++it;
+        continue;
+      }
+      if (gated) QAccessible::deleteAccessibleInterface(it.value());
+      it = parts.erase(it);
+    }
+  }
+  static constexpr int kPartsBeforeSweep = 256;
+  mutable QHash<QAccessible::Id, QAccessible::Id> parts;  // Qt's part's id: the gated part's
+  bool Refused(AccessiblePress::Kind kind, const QString& action = {}) const {
+    return AccessiblePressRefused(inner->object(), kind, action);
+  }
+
+  QAccessibleInterface* inner;
+  QAccessible::Id innerId;
+  mutable bool askingFocus = false;
+};
+
+// Set while Qt's own object for a control is asked for, so that this factory lets the others
+// answer.
+bool askingQt = false;
+
+QAccessibleInterface* GateFactory(const QString&, QObject* object) {
+  if (askingQt || !object || !object->isWidgetType()) return nullptr;
+  askingQt = true;
+  QAccessibleInterface* own = QAccessible::queryAccessibleInterface(object);
+  askingQt = false;
+  return own ? new GatedAccessible(own) : nullptr;
+}
+
+}  // namespace
+
+PressesRefused::PressesRefused() : sink(nullptr) {
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    sink = new PressSink;
+    app->installEventFilter(sink);
+  }
+}
+
+PressesRefused::~PressesRefused() { delete sink; }
+
+void InstallPressGate() {
+  // Installed once: a second factory would wrap the first one's objects.
+  QCoreApplication* app = QCoreApplication::instance();
+  constexpr const char* kInstalled = "cvPressGateInstalled";
+  if (!app || app->property(kInstalled).toBool()) return;
+  app->setProperty(kInstalled, true);
+  QAccessible::installFactory(&GateFactory);
+}
+
+}  // namespace cv

@@ -1,0 +1,107 @@
+#pragma once
+// A screen reader pressing what it finds in a window's accessible tree, as the accessibility
+// bus's requests reach the program: every action by its name, a value, typed text, a list's row.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace cvtest {
+
+// What a reader can press, by the accessible object's id (an object the press took away is
+// skipped, not read after it went).
+inline std::vector<QAccessible::Id> Pressable(QWidget* window) {
+  std::vector<QAccessible::Id> out;
+  std::set<QAccessible::Id> seen;
+  std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* i, int depth) {
+    if (!i || !i->isValid() || depth > 30) return;
+    const QAccessible::Id id = QAccessible::uniqueId(i);
+    if (!seen.insert(id).second) return;
+    out.push_back(id);
+    // A list's cells are its list's: its selection is pressed through the list.
+    if (i->tableInterface()) return;
+    for (int c = 0; c < i->childCount() && c < 300; ++c) walk(i->child(c), depth + 1);
+  };
+  walk(QAccessible::queryAccessibleInterface(window), 0);
+  return out;
+}
+
+inline bool StopsTheRun(const QObject* o) {
+  if (!o) return false;
+  QString text = o->objectName();
+  if (auto* button = qobject_cast<const QAbstractButton*>(o)) text += " " + button->text();
+  return text.contains("Cancel", Qt::CaseInsensitive) || text.contains("Stop", Qt::CaseInsensitive);
+}
+
+// Presses everything of `ids` as a reader does: every action by its name, the greatest value, a
+// character typed into the text, the first row of a list. `skip` are the controls made to stop a
+// run, which act by design. Returns how many presses were given.
+inline int PressAll(const std::vector<QAccessible::Id>& ids, const std::function<bool(QObject*)>& skip) {
+  int given = 0;
+  for (const QAccessible::Id id : ids) {
+    QAccessibleInterface* i = QAccessible::accessibleInterface(id);
+    if (!i || !i->isValid() || skip(i->object())) continue;
+    if (QAccessibleActionInterface* actions = i->actionInterface())
+      for (const QString& name : actions->actionNames()) {
+        if (!QAccessible::accessibleInterface(id)) break;
+        actions->doAction(name);
+        ++given;
+      }
+    if (!QAccessible::accessibleInterface(id)) continue;
+    if (QAccessibleValueInterface* value = i->valueInterface()) {
+      value->setCurrentValue(value->maximumValue());
+      ++given;
+    }
+    if (QAccessibleEditableTextInterface* text = i->editableTextInterface()) {
+      text->insertText(0, "7");
+      ++given;
+    }
+    if (QAccessibleTableInterface* table = i->tableInterface(); table && table->rowCount() > 0) {
+      table->selectRow(table->rowCount() - 1);
+      ++given;
+    }
+  }
+  return given;
+}
+
+// A window that shows while it watches and is none of `known`: named, and closed again so that a
+// fault shows as a failure rather than as a window that holds the run.
+class NewWindows : public QObject {
+ public:
+  explicit NewWindows(std::vector<QPointer<QWidget>> known) : known(std::move(known)) {
+    qApp->installEventFilter(this);
+  }
+  ~NewWindows() override { qApp->removeEventFilter(this); }
+  QStringList opened;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (!w->isWindow()) return false;
+    for (const QPointer<QWidget>& k : known)
+      if (k == w) return false;
+    opened << QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName();
+    QPointer<QWidget> shown(w);
+    QMetaObject::invokeMethod(
+        qApp,
+        [shown] {
+          if (auto* d = qobject_cast<QDialog*>(shown.data())) d->reject();
+          else if (shown) shown->close();
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  std::vector<QPointer<QWidget>> known;
+};
+
+}  // namespace cvtest

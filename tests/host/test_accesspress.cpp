@@ -1,0 +1,280 @@
+// A screen reader's press during a tool's run does what a click does: the tool's Stop acts, and
+// every other control of the tool and of the main window refuses, whatever it is (a button, a
+// box, a list, a field, a menu item). Each row runs a kind of tool from the main window on the
+// CORVANE-3 plug-in and its simulated meter, once with nobody at the keyboard and once with a
+// reader pressing every accessible action, value, text and list of both windows from inside a
+// wait of the run, as the accessibility bus's requests reach the program; the meter slowed at
+// that line so that the wait serves the window. The run ends whole (the meter got the same lines,
+// the log says the same, the same boxes), no window opens, and the tool closes after it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AccessiblePresses.h"
+#include "AppServices.h"
+#include "HeldInput.h"
+#include "MainWindowOnCom3.h"
+#include "Mainform.h"
+#include "Simulator.h"
+#include "ToolButtons.h"
+
+namespace {
+
+struct ToolRun {
+  const char* name;
+  QPushButton* TMainForm::*tool;
+  const char* start;  // the tool's button that starts the run
+  const char* close;  // the tool's Close, off while the run goes
+  // The reader presses once the meter has received the `at`th line starting with `prefix`.
+  const char* prefix;
+  int at;
+  void (*before)(QDialog&) = nullptr;  // a step of the tool's before the run, with nobody pressing
+};
+
+void Type(QDialog& tool, const char* field, const char* text) {
+  auto* edit = tool.findChild<QLineEdit*>(field);
+  ASSERT_NE(edit, nullptr) << field;
+  edit->setText(text);
+  // Leaving the field stores it, as a person's Tab does.
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(edit, &out);
+}
+
+const ToolRun kRuns[] = {
+    {"Sweep", &TMainForm::SpectrumBtn, "StartBtn", "CloseBtn", "*FR", 3,
+     [](QDialog& tool) {
+       Type(tool, "InitialFreqEdit", "1165");
+       Type(tool, "FinalFreqEdit", "1170");
+     }},
+    {"MemorySendAll", &TMainForm::EditMemBtn, "SendBtn", "CloseBtn", "*SR", 3,
+     [](QDialog& tool) { tool.findChild<QAbstractButton*>("ReceiveBtn")->click(); }},
+    {"LoggerReceiveData", &TMainForm::DataLogBtn, "ReceiveDataBtn", "CloseDataLogBtn", "*", 8},
+};
+
+struct Outcome {
+  std::vector<std::string> lines;
+  QStringList log, boxes, opened;
+  bool started = false, ended = false, pressedInRun = false;
+  int given = 0;
+};
+
+class AccessiblePresses : public MainWindowOnCom3<::testing::TestWithParam<ToolRun>> {
+ protected:
+  void SetUp() override {
+    QAccessible::setActive(true);
+    ASSERT_NO_FATAL_FAILURE(DetectOnCom3("Cv3Tools", "corvane3"));
+  }
+
+  // Opens the tool, runs its step before, starts the run with a click and, when `press`, has the
+  // reader press everything at the given line; then closes the tool with its Close.
+  Outcome Run(bool press) {
+    const ToolRun& t = GetParam();
+    Outcome out;
+    sim->WaitTxIdle();
+    sim->ClearTraffic();
+    prompter.shown.clear();
+    const int logBefore = static_cast<int>(LogLines(*w).size());
+    std::unique_ptr<cvtest::NewWindows> windows;
+    QTimer::singleShot(0, w.get(), [&] {
+      QPointer<QDialog> tool = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(tool, nullptr);
+      cvtest::DrainEvents();
+      if (t.before) {
+        t.before(*tool);
+        sim->WaitTxIdle();
+        sim->ClearTraffic();
+        prompter.shown.clear();
+      }
+      QPointer<QAbstractButton> start = tool->findChild<QAbstractButton*>(t.start);
+      QPointer<QAbstractButton> close = tool->findChild<QAbstractButton*>(t.close);
+      ASSERT_TRUE(start && close && start->isEnabled() && close->isEnabled());
+      std::vector<QPointer<QWidget>> known{tool.data(), w.get()};
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) known.emplace_back(top);
+      windows = std::make_unique<cvtest::NewWindows>(known);
+      if (press) {
+        // The reader's requests come from another thread (the bus's), served where the program
+        // lets events run: here, the wait on the slowed line.
+        const std::string prefix = t.prefix;
+        auto left = std::make_shared<std::atomic<int>>(t.at);
+        sim->OnLine([this, tool, close, prefix, left, &out](const std::string& line) {
+          if (line.rfind(prefix, 0) != 0 || --*left != 0) return;
+          QMetaObject::invokeMethod(
+              tool,
+              [this, tool, close, &out] {
+                out.pressedInRun = close && !close->isEnabled();
+                std::vector<QAccessible::Id> ids = cvtest::Pressable(tool);
+                const std::vector<QAccessible::Id> main = cvtest::Pressable(w.get());
+                ids.insert(ids.end(), main.begin(), main.end());
+                out.given = cvtest::PressAll(ids, [](QObject* o) { return cvtest::StopsTheRun(o); });
+              },
+              Qt::QueuedConnection);
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        });
+      }
+      // The run's start turns Close off: seen as it happens, since no timer runs inside the run.
+      class Started : public QObject {
+       public:
+        explicit Started(bool& started) : started(started) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+          if (event->type() == QEvent::EnabledChange && !static_cast<QWidget*>(watched)->isEnabled()) started = true;
+          return false;
+        }
+        bool& started;
+      };
+      auto* seen = new Started(out.started);
+      seen->setParent(close.data());
+      close->installEventFilter(seen);
+      cvtest::QueueClick(start);
+      auto* watch = new QTimer(tool);
+      watch->setInterval(5);
+      QElapsedTimer clock;
+      clock.start();
+      QObject::connect(watch, &QTimer::timeout, tool, [&, watch, tool, close, clock] {
+        if (!close->isEnabled()) out.started = true;
+        const bool over = out.started && close->isEnabled();
+        if (!over && clock.elapsed() < 120000) return;
+        watch->stop();
+        out.ended = over;
+        sim->OnLine({});
+        cvtest::DrainEvents();
+        cvtest::QueueClick(close);
+      });
+      watch->start();
+    });
+    (w.get()->*t.tool)->click();
+    if (windows) out.opened = windows->opened;
+    windows.reset();
+    out.lines = sim->Lines();
+    out.log = LogLines(*w).mid(logBefore);
+    for (const auto& box : prompter.shown) out.boxes << box.text;
+    return out;
+  }
+};
+
+TEST_P(AccessiblePresses, NothingButStopActsDuringTheRunAndTheRunEndsWhole) {
+  const Outcome quiet = Run(false);
+  ASSERT_TRUE(quiet.started && quiet.ended);
+  ASSERT_FALSE(quiet.lines.empty());
+  w->UpdateTools();
+  const Outcome pressed = Run(true);
+  EXPECT_TRUE(pressed.pressedInRun) << "the presses came outside the run";
+  EXPECT_GT(pressed.given, 20) << "the reader found little to press";
+  EXPECT_TRUE(pressed.started && pressed.ended) << "the run did not end";
+  EXPECT_TRUE(pressed.opened.empty()) << pressed.opened.join(", ").toStdString();
+  EXPECT_EQ(pressed.lines, quiet.lines) << "the meter got other lines than the run's";
+  EXPECT_EQ(pressed.log.join('\n').toStdString(), quiet.log.join('\n').toStdString());
+  EXPECT_EQ(pressed.boxes, quiet.boxes);
+  // The program answers after it: the tool closed with its Close, and the main window is whole.
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(w->isVisible());
+  w->UpdateTools();
+  EXPECT_TRUE(w->HelpButton->isEnabled() && w->HelpAboutItem->isEnabled() && w->DetectBtn->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cv3, AccessiblePresses, ::testing::ValuesIn(kRuns),
+                         [](const ::testing::TestParamInfo<ToolRun>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The monitor asks the meter over and over while it is open: a reader pressing everything of it
+// and of the main window inside one of its waits changes nothing it asks (no other channel,
+// frequency, standard or measure), opens nothing, and the monitor closes with its Close after.
+class MonitorPresses : public MainWindowOnCom3<> {
+ protected:
+  void SetUp() override {
+    QAccessible::setActive(true);
+    ASSERT_NO_FATAL_FAILURE(DetectOnCom3("Cv3Tools", "corvane3"));
+  }
+
+  struct Polled {
+    std::set<std::string> lines;
+    QStringList opened, boxes, log;
+    int given = 0;
+  };
+
+  Polled Poll(bool press) {
+    Polled out;
+    sim->WaitTxIdle();
+    sim->ClearTraffic();
+    prompter.shown.clear();
+    const int logBefore = static_cast<int>(LogLines(*w).size());
+    auto lines = std::make_shared<std::atomic<int>>(0);
+    std::unique_ptr<cvtest::NewWindows> windows;
+    QTimer::singleShot(0, w.get(), [&, lines] {
+      QPointer<QDialog> tool = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(tool, nullptr);
+      cvtest::DrainEvents();
+      std::vector<QPointer<QWidget>> known{tool.data(), w.get()};
+      windows = std::make_unique<cvtest::NewWindows>(known);
+      sim->OnLine([this, tool, press, lines, &out](const std::string&) {
+        if (++*lines != 6 || !press) return;
+        QMetaObject::invokeMethod(
+            tool,
+            [this, tool, &out] {
+              std::vector<QAccessible::Id> ids = cvtest::Pressable(tool);
+              const std::vector<QAccessible::Id> main = cvtest::Pressable(w.get());
+              ids.insert(ids.end(), main.begin(), main.end());
+              // Typing shows in a field during a poll as a person's does; what it would tune to
+              // is the person's to give.
+              out.given = cvtest::PressAll(ids, [](QObject* o) { return qobject_cast<QLineEdit*>(o) != nullptr; });
+            },
+            Qt::QueuedConnection);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      });
+      auto* watch = new QTimer(tool);
+      QElapsedTimer clock;
+      clock.start();
+      QObject::connect(watch, &QTimer::timeout, tool, [this, watch, tool, lines, clock] {
+        if (*lines < 20 && clock.elapsed() < 60000) return;
+        watch->stop();
+        sim->OnLine({});
+        cvtest::QueueClick(tool->findChild<QAbstractButton*>("CloseBtn"));
+      });
+      watch->start(5);
+    });
+    w->MonitorBtn->click();
+    if (windows) out.opened = windows->opened;
+    windows.reset();
+    for (const std::string& line : sim->Lines()) out.lines.insert(line);
+    for (const auto& box : prompter.shown) out.boxes << box.text;
+    out.log = LogLines(*w).mid(logBefore);
+    return out;
+  }
+};
+
+TEST_F(MonitorPresses, NothingActsInsideItsWaitsAndItClosesAfter) {
+  const Polled quiet = Poll(false);
+  ASSERT_FALSE(quiet.lines.empty());
+  w->UpdateTools();
+  const Polled pressed = Poll(true);
+  EXPECT_GT(pressed.given, 50);
+  EXPECT_TRUE(pressed.opened.empty()) << pressed.opened.join(", ").toStdString();
+  for (const std::string& line : pressed.lines) EXPECT_TRUE(quiet.lines.count(line)) << "asked anew: " << line;
+  EXPECT_EQ(pressed.boxes, quiet.boxes);
+  EXPECT_EQ(pressed.log.join('\n').toStdString(), quiet.log.join('\n').toStdString());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the monitor stayed";
+}
+
+}  // namespace
