@@ -46,6 +46,17 @@ std::string DataReplyFault(const std::string& reply) {
   return cv::reply::FormFault(reply, flag == '=' || flag == '<' || flag == '>' ? "*DL..xxx" : "*DL.....");
 }
 
+std::string DataReplyDoubt(const std::string& reply) {
+  // The meter says it holds no value with the echo alone or with "!!"; any other short reply is
+  // what a value loses to a dropped byte.
+  if (reply.size() >= kDataReplyLength || reply == "*DL" || reply == "*DL!!") return {};
+  return cv::reply::LengthFault(reply.size(), kDataReplyLength);
+}
+
+cv::reply::FormedReply AskDataReply(const std::function<bool(std::string&)>& ask) {
+  return cv::reply::AskInForm(ask, DataReplyFault, DataReplyDoubt);
+}
+
 std::string TimeStampReplyFault(const std::string& reply) {
   static constexpr std::string_view kTime = "*TPxx:xx:xx", kTimeAndDay = "*TPxx:xx:xx,xx/xx/xx";
   if (reply == "*TP") return {};
@@ -106,21 +117,15 @@ bool ParseTPStatus(const std::string& reply) { return reply.size() >= 4 && reply
 
 std::string StatusReplyFault(const std::string& reply) {
   if (reply.size() < 4) return cv::reply::AtLeastFault(reply.size(), 4);
-  if (reply[3] != '0' && reply[3] != '1')
-    return cv::Format(cv::Msg(msg::DlStatusFlagFault), cv::reply::ShownReply(std::string_view(reply).substr(3, 1)));
-  return {};
+  return StatusFlagDoubt(reply);
 }
 
+std::string StatusFlagDoubt(const std::string& reply) { return cv::reply::FlagDoubt(reply, 3); }
+
 cv::reply::FormedReply AskStatusReply(const std::function<bool(std::string&)>& ask) {
-  std::vector<std::string> came;
-  cv::reply::FormedReply got = cv::reply::AskInForm(ask, [&came](const std::string& reply) {
-    came.push_back(reply);
-    return StatusReplyFault(reply);
-  });
-  if (got.answered && !got.fault.empty() &&
-      std::all_of(came.begin(), came.end(), [&came](const std::string& reply) { return reply == came.front(); }))
-    got.fault.clear();
-  return got;
+  return cv::reply::AskInForm(
+      ask, [](const std::string& reply) { return reply.size() < 4 ? cv::reply::AtLeastFault(reply.size(), 4) : std::string(); },
+      StatusFlagDoubt);
 }
 
 std::string ParseDataReply(const TLoggerMemory& memory, const std::string& reply, char decimal,

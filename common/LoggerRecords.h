@@ -56,13 +56,16 @@ bool ParseMemoryStatus(const std::string& reply, TLoggerMemory& memory);
 // "*?DST" reply: whether the test point is selected.
 bool ParseTPStatus(const std::string& reply);
 // "*?DSM" and "*?DST" of every family's logger as the meters write them ("*SM0", "*ST1", "*DS0"):
-// "*", two letters and the flag, '0' or '1', at character 3; what follows it is not read. A byte
-// doubled or dropped before the flag moves another character there. Why a reply is not so.
+// "*", two letters and the flag, '0' or '1', at character 3; what follows it is not read. Why a
+// reply is not so: shorter than 4 characters, or another character where the flag stands.
 std::string StatusReplyFault(const std::string& reply);
-// Asks a selection flag (`ask`: true when a reply line came) until it comes in form. A reply that
-// stays out of form but came alike at every ask is the meter's own, not the line's: it is taken,
-// and the decoders read it as they read any reply. One that changed between the asks comes back
-// with its fault.
+// A byte doubled or dropped before the flag moves another character there: why a reply of at
+// least 4 characters is in doubt, empty when its flag is '0' or '1'.
+std::string StatusFlagDoubt(const std::string& reply);
+// Asks a selection flag (`ask`: true when a reply line came) until it comes in form. A flag in
+// doubt is asked again; one that came alike at every ask is the meter's own, not the line's: it
+// is taken, and the decoders read it as they read any reply. One that changed between the asks
+// comes back with its fault; so does a reply shorter than 4 characters.
 cv::reply::FormedReply AskStatusReply(const std::function<bool(std::string&)>& ask);
 // A "*?DL" reply as the meters write it: "*DL", the flag, the sign and three hexadecimal digits;
 // or shorter, for a test point where the meter holds no value of the memory ("*DL!!"), which
@@ -75,6 +78,12 @@ inline bool DataReplyInForm(const std::string& reply) { return DataReplyFault(re
 constexpr size_t kDataReplyLength = 8;
 // A reply in form that carries a value; a shorter one is the meter's "no value".
 inline bool DataReplyHasValue(const std::string& reply) { return reply.size() >= kDataReplyLength; }
+// A reply shorter than a value that is neither of the meter's own ways of saying it holds none
+// ("*DL", "*DL!!") is in doubt: why, empty when not.
+std::string DataReplyDoubt(const std::string& reply);
+// Asks a value (`ask`: true when a reply line came) until it comes in form and beyond doubt, or
+// alike at every ask (a short reply the meter keeps writing leaves the cell empty).
+cv::reply::FormedReply AskDataReply(const std::function<bool(std::string&)>& ask);
 // A "*?TP" reply as the meter writes it: "*TP", then no stamp (a test point never logged), the
 // time "hh:mm:ss", or the time and the day "hh:mm:ss,dd/mm/yy"; nothing after. Why a reply is not
 // so, empty when it is: a stamp out of form is asked for again and never kept.

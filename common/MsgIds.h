@@ -1226,7 +1226,6 @@ constexpr int DlNotMeasurable = 38911;
 // A name's reply that stayed out of the meter's form (38810-38819).
 constexpr int DlMemoryGarbled = 38810;  // %d: memory, %s: why
 constexpr int DlTPGarbled = 38811;      // %d: test point, %s: why
-constexpr int DlStatusFlagFault = 38812;  // %s: the character where a selection flag is written
 // The memory group's two items: the same English words as the test points' ones, which some
 // languages give the gender of "memories".
 constexpr int DlMemOnlySelected = 38095;

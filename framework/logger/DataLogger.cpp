@@ -228,7 +228,7 @@ TDataLogger::DataResult TDataLogger::ReadData() {
       view.ShowMemoryNumber(m);
       if (!IsMemorySelected(m)) continue;
       ++memOrdinal;
-      if (!QueryInForm("*?DL%02X%02X", m, t, DataReplyFault, reply)) {
+      if (!Taken(AskDataReply([&](std::string& line) { return Query("*?DL%02X%02X", m, t, line); }), reply)) {
         // Cancel pressed while the meter kept this query waiting: the download was stopped.
         if (cancel && failedWhy.empty()) break;
         failedMemory = m;

@@ -102,7 +102,7 @@ bool TTerm::DoDataLog(bool seven) {
   // has no empty field for a reply without a value, so that one fails the statement.
   auto askValue = [&](const std::string& query, std::string& reply) {
     const cv::reply::FormedReply got =
-        cv::reply::AskInForm([&](std::string& line) { return ask(query, line); }, cv::logger::DataReplyFault);
+        cv::logger::AskDataReply([&](std::string& line) { return ask(query, line); });
     reply = got.reply;
     return got.InForm() && cv::logger::DataReplyHasValue(reply);
   };

@@ -114,19 +114,22 @@ TEST(LoggerDecoders, ADataReplyWithOneByteMoreOrLessIsRefusedOrReadAlike) {
 // meter does not hold, which leaves the cell empty; asked again only what would read as another
 // value (a byte more shifts the digits, a flagged value's digits garbled) or is no reply to it.
 TEST(LoggerDecoders, AValueReplyIsAskedAgainOnlyWhereItWouldReadWrong) {
+  // A short reply other than the meter's own "no value" may be a value that lost a byte: in doubt.
   const struct Row {
     const char* reply;
     const char* why;  // empty: in form
     bool value;
+    const char* doubt = "";
   } rows[] = {{"*DL=+1F4", "", true},
               {"*DLE+000", "", true},
               {"*DL?-???", "", true},
               {"*DL!!", "", false},
-              {"*DL!!!", "", false},
+              {"*DL!!!", "", false, "6 characters where the meter writes 8"},
               {"*DL", "", false},
-              {"*D", "", false},
-              {"", "", false},
-              {"*DL=+1F", "", false},
+              {"*D", "", false, "2 characters where the meter writes 8"},
+              {"", "", false, "0 characters where the meter writes 8"},
+              {"*DL=+1F", "", false, "7 characters where the meter writes 8"},
+              {"*DL!", "", false, "4 characters where the meter writes 8"},
               {"*DL=+1F44", "9 characters where the meter writes 8", false},
               {"*DL!!!!!!", "9 characters where the meter writes 8", false},
               {"*DL=+1G4", "characters 6 to 8 unreadable (1G4)", false},
@@ -135,6 +138,7 @@ TEST(LoggerDecoders, AValueReplyIsAskedAgainOnlyWhereItWouldReadWrong) {
               {"*DDL!!", "\"D\" at character 3 where the meter writes \"L\"", false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.reply);
+    if (!*r.why) EXPECT_EQ(DataReplyDoubt(r.reply), r.doubt);
     EXPECT_EQ(DataReplyFault(r.reply), r.why);
     EXPECT_EQ(DataReplyInForm(r.reply) && DataReplyHasValue(r.reply), r.value);
   }
@@ -192,9 +196,9 @@ TEST(LoggerDecoders, ASelectionFlagIsTakenInEveryFormTheMetersWrite) {
               {"*SM00", "", true},
               {"*DS", "3 characters where the meter writes at least 4", false},
               {"", "0 characters where the meter writes at least 4", false},
-              {"*DDS0", "\"S\" at character 4 where the meter writes 0 or 1", false},
-              {"**SM1", "\"M\" at character 4 where the meter writes 0 or 1", false},
-              {"*DS2", "\"2\" at character 4 where the meter writes 0 or 1", false}};
+              {"*DDS0", "\"S\" at character 4 where the meter writes one of \"0\", \"1\"", false},
+              {"**SM1", "\"M\" at character 4 where the meter writes one of \"0\", \"1\"", false},
+              {"*DS2", "\"2\" at character 4 where the meter writes one of \"0\", \"1\"", false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.reply);
     EXPECT_EQ(StatusReplyFault(r.reply), r.why);

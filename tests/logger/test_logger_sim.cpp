@@ -220,7 +220,21 @@ TEST_F(LoggerSim, AValueTheCableDamagedIsAskedAgainAndNeverKept) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), DL(4, 5)), 2);
   EXPECT_TRUE(prompter.shown.empty());
 
+  // A byte dropped makes the value as short as the meter's "no value": asked again, not left empty.
+  sim->ClearTraffic();
   sim->UpdateFaults([](cvsim::Faults& f) {
+    f.cable = cvsim::Faults::Cable::DropByte;
+    f.cableAtLine = 1;
+  });
+  Click("ReceiveDataBtn");
+  ASSERT_TRUE(dlg->Logger().download);
+  EXPECT_EQ(dlg->Logger().download->cells, whole);
+  const std::vector<std::string> dropped = sim->Lines();
+  EXPECT_EQ(std::count(dropped.begin(), dropped.end(), DL(4, 5)), 2);
+  EXPECT_TRUE(prompter.shown.empty());
+
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.cable = cvsim::Faults::Cable::DoubleByte;
     f.cableAtLine = 0;
     cvtest::SilentPastTheRetries(f, DL(4, 5));
   });

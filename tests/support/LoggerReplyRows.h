@@ -235,7 +235,7 @@ void ExpectADamagedSelectionFlagAskedAgain(S& on, HostForm& host,
   ASSERT_EQ(prompter.shown.size(), 1u);
   const std::string box = prompter.shown[0].text.toStdString();
   EXPECT_EQ(box.rfind("Communication error. Failed\nMemory 3 came garbled (\"", 0), 0u) << box;
-  EXPECT_NE(box.find("\" at character 4 where the meter writes 0 or 1)."), std::string::npos) << box;
+  EXPECT_NE(box.find("\" at character 4 where the meter writes one of \"0\", \"1\")."), std::string::npos) << box;
 }
 
 }  // namespace cvtest
