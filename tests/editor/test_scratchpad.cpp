@@ -337,13 +337,18 @@ TEST_F(ScratchPadTest, OpenAndSaveAsTakeATypedNameAndEnter) {
       auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(edit, nullptr);
       edit->setFocus();
-      edit->setText(QLatin1String(name));
+      edit->clear();
+      // The folder's files are listed by a thread: the completion list opens once they are there.
+      QTest::qWait(200);
+      QTest::keyClicks(edit, QLatin1String(name));
+      QTest::qWait(200);
       if (replaceQuestion)
         WhenModal<QMessageBox>([](QMessageBox* box) {
           if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
           else box->reject();
         });
       QTest::keyClick(edit, Qt::Key_Return);
+      if (d->isVisible()) QTest::keyClick(edit, Qt::Key_Return);
       if (d->isVisible()) {
         ADD_FAILURE() << name << " refused";
         d->reject();
