@@ -175,3 +175,30 @@ ENDIF
   EXPECT_TRUE(zone.contains("( 1) IFVER4 (=, 2.00) -> ver: 2.00 = 2.00? TRUE OK (1,1)"));
   EXPECT_TRUE(zone.contains("( 4) IFVER4 (=, 2.10) -> ver: 2.10 = 2.10? TRUE OK (1,1)"));
 }
+
+// IFVER4 reads the number after the blank of the meter's "*?VE", whatever the version's shape,
+// both ways the meter answers (the second writes a build mark after it).
+TEST_F(Cv4SimScript, IfVerReadsEveryShapeOfTheMetersVersion) {
+  const std::string script = dir.Write("ver.pro", "IFVER4 (>, 1.95)\nENDIF\n");
+  const struct {
+    const char* version;
+    const char* result;
+  } shapes[] = {{"2.00 B01", "ver: 2.00 > 1.95? TRUE"},
+                {"1.14-0312", "ver: 1.14 > 1.95? FALSE"},
+                {"2.5", "ver: 2.50 > 1.95? TRUE"},
+                {"10.02", "ver: 10.02 > 1.95? TRUE"}};
+  for (bool otherForms : {false, true}) {
+    for (const auto& shape : shapes) {
+      SCOPED_TRACE(std::string(shape.version) + (otherForms ? " other forms" : ""));
+      Profile([&](cvsim::Corvane4Profile& p) {
+        p.version = shape.version;
+        p.otherForms = otherForms;
+      });
+      TLogForm form;
+      ASSERT_TRUE(equip->RunScript(script, &form)) << form.LogZone->toPlainText().toStdString();
+      const QString zone = form.LogZone->toPlainText();
+      EXPECT_TRUE(zone.contains(QString("( 1) IFVER4 (>, 1.95) -> ") + shape.result + " OK (1,1)"))
+          << zone.toStdString();
+    }
+  }
+}
