@@ -115,17 +115,21 @@ bool ParseMemoryStatus(const std::string& reply, TLoggerMemory& memory) {
 
 bool ParseTPStatus(const std::string& reply) { return reply.size() >= 4 && reply[3] == '0'; }
 
+namespace {
+// The star and the flag's place: a reply that begins otherwise (a late handshake byte read as a
+// blank before it) is no answer in the meter's form, however often it comes.
+std::string StatusLeadFault(const std::string& reply) { return cv::reply::LeadFault(reply, "*..."); }
+}  // namespace
+
 std::string StatusReplyFault(const std::string& reply) {
-  if (reply.size() < 4) return cv::reply::AtLeastFault(reply.size(), 4);
-  return StatusFlagDoubt(reply);
+  const std::string lead = StatusLeadFault(reply);
+  return lead.empty() ? StatusFlagDoubt(reply) : lead;
 }
 
 std::string StatusFlagDoubt(const std::string& reply) { return cv::reply::FlagDoubt(reply, 3); }
 
 cv::reply::FormedReply AskStatusReply(const std::function<bool(std::string&)>& ask) {
-  return cv::reply::AskInForm(
-      ask, [](const std::string& reply) { return reply.size() < 4 ? cv::reply::AtLeastFault(reply.size(), 4) : std::string(); },
-      StatusFlagDoubt);
+  return cv::reply::AskInForm(ask, StatusLeadFault, StatusFlagDoubt);
 }
 
 std::string ParseDataReply(const TLoggerMemory& memory, const std::string& reply, char decimal,

@@ -57,7 +57,8 @@ bool ParseMemoryStatus(const std::string& reply, TLoggerMemory& memory);
 bool ParseTPStatus(const std::string& reply);
 // "*?DSM" and "*?DST" of every family's logger as the meters write them ("*SM0", "*ST1", "*DS0"):
 // "*", two letters and the flag, '0' or '1', at character 3; what follows it is not read. Why a
-// reply is not so: shorter than 4 characters, or another character where the flag stands.
+// reply is not so: shorter than 4 characters, no star first, or another character where the
+// flag stands.
 std::string StatusReplyFault(const std::string& reply);
 // A byte doubled or dropped before the flag moves another character there: why a reply of at
 // least 4 characters is in doubt, empty when its flag is '0' or '1'.
@@ -65,7 +66,7 @@ std::string StatusFlagDoubt(const std::string& reply);
 // Asks a selection flag (`ask`: true when a reply line came) until it comes in form. A flag in
 // doubt is asked again; one that came alike at every ask is the meter's own, not the line's: it
 // is taken, and the decoders read it as they read any reply. One that changed between the asks
-// comes back with its fault; so does a reply shorter than 4 characters.
+// comes back with its fault; so does a reply shorter than 4 characters or without its star.
 cv::reply::FormedReply AskStatusReply(const std::function<bool(std::string&)>& ask);
 // A "*?DL" reply as the meters write it: "*DL", the flag, the sign and three hexadecimal digits;
 // or shorter, for a test point where the meter holds no value of the memory ("*DL!!"), which

@@ -198,7 +198,8 @@ TEST(LoggerDecoders, ASelectionFlagIsTakenInEveryFormTheMetersWrite) {
               {"", "0 characters where the meter writes at least 4", false},
               {"*DDS0", "\"S\" at character 4 where the meter writes one of \"0\", \"1\"", false},
               {"**SM1", "\"M\" at character 4 where the meter writes one of \"0\", \"1\"", false},
-              {"*DS2", "\"2\" at character 4 where the meter writes one of \"0\", \"1\"", false}};
+              {"*DS2", "\"2\" at character 4 where the meter writes one of \"0\", \"1\"", false},
+              {" *DS1", "\" \" at character 1 where the meter writes \"*\"", false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.reply);
     EXPECT_EQ(StatusReplyFault(r.reply), r.why);

@@ -409,6 +409,21 @@ TEST_P(LoggerBothWays, ADoubledXoffBeforeAWholeAnswerIsAskedAgain) {
     EXPECT_EQ(Sent("*?DSM").size(), 99u);
     EXPECT_TRUE(prompter.shown.empty());
   }
+  // Before a selection flag, the late acknowledgement read as a blank would put the star where the
+  // flag is read: asked again, memory 27 keeps the selection the meter has.
+  const bool selected = dlg->Logger().memories[26].selected;
+  sim->ClearTraffic();
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.doubleXoffPrefix = "*?DSM1B";
+    f.doubleXoffAtLine = 1;
+    f.doubleXoffLines = 1;
+  });
+  Click("ReceiveNamesBtn");
+  sim->SetFaults({});
+  EXPECT_EQ(Sent("*?DSM1B").size(), 2u);
+  EXPECT_TRUE(dlg->Logger().namesReceived);
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_EQ(dlg->Logger().memories[26].selected, selected);
 }
 
 // The line pulled before the names were read: the port's box alone tells it, no second box names
