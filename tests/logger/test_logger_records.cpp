@@ -138,7 +138,9 @@ TEST(LoggerDecoders, AValueReplyIsAskedAgainOnlyWhereItWouldReadWrong) {
               {"*DDL!!", "\"D\" at character 3 where the meter writes \"L\"", false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.reply);
-    if (!*r.why) EXPECT_EQ(DataReplyDoubt(r.reply), r.doubt);
+    if (!*r.why) {
+      EXPECT_EQ(DataReplyDoubt(r.reply), r.doubt);
+    }
     EXPECT_EQ(DataReplyFault(r.reply), r.why);
     EXPECT_EQ(DataReplyInForm(r.reply) && DataReplyHasValue(r.reply), r.value);
   }
