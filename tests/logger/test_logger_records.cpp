@@ -219,8 +219,9 @@ TEST(LoggerDecoders, ASelectionFlagIsTakenInEveryFormTheMetersWrite) {
     }
 }
 
-// A flag out of form is asked again: the meter's own comes back, or the same reply at every ask,
-// which is read as it is; one that changes from ask to ask keeps its fault.
+// A flag in doubt is asked again: the meter's own comes back, or the same reply at every ask,
+// which is read as it is; one that changes from ask to ask keeps its fault, and so does a reply
+// too short to hold a flag or without its star, however often it comes.
 TEST(LoggerDecoders, ASelectionFlagIsAskedAgainUntilItComesInFormOrAlike) {
   const struct Row {
     std::vector<std::string> came;  // the replies in turn; past the end, no reply
@@ -231,7 +232,8 @@ TEST(LoggerDecoders, ASelectionFlagIsAskedAgainUntilItComesInFormOrAlike) {
               {{"*DDS0", "*DS0"}, 2, "*DS0", true},
               {{"*DS", "*DSS1", "*DS1"}, 3, "*DS1", true},
               {{"*DDS0", "*DDS0", "*DDS0"}, 3, "*DDS0", true},
-              {{"*DS", "*DS", "*DS"}, 3, "*DS", true},
+              {{"*DS", "*DS", "*DS"}, 3, "*DS", false},
+              {{" *DS1", " *DS1", " *DS1"}, 3, " *DS1", false},
               {{"*DDS0", "*DSS0", "*DDS0"}, 3, "*DDS0", false},
               {{"*DDS0"}, 2, "", false}};
   for (const Row& r : rows) {
