@@ -58,9 +58,22 @@ cv::reply::FormedReply AskDataReply(const std::function<bool(std::string&)>& ask
 }
 
 std::string TimeStampReplyFault(const std::string& reply) {
+  if (std::string lead = cv::reply::LeadFault(reply, "*TP"); !lead.empty()) return lead;
+  // Only the kept part is read; a control byte in it would reach the list, the sheet and the file.
+  const std::string_view stamp = std::string_view(reply).substr(3, kTimeStampLength);
+  for (char c : stamp) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127)
+      return cv::Format(cv::Msg(cv::msg::FormUnreadableAt), 4, static_cast<int>(3 + stamp.size()),
+                        cv::reply::ShownReply(stamp));
+  }
+  return {};
+}
+
+std::string TimeStampReplyDoubt(const std::string& reply) {
   static constexpr std::string_view kTime = "*TPxx:xx:xx", kTimeAndDay = "*TPxx:xx:xx,xx/xx/xx";
   if (reply == "*TP") return {};
-  // The form nearer the reply's length is the one it is told against.
+  // The shape nearer the reply's length is the one it is told against.
   return cv::reply::FormFault(reply, reply.size() * 2 < kTime.size() + kTimeAndDay.size() ? kTime : kTimeAndDay);
 }
 

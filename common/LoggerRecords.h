@@ -85,10 +85,16 @@ std::string DataReplyDoubt(const std::string& reply);
 // Asks a value (`ask`: true when a reply line came) until it comes in form and beyond doubt, or
 // alike at every ask (a short reply the meter keeps writing leaves the cell empty).
 cv::reply::FormedReply AskDataReply(const std::function<bool(std::string&)>& ask);
-// A "*?TP" reply as the meter writes it: "*TP", then no stamp (a test point never logged), the
-// time "hh:mm:ss", or the time and the day "hh:mm:ss,dd/mm/yy"; nothing after. Why a reply is not
-// so, empty when it is: a stamp out of form is asked for again and never kept.
+// A "*?TP" reply: "*TP" and the stamp's text as the meter writes it, of which the first
+// kTimeStampLength characters are kept; the meters' firmware differ in the shape of the time and
+// the day. Why a reply is not so (another query's reply, a control byte in the kept text), empty
+// when it is: a reply out of form is asked for again and never kept.
 std::string TimeStampReplyFault(const std::string& reply);
+// Whether a "*?TP" reply in form may be a byte fault's: any shape but no stamp, "hh:mm:ss" and
+// "hh:mm:ss,dd/mm/yy" (a doubled or dropped byte of those gives another shape). Why, in words;
+// empty when it is one of them. A doubtful stamp is asked again and kept only when it comes alike
+// at every ask (cv::reply::AskInForm).
+std::string TimeStampReplyDoubt(const std::string& reply);
 // "*?DL" reply of `memory`: the cell text (at most 15 characters; empty for a reply out of form
 // or without a value).
 // Its number is DataValue's, so every tool that shows a logged value shows the same one. A flag

@@ -129,6 +129,11 @@ std::string RegisterReplyFault(std::string_view query, std::string_view reply) {
   return LeadFault(upper, "*I2" + std::string(2 * RegisterByteCount(query), 'x'));
 }
 
+std::string RegisterReplyDoubt(std::string_view query, std::string_view reply) {
+  const size_t written = 3 + 2 * RegisterByteCount(query);
+  return reply.size() > written ? LengthFault(reply.size(), written) : std::string();
+}
+
 std::string ListFault(std::string_view rest, size_t from, char separator, int maxItems, size_t maxWidth) {
   int items = 0;
   size_t pos = 0;

@@ -70,6 +70,11 @@ std::string FlagDoubt(std::string_view reply, size_t at, std::string_view values
 // form; empty when it is.
 unsigned RegisterByteCount(std::string_view query);
 std::string RegisterReplyFault(std::string_view query, std::string_view reply);
+// For a register read whose value selects or switches something (the MPEG table, the DAB lock):
+// whether a reply in form may be a byte fault's. A doubled byte of the echo or of the digits
+// moves another digit into the place read and leaves the reply longer than its digits, as a
+// meter that writes more after them does. Why, in words; empty when it ends with its digits.
+std::string RegisterReplyDoubt(std::string_view query, std::string_view reply);
 
 // The words of the single faults, for a reader that checks its form itself.
 std::string LengthFault(size_t got, size_t written);

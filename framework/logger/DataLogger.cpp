@@ -50,8 +50,8 @@ bool TDataLogger::QueryStatus(const char* format, int n, std::string& reply) {
 }
 
 bool TDataLogger::QueryInForm(const char* format, int a, int b, const std::function<std::string(const std::string&)>& fault,
-                              std::string& reply) {
-  return Taken(cv::reply::AskInForm([&](std::string& line) { return Query(format, a, b, line); }, fault), reply);
+                              std::string& reply, const std::function<std::string(const std::string&)>& doubt) {
+  return Taken(cv::reply::AskInForm([&](std::string& line) { return Query(format, a, b, line); }, fault, doubt), reply);
 }
 
 bool TDataLogger::Taken(const cv::reply::FormedReply& got, std::string& reply) {
@@ -117,7 +117,7 @@ bool TDataLogger::ReadTPs() {
     tp.name = "TP" + std::to_string(n);
     tp.timeStamp.clear();
     if (ReadsTimeStamps()) {
-      if (!(ok = QueryInForm("*?TP%02X", n, 0, TimeStampReplyFault, reply))) break;
+      if (!(ok = QueryInForm("*?TP%02X", n, 0, TimeStampReplyFault, reply, TimeStampReplyDoubt))) break;
       tp.timeStamp = reply.substr(3, kTimeStampLength);
     }
     tp.number = static_cast<uint8_t>(n);

@@ -81,9 +81,10 @@ class TDataLogger {
   void Step(int& count);
   bool Query(const char* format, int a, int b, std::string& reply);
   // The same, asked for again while the reply comes out of the form `fault` checks. False when
-  // nothing came, or (failedWhy set, the reply logged) when it stayed out of form.
+  // nothing came, or (failedWhy set, the reply logged) when it stayed out of form. A reply in
+  // form that `doubt` finds doubtful is taken only when it comes alike at every ask.
   bool QueryInForm(const char* format, int a, int b, const std::function<std::string(const std::string&)>& fault,
-                   std::string& reply);
+                   std::string& reply, const std::function<std::string(const std::string&)>& doubt = {});
   // A selection flag of "*?DSM" or "*?DST", n the memory or test point (AskStatusReply).
   bool QueryStatus(const char* format, int n, std::string& reply);
   // What the asks brought: the reply, true when it is to be read.

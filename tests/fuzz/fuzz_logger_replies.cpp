@@ -52,11 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string time, day;
   cv::logger::SplitTimeStamp(reply, time, day);
   if (time.size() + day.size() > reply.size()) __builtin_trap();
-  // A stamp in the meter's form is none, the time, or the time and the day at their places.
-  if (cv::logger::TimeStampReplyFault(reply).empty() &&
-      (reply.compare(0, 3, "*TP") != 0 || (reply.size() != 3 && reply.size() != 11 && reply.size() != 20) ||
-       (reply.size() > 3 && (reply[5] != ':' || reply[8] != ':'))))
-    __builtin_trap();
+  // A stamp in form is "*TP" and printable kept text; beyond doubt, none, the time, or the time
+  // and the day at their places.
+  if (cv::logger::TimeStampReplyFault(reply).empty()) {
+    if (reply.compare(0, 3, "*TP") != 0) __builtin_trap();
+    for (size_t i = 3; i < reply.size() && i < 3 + cv::logger::kTimeStampLength; ++i)
+      if (static_cast<unsigned char>(reply[i]) < 32 || reply[i] == 127) __builtin_trap();
+    if (cv::logger::TimeStampReplyDoubt(reply).empty() &&
+        ((reply.size() != 3 && reply.size() != 11 && reply.size() != 20) ||
+         (reply.size() > 3 && (reply[5] != ':' || reply[8] != ':'))))
+      __builtin_trap();
+  }
   // A register read of the sheet's serial number: "*I2" (either case) and the nine bytes' 18 digits;
   // what the meter writes after them is not read.
   if (cv::reply::RegisterReplyFault("*?I20A01000009", reply).empty() &&

@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ident.model = 77;
   // Only a line in the analyser's form gives a record; any other leaves it zeroed.
   const bool identified = cv::xr9::TXR9Equip::ParseIdReply(line, ident);
-  XR9_FUZZ_CHECK(identified == cv::xr9::TXR9Equip::IdReplyInForm(line));
+  // A reply in form is read into its fields, or is one too short to hold them.
+  XR9_FUZZ_CHECK(identified == (cv::xr9::TXR9Equip::IdReplyInForm(line) && !cv::xr9::TXR9Equip::IdReplyShort(line)));
+  XR9_FUZZ_CHECK(!cv::xr9::TXR9Equip::IdReplyShort(line) || cv::xr9::TXR9Equip::IdReplyInForm(line));
   if (!identified) {
     XR9_FUZZ_CHECK(ident.model == 0 && ident.optionByte == 0 && ident.flag1 == 0 && ident.flag9 == 0);
   } else {

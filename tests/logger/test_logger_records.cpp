@@ -146,40 +146,48 @@ TEST(LoggerDecoders, AValueReplyIsAskedAgainOnlyWhereItWouldReadWrong) {
   }
 }
 
-// A time stamp is kept only in the meter's form: none, the time, or the time and the day; one
-// byte more or less from the cable (a shifted day, a stamp cut short) is refused, never kept.
-TEST(LoggerDecoders, ATimeStampIsTakenOnlyInTheMetersForm) {
+// A time stamp is "*TP" and the text the meter writes, of which 19 characters are kept. Any shape
+// is in form; only none, the time, and the time and the day are beyond doubt: a byte one more or
+// less from the cable (a shifted day, a stamp cut short) gives another shape, which is asked again.
+TEST(LoggerDecoders, ATimeStampIsTakenInAnyShapeAndOnlyTheUsualOnesBeyondDoubt) {
   struct Row {
     const char* reply;
-    const char* why;  // empty: in form
-  } rows[] = {{"*TP", ""},
-              {"*TP10:05:05", ""},
-              {"*TP10:21:05,03/04/05", ""},
-              {"*TP10:21:05,03/04/055", "21 characters where the meter writes 20"},
-              {"*TP10:21:05,3/04/05", "19 characters where the meter writes 20"},
-              {"*TP10:0505", "10 characters where the meter writes 11"},
-              // Every separator of either form is the meter's own, the short form's too.
-              {"*TP10;05:05", "\";\" at character 6 where the meter writes \":\""},
-              {"*TP10:05;05", "\";\" at character 9 where the meter writes \":\""},
-              {"*TP10:21;05,03/04/05", "\";\" at character 9 where the meter writes \":\""},
-              {"*TP10:21:05,03-04/05", "\"-\" at character 15 where the meter writes \"/\""},
-              {"*TP10:21:05,03/04-05", "\"-\" at character 18 where the meter writes \"/\""},
-              {"*TP10:21:05;03/04/05", "\";\" at character 12 where the meter writes \",\""},
-              {"*TP1G:21:05,03/04/05", "unreadable"},
-              {"*DL10:05:05", "\"D\" at character 2 where the meter writes \"T\""},
-              {"", "0 characters where the meter writes 11"}};
+    const char* fault;  // empty: in form
+    const char* doubt;  // empty: beyond doubt
+  } rows[] = {{"*TP", "", ""},
+              {"*TP10:05:05", "", ""},
+              {"*TP10:21:05,03/04/05", "", ""},
+              {"*TP10:21:05,03/04/055", "", "21 characters where the meter writes 20"},
+              {"*TP10:21:05,3/04/05", "", "19 characters where the meter writes 20"},
+              {"*TP10:0505", "", "10 characters where the meter writes 11"},
+              {"*TP10;05:05", "", "\";\" at character 6 where the meter writes \":\""},
+              {"*TP10:21:05;03/04/05", "", "\";\" at character 12 where the meter writes \",\""},
+              {"*TP1G:21:05,03/04/05", "", "unreadable"},
+              {"*TP10:21:05,03/04/2005", "", "22 characters where the meter writes 20"},
+              {"*TP2005-04-03 10:21", "", "19 characters where the meter writes 20"},
+              // Only the kept characters are read: a control byte past them is not.
+              {"*TP10:21:05,03/04/2005\x01", "", "23 characters"},
+              {"*TP10:21\x01", "characters 4 to 9 unreadable (10:21<01>)", ""},
+              {"*TP\x7f", "characters 4 to 4 unreadable (<7F>)", ""},
+              {"*DL10:05:05", "\"D\" at character 2 where the meter writes \"T\"", ""},
+              {"", "0 characters where the meter writes at least 3", ""}};
   for (const Row& r : rows) {
-    const std::string why = TimeStampReplyFault(r.reply);
-    if (!*r.why) {
-      EXPECT_EQ(why, "") << r.reply;
+    SCOPED_TRACE(r.reply);
+    const std::string fault = TimeStampReplyFault(r.reply);
+    EXPECT_EQ(fault, r.fault);
+    if (!fault.empty()) continue;
+    const std::string doubt = TimeStampReplyDoubt(r.reply);
+    if (!*r.doubt) {
+      EXPECT_EQ(doubt, "");
     } else {
-      EXPECT_NE(why.find(r.why), std::string::npos) << r.reply << ": " << why;
+      EXPECT_NE(doubt.find(r.doubt), std::string::npos) << doubt;
     }
   }
+  // A byte fault of a usual stamp is out of form or in doubt, never taken at the first ask.
   cvtest::ExpectEveryByteFaultRefusedOrAlike<std::string>(
       {"*TP10:05:05", "*TP10:21:05,03/04/05", "*TP23:59:59,31/12/99"},
       [](const std::string& reply) -> std::optional<std::string> {
-        if (!TimeStampReplyFault(reply).empty()) return {};
+        if (!TimeStampReplyFault(reply).empty() || !TimeStampReplyDoubt(reply).empty()) return {};
         return reply.substr(3);
       });
 }

@@ -252,17 +252,21 @@ TEST_F(LoggerSim, AValueTheCableDamagedIsAskedAgainAndNeverKept) {
             "download is not complete and was not kept.");
 }
 
-// A cable that doubles one byte of a test point's time stamp ("*TP10:05:05,003/04/05"): asked
-// again, the stamp comes whole and costs one question more; damaged at every answer, the names
-// fail with a box naming the test point and why, and nothing of that read is kept.
-TEST_F(LoggerSim, ATimeStampTheCableDamagedIsAskedAgainAndNeverKept) {
+// A cable that doubles one byte of a test point's time stamp ("*TP10:05:05,003/04/05") gives
+// another shape: asked again, the stamp comes whole and costs one question more; alike at every
+// ask it is the meter's own and kept as it came. Damaged otherwise at each answer, the names fail
+// with a box naming the test point and why, and nothing of that read is kept.
+TEST_F(LoggerSim, ATimeStampTheCableDamagedIsAskedAgain) {
   Profile([](cvsim::Corvane3Profile& p) { p.version = "V2.45"; });
   struct Row {
-    int atLine;
+    int atLine;  // the answer the cable damages; 0: every one; -1: each otherwise
     int asked;
+    const char* stamp;
     const char* box;  // empty: none
-  } rows[] = {{1, 2, ""},
-              {0, 3, "Communication error. Failed\nTest point 5 came garbled (21 characters where the meter writes 20)."}};
+  } rows[] = {{1, 2, "10:05:05,03/04/05", ""},
+              {0, 3, "10:05:05,003/04/05", ""},
+              {-1, 3, "10:05:05,03/04/05",
+               "Communication error. Failed\nTest point 5 came garbled (21 characters where the meter writes 20)."}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.atLine);
     Profile([](cvsim::Corvane3Profile& p) { p.loggerTPSelected[1] = true; });
@@ -271,21 +275,28 @@ TEST_F(LoggerSim, ATimeStampTheCableDamagedIsAskedAgainAndNeverKept) {
     ASSERT_EQ(dlg->Logger().testPoints[4].timeStamp, "10:05:05,03/04/05");
     ASSERT_TRUE(dlg->Logger().testPoints[1].selected);
     // The meter's selection changes: a read that fails must not bring it in part.
-    Profile([](cvsim::Corvane3Profile& p) { p.loggerTPSelected[1] = false; });
+    Profile([&r](cvsim::Corvane3Profile& p) {
+      p.loggerTPSelected[1] = false;
+      if (r.atLine < 0)
+        p.On("*?TP05", [n = 0](const std::string&) mutable {
+          return cvsim::Answer::Reply(++n % 2 ? "*TP10:05:05,003/04/05" : "*TP10:05:05,033/04/05");
+        });
+    });
     sim->ClearTraffic();
     prompter.shown.clear();
     sim->UpdateFaults([&r](cvsim::Faults& f) {
+      if (r.atLine < 0) return;
       f.cable = cvsim::Faults::Cable::DoubleByte;
       f.cablePrefix = "*?TP05";
       f.cableByte = 12;
       f.cableAtLine = r.atLine;
-      if (r.atLine == 0) cvtest::SilentPastTheRetries(f, "*?TP05");
     });
     Click("ReceiveNamesBtn");
     sim->SetFaults({});
+    Profile([](cvsim::Corvane3Profile& p) { p.Remove("*?TP05"); });
     const std::vector<std::string> lines = sim->Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?TP05"), r.asked);
-    EXPECT_EQ(dlg->Logger().testPoints[4].timeStamp, "10:05:05,03/04/05");
+    EXPECT_EQ(dlg->Logger().testPoints[4].timeStamp, r.stamp);
     if (!*r.box) {
       EXPECT_TRUE(prompter.shown.empty());
       EXPECT_TRUE(dlg->Logger().namesReceived);
@@ -298,6 +309,33 @@ TEST_F(LoggerSim, ATimeStampTheCableDamagedIsAskedAgainAndNeverKept) {
     EXPECT_EQ(prompter.shown[0].text.toStdString(), r.box);
     EXPECT_TRUE(Log().contains("*TP10:05:05,003/04/05")) << Log().join('\n').toStdString();
   }
+}
+
+// A meter that writes its time stamp in another shape (a four-digit year, the day first, more
+// after it): asked again, alike at every ask, it is kept as the meter writes it, 19 characters at
+// most, and the saved file cuts it at its comma as any stamp.
+TEST_F(LoggerSim, ATimeStampInAnotherShapeIsDownloadedAndSavedAsTheMeterWritesIt) {
+  Profile([](cvsim::Corvane3Profile& p) {
+    p.version = "V2.45";
+    p.loggerTimeStamps[0] = "10:01:05,03/04/2005";
+    p.loggerTimeStamps[4] = "2005-04-03 10:05:05 MON";
+  });
+  Click("ReceiveDataBtn");
+  ASSERT_TRUE(dlg->Logger().namesReceived);
+  EXPECT_EQ(Sent("*?TP01").size(), 3u);
+  EXPECT_EQ(Sent("*?TP05").size(), 3u);
+  EXPECT_EQ(Sent("*?TP02").size(), 1u) << "a usual stamp is asked once";
+  EXPECT_EQ(dlg->Logger().testPoints[0].timeStamp, "10:01:05,03/04/2005");
+  EXPECT_EQ(dlg->Logger().testPoints[4].timeStamp, "2005-04-03 10:05:05");
+  EXPECT_TRUE(prompter.shown.empty());
+  ASSERT_TRUE(Control("SaveAllBtn")->isEnabled());
+  const QString path = start.filePath("stamps.csv");
+  dlg->chooseSaveFile = [&]() { return path; };
+  Click("SaveAllBtn");
+  const std::string file = ReadFile(path);
+  EXPECT_NE(file.find("\n10:01:05;03/04/2005;TP1;"), std::string::npos) << file;
+  EXPECT_NE(file.find("\n2005-04-03 10:05:05;;TP5;"), std::string::npos) << file;
+  EXPECT_EQ(file.find("MON"), std::string::npos);
 }
 
 TEST_F(LoggerSim, SilentInstrumentFailsTheNamesWithABox) {

@@ -115,6 +115,8 @@ namespace {
 constexpr const char* kTableQuery = "*?I2148001";
 // The table register's reply, a one-byte register read: "*I2" and its two hexadecimal digits.
 std::string TableFault(const std::string& reply) { return cv::reply::RegisterReplyFault(kTableQuery, reply); }
+// The table is read from one digit: a byte the line doubled before it selects the other table.
+std::string TableDoubt(const std::string& reply) { return cv::reply::RegisterReplyDoubt(kTableQuery, reply); }
 // A test flag's reply: "*PT" and the four characters read; what follows them is the meter's.
 std::string FlagFault(const std::string& reply) { return cv::reply::LeadFault(reply, "*PT...."); }
 // The status reply: "*MP", then the meter's text from the fourth character on, any length.
@@ -130,7 +132,8 @@ MpegAnalyzer::Table Shown(const std::optional<bool>& sdt, bool refused, bool gar
 
 std::optional<bool> MpegAnalyzer::ReadTable() {
   const cv::reply::FormedReply got =
-      cv::reply::AskInForm([&](std::string& line) { return link.Query(kTableQuery, line); }, TableFault);
+      cv::reply::AskInForm([&](std::string& line) { return link.Query(kTableQuery, line); }, TableFault,
+                           TableDoubt);
   garbled = got.answered && !got.InForm();
   if (!got.InForm()) return std::nullopt;
   return TableIsSdt(UpperCommand(got.reply.substr(0, 9)));
@@ -200,10 +203,12 @@ std::optional<bool> MpegAnalyzer::ReadFlag(const std::string& address) {
 
 void MpegAnalyzer::ReadDab(DabFields& fields) {
   // The status (five bytes) and the capture counter (two) are register reads: "*I2" and two
-  // hexadecimal digits a byte.
+  // hexadecimal digits a byte. The lock is one digit of the status: a reply longer than its
+  // digits may have a doubled byte before it, and is taken only when it comes alike at every ask.
   const auto read = [this](const std::string& query) {
     return cv::reply::AskInForm([&](std::string& line) { return link.Query(query, line); },
-                                [&](const std::string& line) { return cv::reply::RegisterReplyFault(query, line); });
+                                [&](const std::string& line) { return cv::reply::RegisterReplyFault(query, line); },
+                                [&](const std::string& line) { return cv::reply::RegisterReplyDoubt(query, line); });
   };
   const cv::reply::FormedReply status = read("*?I21DA20005");
   fields.answered = status.answered;

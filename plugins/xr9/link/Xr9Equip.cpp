@@ -231,8 +231,10 @@ bool ReadIdFields(const char* reply, uint32_t& model, uint32_t& word, uint32_t& 
 
 bool TXR9Equip::IdReplyInForm(const char* reply) {
   uint32_t model = 0, word = 0, byte = 0;
-  return ReadIdFields(reply, model, word, byte);
+  return IdReplyShort(reply) || ReadIdFields(reply, model, word, byte);
 }
+
+bool TXR9Equip::IdReplyShort(const char* reply) { return std::strlen(reply) < 14; }
 
 bool TXR9Equip::ParseIdReply(const char* reply, TEquipIdent& ident) {
   ident = TEquipIdent{};
@@ -266,28 +268,42 @@ bool TXR9Equip::VersionReplyInForm(const char* reply) {
   return digits > 0 && p[-1] != '.';
 }
 
-bool TXR9Equip::QueryInForm(const char* command, char* reply, const ReplyForm& inForm) {
+bool TXR9Equip::QueryInForm(const char* command, char* reply, const ReplyForm& inForm, const ReplyForm& doubtful) {
   std::string line;
-  const bool ok = QueryLineInForm(command, line, [&](const std::string& bytes) {
+  const auto text = [&](const std::string& bytes) {
     CopyText(reply, TSerial::LineText(bytes).c_str(), kReplyBufferSize);
-    return inForm(reply);
-  });
+    return reply;
+  };
+  LineForm doubtfulLine;
+  if (doubtful) doubtfulLine = [&](const std::string& bytes) { return doubtful(text(bytes)); };
+  const bool ok = QueryLineInForm(command, line, [&](const std::string& bytes) { return inForm(text(bytes)); },
+                                  doubtfulLine);
+  if (ok) text(line);
   if (!ok) reply[0] = '\0';  // nothing of a reply out of form is read as the analyser's
   return ok;
 }
 
-bool TXR9Equip::QueryLineInForm(const std::string& command, std::string& reply, const LineForm& inForm) {
+bool TXR9Equip::QueryLineInForm(const std::string& command, std::string& reply, const LineForm& inForm,
+                                const LineForm& doubtful) {
   garbled_ = false;
-  for (int attempt = 0; attempt <= kFormRetries; ++attempt) {
-    reply.clear();
-    if (!port || !port->SendQuery(command) || !port->ReadLineBytes(reply)) return false;
-    if (inForm(reply)) return true;
+  if (!port) return false;
+  bool givenUp = false;
+  // A reply not taken is what the box tells; given up meanwhile, the person ends the exchange and
+  // no further ask goes out.
+  const auto notTaken = [&](const std::string& line) {
     garbledCommand_ = command;
-    garbledReply_ = reply;
-    // Given up meanwhile, the person ends the exchange; no further ask goes out.
-    if (port->GivenUp()) return false;
-  }
-  garbled_ = true;
+    garbledReply_ = line;
+    givenUp = port->GivenUp();
+    return std::string(1, '?');
+  };
+  const cv::reply::FormedReply got = cv::reply::AskInForm(
+      [&](std::string& line) { return !givenUp && port->SendQuery(command) && port->ReadLineBytes(line); },
+      [&](const std::string& line) { return inForm(line) ? std::string() : notTaken(line); },
+      [&](const std::string& line) { return doubtful && doubtful(line) ? notTaken(line) : std::string(); },
+      kFormRetries);
+  reply = got.reply;
+  if (got.InForm()) return true;
+  garbled_ = got.answered && !givenUp;
   reply.clear();
   return false;
 }
@@ -304,7 +320,7 @@ bool TXR9Equip::Identify(TEquipIdent& ident) {
   if (!port) return false;
   SendCommand("*7205&");
   char reply[kReplyBufferSize];
-  const bool identified = QueryInForm("*?ID", reply, IdReplyInForm);
+  const bool identified = QueryInForm("*?ID", reply, IdReplyInForm, IdReplyShort);
   if (identified) ParseIdReply(reply, ident);
   if (identified && ReadVersion(ident.version)) return true;
   // An analyser that answers out of its form is no analyser silent: the box says what came.

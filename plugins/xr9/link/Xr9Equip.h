@@ -60,11 +60,14 @@ class TXR9Equip : public TEquip {
   // result is false with Garbled() set and GarbledText() saying what came.
   static constexpr int kFormRetries = 2;
   using ReplyForm = std::function<bool(const char* reply)>;
-  bool QueryInForm(const char* command, char* reply, const ReplyForm& inForm);
+  // A reply in form that `doubtful` flags (one a dropped byte may have made) is asked again as
+  // well, and taken only when it comes alike at every ask.
+  bool QueryInForm(const char* command, char* reply, const ReplyForm& inForm, const ReplyForm& doubtful = {});
   // The same over the reply line's bytes as they came (TSerial::ReadLineBytes), for a reply that
   // names files: the analyser is asked for a file by those bytes.
   using LineForm = std::function<bool(const std::string& reply)>;
-  bool QueryLineInForm(const std::string& command, std::string& reply, const LineForm& inForm);
+  bool QueryLineInForm(const std::string& command, std::string& reply, const LineForm& inForm,
+                       const LineForm& doubtful = {});
   bool Garbled() const { return garbled_; }
   // "<record> came garbled: ..." naming the query and what the analyser answered last.
   std::string GarbledText(const std::string& record) const;
@@ -85,7 +88,11 @@ class TXR9Equip : public TEquip {
   // holding "ID", then blank, model "." option word "." option byte, each hexadecimal of either
   // case ("*ID 11.2E070000.00", "*ID 11.2e070000.0"); false, with the record zeroed, for any other.
   static bool ParseIdReply(const char* reply, TEquipIdent& ident);
+  // Those fields, or a reply shorter than 14 characters, which the analyser's reader takes with
+  // no fields (model unset, flags 0) and the version still read.
   static bool IdReplyInForm(const char* reply);
+  // A reply so short a dropped byte may have made it: taken only when it comes alike at every ask.
+  static bool IdReplyShort(const char* reply);
   // "*VE", blanks, and the version as digits with at most one decimal point.
   static bool VersionReplyInForm(const char* reply);
   static void SetFlags(uint32_t optionWord, TEquipIdent& ident);

@@ -210,6 +210,19 @@ TEST_P(Cv4LoggerBothWays, NamesReadEveryTimeStampAndAShortRecordIsTold) {
             "Communication error. Failed\nMemory 4 came garbled (42 characters where the meter writes 43).");
 }
 
+// A stamp in a shape other than the time and the day (the day first, a four-digit year) may be a
+// byte fault's: asked again, and kept as the meter writes it when it comes alike at every ask.
+TEST_P(Cv4LoggerBothWays, ATimeStampInAnotherShapeIsKeptAsTheMeterWritesIt) {
+  Profile([](Corvane4Profile& p) { p.loggerTimeStamps[6] = "07/04/2005 10:07:05"; });
+  Click("ReceiveNamesBtn");
+  EXPECT_TRUE(dlg->Logger().namesReceived);
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_EQ(Sent("*?TP07").size(), 3u);
+  EXPECT_EQ(Sent("*?TP").size(), 101u);
+  EXPECT_EQ(dlg->Logger().testPoints[6].timeStamp, "07/04/2005 10:07:05");
+  EXPECT_EQ(dlg->Logger().testPoints[4].timeStamp, "10:05:05");
+}
+
 // A meter without a value at some test points, and selection flags the cable damaged
 // (LoggerReplyRows.h).
 TEST_P(Cv4LoggerBothWays, ValuesTheMeterDoesNotHoldLeaveTheirCellsEmpty) {

@@ -393,6 +393,50 @@ TEST_F(MpegDlgSim, RefreshShowsTheTableTheMeterReports) {
   }
 }
 
+// The table is one digit of the register's reply: a byte the line doubled before it ("*I2280"
+// for "*I280") puts another digit there. A reply longer than its digits is asked again; taken
+// when it comes alike at every ask, told when the asks differ.
+TEST_F(MpegDlgSim, ATableReplyLongerThanItsDigitsIsAskedAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(cvsim::Corvane4Profile&)> meter;
+    int doubledAtLine;  // the cable doubles the reply's third byte at that answer; -1: never
+    size_t asked;
+    const char* label;
+  } cases[] = {
+      {"a doubled '2' at the first answer", [](cvsim::Corvane4Profile& p) { p.fixedReplies["*?I2148001"] = "*I280"; },
+       1, 2, "SDT"},
+      {"the meter's own bytes after the digits", [](cvsim::Corvane4Profile& p) { p.fixedReplies["*?I2148001"] = "*I28000"; },
+       -1, 3, "SDT"},
+      {"doubled otherwise at each answer",
+       [](cvsim::Corvane4Profile& p) {
+         p.On("*?I2148001", [n = 0](const std::string&) mutable {
+           return cvsim::Answer::Reply(++n % 2 ? "*I2280" : "*I2880");
+         });
+       },
+       -1, 3, "Bad answer from the equipment"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewDialogOn(c.meter);
+    dlg->SdtSelected = false;
+    dlg->TaulaLabel->setText("NIT");  // an earlier reading
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      if (c.doubledAtLine < 0) return;
+      f.cable = cvsim::Faults::Cable::DoubleByte;
+      f.cablePrefix = "*?I2148001";
+      f.cableByte = 2;
+      f.cableAtLine = c.doubledAtLine;
+    });
+    sim->ClearTraffic();
+    dlg->RefreshBtn->click();
+    sim->SetFaults({});
+    EXPECT_EQ(AllSent(), std::vector<std::string>(c.asked, "*?I2148001"));
+    EXPECT_EQ(dlg->TaulaLabel->text(), c.label);
+    EXPECT_EQ(dlg->SdtSelected, std::string(c.label) == "SDT");
+  }
+}
+
 // A meter that does not answer, or refuses: the table, a typed query and the status say so in
 // place of a figure, and Change turns the flag only once the meter took the write.
 TEST_F(MpegDlgSim, AnExchangeThatFailsShowsNoFigure) {

@@ -117,6 +117,7 @@ TEST_F(DabSim, AReadingThatFailsShowsNoStaleFigure) {
     std::optional<std::vector<std::string>> sent;
     const char *lock, *snr, *qual, *captura;
     std::map<std::string, std::string> replies = {};  // the meter's own answers, whatever the registers hold
+    int doubledAtLine = -1;  // the cable doubles the status reply's fourth byte at that answer
   } cases[] = {
       {"silent", true, {}, std::nullopt, "No answer from the equipment", "", "", ""},
       {"the status refused", false, {"*?I21DA2"}, std::vector<std::string>{"*?I21DA20005"},
@@ -130,8 +131,15 @@ TEST_F(DabSim, AReadingThatFailsShowsNoStaleFigure) {
       {"the counter with a letter for a digit", false, {},
        std::vector<std::string>{"*?I21DA20005", "*?I21DA30002", "*?I21DA30002", "*?I21DA30002"}, "OK", "0123",
        "0456", "", {{"*?I21DA30002", "*I2O007"}}},
-      {"lower-case digits and more after them", false, {}, std::vector<std::string>{"*?I21DA20005", "*?I21DA30002"},
+      // More after the digits may be a doubled byte's: asked again, and taken as it came when it
+      // comes alike at every ask.
+      {"lower-case digits and more after them", false, {},
+       std::vector<std::string>{"*?I21DA20005", "*?I21DA20005", "*?I21DA20005", "*?I21DA30002", "*?I21DA30002",
+                                "*?I21DA30002"},
        "OK", "0abc", "0def", "000f", {{"*?I21DA20005", "*I2010abc0def00"}, {"*?I21DA30002", "*I2000f;"}}},
+      // A doubled '0' before the lock digit reads "not locked": asked again, the whole reply shows.
+      {"the lock moved by a doubled byte", false, {},
+       std::vector<std::string>{"*?I21DA20005", "*?I21DA20005", "*?I21DA30002"}, "OK", "0123", "0456", "0007", {}, 1},
   };
   dlg->Button1->click();
   for (const Case& c : cases) {
@@ -146,10 +154,17 @@ TEST_F(DabSim, AReadingThatFailsShowsNoStaleFigure) {
       p.refused = c.refused;
       for (const auto& [query, reply] : c.replies) p.fixedReplies[query] = reply;
     });
-    sim->UpdateFaults([&](cvsim::Faults& f) { f.silent = c.silent; });
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.silent = c.silent;
+      if (c.doubledAtLine < 0) return;
+      f.cable = cvsim::Faults::Cable::DoubleByte;
+      f.cablePrefix = "*?I21DA20005";
+      f.cableByte = 3;
+      f.cableAtLine = c.doubledAtLine;
+    });
     sim->ClearTraffic();
     dlg->TimerDABTimer();
-    sim->UpdateFaults([](cvsim::Faults& f) { f.silent = false; });
+    sim->SetFaults({});
     if (c.sent) {
       EXPECT_EQ(AllSent(), *c.sent);
     } else {

@@ -273,18 +273,49 @@ TEST_F(Xr9Equip, IdentifyReadsTheRecordOnlyFromAReplyInForm) {
 
   EXPECT_TRUE(prompter.shown.empty());
 
-  // A reply out of form is asked again, then told as what came; nothing of it is taken.
-  Analyser([](cvsim::Xr9Profile& p) { p.On("*?ID", [](const std::string&) { return cvsim::Answer::Reply("*ID 1"); }); });
-  sim->ClearTraffic();
-  ident.model = 7;
-  EXPECT_FALSE(equip->Identify(ident));
-  sim->WaitTxIdle();
-  const auto lines = sim->Lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?ID"), 3);
-  ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].text.toStdString(),
-            "The analyser's identification came garbled: to *?ID the analyser answered \"*ID 1\", which is not the "
-            "form it writes (asked 3 times).");
+  // A reply shorter than the fields is read with none of them (model unset, flags 0) and the
+  // version still read, but only when it comes alike at every ask: a dropped byte may have made
+  // it. One out of form, or short ones that differ, are told as what came last; nothing is taken.
+  struct Row {
+    const char* what;
+    std::vector<std::string> replies;  // the analyser's answers in turn
+    bool identified;
+    const char* box;  // the reply the box names; empty: none
+  } rows[] = {
+      {"short, alike at every ask", {"*ID 1"}, true, ""},
+      {"short, differing", {"*ID 1", "*ID 11"}, false, "*ID 1"},
+      {"a doubled dot", {"*ID 10..2E070000.01"}, false, "*ID 10..2E070000.01"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Analyser([&r](cvsim::Xr9Profile& p) {
+      p.On("*?ID", [replies = r.replies, n = size_t{0}](const std::string&) mutable {
+        return cvsim::Answer::Reply(replies[n++ % replies.size()]);
+      });
+    });
+    sim->ClearTraffic();
+    prompter.shown.clear();
+    ident.model = 7;
+    ident.version = 0;
+    EXPECT_EQ(equip->Identify(ident), r.identified);
+    sim->WaitTxIdle();
+    const auto lines = sim->Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?ID"), 3);
+    if (!*r.box) {
+      EXPECT_EQ(ident.model, 0) << "nothing of another record stays";
+      EXPECT_EQ(Flags(ident), std::vector<int>(9, 0));
+      EXPECT_EQ(ident.optionByte, 0);
+      EXPECT_FLOAT_EQ(ident.version, 4.05f);
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?VE"), 1);
+      EXPECT_TRUE(prompter.shown.empty());
+      continue;
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?VE"), 0);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text.toStdString(),
+              std::string("The analyser's identification came garbled: to *?ID the analyser answered \"") + r.box +
+                  "\", which is not the form it writes (asked 3 times).");
+  }
 }
 
 TEST_F(Xr9Equip, FirmwareGateOfTheDataLogger) {
