@@ -43,8 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     ident.flag8, ident.flag9})
     XR9_FUZZ_CHECK(f <= 1);
   const float version = cv::xr9::TXR9Equip::ParseVersionReply(line);
-  // A version in form, with a blank after "*VE" or none, is a number of its own digits.
-  if (cv::xr9::TXR9Equip::VersionReplyInForm(line)) XR9_FUZZ_CHECK(version >= 0.0f && length > 3);
+  // A version of the usual shape, with a blank after "*VE" or none, is a number of its own digits;
+  // every usual one is in form.
+  if (!cv::xr9::TXR9Equip::VersionReplyOtherShape(line))
+    XR9_FUZZ_CHECK(version >= 0.0f && length > 3 && cv::xr9::TXR9Equip::VersionReplyInForm(line));
 
   const std::string bytes(reinterpret_cast<const char*>(data), n);
   int count = -1;

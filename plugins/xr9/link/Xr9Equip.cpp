@@ -8,6 +8,7 @@
 
 #include "AppServices.h"
 #include "Format.h"
+#include "IdentityReplies.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "NumFormat.h"
@@ -249,10 +250,12 @@ bool TXR9Equip::ParseIdReply(const char* reply, TEquipIdent& ident) {
   return true;
 }
 
-bool TXR9Equip::VersionReplyInForm(const char* reply) {
-  // The analyser's "*?VE": "*VE", then the number read from the fourth character on, blanks
+bool TXR9Equip::VersionReplyInForm(const char* reply) { return cv::reply::VersionFault(reply).empty(); }
+
+bool TXR9Equip::VersionReplyOtherShape(const char* reply) {
+  // The analyser's usual "*?VE": "*VE", then the number read from the fourth character on, blanks
   // before it skipped ("*VE4.05", "*VE 4.02"), its digits and point running to the reply's end.
-  if (std::strncmp(reply, "*VE", 3) != 0) return false;
+  if (std::strncmp(reply, "*VE", 3) != 0) return true;
   const char* p = reply + 3;
   while (*p == ' ') ++p;
   int digits = 0, points = 0;
@@ -262,10 +265,10 @@ bool TXR9Equip::VersionReplyInForm(const char* reply) {
     } else if (*p == '.' && digits > 0 && points == 0) {
       ++points;
     } else {
-      return false;
+      return true;
     }
   }
-  return digits > 0 && p[-1] != '.';
+  return !(digits > 0 && p[-1] != '.');
 }
 
 bool TXR9Equip::QueryInForm(const char* command, char* reply, const ReplyForm& inForm, const ReplyForm& doubtful) {
@@ -348,14 +351,14 @@ float TXR9Equip::ParseVersionReply(const char* reply) {
 
 bool TXR9Equip::ReadVersion(float& version) {
   char reply[kReplyBufferSize];
-  if (!QueryInForm("*?VE", reply, VersionReplyInForm)) return false;
+  if (!QueryInForm("*?VE", reply, VersionReplyInForm, VersionReplyOtherShape)) return false;
   version = ParseVersionReply(reply);
   return true;
 }
 
 bool TXR9Equip::CheckVersion() {
   char reply[kReplyBufferSize];
-  return QueryInForm("*?VE", reply, VersionReplyInForm);
+  return QueryInForm("*?VE", reply, VersionReplyInForm, VersionReplyOtherShape);
 }
 
 // ---------------------------------------------------------------------------------------------

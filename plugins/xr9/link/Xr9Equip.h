@@ -93,8 +93,12 @@ class TXR9Equip : public TEquip {
   static bool IdReplyInForm(const char* reply);
   // A reply so short a dropped byte may have made it: taken only when it comes alike at every ask.
   static bool IdReplyShort(const char* reply);
-  // "*VE", blanks, and the version as digits with at most one decimal point.
+  // "*VE" (either case) and whatever the analyser writes after it, whose number the reader takes
+  // as atof does: only a reply without its echo or with a control byte is out of form.
   static bool VersionReplyInForm(const char* reply);
+  // Any shape but "*VE", blanks, and digits with at most one decimal point: a byte the line
+  // doubled or dropped gives one, so it is taken only when it comes alike at every ask.
+  static bool VersionReplyOtherShape(const char* reply);
   static void SetFlags(uint32_t optionWord, TEquipIdent& ident);
   // The number after "*VE" of a version reply (upper-cased first); 0 when there is none.
   static float ParseVersionReply(const char* reply);

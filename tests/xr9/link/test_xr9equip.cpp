@@ -121,15 +121,24 @@ TEST(Xr9Text, VersionsNamesTrimAndUtf8) {
   EXPECT_FLOAT_EQ(TXR9Equip::ParseVersionReply("*ve 3.99"), 3.99f);
   EXPECT_FLOAT_EQ(TXR9Equip::ParseVersionReply("*VE"), 0.0f);
   // The number is read from the fourth character on, blanks before it skipped.
-  for (const char* inForm : {"*VE4.05", "*VE3.99", "*VE4", "*VE12.5", "*VE 4.02", "*VE  4.02", "*VE 4"})
-    EXPECT_TRUE(TXR9Equip::VersionReplyInForm(inForm)) << inForm;
-  for (const char* outOfForm : {"*VE", "*VE ", "*VE4.", "*VE.05", "*VE4..05", "*VE4.0.5", "*VE 4.05 ", "*VE4 .05",
-                                "*ve4.05", "**VE4.05", "*VE4.05x", "*V E4.05"})
+  EXPECT_FLOAT_EQ(TXR9Equip::ParseVersionReply("*VE 4.02 B01"), 4.02f);
+  // Any text after the echo is the analyser's version; only the usual shape is beyond doubt.
+  for (const char* usual : {"*VE4.05", "*VE3.99", "*VE4", "*VE12.5", "*VE 4.02", "*VE  4.02", "*VE 4"}) {
+    EXPECT_TRUE(TXR9Equip::VersionReplyInForm(usual)) << usual;
+    EXPECT_FALSE(TXR9Equip::VersionReplyOtherShape(usual)) << usual;
+  }
+  for (const char* other : {"*VE", "*VE ", "*VE4.", "*VE.05", "*VE4..05", "*VE4.0.5", "*VE 4.05 ", "*VE4 .05",
+                            "*ve4.05", "*VE4.05x", "*VE 4.02 B01", "*VE V4.02"}) {
+    EXPECT_TRUE(TXR9Equip::VersionReplyInForm(other)) << other;
+    EXPECT_TRUE(TXR9Equip::VersionReplyOtherShape(other)) << other;
+  }
+  for (const char* outOfForm : {"**VE4.05", "*V E4.05", "VE4.05", "*VE4\x01.05"})
     EXPECT_FALSE(TXR9Equip::VersionReplyInForm(outOfForm)) << outOfForm;
-  // A byte doubled, dropped or put in is refused, or reads the same version.
+  // A byte doubled, dropped or put in is asked again, or reads the same version.
   cvtest::ExpectEveryByteFaultRefusedOrAlike<float>(
       {"*VE4.05", "*VE 4.02", "*VE12.5"}, 3, "0123456789.", [](const std::string& reply) -> std::optional<float> {
-        if (!TXR9Equip::VersionReplyInForm(reply.c_str())) return std::nullopt;
+        if (!TXR9Equip::VersionReplyInForm(reply.c_str()) || TXR9Equip::VersionReplyOtherShape(reply.c_str()))
+          return std::nullopt;
         return TXR9Equip::ParseVersionReply(reply.c_str());
       });
 
@@ -315,6 +324,40 @@ TEST_F(Xr9Equip, IdentifyReadsTheRecordOnlyFromAReplyInForm) {
     EXPECT_EQ(prompter.shown[0].text.toStdString(),
               std::string("The analyser's identification came garbled: to *?ID the analyser answered \"") + r.box +
                   "\", which is not the form it writes (asked 3 times).");
+  }
+}
+
+// A version of another shape than the usual digits is the analyser's when it comes alike at every
+// ask, read as atof reads it; the usual shape is taken at once, and one that changes is not taken.
+TEST_F(Xr9Equip, AVersionOfAnyShapeIsReadAfterItsEcho) {
+  struct Row {
+    std::vector<std::string> replies;  // the analyser's answers in turn
+    bool read;
+    float version;
+    long asked;
+  } rows[] = {{{"*VE 4.02"}, true, 4.02f, 1},
+              {{"*VE 4.02 B01"}, true, 4.02f, 3},
+              {{"*VE V10.02"}, true, 0.0f, 3},
+              {{"*VE 4..02", "*VE 4.02"}, true, 4.02f, 2},
+              {{"*VE 4.02 B01", "*VE 4.02 B1"}, false, 0.0f, 3}};
+  OpenLink();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.replies.front());
+    Analyser([&r](cvsim::Xr9Profile& p) {
+      p.On("*?VE", [replies = r.replies, n = size_t{0}](const std::string&) mutable {
+        return cvsim::Answer::Reply(replies[std::min(n++, replies.size() - 1)]);
+      });
+    });
+    sim->ClearTraffic();
+    float version = -1;
+    EXPECT_EQ(equip->ReadVersion(version), r.read);
+    sim->WaitTxIdle();
+    const auto lines = sim->Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?VE"), r.asked);
+    if (r.read) {
+      EXPECT_FLOAT_EQ(version, r.version);
+    }
+    EXPECT_EQ(equip->Garbled(), !r.read);
   }
 }
 

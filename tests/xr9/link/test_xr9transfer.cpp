@@ -129,7 +129,7 @@ TEST(Xr9Replies, OneByteInsertedDroppedOrDoubledIsRefusedOrChangesNothing) {
                           std::string());
   };
   auto version = [](const std::string& r) -> Decoded {
-    if (!TXR9Equip::VersionReplyInForm(r.c_str())) return std::nullopt;
+    if (!TXR9Equip::VersionReplyInForm(r.c_str()) || TXR9Equip::VersionReplyOtherShape(r.c_str())) return std::nullopt;
     return std::make_pair(std::string(), cv::Format("%g", TXR9Equip::ParseVersionReply(r.c_str())));
   };
   auto count = [](const std::string& r) -> Decoded {
