@@ -37,7 +37,7 @@
 #include "Simulator.h"
 #include "ToolButtons.h"
 
-namespace {
+namespace access_presses {
 
 struct ToolRun {
   const char* name;
@@ -194,9 +194,9 @@ TEST_P(AccessiblePresses, NothingButStopActsDuringTheRunAndTheRunEndsWhole) {
 INSTANTIATE_TEST_SUITE_P(Cv3, AccessiblePresses, ::testing::ValuesIn(kRuns),
                          [](const ::testing::TestParamInfo<ToolRun>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace access_presses
 
-namespace {
+namespace access_presses {
 
 // The monitor asks the meter over and over while it is open: a reader pressing everything of it
 // and of the main window inside one of its waits changes nothing it asks (no other channel,
@@ -277,4 +277,4 @@ TEST_F(MonitorPresses, NothingActsInsideItsWaitsAndItClosesAfter) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the monitor stayed";
 }
 
-}  // namespace
+}  // namespace access_presses
