@@ -79,9 +79,11 @@ TEST(ReplyForm, RegisterReadsHoldTwoDigitsForEveryByteAskedFor) {
   EXPECT_EQ(RegisterReplyDoubt("*?I2148001", "*I2"), "");
   EXPECT_EQ(RegisterReplyDoubt("*?I2148001", "*I2280"), "6 characters where the meter writes 5");
   EXPECT_EQ(RegisterReplyDoubt("*?I21DA20005", "*I2010123045600"), "15 characters where the meter writes 13");
-  for (const cvtest::ByteFault& f : cvtest::ByteFaultsOf("*I280"))
-    if (cv::reply::RegisterReplyFault("*?I2148001", f.reply).empty() && f.reply != "*I280")
+  for (const cvtest::ByteFault& f : cvtest::ByteFaultsOf("*I280")) {
+    if (cv::reply::RegisterReplyFault("*?I2148001", f.reply).empty() && f.reply != "*I280") {
       EXPECT_NE(RegisterReplyDoubt("*?I2148001", f.reply), "") << f.what;
+    }
+  }
 }
 
 TEST(ReplyForm, ListsOfCommands) {
