@@ -24,6 +24,7 @@
 #include "HeldInput.h"
 #include "CsvReadBack.h"
 #include "CsvTable.h"
+#include "FileDialogPresses.h"
 #include "Csvview.h"
 #include "IniFile.h"
 #include "ModalHelper.h"
@@ -498,10 +499,8 @@ TEST_F(CsvViewerTest, ATypedNameLeavesNoCompletionListAndIsNotTypedOnNextTime) {
       name->setFocus();
       *shownFirst = name->text();
       if (!name->selectedText().isEmpty()) *shownFirst = "[" + name->selectedText() + "]";
-      // The folder's files are listed by a thread: the completion list opens once they are there.
-      QTest::qWait(200);
-      QTest::keyClicks(name, text);
-      QTest::qWait(200);
+      name = cvtest::TypeAName(d, text);
+      ASSERT_NE(name, nullptr);
       QTest::keyClick(name, Qt::Key_Return);
       if (d->isVisible()) QTest::keyClick(name, Qt::Key_Return);
     });

@@ -334,14 +334,8 @@ TEST_F(ScratchPadTest, OpenAndSaveAsTakeATypedNameAndEnter) {
     WhenModal<QFileDialog>([this, dialog, name, replaceQuestion](QFileDialog* d) {
       EXPECT_EQ(d->objectName(), dialog);
       d->setDirectory(dir.path());
-      auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QLineEdit* edit = cvtest::TypeAName(d, QLatin1String(name));
       ASSERT_NE(edit, nullptr);
-      edit->setFocus();
-      edit->clear();
-      // The folder's files are listed by a thread: the completion list opens once they are there.
-      QTest::qWait(200);
-      QTest::keyClicks(edit, QLatin1String(name));
-      QTest::qWait(200);
       if (replaceQuestion)
         WhenModal<QMessageBox>([](QMessageBox* box) {
           if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();

@@ -123,6 +123,26 @@ inline FileDialogPresses PressToDeleteAndRename(QFileDialog* d, const QStringLis
   return out;
 }
 
+// Types `name` into the dialog's name field as a person does: once the dialog is the active window
+// with the field focused (the dialog writes the name of a file its listing selects into the field
+// unless the field has the focus) and its folder is listed (the completion list opens on what is
+// listed). Returns the field, holding what was typed, with its completion list possibly open.
+inline QLineEdit* TypeAName(QFileDialog* d, const QString& name) {
+  auto* field = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  auto* view = d->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+  EXPECT_TRUE(field && view);
+  if (!field || !view) return nullptr;
+  EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+  field->setFocus();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }, 10000));
+  QTest::qWait(100);
+  field->clear();
+  QTest::keyClicks(field, name);
+  QTest::qWait(200);
+  EXPECT_EQ(field->text(), name);
+  return field;
+}
+
 // What a row expects of a dialog it pressed: every one of `listed` tried, no question, no name
 // edited in place, a context menu on each without Delete or Rename.
 inline void ExpectNothingOffered(const FileDialogPresses& p, const QStringList& listed) {
