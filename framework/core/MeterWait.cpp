@@ -96,6 +96,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
       // A leave or a Stop pressed before the meter's silence was told acts now that it is.
       if (held) {
         held = false;
+        heldClicks = false;
         Decide();
       }
       if (stopHeld) {
@@ -110,9 +111,10 @@ class MeterWait : public QObject, public TSerialWaitHook {
   }
 
   void Answered() override {
-    // The meter answers: a leave pressed before its silence was told goes, and so does the notice;
-    // a Stop pressed meanwhile stops the run, which ends between two points.
-    held = false;
+    // The meter answers: a leave pressed before its silence was told goes (a Close that was on
+    // stays, to act once the wait is over), and so does the notice; a Stop pressed meanwhile stops
+    // the run, which ends between two points.
+    if (!heldClicks) held = false;
     PressHeldStop();
     strayTold = false;
     if (notice && notice->isVisible()) notice->hide();
@@ -340,7 +342,10 @@ class MeterWait : public QObject, public TSerialWaitHook {
 
   // Close, Esc, the close box or the greyed Close, pressed during a wait or a pause. Only a meter
   // whose silence is told (the notice shows) is given up; before that the press is held: it acts
-  // when the notice shows, and goes when the meter answers first or the run ends.
+  // when the notice shows, and goes when the meter answers first or the run ends. A Close that is
+  // on while the tool talks to the meter (a monitor polls without end, and a slow meter keeps
+  // nearly every moment inside a wait) is the person's click on it: held, it clicks Close once
+  // the wait is over, as a click between two exchanges does.
   void Leave() {
     if (givenUp) return;
     if (notice && notice->isVisible()) {
@@ -348,6 +353,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
       return;
     }
     held = true;
+    heldClicks = close && close->isEnabled() && close->isVisible();
     if (!heldCheck) {
       heldCheck = new QTimer(this);
       heldCheck->setInterval(kHeldCheckMs);
@@ -358,9 +364,12 @@ class MeterWait : public QObject, public TSerialWaitHook {
   // Timers run only outside the served waits: once the run's lock is off, the run has ended with
   // the meter answering, and what was held goes with it.
   void DropHeldAfterRun() {
-    if (held && (inside || (close && !close->isEnabled()))) return;
+    if (held && (inside || RunUnderWay(dialog) || (close && !close->isEnabled()))) return;
+    const bool click = held && heldClicks && close && close->isVisible();
     held = false;
+    heldClicks = false;
     heldCheck->stop();
+    if (click) close->click();
   }
   // A give-up that would leave the meter unusable is asked first, once the events are out of the
   // filter.
@@ -386,6 +395,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
     if (givenUp) return;
     givenUp = true;
     held = false;
+    heldClicks = false;
     leftBehind = port->giveUpLeaves;
     if (notice) notice->hide();
     equipment.Log(Format(Msg(msg::WaitGivenUp), awaitedNow));
@@ -491,6 +501,8 @@ class MeterWait : public QObject, public TSerialWaitHook {
   bool pausing = false;
   // A leave pressed before the meter's silence was told, and the ask it led to.
   bool held = false;
+  // The held leave was a press on a Close that was on: a click once the wait is over.
+  bool heldClicks = false;
   // The same for Stop.
   bool stopHeld = false;
   bool askPending = false;

@@ -4,10 +4,14 @@
 // a person presses Close, Esc or the close box, as the window system gives the input, while the run
 // goes on. On a healthy meter nothing acts, however slow the line or the meter; on a stopped meter
 // the press acts once the dialog says what it waits for, and the tool ends soon after.
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <atomic>
+#include <optional>
 
 #include "AppServices.h"
 #include "ControlsOff.h"
@@ -401,6 +405,65 @@ TEST_F(MeterSilence, APauseAfterAGiveUpEndsAtOnce) {
   EXPECT_EQ(clock.pumpedMs, 0) << "the pause ran on after the give-up";
   equip->clock = &cv::SystemClock();
   port.waitHook = nullptr;
+}
+
+// The monitor polls without end, and on a meter slow to be ready again nearly every moment is
+// inside a wait. Close, Esc, the close box and a screen reader's press of Close, each made while a
+// poll waits for the meter, are the person's Close all the same: the monitor says so on the button
+// and closes at the end of its next cycle, with nothing given up.
+TEST_F(MeterSilence, TheMonitorOnASlowMeterClosesAtTheEndOfItsCycleHoweverClosed) {
+  enum class Way { Esc, Close, CloseBox, Reader };
+  const struct {
+    const char* name;
+    Way way;
+  } ways[] = {{"Esc", Way::Esc}, {"Close", Way::Close}, {"close box", Way::CloseBox}, {"a screen reader's press", Way::Reader}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.name);
+    ASSERT_NO_FATAL_FAILURE(AnsweringAt(*this, 1.0));
+    host.Clear();
+    auto dlg = std::make_unique<TMonitorDlg>(&host.form, equip.get());
+    dlg->show();
+    dlg->activateWindow();
+    const auto polled = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (dlg->Cycles() < 1 && std::chrono::steady_clock::now() < polled) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_GE(dlg->Cycles(), 1) << "the meter answered no cycle";
+    // Ready for the next line only 400 ms after each answer: every poll's wait is served.
+    sim->UpdateFaults([](cvsim::Faults& f) { f.lateXonMs = 400; });
+    const int cycles = dlg->Cycles();
+    QString caption;
+    std::atomic<bool> pressed{false};
+    std::optional<PressAtLine> press;
+    QPointer<QPushButton> close = dlg->CloseBtn;
+    if (w.way == Way::Reader) {
+      // Posted from the meter's side as the poll's first line reaches it: served inside the wait.
+      sim->OnLine([&](const std::string& line) {
+        if (pressed || line.rfind("*?SY", 0) != 0) return;
+        pressed = true;
+        QMetaObject::invokeMethod(close.data(), [close] {
+          QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(close.data());
+          if (reader && reader->actionInterface()) reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }, Qt::QueuedConnection);
+      });
+    } else {
+      press.emplace(*sim, *dlg, *dlg->CloseBtn, w.way == Way::Esc ? Leave::Esc : w.way == Way::Close ? Leave::Close : Leave::CloseBox,
+                    "*?SY", 1);
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (dlg->isVisible() && std::chrono::steady_clock::now() < end) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      if (caption.isEmpty() && dlg->CloseBtn->text() != "Close") caption = dlg->CloseBtn->text();
+    }
+    EXPECT_TRUE(press ? press->pressed.load() : pressed.load()) << "the meter never received *?SY";
+    press.reset();
+    sim->OnLine({});
+    EXPECT_FALSE(dlg->isVisible()) << "the monitor stayed";
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(caption, "Wait...");
+    EXPECT_GT(dlg->Cycles(), cycles);
+    EXPECT_LE(dlg->Cycles(), cycles + 2) << "the monitor went on polling after it was closed";
+    EXPECT_FALSE(LoggedGivenUp()) << host.Lines().join('\n').toStdString();
+    dlg.reset();
+  }
 }
 
 }  // namespace
