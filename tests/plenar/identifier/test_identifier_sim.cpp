@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTest>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -248,8 +249,9 @@ TEST_F(IdentifierSim, AbortDuringAPollSkipsTheRestButRestoresSystemAndSound) {
 
 // The form's pass lets its window paint through the seam every tool's waits go through: Abort,
 // clicked as the window system gives it while teletext is analysed, acts there (the rest is
-// skipped, the teletext mode put back), and what else was pressed meanwhile (Identify, Save, the
-// close box) acts neither then nor after.
+// skipped, the teletext mode put back); Identify and Save pressed meanwhile act neither then nor
+// after. The close box pressed meanwhile is the person's Close, which is on during a pass: it acts
+// once the pass is over, and the form ends.
 TEST_F(IdentifierSim, ThePassServesItsWindowThroughTheSeamWhereAbortAloneActs) {
   using namespace cvtest;
   ASSERT_NO_FATAL_FAILURE(Start("analog"));
@@ -281,8 +283,11 @@ TEST_F(IdentifierSim, ThePassServesItsWindowThroughTheSeamWhereAbortAloneActs) {
   EXPECT_EQ(lines.back(), "This identification has finished.");
   EXPECT_EQ(Sent("*TX000"), 1u) << "the teletext mode was not put back";
   EXPECT_TRUE(chooser.saves.empty()) << "Save acted";
-  EXPECT_TRUE(form.isVisible()) << "the close box acted";
   EXPECT_FALSE(form.Identifier().busy);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000)) << "the close box was lost";
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_TRUE(chooser.saves.empty()) << "Save acted";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "The identification has started."), 1) << "Identify acted after the pass";
 }
 
 // Identify as the window system delivers it during a pass (a click or Enter posted to the form,
