@@ -5,7 +5,8 @@
 // silence the dialog shows what it waits for over its bottom, and Close, Esc and the close box give
 // the exchange up (it fails, as the caller's failure path tells) and then end the tool. Pressed
 // earlier (or during the program's own pauses) they are held: they act when the notice shows and go
-// when the meter answers first. A give-up that would leave the meter unusable is asked first.
+// when the meter answers first, unless Close was on (a tool that talks to the meter with its Close
+// on, as the monitor polls): then they click Close once the wait is over. A give-up that would leave the meter unusable is asked first.
 // Nothing else the person does acts, during the wait or after it.
 #include <functional>
 
