@@ -1,14 +1,23 @@
 #include "PressGate.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAction>
 #include <QCoreApplication>
 #include <QHash>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPersistentModelIndex>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QStyle>
 #include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
 #include <QVariant>
 #include <QWidget>
 #include <utility>
@@ -33,6 +42,56 @@ bool Inert(QObject* control, AccessiblePress::Kind kind) {
   if (auto* e = qobject_cast<QTextEdit*>(w)) return e->isReadOnly();
   if (auto* e = qobject_cast<QAbstractSpinBox*>(w)) return e->isReadOnly();
   return false;
+}
+
+// How a press that acts acts. The program's handlers listen to what a click tells (a button's
+// `clicked`, its group's `idClicked`, a list's current row), which Qt's own objects leave untold:
+// they toggle a check box or a radio button, and select a list's row without making it current,
+// so that a reader's pick is not the one the next step works on. A press is then the click.
+
+// A press of a button, a check box or a radio button clicks it, at once (Qt's own clicks a push
+// button only a moment later, when what allowed the press may no longer hold). A button with a
+// menu opens its menu as Qt's own does; moving the focus is no click.
+bool ClickedAsAButton(QObject* control, const QString& action) {
+  auto* button = qobject_cast<QAbstractButton*>(control);
+  if (!button || action == QAccessibleActionInterface::setFocusAction()) return false;
+  if (auto* push = qobject_cast<QPushButton*>(button); push && push->menu()) return false;
+  if (auto* tool = qobject_cast<QToolButton*>(button);
+      tool && (tool->menu() || (tool->defaultAction() && tool->defaultAction()->menu())))
+    return false;
+  button->click();
+  return true;
+}
+
+// The item a view's accessible object names by `row` and `column`: a tree counts the rows it
+// shows, expanded ones' children among them; a list or a table its model's rows.
+QModelIndex IndexOf(const QAbstractItemView& view, int row, int column) {
+  const QAbstractItemModel* model = view.model();
+  if (!model || row < 0 || column < 0) return {};
+  if (auto* tree = qobject_cast<const QTreeView*>(&view)) {
+    QModelIndex at = model->index(0, 0, tree->rootIndex());
+    for (int i = 0; i < row && at.isValid(); ++i) at = tree->indexBelow(at);
+    return at.isValid() ? at.siblingAtColumn(column) : QModelIndex();
+  }
+  return model->index(row, column, view.rootIndex());
+}
+
+// A click on `index` of `view`: it becomes the current item with the selection a click gives
+// (the view's own rule for its selection mode), and the view tells it pressed and clicked as it
+// tells a click of the mouse. An item that is off takes no click.
+bool ClickItem(QAbstractItemView* view, const QModelIndex& index) {
+  if (!index.isValid() || !(index.flags() & Qt::ItemIsEnabled)) return false;
+  view->setCurrentIndex(index);
+  if (view->currentIndex() != index) return false;
+  // The handlers may change the model or close the window.
+  const QPersistentModelIndex item(index);
+  const QPointer<QAbstractItemView> guard(view);
+  emit view->pressed(item);
+  if (!guard || !item.isValid()) return true;
+  emit view->clicked(item);
+  if (guard && item.isValid() && view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view))
+    emit view->activated(item);
+  return true;
 }
 
 }  // namespace
@@ -110,7 +169,14 @@ class GatedPart : public QAccessibleInterface, public QAccessibleActionInterface
     return Actions() ? Actions()->localizedActionDescription(name) : QString();
   }
   void doAction(const QString& name) override {
-    if (Actions() && !AccessiblePressRefused(control, AccessiblePress::Kind::Action, name)) Actions()->doAction(name);
+    if (!Actions() || AccessiblePressRefused(control, AccessiblePress::Kind::Action, name)) return;
+    // A list's or a table's cell: any of its actions but the focus is a click on it.
+    auto* view = qobject_cast<QAbstractItemView*>(control.data());
+    QAccessibleTableCellInterface* cell = Inner() ? inner->tableCellInterface() : nullptr;
+    if (view && cell && name != QAccessibleActionInterface::setFocusAction())
+      ClickItem(view, IndexOf(*view, cell->rowIndex(), cell->columnIndex()));
+    else
+      Actions()->doAction(name);
   }
   QStringList keyBindingsForAction(const QString& name) const override {
     return Actions() ? Actions()->keyBindingsForAction(name) : QStringList();
@@ -191,7 +257,8 @@ class GatedAccessible : public QAccessibleInterface,
     return inner->actionInterface()->localizedActionDescription(name);
   }
   void doAction(const QString& name) override {
-    if (!Refused(AccessiblePress::Kind::Action, name)) inner->actionInterface()->doAction(name);
+    if (Refused(AccessiblePress::Kind::Action, name)) return;
+    if (!ClickedAsAButton(inner->object(), name)) inner->actionInterface()->doAction(name);
   }
   QStringList keyBindingsForAction(const QString& name) const override {
     return inner->actionInterface()->keyBindingsForAction(name);
@@ -237,7 +304,14 @@ class GatedAccessible : public QAccessibleInterface,
   QList<int> selectedRows() const override { return Table()->selectedRows(); }
   bool isColumnSelected(int column) const override { return Table()->isColumnSelected(column); }
   bool isRowSelected(int row) const override { return Table()->isRowSelected(row); }
-  bool selectRow(int row) override { return !Refused(AccessiblePress::Kind::Selection) && Table()->selectRow(row); }
+  bool selectRow(int row) override {
+    if (Refused(AccessiblePress::Kind::Selection)) return false;
+    // A row picked is a click on it, in the column that is current (a table's) or the first.
+    auto* view = qobject_cast<QAbstractItemView*>(inner->object());
+    if (!view) return Table()->selectRow(row);
+    const int column = view->currentIndex().isValid() ? view->currentIndex().column() : 0;
+    return ClickItem(view, IndexOf(*view, row, column));
+  }
   bool selectColumn(int column) override {
     return !Refused(AccessiblePress::Kind::Selection) && Table()->selectColumn(column);
   }

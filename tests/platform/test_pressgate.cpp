@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -13,13 +14,17 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QThread>
+#include <QVBoxLayout>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include "PressGate.h"
 
@@ -191,5 +196,155 @@ TEST(PressesRefused, RefusesEveryPressForItsLife) {
   Settle();
   EXPECT_TRUE(clicked);
 }
+
+// At rest a press is the control's click: the handler the program wires to what a click tells
+// (a button's `clicked`, a group's `idClicked`, a list's current row, an item clicked) runs once,
+// whichever way the reader presses, and a row picked becomes the current one although a click
+// made another current before.
+struct Click {
+  const char* name;
+  std::function<QWidget*()> make;  // counts the handler's runs as "heard"
+  std::function<void(QWidget*)> press;
+  std::function<bool(QWidget*)> clicked;  // the click's outcome
+};
+
+void PrintTo(const Click& c, std::ostream* os) { *os << c.name; }
+
+void Heard(QObject* o) { o->setProperty("heard", o->property("heard").toInt() + 1); }
+
+QAccessibleActionInterface* CellActions(QWidget* view, int row, int column) {
+  QAccessibleInterface* cell = Of(view)->tableInterface()->cellAt(row, column);
+  return cell ? cell->actionInterface() : nullptr;
+}
+
+// Twelve rows; the sixth made current and selected by an earlier click.
+QListWidget* MemoryList() {
+  auto* l = new QListWidget;
+  for (int i = 1; i <= 12; ++i) l->addItem(QString::number(i));
+  l->setCurrentRow(5);
+  QObject::connect(l, &QListWidget::currentRowChanged, l, [l](int row) {
+    if (row == 9) Heard(l);
+  });
+  return l;
+}
+
+QTableWidget* Grid() {
+  auto* t = new QTableWidget(4, 3);
+  t->setCurrentCell(0, 1);
+  QObject::connect(t, &QTableWidget::currentCellChanged, t, [t](int row, int column) {
+    if (row == 2 && column == 1) Heard(t);
+  });
+  return t;
+}
+
+bool OnlyRowTenPicked(QWidget* w) {
+  auto* l = static_cast<QListWidget*>(w);
+  return l->currentRow() == 9 && l->selectedItems() == QList<QListWidgetItem*>{l->item(9)};
+}
+
+bool CellTwoOnePicked(QWidget* w) {
+  auto* t = static_cast<QTableWidget*>(w);
+  return t->currentRow() == 2 && t->currentColumn() == 1 && t->selectedItems().size() <= 1 &&
+         t->selectionModel()->isSelected(t->model()->index(2, 1));
+}
+
+const Click kClicks[] = {
+    {"PushButtonOnce",
+     [] {
+       auto* b = new QPushButton("Go");
+       QObject::connect(b, &QPushButton::clicked, b, [b] { Heard(b); });
+       return b;
+     },
+     [](QWidget* w) { Of(w)->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); },
+     [](QWidget*) { return true; }},
+    {"CheckBox",
+     [] {
+       auto* c = new QCheckBox("Full span");
+       QObject::connect(c, &QCheckBox::clicked, c, [c](bool on) {
+         if (on) Heard(c);
+       });
+       return c;
+     },
+     [](QWidget* w) { Of(w)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction()); },
+     [](QWidget* w) { return static_cast<QCheckBox*>(w)->isChecked(); }},
+    {"RadioButtonInAGroup",
+     [] {
+       auto* box = new QWidget;
+       auto* layout = new QVBoxLayout(box);
+       auto* group = new QButtonGroup(box);
+       for (int i = 0; i < 3; ++i) {
+         auto* r = new QRadioButton(QString::number(i), box);
+         r->setObjectName(QString::number(i));
+         layout->addWidget(r);
+         group->addButton(r, i);
+       }
+       group->button(0)->setChecked(true);
+       QObject::connect(group, &QButtonGroup::idClicked, box, [box](int id) {
+         if (id == 2) Heard(box);
+       });
+       return box;
+     },
+     [](QWidget* w) {
+       Of(w->findChild<QRadioButton*>("2"))->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+     },
+     [](QWidget* w) { return w->findChild<QRadioButton*>("2")->isChecked(); }},
+    {"ListRowSelected", [] { return MemoryList(); }, [](QWidget* w) { EXPECT_TRUE(Of(w)->tableInterface()->selectRow(9)); },
+     OnlyRowTenPicked},
+    {"ListCellToggled", [] { return MemoryList(); },
+     [](QWidget* w) {
+       QAccessibleActionInterface* cell = CellActions(w, 9, 0);
+       ASSERT_NE(cell, nullptr);
+       cell->doAction(QAccessibleActionInterface::toggleAction());
+     },
+     OnlyRowTenPicked},
+    // Qt's own toggle of the row that is current and selected takes its selection away.
+    {"ListCurrentRowToggled",
+     [] {
+       auto* l = new QListWidget;
+       l->addItems({"a", "b", "c"});
+       l->setCurrentRow(1);
+       QObject::connect(l, &QListWidget::itemClicked, l, [l](QListWidgetItem* item) {
+         if (item == l->item(1)) Heard(l);
+       });
+       return l;
+     },
+     [](QWidget* w) {
+       QAccessibleActionInterface* cell = CellActions(w, 1, 0);
+       ASSERT_NE(cell, nullptr);
+       cell->doAction(QAccessibleActionInterface::toggleAction());
+     },
+     [](QWidget* w) {
+       auto* l = static_cast<QListWidget*>(w);
+       return l->currentRow() == 1 && l->selectedItems() == QList<QListWidgetItem*>{l->item(1)};
+     }},
+    {"TableCell", [] { return Grid(); },
+     [](QWidget* w) {
+       QAccessibleActionInterface* cell = CellActions(w, 2, 1);
+       ASSERT_NE(cell, nullptr);
+       cell->doAction(QAccessibleActionInterface::toggleAction());
+     },
+     CellTwoOnePicked},
+    // A row picked in a table is a click in its current column.
+    {"TableRowSelected", [] { return Grid(); }, [](QWidget* w) { EXPECT_TRUE(Of(w)->tableInterface()->selectRow(2)); },
+     CellTwoOnePicked},
+};
+
+class PressIsAClick : public ::testing::TestWithParam<Click> {};
+
+TEST_P(PressIsAClick, TheClicksHandlerRunsOnce) {
+  cv::InstallPressGate();
+  const Click& c = GetParam();
+  std::unique_ptr<QWidget> w(c.make());
+  w->show();
+  QApplication::processEvents();
+  c.press(w.get());
+  if (::testing::Test::HasFatalFailure()) return;
+  Settle();
+  EXPECT_EQ(w->property("heard").toInt(), 1);
+  EXPECT_TRUE(c.clicked(w.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, PressIsAClick, ::testing::ValuesIn(kClicks),
+                         [](const ::testing::TestParamInfo<Click>& info) { return std::string(info.param.name); });
 
 }  // namespace
