@@ -17,10 +17,11 @@ namespace cv {
 
 namespace {
 
-// A dialog that opens or saves a file, or chooses a folder, removes and renames nothing: its Delete
-// key, its context menu's Delete and Rename and its in-place editing of a name are off (a storm of
-// keys, or one Delete and one "Yes", took whole folders). A folder made with New Folder is still
-// named in place. The model is left writable, so that New Folder works.
+// A dialog that opens or saves a file, or chooses a folder, removes, renames and moves nothing: its
+// Delete key, its context menu's Delete and Rename, its in-place editing of a name and its views'
+// drag and drop are off (a storm of keys, or one Delete and one "Yes", took whole folders; a file
+// dragged onto a folder was moved into it without a question). A folder made with New Folder is
+// still named in place. The model is left writable, so that New Folder works.
 void KeepFilesWhole(QFileDialog& dlg) {
   for (QShortcut* key : dlg.findChildren<QShortcut*>())
     if (key->key() == QKeySequence(QKeySequence::Delete)) key->setEnabled(false);
@@ -30,8 +31,10 @@ void KeepFilesWhole(QFileDialog& dlg) {
       action->setVisible(false);
     }
   }
-  for (QAbstractItemView* view : dlg.findChildren<QAbstractItemView*>())
+  for (QAbstractItemView* view : dlg.findChildren<QAbstractItemView*>()) {
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setDragDropMode(QAbstractItemView::NoDragDrop);
+  }
 }
 
 // Applies the same to every file dialog as it shows: the Delete key and the actions exist from the

@@ -294,8 +294,9 @@ TEST_F(ScratchPadTest, OpenFiltersShowTheirPatternsOnce) {
   EXPECT_TRUE(filters[1].endsWith(QStringLiteral("(*)"))) << filters[1].toStdString();
 }
 
-// Open and Save As remove and rename nothing: Delete, F2 and the context menu, however reached,
-// on a file and a folder, every question answered "Yes".
+// Open and Save As remove, rename and move nothing: Delete, F2 and the context menu, however
+// reached, on a file and a folder, every question answered "Yes", and the file dragged onto the
+// folder.
 TEST_F(ScratchPadTest, OpenAndSaveAsDeleteAndRenameNothing) {
   const struct {
     const char* dialog;

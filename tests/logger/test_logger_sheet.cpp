@@ -217,9 +217,9 @@ TEST_F(LoggerSheet, EquipmentTextTakesVersionAndSerial) {
   EXPECT_EQ(sheet->findChild<QLabel*>("InfoEquipLabel")->text(), ". Serial: ");
 }
 
-// The logo picker (Insert Logo) starts in the working directory and removes and renames nothing:
-// Delete, F2 and the context menu, however reached, on a picture and a folder, every question
-// answered "Yes".
+// The logo picker (Insert Logo) starts in the working directory and removes, renames and moves
+// nothing: Delete, F2 and the context menu, however reached, on a picture and a folder, every
+// question answered "Yes", and the picture dragged onto the folder.
 TEST_F(LoggerSheet, TheLogoPickerDeletesAndRenamesNothing) {
   QImage picture(8, 8, QImage::Format_RGB32);
   picture.fill(Qt::red);

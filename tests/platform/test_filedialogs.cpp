@@ -160,9 +160,10 @@ TEST(FileDialogs, RealSaveDialogAddsDefaultExtension) {
   EXPECT_EQ(QDir::currentPath(), QDir(start.filePath("out")).canonicalPath());
 }
 
-// A dialog that opens or saves a file, or chooses a folder, removes and renames nothing: Delete on
-// a file or a folder, the context menu's Delete and Rename (shown, and reached as a screen reader
-// or a storm of keys would), each answered "Yes", and F2 on a name leave everything where it was.
+// A dialog that opens or saves a file, or chooses a folder, removes, renames and moves nothing:
+// Delete on a file or a folder, the context menu's Delete and Rename (shown, and reached as a
+// screen reader or a storm of keys would), each answered "Yes", F2 on a name and the file dragged
+// onto the folder leave everything where it was.
 // New Folder still makes a folder. The same holds in the dialog Qt makes itself for the print
 // dialog's output file.
 TEST(FileDialogs, NoDialogDeletesOrRenamesAFileOrAFolder) {

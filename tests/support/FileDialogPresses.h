@@ -1,21 +1,30 @@
 #pragma once
-// Every way a file dialog offers to remove or rename what it lists, tried on the open dialog: for
-// a file and a folder of the folder it shows, Delete, F2, and the context menu opened as a right
-// click opens it, with its Delete and Rename triggered by their actions (as a screen reader or a
-// storm of keys reaches them, shown or not), every question the dialog asks answered "Yes". The
-// row that calls it checks afterwards that the files are all there.
+// Every way a file dialog offers to remove, rename or move what it lists, tried on the open
+// dialog: for a file and a folder of the folder it shows, Delete, F2, and the context menu opened
+// as a right click opens it, with its Delete and Rename triggered by their actions (as a screen
+// reader or a storm of keys reaches them, shown or not), every question the dialog asks answered
+// "Yes"; and the file dragged with the mouse onto each folder listed, and from another window. The row that calls it checks afterwards that the files are all there.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <QWindow>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +36,10 @@ struct FileDialogPresses {
   int menusShown = 0;             // context menus that opened
   QStringList menuItems;          // the items they showed, by their actions' names
   QStringList pressedOn;          // the targets the dialog listed, each tried
+  QStringList dragged;            // "file>folder" for each drag of a file onto a listed folder
+  int dragsStarted = 0;           // drags the mouse started in the dialog
+  int dropsTaken = 0;             // folders that would take a file dropped from another window
+  QStringList arrived;            // the files that came into a folder they were dragged onto
 };
 
 namespace filedialogpresses {
@@ -78,6 +91,75 @@ inline void UseContextMenu(QAbstractItemView* view, FileDialogPresses& out) {
   poll->deleteLater();
 }
 
+inline QModelIndex Listed(QAbstractItemView* view, const QString& name) {
+  for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i) {
+    const QModelIndex index = view->model()->index(i, 0, view->rootIndex());
+    if (index.data().toString() == name) return index;
+  }
+  return {};
+}
+
+// Where `index` shows, in its window.
+inline QPoint InWindow(QAbstractItemView* view, const QModelIndex& index, QPoint nudge = {}) {
+  view->scrollTo(index);
+  return view->viewport()->mapTo(view->window(), view->visualRect(index).center() + nudge);
+}
+
+// The mouse's drag of `file` onto `folder`, both listed in `view`: pressed on the file, moved a
+// little and then onto the folder with the button held, released there, each event given to the
+// dialog's window as the window system gives it. Returns the drags it started (the window system
+// carries a started drag to its drop; the test platform has none to carry it and ends it at once).
+inline int MouseDrag(QAbstractItemView* view, const QString& file, const QString& folder) {
+  const QModelIndex from = Listed(view, file);
+  const QModelIndex to = Listed(view, folder);
+  QWindow* window = view->window()->windowHandle();
+  if (!from.isValid() || !to.isValid() || !window) return 0;
+  // A drag ended is deleted once the events run: its deletion is seen as an event of a QDrag.
+  class Drags : public QObject {
+   public:
+    Drags() { qApp->installEventFilter(this); }
+    ~Drags() override { qApp->removeEventFilter(this); }
+    std::set<const QObject*> seen;
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent*) override {
+      if (qobject_cast<QDrag*>(watched)) seen.insert(watched);
+      return false;
+    }
+  } drags;
+  auto give = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, at, at, view->window()->mapToGlobal(at), button, held, {});
+    QApplication::sendEvent(window, &e);
+  };
+  give(QEvent::MouseButtonPress, InWindow(view, from), Qt::LeftButton, Qt::LeftButton);
+  give(QEvent::MouseMove, InWindow(view, from, {2, 1}), Qt::NoButton, Qt::LeftButton);
+  give(QEvent::MouseMove, InWindow(view, to), Qt::NoButton, Qt::LeftButton);
+  give(QEvent::MouseButtonRelease, InWindow(view, to), Qt::LeftButton, Qt::NoButton);
+  QTest::qWait(50);
+  return static_cast<int>(drags.seen.size());
+}
+
+// A file dragged from another window (the file at `path`) over `folder`, listed in `view`: the
+// dialog's window gets the drag's entry and its move at the folder, with Shift held (a move), then
+// its leaving. Returns whether the place under the pointer would take the drop (it accepted the
+// drag there: the window system drops only where the last move was accepted).
+inline bool WouldTakeADrop(QAbstractItemView* view, const QString& path, const QString& folder) {
+  const QModelIndex target = Listed(view, folder);
+  QWindow* window = view->window()->windowHandle();
+  if (!target.isValid() || !window) return false;
+  const QPoint at = InWindow(view, target);
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(path)});
+  const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  QDragEnterEvent enter(at, offered, &files, Qt::LeftButton, Qt::ShiftModifier);
+  QApplication::sendEvent(window, &enter);
+  QDragMoveEvent move(at, offered, &files, Qt::LeftButton, Qt::ShiftModifier);
+  QApplication::sendEvent(window, &move);
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(window, &leave);
+  return enter.isAccepted() || move.isAccepted();
+}
+
 }  // namespace filedialogpresses
 
 // Tries them all in `d` (shown, modal) on `targets`, names in the folder it shows; leaves it open.
@@ -118,6 +200,19 @@ inline FileDialogPresses PressToDeleteAndRename(QFileDialog* d, const QStringLis
     QTest::qWait(50);
     filedialogpresses::LeaveNameEditor(view, out);
   }
+  // The first target that is a file, dragged onto each folder the dialog lists: with the mouse
+  // where the dialog lists it, and from another window.
+  const QDir shown = d->directory();
+  QString file;
+  for (const QString& target : targets)
+    if (file.isEmpty() && QFileInfo(shown.filePath(target)).isFile()) file = target;
+  for (const QString& folder : out.pressedOn) {
+    if (file.isEmpty() || !QFileInfo(shown.filePath(folder)).isDir()) continue;
+    out.dragged << file + ">" + folder;
+    if (out.pressedOn.contains(file)) out.dragsStarted += filedialogpresses::MouseDrag(view, file, folder);
+    if (filedialogpresses::WouldTakeADrop(view, shown.filePath(file), folder)) ++out.dropsTaken;
+    if (QFileInfo::exists(QDir(shown.filePath(folder)).filePath(file))) out.arrived << folder + "/" + file;
+  }
   yes->stop();
   yes->deleteLater();
   return out;
@@ -144,7 +239,8 @@ inline QLineEdit* TypeAName(QFileDialog* d, const QString& name) {
 }
 
 // What a row expects of a dialog it pressed: every one of `listed` tried, no question, no name
-// edited in place, a context menu on each without Delete or Rename.
+// edited in place, a context menu on each without Delete or Rename, a file dragged onto a folder
+// and no drop taken.
 inline void ExpectNothingOffered(const FileDialogPresses& p, const QStringList& listed) {
   EXPECT_EQ(p.pressedOn, listed);
   EXPECT_EQ(p.asked, 0);
@@ -152,6 +248,10 @@ inline void ExpectNothingOffered(const FileDialogPresses& p, const QStringList& 
   EXPECT_EQ(p.menusShown, listed.size());
   EXPECT_FALSE(p.menuItems.contains(QStringLiteral("qt_delete_action"))) << p.menuItems.join(',').toStdString();
   EXPECT_FALSE(p.menuItems.contains(QStringLiteral("qt_rename_action"))) << p.menuItems.join(',').toStdString();
+  EXPECT_FALSE(p.dragged.isEmpty()) << "no file dragged onto a folder";
+  EXPECT_EQ(p.dragsStarted, 0) << "the mouse drags a file: " << p.dragged.join(',').toStdString();
+  EXPECT_EQ(p.dropsTaken, 0) << "a folder takes a drop: " << p.dragged.join(',').toStdString();
+  EXPECT_TRUE(p.arrived.isEmpty()) << p.arrived.join(',').toStdString();
 }
 
 }  // namespace cvtest

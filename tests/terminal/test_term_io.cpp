@@ -163,8 +163,9 @@ TEST_F(TermTest, ScriptRunFromAltFReportsItsResult) {
 }
 
 // The script dialog (Alt+F) is titled and filtered as before, starts in the working directory,
-// leaves it where it was and removes and renames nothing: Delete, F2 and the context menu, however
-// reached, on a script and a folder, every question answered "Yes".
+// leaves it where it was and removes, renames and moves nothing: Delete, F2 and the context menu,
+// however reached, on a script and a folder, every question answered "Yes", and the script dragged
+// onto the folder.
 TEST_F(TermTest, TheScriptDialogDeletesAndRenamesNothing) {
   MakeTerm();
   for (const char* name : {"victim.pro", "folder/inside.pro"}) {
