@@ -2,6 +2,7 @@
 // and online, the list it shows, Edit, the close question and Help.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -9,7 +10,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
+#include "HeldInput.h"
 #include "Memdlg.h"
 #include "MemoryTestKit.h"
 #include "ModalHelper.h"
@@ -150,6 +153,54 @@ TEST_F(MemoryFormSim, ReceiveFromTheLauncherShowsTheList) {
   EXPECT_EQ(log[2], "Receiving memories complete");
   EXPECT_EQ(log[3], "Memory Editor closed. Ready");
   EXPECT_FALSE(port.IsOpen());
+}
+
+// A screen reader picks a memory after Receive as a click does: the row it presses (by the list's
+// selection or by the row's own action) becomes the current one, and Edit, pressed by the reader
+// too, opens that memory although a click had made another one current before.
+TEST_F(MemoryFormSim, TheMemoryAReaderPicksIsTheOneEditOpens) {
+  ASSERT_NO_FATAL_FAILURE(StartSim());
+  HostForm host;
+  TCv3Equip equip(&host.form, &port);
+  equip.decimalSeparator = '.';
+  Settle();
+  cv::RecordingPrompter prompter;
+  auto of = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w); };
+  const struct {
+    const char* way;
+    std::function<void(QListWidget*)> pick;
+  } ways[] = {
+      {"the list's selection", [&](QListWidget* list) { EXPECT_TRUE(of(list)->tableInterface()->selectRow(9)); }},
+      {"the row's action",
+       [&](QListWidget* list) {
+         QAccessibleInterface* row = of(list)->tableInterface()->cellAt(9, 0);
+         ASSERT_TRUE(row && row->actionInterface());
+         row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+       }},
+  };
+  QStringList edited;
+  cvtest::WhenModal<TMemoryDlg>([&](TMemoryDlg* d) {
+    d->ReceiveBtn->click();
+    ASSERT_EQ(d->MemoryListBox->count(), 99);
+    d->settingsEditor = [&](TMemoryDlg* owner) {
+      edited << QString::number(owner->Editor().listIndex + 1);
+      return false;
+    };
+    for (const auto& way : ways) {
+      SCOPED_TRACE(way.way);
+      QListWidget* list = d->MemoryListBox;
+      cvtest::QueueClick(list->viewport(), list->visualItemRect(list->item(5)).center());
+      cvtest::DrainEvents();
+      ASSERT_EQ(list->currentRow(), 5) << "the click on memory 6 missed";
+      way.pick(list);
+      EXPECT_EQ(list->currentRow(), 9);
+      of(d->EditBtn)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    d->CloseBtn->click();
+  });
+  EXPECT_TRUE(equip.RunMemoryEditor());
+  EXPECT_EQ(edited, (QStringList{"10", "10"}));
+  EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST(MemoryForm, HelpOpensTheMemoryEditorSection) {

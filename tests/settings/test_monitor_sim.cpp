@@ -1,5 +1,6 @@
 // The monitor dialog against the simulated instrument: its polling cycle, retuning, channel steps,
 // measure type and standard, close, focus, and the failed-exchange warnings across dialogs.
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -191,6 +192,26 @@ TEST_F(MonitorSim, MeasureAndStandardClicksSendTheirCommands) {
     EXPECT_EQ(p.measureMode, 5);
     EXPECT_EQ(p.systemReply.substr(0, 5), "*SY24");
   });
+}
+
+// A screen reader's press of a measure or a standard is its click: the command reaches the meter
+// as a click's does, whichever of the radio button's actions the reader takes.
+TEST_F(MonitorSim, AReadersPressOfAMeasureOrAStandardSendsIt) {
+  Open();
+  dlg->show();
+  auto press = [](QWidget* item, const QString& action) {
+    ASSERT_NE(item, nullptr);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(item);
+    ASSERT_TRUE(access && access->actionInterface());
+    EXPECT_TRUE(access->actionInterface()->actionNames().contains(action));
+    access->actionInterface()->doAction(action);
+  };
+  press(dlg->MeasRadioGroup->findChild<QRadioButton*>("Item5"), QAccessibleActionInterface::toggleAction());
+  press(dlg->StdRadioGroup->findChild<QRadioButton*>("Item8"), QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(Sent("*ME"), std::vector<std::string>{"*ME5"});
+  EXPECT_EQ(Sent("*SY"), std::vector<std::string>{"*SY24"});
+  Profile([](Corvane3Profile& p) { EXPECT_EQ(p.measureMode, 5); });
+  dlg->hide();
 }
 
 // The meter gone part way, refusing, answering garbage: the display says so at once and shows no

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -104,6 +105,26 @@ TEST_F(DlgFixture, FullSpanBoxesShowAndSetTheRange) {
   EXPECT_EQ(W<QLineEdit>("FinalFreqEdit")->text(), ShownQ("2150.00"));
   span->click();
   EXPECT_TRUE(W<QWidget>("FullSatCheckBox")->isHidden());
+  EXPECT_FALSE(W<QCheckBox>("FullSatCheckBox")->isChecked());
+}
+
+// A screen reader's press of a check box is its click: Full Span shows TER and SAT, SAT sets the
+// range, and Full Span pressed again hides them.
+TEST_F(DlgFixture, FullSpanPressedByAReaderShowsTerAndSat) {
+  dlg->show();
+  auto toggle = [](QWidget* box) {
+    QAccessible::queryAccessibleInterface(box)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  };
+  auto* span = W<QCheckBox>("FullSpanCheckBox");
+  toggle(span);
+  EXPECT_TRUE(span->isChecked());
+  EXPECT_TRUE(W<QWidget>("FullTerCheckBox")->isVisible());
+  EXPECT_TRUE(W<QWidget>("FullSatCheckBox")->isVisible());
+  toggle(W<QCheckBox>("FullSatCheckBox"));
+  EXPECT_EQ(W<QLineEdit>("InitialFreqEdit")->text(), ShownQ("862.10"));
+  EXPECT_EQ(W<QLineEdit>("FinalFreqEdit")->text(), ShownQ("2150.00"));
+  toggle(span);
+  EXPECT_FALSE(W<QWidget>("FullSatCheckBox")->isVisible());
   EXPECT_FALSE(W<QCheckBox>("FullSatCheckBox")->isChecked());
 }
 
