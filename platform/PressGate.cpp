@@ -20,6 +20,7 @@
 #include <QTreeView>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <utility>
 
 namespace cv {
@@ -49,9 +50,22 @@ bool Inert(QObject* control, AccessiblePress::Kind kind) {
 // they toggle a check box or a radio button, and select a list's row without making it current,
 // so that a reader's pick is not the one the next step works on. A press is then the click.
 
-// A press of a button, a check box or a radio button clicks it, at once (Qt's own clicks a push
-// button only a moment later, when what allowed the press may no longer hold). A button with a
-// menu opens its menu as Qt's own does; moving the focus is no click.
+// The click runs as the events next run, once the reader's request has had its answer: the
+// reader waits for that answer, and a click that opens a window would hold it for as long as the
+// window is open. The press is asked of the filters again as the click runs, and acts only where
+// a press acts then (Qt's own clicks a push button from a timer that nothing asks).
+void ClickOnceAnswered(QObject* control, AccessiblePress::Kind kind, const QString& action,
+                       std::function<void()> click) {
+  QMetaObject::invokeMethod(
+      control,
+      [control, kind, action, click = std::move(click)] {
+        if (!AccessiblePressRefused(control, kind, action)) click();
+      },
+      Qt::QueuedConnection);
+}
+
+// A press of a button, a check box or a radio button is its click. A button with a menu opens
+// its menu as Qt's own does; moving the focus is no click.
 bool ClickedAsAButton(QObject* control, const QString& action) {
   auto* button = qobject_cast<QAbstractButton*>(control);
   if (!button || action == QAccessibleActionInterface::setFocusAction()) return false;
@@ -59,7 +73,7 @@ bool ClickedAsAButton(QObject* control, const QString& action) {
   if (auto* tool = qobject_cast<QToolButton*>(button);
       tool && (tool->menu() || (tool->defaultAction() && tool->defaultAction()->menu())))
     return false;
-  button->click();
+  ClickOnceAnswered(button, AccessiblePress::Kind::Action, action, [button] { button->click(); });
   return true;
 }
 
@@ -76,21 +90,26 @@ QModelIndex IndexOf(const QAbstractItemView& view, int row, int column) {
   return model->index(row, column, view.rootIndex());
 }
 
+bool Clickable(const QModelIndex& item) { return item.isValid() && (item.flags() & Qt::ItemIsEnabled); }
+
 // A click on `index` of `view`: it becomes the current item with the selection a click gives
 // (the view's own rule for its selection mode), and the view tells it pressed and clicked as it
-// tells a click of the mouse. An item that is off takes no click.
-bool ClickItem(QAbstractItemView* view, const QModelIndex& index) {
-  if (!index.isValid() || !(index.flags() & Qt::ItemIsEnabled)) return false;
-  view->setCurrentIndex(index);
-  if (view->currentIndex() != index) return false;
-  // The handlers may change the model or close the window.
+// tells a click of the mouse. An item that is off takes no click. Returns whether one comes.
+bool ClickItem(QAbstractItemView* view, const QModelIndex& index, AccessiblePress::Kind kind, const QString& action) {
+  if (!Clickable(index)) return false;
   const QPersistentModelIndex item(index);
-  const QPointer<QAbstractItemView> guard(view);
-  emit view->pressed(item);
-  if (!guard || !item.isValid()) return true;
-  emit view->clicked(item);
-  if (guard && item.isValid() && view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view))
-    emit view->activated(item);
+  ClickOnceAnswered(view, kind, action, [view, item] {
+    if (!Clickable(item)) return;
+    view->setCurrentIndex(item);
+    if (view->currentIndex() != item) return;
+    // The handlers may change the model or close the window.
+    const QPointer<QAbstractItemView> guard(view);
+    emit view->pressed(item);
+    if (!guard || !item.isValid()) return;
+    emit view->clicked(item);
+    if (guard && item.isValid() && view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view))
+      emit view->activated(item);
+  });
   return true;
 }
 
@@ -174,7 +193,7 @@ class GatedPart : public QAccessibleInterface, public QAccessibleActionInterface
     auto* view = qobject_cast<QAbstractItemView*>(control.data());
     QAccessibleTableCellInterface* cell = Inner() ? inner->tableCellInterface() : nullptr;
     if (view && cell && name != QAccessibleActionInterface::setFocusAction())
-      ClickItem(view, IndexOf(*view, cell->rowIndex(), cell->columnIndex()));
+      ClickItem(view, IndexOf(*view, cell->rowIndex(), cell->columnIndex()), AccessiblePress::Kind::Action, name);
     else
       Actions()->doAction(name);
   }
@@ -310,7 +329,7 @@ class GatedAccessible : public QAccessibleInterface,
     auto* view = qobject_cast<QAbstractItemView*>(inner->object());
     if (!view) return Table()->selectRow(row);
     const int column = view->currentIndex().isValid() ? view->currentIndex().column() : 0;
-    return ClickItem(view, IndexOf(*view, row, column));
+    return ClickItem(view, IndexOf(*view, row, column), AccessiblePress::Kind::Selection, {});
   }
   bool selectColumn(int column) override {
     return !Refused(AccessiblePress::Kind::Selection) && Table()->selectColumn(column);

@@ -192,9 +192,12 @@ TEST_F(MemoryFormSim, TheMemoryAReaderPicksIsTheOneEditOpens) {
       cvtest::QueueClick(list->viewport(), list->visualItemRect(list->item(5)).center());
       cvtest::DrainEvents();
       ASSERT_EQ(list->currentRow(), 5) << "the click on memory 6 missed";
+      // Each click comes once the reader's request has had its answer, as the events run.
       way.pick(list);
+      cvtest::DrainEvents();
       EXPECT_EQ(list->currentRow(), 9);
       of(d->EditBtn)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      cvtest::DrainEvents();
     }
     d->CloseBtn->click();
   });

@@ -344,6 +344,25 @@ TEST_P(PressIsAClick, TheClicksHandlerRunsOnce) {
   EXPECT_TRUE(c.clicked(w.get()));
 }
 
+// The click comes once the reader's request has had its answer, and is asked of the filters
+// again then: a pass that refuses presses running at that moment drops it, for good.
+TEST(PressIsAClickWhenItComes, APassThatRefusesPressesDropsIt) {
+  cv::InstallPressGate();
+  QCheckBox box("On");
+  int clicked = 0;
+  QObject::connect(&box, &QCheckBox::clicked, [&] { ++clicked; });
+  box.show();
+  Of(&box)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(clicked, 0) << "clicked before the request had its answer";
+  {
+    const cv::PressesRefused refused;
+    Settle();
+  }
+  Settle();
+  EXPECT_EQ(clicked, 0);
+  EXPECT_FALSE(box.isChecked());
+}
+
 INSTANTIATE_TEST_SUITE_P(Controls, PressIsAClick, ::testing::ValuesIn(kClicks),
                          [](const ::testing::TestParamInfo<Click>& info) { return std::string(info.param.name); });
 

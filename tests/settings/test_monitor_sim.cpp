@@ -15,6 +15,7 @@
 #include <chrono>
 #include <thread>
 
+#include "HeldInput.h"
 #include "Monidlg.h"
 #include "MonitorReadoutChecks.h"
 #include "SettingsFixture.h"
@@ -205,6 +206,8 @@ TEST_F(MonitorSim, AReadersPressOfAMeasureOrAStandardSendsIt) {
     ASSERT_TRUE(access && access->actionInterface());
     EXPECT_TRUE(access->actionInterface()->actionNames().contains(action));
     access->actionInterface()->doAction(action);
+    // The click comes once the request has had its answer, as the events run.
+    cvtest::DrainEvents();
   };
   press(dlg->MeasRadioGroup->findChild<QRadioButton*>("Item5"), QAccessibleActionInterface::toggleAction());
   press(dlg->StdRadioGroup->findChild<QRadioButton*>("Item8"), QAccessibleActionInterface::toggleAction());

@@ -18,6 +18,7 @@
 
 #include "FakeLink.h"
 #include "FileSizeLimit.h"
+#include "HeldInput.h"
 #include "PrintToFileChecks.h"
 #include "SaveLimits.h"
 #include "Specdlg.h"
@@ -114,6 +115,7 @@ TEST_F(DlgFixture, FullSpanPressedByAReaderShowsTerAndSat) {
   dlg->show();
   auto toggle = [](QWidget* box) {
     QAccessible::queryAccessibleInterface(box)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    cvtest::DrainEvents();  // the click comes once the request has had its answer
   };
   auto* span = W<QCheckBox>("FullSpanCheckBox");
   toggle(span);
