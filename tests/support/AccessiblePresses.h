@@ -33,6 +33,24 @@ inline std::vector<QAccessible::Id> Pressable(QWidget* window) {
   return out;
 }
 
+// What a reader can press in every window of the application, shown or hidden (the text editor
+// is made once and hidden when closed, and stays on the bus), each once.
+inline std::vector<QAccessible::Id> PressableEverywhere() {
+  std::vector<QAccessible::Id> out;
+  std::set<QAccessible::Id> seen;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (const QAccessible::Id id : Pressable(top))
+      if (seen.insert(id).second) out.push_back(id);
+  return out;
+}
+
+// Whether `ids` hold the accessible object of `o` (a control or a menu item).
+inline bool Holds(const std::vector<QAccessible::Id>& ids, const QObject* o) {
+  for (const QAccessible::Id id : ids)
+    if (QAccessibleInterface* i = QAccessible::accessibleInterface(id); i && i->object() == o) return true;
+  return false;
+}
+
 inline bool StopsTheRun(const QObject* o) {
   if (!o) return false;
   QString text = o->objectName();
