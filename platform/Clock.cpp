@@ -4,7 +4,10 @@
 #include <QVariant>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
+
+#include "PressGate.h"
 
 namespace cv {
 namespace {
@@ -25,7 +28,7 @@ class SystemClockImpl : public Clock {
   // that no tool runs under (the terminal's console, the main window's own pauses), where input
   // is the person's to give.
   void PumpEvents(int maxBlockMs, bool userInput) override {
-    QCoreApplication::processEvents(PumpFlags(userInput), 5);
+    PumpPass(PumpFlags(userInput), 5);
     // Slices of 10 ms keep the window responsive at well under 1% of a core.
     if (maxBlockMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(maxBlockMs, 10)));
   }
@@ -53,6 +56,15 @@ QEventLoop::ProcessEventsFlags PumpFlags(bool userInput) {
   return through ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
 }
 
+void PumpPass(QEventLoop::ProcessEventsFlags flags, int maxTimeMs) {
+  std::optional<PressesRefused> refused;
+  if (flags & QEventLoop::ExcludeUserInputEvents) refused.emplace();
+  if (maxTimeMs >= 0)
+    QCoreApplication::processEvents(flags, maxTimeMs);
+  else
+    QCoreApplication::processEvents(flags);
+}
+
 Clock& SystemClock() {
   static SystemClockImpl clock;
   return clock;
@@ -71,7 +83,7 @@ void FakeClock::PumpEvents(int, bool userInput) {
   // The tests' stand-in for the real pump above, with its rule: the person's input only where no
   // tool's seam runs the wait.
   if (processEvents && QCoreApplication::instance())
-    QCoreApplication::processEvents(PumpFlags(userInput));
+    PumpPass(PumpFlags(userInput));
   now += pumpStepMs;
   pumpedMs += pumpStepMs;
 }

@@ -38,6 +38,10 @@ class PumpInputToFilter {
 // The flags of a pump's pass: the person's input only with `userInput`, or under a
 // PumpInputToFilter.
 QEventLoop::ProcessEventsFlags PumpFlags(bool userInput);
+// One pass of a pump with `flags` (for at most `maxTimeMs`, when given). Where they hold the
+// person's input back, a screen reader's press, which is no input event and would act inside the
+// pass, is refused (PressesRefused).
+void PumpPass(QEventLoop::ProcessEventsFlags flags, int maxTimeMs = -1);
 
 // Virtual time: SleepMs advances it at once; PumpEvents processes pending events and then
 // advances by pumpStepMs, so a pumped wait ends after (ms / pumpStepMs) passes.

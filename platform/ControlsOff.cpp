@@ -207,6 +207,7 @@ ControlsOff::~ControlsOff() {
   if (saved.empty()) return;  // moved from, or nothing to turn off
   // A lock left by an exception hands the controls back at once.
   DeliverHeldInput();
+  RunEnded();
   const std::uint64_t unlockedAt = InputClockNow();
   for (auto it = saved.rbegin(); it != saved.rend(); ++it)
     if (it->first) it->first->setEnabled(it->second);
@@ -233,6 +234,7 @@ HeldInputIgnored::HeldInputIgnored(QWidget* window) : window(window), startedAt(
 
 HeldInputIgnored::~HeldInputIgnored() {
   PaintWindowsOnly();
+  RunEnded();
   // The sink goes with the window, before the code it lives in can be unloaded.
   if (QCoreApplication* app = QCoreApplication::instance(); app && window && std::uncaught_exceptions() == 0)
     app->installEventFilter(new LateInputSink(window, startedAt, InputClockNow()));

@@ -7,10 +7,13 @@
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPersistentModelIndex>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -21,7 +24,9 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <QWindow>
 #include <utility>
+#include <vector>
 
 namespace cv {
 
@@ -113,14 +118,80 @@ bool ClickItem(QAbstractItemView* view, const QModelIndex& index, AccessiblePres
   return true;
 }
 
+// Whether a modal window keeps clicks from `window`, by Qt's own rule: the newest modal window
+// lets through only itself and what it holds (a box it opened); one modal to its window blocks
+// only the windows that hold it.
+bool BlockedByModal(QWindow* window) {
+  QWindow* newest = QGuiApplication::modalWindow();
+  if (!newest) return false;
+  std::vector<QWindow*> modals{newest};
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w != newest && w->isVisible() && w->modality() != Qt::NonModal) modals.push_back(w);
+  for (QWindow* modal : modals) {
+    if (window == modal || modal->isAncestorOf(window, QWindow::IncludeTransients)) return false;
+    if (modal->modality() != Qt::WindowModal) return true;
+    for (QWindow* w = window; w; w = w->parent(QWindow::IncludeTransients))
+      if (w->isAncestorOf(modal, QWindow::IncludeTransients)) return true;
+  }
+  return false;
+}
+
+// A control a click reaches: shown in a window that is shown, on, and under no modal window.
+bool WidgetReachable(const QWidget* w) {
+  if (!w || !w->isVisible() || !w->isEnabled()) return false;
+  QWindow* window = w->window()->windowHandle();
+  return window && !BlockedByModal(window);
+}
+
+// A menu item a click reaches: on and shown, in a menu on screen or in a menu bar, or in a closed
+// menu under an item that is itself reachable (where a reader presses a menu bar's items). A
+// hidden window's menu bar (the text editor, made once and hidden) reaches nothing.
+bool ItemReachable(const QAction* item, int depth = 0) {
+  if (!item || !item->isEnabled() || !item->isVisible() || depth > 16) return false;
+  for (QObject* holder : item->associatedObjects()) {
+    if (auto* menu = qobject_cast<QMenu*>(holder)) {
+      if (menu->isVisible() ? WidgetReachable(menu) : menu->isEnabled() && ItemReachable(menu->menuAction(), depth + 1))
+        return true;
+    } else if (auto* bar = qobject_cast<QMenuBar*>(holder)) {
+      if (WidgetReachable(bar)) return true;
+    }
+  }
+  return false;
+}
+
+bool Reachable(QObject* control) {
+  if (auto* item = qobject_cast<QAction*>(control)) return ItemReachable(item);
+  if (control->isWidgetType()) return WidgetReachable(static_cast<QWidget*>(control));
+  return true;
+}
+
+// Kept on the application itself: the host and each plug-in carry their own copy of this code.
+constexpr const char* kRunEndedProperty = "cvPressRunEndedAt";
+
+qint64 MonotonicMs() {
+  QElapsedTimer now;
+  now.start();
+  return now.msecsSinceReference();
+}
+
 }  // namespace
+
+bool PressesTakenAsTheRuns() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  const QVariant endedAt = app ? app->property(kRunEndedProperty) : QVariant();
+  return endedAt.isValid() && MonotonicMs() - endedAt.toLongLong() < kLatePressMs;
+}
+
+void RunEnded() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->setProperty(kRunEndedProperty, MonotonicMs());
+}
 
 bool AccessiblePressRefused(QObject* control, AccessiblePress::Kind kind, const QString& action) {
   if (!control || !QCoreApplication::instance()) return false;
   // The filters first: a run's seam takes a press of the greyed Close as it takes a click on it.
   AccessiblePress press(kind, action);
   QCoreApplication::sendEvent(control, &press);
-  return press.refused || Inert(control, kind);
+  return press.refused || Inert(control, kind) || !Reachable(control) || PressesTakenAsTheRuns();
 }
 
 namespace {
@@ -390,11 +461,33 @@ class GatedAccessible : public QAccessibleInterface,
 // answer.
 bool askingQt = false;
 
+// Qt's own object for a menu item, which Qt makes only as its menu's or menu bar's child.
+QAccessibleInterface* OwnMenuItem(QAction* item) {
+  for (QObject* holder : item->associatedObjects()) {
+    auto* w = qobject_cast<QWidget*>(holder);
+    if (!qobject_cast<QMenu*>(w) && !qobject_cast<QMenuBar*>(w)) continue;
+    const int index = static_cast<int>(w->actions().indexOf(item));
+    // The menu's object is this factory's, asked for before Qt's own may answer.
+    QAccessibleInterface* menu = index < 0 ? nullptr : QAccessible::queryAccessibleInterface(w);
+    if (!menu) continue;
+    askingQt = true;
+    QAccessibleInterface* own = menu->child(index);
+    askingQt = false;
+    if (own && own->object() == item) return own;
+  }
+  return nullptr;
+}
+
 QAccessibleInterface* GateFactory(const QString&, QObject* object) {
-  if (askingQt || !object || !object->isWidgetType()) return nullptr;
-  askingQt = true;
-  QAccessibleInterface* own = QAccessible::queryAccessibleInterface(object);
-  askingQt = false;
+  if (askingQt || !object) return nullptr;
+  QAccessibleInterface* own = nullptr;
+  if (object->isWidgetType()) {
+    askingQt = true;
+    own = QAccessible::queryAccessibleInterface(object);
+    askingQt = false;
+  } else if (auto* item = qobject_cast<QAction*>(object)) {
+    own = OwnMenuItem(item);
+  }
   return own ? new GatedAccessible(own) : nullptr;
 }
 

@@ -516,10 +516,8 @@ void ServeWindow(const TEquip& equipment) {
   if (!hook || hook->GivenUp() || !hook->ServesPauses()) return;
   // Served once, as a pause is: nothing told or given up. A window not on screen takes what was
   // posted to it, and the person's input waits.
-  hook->Pausing([] {
-    QCoreApplication::processEvents(PumpFlags(false) | QEventLoop::ExcludeSocketNotifiers |
-                                    QEventLoop::X11ExcludeTimers);
-  });
+  hook->Pausing(
+      [] { PumpPass(PumpFlags(false) | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers); });
   hook->WaitEnded();
 }
 

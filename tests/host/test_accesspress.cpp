@@ -1,11 +1,12 @@
 // A screen reader's press during a tool's run does what a click does: the tool's Stop acts, and
-// every other control of the tool and of the main window refuses, whatever it is (a button, a
-// box, a list, a field, a menu item). Each row runs a kind of tool from the main window on the
-// CORVANE-3 plug-in and its simulated meter, once with nobody at the keyboard and once with a
-// reader pressing every accessible action, value, text and list of both windows from inside a
-// wait of the run, as the accessibility bus's requests reach the program; the meter slowed at
-// that line so that the wait serves the window. The run ends whole (the meter got the same lines,
-// the log says the same, the same boxes), no window opens, and the tool closes after it.
+// every other control of every window of the program refuses, whatever it is (a button, a box, a
+// list, a field, a menu item), in the windows hidden too (the text editor, made once and hidden
+// once used). Each row runs a kind of tool from the main window on the CORVANE-3 plug-in and its
+// simulated meter, once with nobody at the keyboard and once with a reader pressing every
+// accessible action, value, text and list of every window from inside a wait of the run, as the
+// accessibility bus's requests reach the program; the meter slowed at that line so that the wait
+// serves the window. The run ends whole (the meter got the same lines, the log says the same, the
+// same boxes), no window opens, and the tool closes after it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -29,11 +30,14 @@
 #include <thread>
 #include <vector>
 
+#include "About.h"
 #include "AccessiblePresses.h"
 #include "AppServices.h"
 #include "HeldInput.h"
 #include "MainWindowOnCom3.h"
 #include "Mainform.h"
+#include "PressGate.h"
+#include "Scratchpad.h"
 #include "Simulator.h"
 #include "ToolButtons.h"
 
@@ -82,7 +86,21 @@ class AccessiblePresses : public MainWindowOnCom3<::testing::TestWithParam<ToolR
   void SetUp() override {
     QAccessible::setActive(true);
     ASSERT_NO_FATAL_FAILURE(DetectOnCom3("Cv3Tools", "corvane3"));
+    // As the program's start makes them: the editor once, hidden again after its first use.
+    about = std::make_unique<TAboutBox>();
+    editor = std::make_unique<TScratchPad>();
+    editor->show();
+    cvtest::DrainEvents();
+    editor->hide();
   }
+  void TearDown() override {
+    editor.reset();
+    about.reset();
+    MainWindowOnCom3::TearDown();
+  }
+  std::unique_ptr<TAboutBox> about;
+  std::unique_ptr<TScratchPad> editor;
+  bool editorPressed = false;
 
   // Opens the tool, runs its step before, starts the run with a click and, when `press`, has the
   // reader press everything at the given line; then closes the tool with its Close.
@@ -120,11 +138,10 @@ class AccessiblePresses : public MainWindowOnCom3<::testing::TestWithParam<ToolR
           if (line.rfind(prefix, 0) != 0 || --*left != 0) return;
           QMetaObject::invokeMethod(
               tool,
-              [this, tool, close, &out] {
+              [this, close, &out] {
                 out.pressedInRun = close && !close->isEnabled();
-                std::vector<QAccessible::Id> ids = cvtest::Pressable(tool);
-                const std::vector<QAccessible::Id> main = cvtest::Pressable(w.get());
-                ids.insert(ids.end(), main.begin(), main.end());
+                const std::vector<QAccessible::Id> ids = cvtest::PressableEverywhere();
+                editorPressed = cvtest::Holds(ids, editor->FileOpenItem);
                 out.given = cvtest::PressAll(ids, [](QObject* o) { return cvtest::StopsTheRun(o); });
               },
               Qt::QueuedConnection);
@@ -178,6 +195,7 @@ TEST_P(AccessiblePresses, NothingButStopActsDuringTheRunAndTheRunEndsWhole) {
   w->UpdateTools();
   const Outcome pressed = Run(true);
   EXPECT_TRUE(pressed.pressedInRun) << "the presses came outside the run";
+  EXPECT_TRUE(editorPressed) << "the hidden editor's menu was not pressed";
   EXPECT_GT(pressed.given, 20) << "the reader found little to press";
   EXPECT_TRUE(pressed.started && pressed.ended) << "the run did not end";
   EXPECT_TRUE(pressed.opened.empty()) << pressed.opened.join(", ").toStdString();
@@ -275,6 +293,57 @@ TEST_F(MonitorPresses, NothingActsInsideItsWaitsAndItClosesAfter) {
   EXPECT_EQ(pressed.boxes, quiet.boxes);
   EXPECT_EQ(pressed.log.join('\n').toStdString(), quiet.log.join('\n').toStdString());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the monitor stayed";
+}
+
+}  // namespace access_presses
+
+namespace access_presses {
+
+// A modal box at rest holds a reader's press on the windows under it as it holds a click: with the
+// About box over the main window, Detect, a tool's button and its menu item pressed do nothing
+// (no search, no tool beside the box); the box's own OK acts.
+class UnderAModalBox : public MainWindowOnCom3<> {
+ protected:
+  void SetUp() override {
+    QAccessible::setActive(true);
+    ASSERT_NO_FATAL_FAILURE(DetectOnCom3("Cv3Tools", "corvane3"));
+  }
+};
+
+TEST_F(UnderAModalBox, TheAboutBoxHoldsEveryPressOnTheMainWindow) {
+  TAboutBox about;
+  // Past the moment after the search of the set-up, where every press is the search's.
+  ASSERT_TRUE(cvtest::RunEventsUntil([] { return !cv::PressesTakenAsTheRuns(); }));
+  sim->WaitTxIdle();
+  sim->ClearTraffic();
+  const QStringList logBefore = LogLines(*w);
+  bool boxUp = false, closedByOk = false;
+  std::unique_ptr<cvtest::NewWindows> windows;
+  QTimer::singleShot(0, w.get(), [&] {
+    boxUp = QApplication::activeModalWidget() == &about;
+    windows = std::make_unique<cvtest::NewWindows>(std::vector<QPointer<QWidget>>{w.get(), &about});
+    for (QObject* control : std::vector<QObject*>{w->DetectBtn, w->SpectrumBtn, w->SpectrumMenu, w->FileEditor}) {
+      QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(control);
+      ASSERT_TRUE(reader && reader->actionInterface());
+      reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QElapsedTimer settle;
+    settle.start();
+    cvtest::RunEventsUntil([&] { return settle.elapsed() > 300; });
+    QAccessible::queryAccessibleInterface(about.OKButton)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    closedByOk = cvtest::RunEventsUntil([&] { return !about.isVisible(); });
+    if (!closedByOk) about.reject();
+  });
+  w->HelpAbout();
+  EXPECT_TRUE(boxUp);
+  EXPECT_TRUE(closedByOk) << "the box's own OK did not act";
+  ASSERT_TRUE(windows);
+  EXPECT_TRUE(windows->opened.empty()) << windows->opened.join(", ").toStdString();
+  EXPECT_TRUE(sim->Lines().empty()) << "a search ran under the box";
+  EXPECT_EQ(LogLines(*w), logBefore);
+  EXPECT_NE(w->equipment, nullptr);
 }
 
 }  // namespace access_presses

@@ -580,6 +580,46 @@ TEST_F(DetectTest, DuringTheSearchOnlyStopActsAndItActsInsideTheWaits) {
   EXPECT_EQ(w.SelectBtn->text(), "Select");
 }
 
+// A reader's Stop acts inside the search's wait on a silent port as a click on it does: the
+// search ends within a second. A menu item and a button a reader pressed in the search's last
+// moment, reaching the program as it ends, open nothing after it.
+TEST_F(DetectTest, AReadersStopEndsTheSearchAndAPressAtItsEndActsNotAfter) {
+  QAccessible::setActive(true);
+  WriteFile("CvTools.cfg", kGoodConfig);
+  sim.UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+  TMainForm w;
+  w.show();
+  std::atomic<bool> asked{false};
+  sim.OnLine([&](const std::string&) { asked = true; });
+  const auto press = [](QObject* control) {
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(control);
+    ASSERT_TRUE(reader && reader->actionInterface());
+    reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  };
+  std::chrono::steady_clock::time_point stopAt;
+  QTimer person;
+  person.setInterval(5);
+  QObject::connect(&person, &QTimer::timeout, [&] {
+    if (!asked || stopAt != std::chrono::steady_clock::time_point{}) return;
+    stopAt = std::chrono::steady_clock::now();
+    press(w.SelectBtn);
+  });
+  person.start();
+  w.DetectBtnClick();
+  const auto ended = std::chrono::steady_clock::now();
+  person.stop();
+  sim.OnLine({});
+  ASSERT_NE(stopAt, std::chrono::steady_clock::time_point{}) << "no timer ran inside the search's waits";
+  EXPECT_LT(ended - stopAt, std::chrono::seconds(1)) << "the reader's Stop waited for the port's time-out";
+  EXPECT_EQ(Lines(w, "Searching equipment...").last(), "No connected equipment has been found!");
+  cvtest::NewWindows opened({&w});
+  press(w.FileEditor);
+  press(w.EditButton);
+  cvtest::DrainEvents();
+  EXPECT_TRUE(opened.opened.empty()) << opened.opened.join(", ").toStdString();
+  EXPECT_FALSE(Lines(w).contains("Editor opened"));
+}
+
 // Another device talking on the port (a GPS mouse): Detect says that something answers there that
 // is not a meter, with what it sent, in the log and in the box that ends the search.
 TEST_F(DetectTest, ADeviceThatKeepsTalkingIsToldAsNoMeter) {

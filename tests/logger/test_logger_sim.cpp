@@ -1,4 +1,6 @@
 // The data logger dialog downloading from the simulated instrument.
+#include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <sstream>
 
+#include "Datalogsheetdlg.h"
 #include "FileSizeLimit.h"
 #include "HeldInput.h"
 #include "LinePull.h"
@@ -24,6 +27,7 @@
 #include "LoggerReplyRows.h"
 #include "LoggerUnderPress.h"
 #include "MeterWaitChecks.h"
+#include "PressGate.h"
 #include "SystemReason.h"
 #include "Text1252.h"
 
@@ -613,6 +617,40 @@ TEST_F(LoggerSim, SheetNeedsAPrinterAndSaveAllFollowsTheDownload) {
   EXPECT_EQ(viewerRuns, 1);
   EXPECT_EQ(Log().mid(Log().size() - 3),
             (QStringList{"DataLogger done", "Running DataLogger viewer", "Closed DataLogger viewer"}));
+}
+
+// The result sheet that ends Receive Data is modal: a reader's press of the logger's Close under
+// it does nothing, as a click cannot reach it there. After the sheet's Close the logger is on
+// screen with its download, which Save All still saves.
+TEST_F(LoggerSim, AReadersCloseUnderTheResultSheetLeavesTheLoggerAndItsDownload) {
+  QAccessible::setActive(true);
+  cv::SetInstalledPrinterCount(1);
+  dlg->show();
+  cvtest::DrainEvents();
+  bool underSheet = false, stayed = false;
+  dlg->runViewer = [&] {
+    TDataLoggerSheetDlg sheet(dlg.get(), equip.get());
+    QTimer::singleShot(0, &sheet, [&] {
+      underSheet = QApplication::activeModalWidget() == &sheet;
+      // Past the moment after the download, where every press is the download's.
+      cvtest::RunEventsUntil([] { return !cv::PressesTakenAsTheRuns(); });
+      QAccessible::queryAccessibleInterface(Control("CloseDataLogBtn"))
+          ->actionInterface()
+          ->doAction(QAccessibleActionInterface::pressAction());
+      QElapsedTimer settle;
+      settle.start();
+      cvtest::RunEventsUntil([&settle] { return settle.elapsed() > 300; });
+      stayed = dlg->isVisible();
+      sheet.reject();
+    });
+    sheet.exec();
+  };
+  Click("ReceiveDataBtn");
+  EXPECT_TRUE(underSheet) << "the sheet was not the modal window";
+  EXPECT_TRUE(stayed) << "the logger went under its sheet";
+  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_TRUE(dlg->Logger().download);
+  EXPECT_TRUE(Control("SaveAllBtn")->isEnabled());
 }
 
 TEST_F(LoggerSim, FileThatCannotBeCreatedIsToldInABox) {

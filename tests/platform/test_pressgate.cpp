@@ -9,9 +9,13 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +30,8 @@
 #include <optional>
 #include <ostream>
 
+#include "Clock.h"
+#include "ControlsOff.h"
 #include "PressGate.h"
 
 namespace {
@@ -40,7 +46,15 @@ void Settle() {
   }
 }
 
-QAccessibleInterface* Of(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
+QAccessibleInterface* Of(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+
+// Past the moment after a run of an earlier row, in which every press is taken as the run's.
+bool ReadyForPresses() {
+  QElapsedTimer t;
+  t.start();
+  while (cv::PressesTakenAsTheRuns() && t.elapsed() < 5000) QThread::msleep(20);
+  return !cv::PressesTakenAsTheRuns();
+}
 
 struct Case {
   const char* name;
@@ -80,6 +94,12 @@ const Case kCases[] = {
     {"LineEditText", [] { return new QLineEdit("12"); },
      [](QWidget* w) { Of(w)->editableTextInterface()->insertText(0, "9"); },
      [](QWidget* w) { return static_cast<QLineEdit*>(w)->text() == "912"; }, cv::AccessiblePress::Kind::Text},
+    {"LineEditReplacedText", [] { return new QLineEdit("12"); },
+     [](QWidget* w) { Of(w)->editableTextInterface()->replaceText(0, 1, "9"); },
+     [](QWidget* w) { return static_cast<QLineEdit*>(w)->text() == "92"; }, cv::AccessiblePress::Kind::Text},
+    {"LineEditValueText", [] { return new QLineEdit("12"); },
+     [](QWidget* w) { Of(w)->setText(QAccessible::Value, "9"); },
+     [](QWidget* w) { return static_cast<QLineEdit*>(w)->text() == "9"; }, cv::AccessiblePress::Kind::Text},
     {"ListRow",
      [] {
        auto* l = new QListWidget;
@@ -131,6 +151,7 @@ class PressGate : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PressGate, APressActsAsQtsOwnUnlessAFilterRefusesIt) {
   cv::InstallPressGate();
+  ASSERT_TRUE(ReadyForPresses());
   const Case& c = GetParam();
   for (const bool refuse : {true, false}) {
     SCOPED_TRACE(refuse ? "refused" : "let through");
@@ -173,6 +194,8 @@ TEST(PressGateAlone, ControlsOffAndReadOnlyTextTakeNoPress) {
   Of(&combo)->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
   Of(&spin)->valueInterface()->setCurrentValue(5);
   Of(&log)->editableTextInterface()->insertText(0, "7");
+  Of(&log)->editableTextInterface()->replaceText(0, 1, "7");
+  Of(&log)->setText(QAccessible::Value, "7");
   Settle();
   EXPECT_FALSE(combo.view()->isVisible());
   EXPECT_EQ(spin.value(), 0);
@@ -182,6 +205,7 @@ TEST(PressGateAlone, ControlsOffAndReadOnlyTextTakeNoPress) {
 // The passes that hand on what came during a run refuse every press.
 TEST(PressesRefused, RefusesEveryPressForItsLife) {
   cv::InstallPressGate();
+  ASSERT_TRUE(ReadyForPresses());
   QPushButton b("Go");
   bool clicked = false;
   QObject::connect(&b, &QPushButton::clicked, [&] { clicked = true; });
@@ -365,5 +389,181 @@ TEST(PressIsAClickWhenItComes, APassThatRefusesPressesDropsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Controls, PressIsAClick, ::testing::ValuesIn(kClicks),
                          [](const ::testing::TestParamInfo<Click>& info) { return std::string(info.param.name); });
+
+// A window as a reader finds it: a button, and an item in its menu bar's menu; each counts what
+// acted.
+struct ReaderWindow {
+  ReaderWindow() {
+    button = new QPushButton("Go");
+    main.setCentralWidget(button);
+    menu = main.menuBar()->addMenu("File");
+    item = menu->addAction("Open");
+    QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+    QObject::connect(item, &QAction::triggered, [this] { ++opened; });
+    main.show();
+    QApplication::processEvents();
+  }
+  // The item where a reader reaches it: under the menu bar, in the menu's own tree.
+  QAccessibleInterface* Item() const {
+    std::function<QAccessibleInterface*(QAccessibleInterface*, int)> find = [&](QAccessibleInterface* i, int depth) {
+      if (!i || depth > 4) return static_cast<QAccessibleInterface*>(nullptr);
+      if (i->object() == item) return i;
+      for (int c = 0; c < i->childCount(); ++c)
+        if (QAccessibleInterface* found = find(i->child(c), depth + 1)) return found;
+      return static_cast<QAccessibleInterface*>(nullptr);
+    };
+    return find(Of(main.menuBar()), 0);
+  }
+  void PressBoth() const {
+    Of(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleInterface* reached = Item();
+    ASSERT_NE(reached, nullptr) << "the item is in no menu's tree";
+    ASSERT_NE(reached->actionInterface(), nullptr);
+    reached->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Settle();
+  }
+
+  QMainWindow main;
+  QPushButton* button;
+  QMenu* menu;
+  QAction* item;
+  int clicks = 0, opened = 0;
+};
+
+struct Reach {
+  const char* name;
+  // Puts the window where the row has it; `other` keeps a window the row opens.
+  std::function<void(ReaderWindow&, std::unique_ptr<QWidget>& other)> set;
+  bool buttonActs, itemActs;
+};
+
+const Reach kReaches[] = {
+    {"AtRest", [](ReaderWindow&, std::unique_ptr<QWidget>&) {}, true, true},
+    // The text editor is made once and hidden when closed: its menu stays in reach of a reader.
+    {"WindowHidden", [](ReaderWindow& w, std::unique_ptr<QWidget>&) { w.main.hide(); }, false, false},
+    {"ButtonHidden", [](ReaderWindow& w, std::unique_ptr<QWidget>&) { w.button->hide(); }, false, true},
+    {"ItemOff", [](ReaderWindow& w, std::unique_ptr<QWidget>&) { w.item->setEnabled(false); }, true, false},
+    // Qt's own object asks the item alone.
+    {"MenuOff", [](ReaderWindow& w, std::unique_ptr<QWidget>&) { w.menu->menuAction()->setEnabled(false); }, true,
+     false},
+    {"UnderAModalBox",
+     [](ReaderWindow& w, std::unique_ptr<QWidget>& other) {
+       auto* box = new QDialog(&w.main);
+       box->setModal(true);
+       other.reset(box);
+       box->show();
+     },
+     false, false},
+    // A box modal to another window holds that one only.
+    {"BesideABoxModalToAnother",
+     [](ReaderWindow&, std::unique_ptr<QWidget>& other) {
+       other = std::make_unique<QWidget>();
+       other->show();
+       auto* box = new QDialog(other.get());
+       box->setWindowModality(Qt::WindowModal);
+       box->show();
+     },
+     true, true},
+};
+
+class PressReach : public ::testing::TestWithParam<Reach> {};
+
+// A press acts only where a click could: on a control shown in a window shown, on, and not under
+// a modal box, a menu item included.
+TEST_P(PressReach, APressActsOnlyWhereAClickCould) {
+  cv::InstallPressGate();
+  ASSERT_TRUE(ReadyForPresses());
+  ReaderWindow w;
+  std::unique_ptr<QWidget> other;
+  GetParam().set(w, other);
+  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(w.PressBoth());
+  EXPECT_EQ(w.clicks, GetParam().buttonActs ? 1 : 0);
+  EXPECT_EQ(w.opened, GetParam().itemActs ? 1 : 0);
+  // The item reads as Qt's own.
+  EXPECT_EQ(w.Item()->role(), QAccessible::MenuItem);
+  EXPECT_EQ(w.Item()->text(QAccessible::Name), "Open");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PressReach, ::testing::ValuesIn(kReaches),
+                         [](const ::testing::TestParamInfo<Reach>& info) { return std::string(info.param.name); });
+
+// A menu item's press goes to the filters as every control's does: a run's seam decides it.
+TEST(PressReachAlone, AMenuItemsPressIsAskedOfTheFilters) {
+  cv::InstallPressGate();
+  ASSERT_TRUE(ReadyForPresses());
+  ReaderWindow w;
+  {
+    Asked asked(true);
+    ASSERT_NO_FATAL_FAILURE(w.PressBoth());
+    EXPECT_EQ(asked.target, w.item);
+  }
+  EXPECT_EQ(w.opened, 0);
+  // Reached by its object as by its menu.
+  Of(w.item)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  Settle();
+  EXPECT_EQ(w.opened, 1);
+}
+
+// A pump that holds the person's input back (the TV MIRELTO link's, a tool's wait outside its
+// seam) holds a reader's press too: it is posted, and no input event. Under a served wait's
+// PumpInputToFilter the same pump hands it on to the filters, where the seam decides.
+TEST(PressReachAlone, APumpThatHoldsInputRefusesEveryPress) {
+  cv::InstallPressGate();
+  ASSERT_TRUE(ReadyForPresses());
+  ReaderWindow w;
+  const auto post = [&w] {
+    QMetaObject::invokeMethod(
+        &w.main, [&w] { ASSERT_NO_FATAL_FAILURE(w.PressBoth()); }, Qt::QueuedConnection);
+  };
+  post();
+  cv::SystemClock().PumpEvents(0, false);
+  cv::FakeClock fake;
+  post();
+  fake.PumpEvents(0, false);
+  EXPECT_EQ(w.clicks, 0);
+  EXPECT_EQ(w.opened, 0);
+  {
+    const cv::PumpInputToFilter through;
+    post();
+    cv::SystemClock().PumpEvents(0, false);
+  }
+  EXPECT_EQ(w.clicks, 1);
+  EXPECT_EQ(w.opened, 1);
+}
+
+// A press made during a run acts neither in the pass that ends its lock nor when it reaches the
+// program a moment after the run: it carries no time, and the bus may hand it on late. Past that
+// moment, presses act again.
+TEST(PressReachAlone, APressAtARunsEndIsTheRuns) {
+  cv::InstallPressGate();
+  for (const bool controlsOff : {true, false}) {
+    SCOPED_TRACE(controlsOff ? "ControlsOff" : "HeldInputIgnored");
+    ASSERT_TRUE(ReadyForPresses());
+    ReaderWindow w;
+    auto* locked = new QPushButton("Start", w.main.centralWidget());
+    {
+      std::optional<cv::ControlsOff> off;
+      std::optional<cv::HeldInputIgnored> held;
+      if (controlsOff)
+        off.emplace(std::initializer_list<QWidget*>{locked});
+      else
+        held.emplace(&w.main);
+      // Posted during the run, served where its lock ends.
+      QMetaObject::invokeMethod(
+          &w.main, [&w] { ASSERT_NO_FATAL_FAILURE(w.PressBoth()); }, Qt::QueuedConnection);
+    }
+    EXPECT_EQ(w.clicks, 0) << "a press made during the run acted as it ended";
+    EXPECT_EQ(w.opened, 0);
+    // Reaching the program just after.
+    ASSERT_NO_FATAL_FAILURE(w.PressBoth());
+    EXPECT_EQ(w.clicks, 0) << "a press a moment after the run acted";
+    EXPECT_EQ(w.opened, 0);
+    ASSERT_TRUE(ReadyForPresses());
+    ASSERT_NO_FATAL_FAILURE(w.PressBoth());
+    EXPECT_EQ(w.clicks, 1);
+    EXPECT_EQ(w.opened, 1);
+  }
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 // meter: the line stays, nothing comes back): the window says what it waits for, text typed into a
 // field shows, Close, Esc and the close box give the exchange up and end the tool long before the
 // port's time-out, and nothing else the person clicks acts, then or afterwards.
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
@@ -9,9 +10,11 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "AppServices.h"
+#include "Clock.h"
 #include "Configdlg.h"
 #include "ControlsOff.h"
 #include "MeterWaitChecks.h"
@@ -178,6 +181,79 @@ TEST_F(MeterWaitSim, AGiveUpEndsTheToolOnlyOnceItsRunHasUnwound) {
   EXPECT_TRUE(shownAfterTheExchange);
   EXPECT_TRUE(shownAtTheRunsEnd) << "the window went while its run went on";
   EXPECT_FALSE(dialog.isVisible()) << "the give-up did not end the tool once its run had unwound";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace cvtest;
+
+// A dialog whose Start runs one exchange with its controls off, Close among them (a transfer),
+// its Close ending it; the seam serves its waits.
+struct RunDialog {
+  RunDialog(QWidget& parent, TCv3Equip& equip) : dialog(&parent) {
+    dialog.resize(300, 200);
+    close = new QPushButton("Close", &dialog);
+    close->setGeometry(200, 160, 80, 25);
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    start = new QPushButton("Start", &dialog);
+    start->setGeometry(100, 10, 80, 25);
+    QObject::connect(start, &QPushButton::clicked, &dialog, [this, &equip] {
+      const cv::ControlsOff running{start, close};
+      char reply[kReplyBufferSize];
+      failed = !equip.Query("*?VE", reply);
+    });
+    cv::WaitOnMeter(dialog, *close, equip);
+    dialog.show();
+    DrainEvents();
+  }
+  QDialog dialog;
+  QPushButton* close;
+  QPushButton* start;
+  bool failed = false;
+};
+
+// A reader's press of the greyed Close on a silent meter is the person's click on it: once the
+// notice shows, the wait is given up and the tool ends, long before the port's time-out.
+TEST_F(MeterWaitSim, AReadersPressOfTheGreyedCloseGivesASilentMeterUp) {
+  ASSERT_NO_FATAL_FAILURE(Fresh());
+  RunDialog run(host.form, *equip);
+  sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+  QPointer<QPushButton> close = run.close;
+  AtWaitNotice wait([close] {
+    // Posted as the bus's requests come, served in the wait's next pass.
+    QMetaObject::invokeMethod(
+        close.data(),
+        [close] {
+          QAccessible::queryAccessibleInterface(close.data())
+              ->actionInterface()
+              ->doAction(QAccessibleActionInterface::pressAction());
+        },
+        Qt::QueuedConnection);
+  });
+  QueueClick(run.start);
+  const auto ended = RunUntilHiddenOrTimedOut(run.dialog, kScale);
+  ASSERT_TRUE(wait.shown);
+  EXPECT_TRUE(run.failed);
+  EXPECT_FALSE(run.dialog.isVisible()) << "the press did not leave";
+  EXPECT_LT(ended - wait.at, ActsAtTheNoticeWithin(kScale)) << "the press waited for the meter's time-out";
+  EXPECT_EQ(Log().filter("Given up when the tool was closed: Waiting for the meter").size(), 1)
+      << Log().join('\n').toStdString();
+}
+
+// The program's own pause served by the seam lets the person's input through to the seam's
+// filter: on X11 a pass that skipped it would leave a Stop clicked in a quiet pause parked in the
+// window system's connection until the mouse moved.
+TEST_F(MeterWaitSim, AServedPausePumpsThePersonsInputToTheSeam) {
+  ASSERT_NO_FATAL_FAILURE(Fresh());
+  RunDialog run(host.form, *equip);
+  std::optional<QEventLoop::ProcessEventsFlags> inside;
+  QMetaObject::invokeMethod(
+      &run.dialog, [&inside] { inside = cv::PumpFlags(false); }, Qt::QueuedConnection);
+  equip->Wait(300);
+  ASSERT_TRUE(inside) << "the pause let no event run";
+  EXPECT_FALSE(*inside & QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace

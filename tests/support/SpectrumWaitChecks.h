@@ -4,6 +4,7 @@
 // or presses Stop, as the window system gives the input (MeterWaitChecks.h). The sweep's pauses
 // between points are the equipment's and run on the fixture's fake clock; the waits on the port
 // are real, 6 s for a silent one at this time scale.
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -148,6 +149,7 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
   // `pointsTaken` points by then (-1: it had not begun, so the last sweep stays). Stop is clicked
   // once the dialog says what it waits for, or, when `held`, as the meter takes that line: the
   // click is held until the meter's silence is told, and acts then, not at the wait's time-out.
+  // `byReader`: a screen reader's press of Stop in place of the click, as the bus's requests come.
   struct StopCase {
     const char* silentAt;
     int atLine;
@@ -155,17 +157,19 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
     QStringList logHead;
     int pointsTaken;
     bool held = false;
+    bool byReader = false;
   };
   void ExpectStopOnASilentMeterStopsTheSweep(const std::vector<StopCase>& cases = {
                                                  {"*SP0", 1, false, {}, -1},
                                                  {"*FR", 5, false, {"Taking snap 1/1"}, 4},
                                                  {"*FR", 5, true, {"Taking snap 1/1"}, 4},
                                                  {"*FR", 5, false, {"Taking snap 1/1"}, 4, true},
+                                                 {"*FR", 5, false, {"Taking snap 1/1"}, 4, false, true},
                                              },
                                              const std::function<void()>& prepare = {}) {
     for (const StopCase& c : cases) {
       SCOPED_TRACE(std::string(c.silentAt) + " " + std::to_string(c.atLine) +
-                   (c.held ? ", held click" : c.byKey ? ", Space" : ", click"));
+                   (c.held ? ", held click" : c.byReader ? ", a reader's press" : c.byKey ? ", Space" : ", click"));
       ASSERT_NO_FATAL_FAILURE(Fresh());
       if (prepare) prepare();
       ASSERT_NO_FATAL_FAILURE(SweepOnce());
@@ -184,7 +188,15 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
         cvtest::QueueClick(Button("SaveBtn"));
         cvtest::QueueClick(Button("SpecPrintSetupBtn"));
         if (c.held) return;
-        if (c.byKey)
+        if (c.byReader)
+          QMetaObject::invokeMethod(
+              start,
+              [start] {
+                QAccessible::queryAccessibleInterface(start)->actionInterface()->doAction(
+                    QAccessibleActionInterface::pressAction());
+              },
+              Qt::QueuedConnection);
+        else if (c.byKey)
           cvtest::QueueKey(start, Qt::Key_Space);
         else
           cvtest::QueueClick(start);

@@ -13,20 +13,26 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "AccessiblePresses.h"
 #include "AppServices.h"
 #include "DataLoggerCtl.h"
 #include "DataLoggerDlg.h"
 #include "HeldInput.h"
 #include "IniFile.h"
 #include "MeterWaitChecks.h"
+#include "PressGate.h"
+#include "RecordingOpener.h"
 #include "Registry.h"
 #include "FileSizeLimit.h"
 #include "Xr9DlFixture.h"
@@ -1059,6 +1065,89 @@ INSTANTIATE_TEST_SUITE_P(Lines, DlReceiveUnderPress, ::testing::Values(0, 2400),
                          });
 
 }  // namespace
+
+// A screen reader pressing everything of every window of the program inside RECEIVE SELECTED
+// FILES (LOAD, FOLDER..., HELP, the list and its boxes among it): the link's own pump holds the
+// person's input, and the reader's presses with it. Nothing opens, no page is asked for, the
+// analyser gets the lines of a download nobody pressed in, and the files are stored whole.
+TEST_F(DlReceive, AReaderPressingEverythingInADownloadOpensNothingAndTheFilesComeWhole) {
+  QAccessible::setActive(true);
+  // A file that takes a second and more on the line: the presses come while its bytes do.
+  const std::string big = xr9test::DlBytes(xr9test::DlGrid(30, 12));
+  ASSERT_NO_FATAL_FAILURE(PacedAnalyser(9600));
+  ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
+  Analyser([&](cvsim::Xr9Profile& p) {
+    p.files.erase(10);
+    p.PutFile(10, "FIRST", big);
+    p.PutFile(10, "SECOND", kOther);
+  });
+  port.Close();
+  port.timeScale = kLongTransferTimeScale;
+  ASSERT_NO_FATAL_FAILURE(OpenLink());
+  struct Outcome {
+    std::vector<std::string> lines;
+    QString memo;
+    QStringList boxes, log, opened, stored;
+    size_t pages = 0;
+    int given = 0;
+    bool inRun = false;
+  };
+  const auto receive = [&](bool press) {
+    Outcome out;
+    const QString store = folder.filePath(press ? "pressed" : "quiet");
+    EXPECT_TRUE(QDir().mkpath(store));
+    TDataLoggerDlg d(&host.form, *equip);
+    ShowWithItsFilesTicked(d, store, 2);
+    // Past the moment after the listing, where every press is the listing's.
+    EXPECT_TRUE(cvtest::RunEventsUntil([] { return !cv::PressesTakenAsTheRuns(); }));
+    sim->WaitTxIdle();
+    sim->ClearTraffic();
+    host.Clear();
+    RecordingOpener opener;
+    std::vector<QPointer<QWidget>> known;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible()) known.emplace_back(top);
+    cvtest::NewWindows windows(known);
+    std::optional<cvtest::PressEverythingAtLine> reader;
+    if (press) reader.emplace(*sim, d, *d.findChild<QPushButton*>("CloseBtn"), "*?FL0A", 1);
+    d.findChild<QPushButton*>("ReceiveFileBtn")->click();
+    // A button's press clicks it a moment later: whatever the presses left has its chance to act.
+    QElapsedTimer after;
+    after.start();
+    cvtest::RunEventsUntil([&after] { return after.elapsed() > 400; });
+    if (reader) {
+      out.given = reader->given;
+      out.inRun = reader->inRun;
+    }
+    reader.reset();
+    out.lines = sim->Lines();
+    out.memo = d.findChild<QPlainTextEdit*>("DLMemo")->toPlainText().replace(store, "<store>");
+    out.boxes = Boxes();
+    out.log = host.Lines();
+    out.opened = windows.opened;
+    out.pages = opener.urls.size();
+    for (const char* name : {"FIRST.DL", "SECOND.DL"}) {
+      QFile f(QDir(store).filePath(name));
+      out.stored << (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex()) : QString("<missing>"));
+    }
+    EXPECT_TRUE(d.isVisible());
+    return out;
+  };
+  const Outcome quiet = receive(false);
+  ASSERT_TRUE(quiet.memo.contains("Reception has finished.")) << quiet.memo.toStdString();
+  const Outcome pressed = receive(true);
+  EXPECT_TRUE(pressed.inRun) << "the presses came outside the download";
+  EXPECT_GT(pressed.given, 20) << "the reader found little to press";
+  EXPECT_TRUE(pressed.opened.empty()) << pressed.opened.join(", ").toStdString();
+  EXPECT_EQ(pressed.pages, 0u) << "a help page was asked for";
+  EXPECT_EQ(pressed.lines, quiet.lines);
+  EXPECT_EQ(pressed.memo.toStdString(), quiet.memo.toStdString());
+  EXPECT_EQ(pressed.boxes, quiet.boxes);
+  EXPECT_EQ(pressed.log, quiet.log);
+  EXPECT_EQ(pressed.stored, quiet.stored);
+  cv::SetRegistryFile("");
+  cv::SetHostIniPath("");
+}
 
 // A cable that doubles one byte of an answer: the entry's answer is asked again; one that stays
 // out of form is left out of the list with its line and one box naming it, never read as a file.

@@ -10,11 +10,16 @@
 #include <optional>
 #include <functional>
 #include <fstream>
+#include <utility>
 
+#include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "AccessiblePresses.h"
 #include "FileDialogs.h"
 #include "HeldInput.h"
 #include "LinePull.h"
@@ -22,6 +27,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "HostForm.h"
+#include "PressGate.h"
 #include "RefusingWorkDir.h"
 #include "SaveLimits.h"
 #include "WorkingDirTraps.h"
@@ -968,6 +974,103 @@ namespace {
 // plan's upload line (MeterWaitChecks.h): a healthy analyser takes both plans and the editor stays,
 // at the link's rate and on a slow line; an analyser stopped at that line is given up once the
 // editor says it waits for it, and the editor ends.
+// A fake clock that posts, once, what it is given just before its next pump.
+struct PostingClock : cv::FakeClock {
+  void PumpEvents(int maxBlockMs, bool userInput) override {
+    if (post) std::exchange(post, {})();
+    cv::FakeClock::PumpEvents(maxBlockMs, userInput);
+  }
+  std::function<void()> post;
+};
+
+// A screen reader pressing everything of every window of the program inside SEND ALL PLANS
+// (LOAD ONE PLAN, the list, the fields among it): the send's pumps between two plans hold the
+// person's input, and the reader's presses with it. Nothing opens, the analyser gets the
+// lines of a send nobody pressed in and holds the same plans.
+TEST_F(Xr9PlanOut, AReaderPressingEverythingInASendAllOpensNothingAndSendsTheSame) {
+  QAccessible::setActive(true);
+  struct Outcome {
+    std::vector<std::string> lines;
+    QStringList boxes, log, opened, plans;
+    QString zone;
+    int given = 0;
+    bool inRun = false;
+  };
+  const auto send = [&](bool press) {
+    Outcome out;
+    Analyser([](cvsim::Xr9Profile& p) { p.files.clear(); });
+    port.Close();
+    EXPECT_NO_FATAL_FAILURE(OpenLink());
+    cv::xr9::TChannelsPlanDlg dlg(&host.form, equip.get());
+    for (int slot = 0; slot < 2; ++slot) {
+      TPlanXR9 plan = Plan(slot == 0 ? "ASTRA" : "HOTBIRD", 3, {},
+                           Attrs({{2, 2}, {4, 8000}, {5, 27500}, {6, 0}, {7, 0}, {9, 0}, {10, 0}}), 5);
+      plan.Modified = 0;
+      dlg.Editor().plans[slot] = plan;
+    }
+    dlg.RefreshAll();
+    dlg.PlanListBox->setCurrentRow(0);
+    dlg.PlanListBoxClick();
+    dlg.Editor().EnableTransferButtons(true);
+    dlg.show();
+    dlg.activateWindow();
+    cvtest::DrainEvents();
+    EXPECT_TRUE(cvtest::RunEventsUntil([] { return !cv::PressesTakenAsTheRuns(); }));
+    Settle();
+    sim->ClearTraffic();
+    prompter.shown.clear();
+    host.Clear();
+    std::vector<QPointer<QWidget>> known;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible()) known.emplace_back(top);
+    cvtest::NewWindows windows(known);
+    // The first plan told sent, the bus's requests come, posted: they reach the program in the
+    // next pump of the send's own clock, which holds the person's input.
+    PostingClock posting;
+    equip->clock = &posting;
+    bool armed = false;
+    QObject::connect(dlg.LogZone, &QPlainTextEdit::textChanged, &dlg, [&] {
+      if (!press || armed || !dlg.LogZone->toPlainText().contains(QString::fromStdString(cv::Msg(cv::msg::xr9::SentOk))))
+        return;
+      armed = true;
+      posting.post = [&] {
+        QMetaObject::invokeMethod(
+            &dlg,
+            [&] {
+              out.inRun = !dlg.CloseBtn->isEnabled();
+              out.given = cvtest::PressAll(cvtest::PressableEverywhere(), [](QObject*) { return false; });
+            },
+            Qt::QueuedConnection);
+      };
+    });
+    dlg.SendAllBtn->click();
+    equip->clock = &clock;
+    // A button's press clicks it a moment later: whatever the presses left has its chance to act.
+    QElapsedTimer after;
+    after.start();
+    cvtest::RunEventsUntil([&after] { return after.elapsed() > 400; });
+    out.lines = sim->Lines();
+    out.boxes = Boxes();
+    out.log = host.Lines();
+    out.opened = windows.opened;
+    out.zone = dlg.LogZone->toPlainText();
+    for (const char* name : {"ASTRA", "HOTBIRD"}) out.plans << QString::fromStdString(Stored(5, name));
+    EXPECT_TRUE(dlg.isVisible());
+    return out;
+  };
+  const Outcome quiet = send(false);
+  ASSERT_EQ(quiet.boxes.size(), 1) << "the send did not end in its one box";
+  const Outcome pressed = send(true);
+  EXPECT_TRUE(pressed.inRun) << "the presses came outside the send";
+  EXPECT_GT(pressed.given, 20) << "the reader found little to press";
+  EXPECT_TRUE(pressed.opened.empty()) << pressed.opened.join(", ").toStdString();
+  EXPECT_EQ(pressed.lines, quiet.lines);
+  EXPECT_EQ(pressed.boxes, quiet.boxes);
+  EXPECT_EQ(pressed.log, quiet.log);
+  EXPECT_EQ(pressed.zone.toStdString(), quiet.zone.toStdString());
+  EXPECT_EQ(pressed.plans, quiet.plans);
+}
+
 class Xr9PlanSendUnderPress : public Xr9PlanOut, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Xr9PlanSendUnderPress, SendAllTakesPressesOnlyOnASilentAnalyser) {

@@ -8,10 +8,15 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "Simulator.h"
 
 namespace cvtest {
 
@@ -31,6 +36,24 @@ inline std::vector<QAccessible::Id> Pressable(QWidget* window) {
   };
   walk(QAccessible::queryAccessibleInterface(window), 0);
   return out;
+}
+
+// What a reader can press in every window of the application, shown or hidden (the text editor
+// is made once and hidden when closed, and stays on the bus), each once.
+inline std::vector<QAccessible::Id> PressableEverywhere() {
+  std::vector<QAccessible::Id> out;
+  std::set<QAccessible::Id> seen;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (const QAccessible::Id id : Pressable(top))
+      if (seen.insert(id).second) out.push_back(id);
+  return out;
+}
+
+// Whether `ids` hold the accessible object of `o` (a control or a menu item).
+inline bool Holds(const std::vector<QAccessible::Id>& ids, const QObject* o) {
+  for (const QAccessible::Id id : ids)
+    if (QAccessibleInterface* i = QAccessible::accessibleInterface(id); i && i->object() == o) return true;
+  return false;
 }
 
 inline bool StopsTheRun(const QObject* o) {
@@ -70,6 +93,39 @@ inline int PressAll(const std::vector<QAccessible::Id>& ids, const std::function
   }
   return given;
 }
+
+// A reader pressing everything of every window of the program inside a run (PressAll over
+// PressableEverywhere), once the meter has received the `at`th line starting with `prefix`: the
+// bus's requests come from another thread and are served where the run lets events in. `off` is
+// a control the run turns off: seen off when the presses came, they came inside the run.
+class PressEverythingAtLine {
+ public:
+  PressEverythingAtLine(cvsim::Simulator& sim, QWidget& window, QWidget& off, const std::string& prefix, int at,
+                        std::function<bool(QObject*)> skip = [](QObject*) { return false; })
+      : sim(sim) {
+    auto left = std::make_shared<std::atomic<int>>(at);
+    QPointer<QWidget> target(&window), lock(&off);
+    sim.OnLine([this, target, lock, prefix, left, skip](const std::string& line) {
+      if (line.rfind(prefix, 0) != 0 || --*left != 0) return;
+      QMetaObject::invokeMethod(
+          target.data(),
+          [this, lock, skip] {
+            inRun = lock && !lock->isEnabled();
+            given = PressAll(PressableEverywhere(), skip);
+          },
+          Qt::QueuedConnection);
+    });
+  }
+  ~PressEverythingAtLine() { sim.OnLine({}); }
+  PressEverythingAtLine(const PressEverythingAtLine&) = delete;
+  PressEverythingAtLine& operator=(const PressEverythingAtLine&) = delete;
+
+  int given = 0;
+  bool inRun = false;
+
+ private:
+  cvsim::Simulator& sim;
+};
 
 // A window that shows while it watches and is none of `known`: named, and closed again so that a
 // fault shows as a failure rather than as a window that holds the run.
