@@ -33,6 +33,7 @@
 #include "Clock.h"
 #include "ControlsOff.h"
 #include "PressGate.h"
+#include "ReadyForPresses.h"
 
 namespace {
 
@@ -48,13 +49,7 @@ void Settle() {
 
 QAccessibleInterface* Of(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
-// Past the moment after a run of an earlier row, in which every press is taken as the run's.
-bool ReadyForPresses() {
-  QElapsedTimer t;
-  t.start();
-  while (cv::PressesTakenAsTheRuns() && t.elapsed() < 5000) QThread::msleep(20);
-  return !cv::PressesTakenAsTheRuns();
-}
+using cvtest::ReadyForPresses;
 
 struct Case {
   const char* name;

@@ -18,6 +18,7 @@
 #include "HeldInput.h"
 #include "Monidlg.h"
 #include "MonitorReadoutChecks.h"
+#include "ReadyForPresses.h"
 #include "SettingsFixture.h"
 
 namespace {
@@ -200,6 +201,7 @@ TEST_F(MonitorSim, MeasureAndStandardClicksSendTheirCommands) {
 TEST_F(MonitorSim, AReadersPressOfAMeasureOrAStandardSendsIt) {
   Open();
   dlg->show();
+  ASSERT_TRUE(cvtest::ReadyForPresses());
   auto press = [](QWidget* item, const QString& action) {
     ASSERT_NE(item, nullptr);
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(item);
