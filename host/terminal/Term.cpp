@@ -6,6 +6,7 @@
 
 #include "AppServices.h"
 #include "ConsoleWait.h"
+#include "Serial.h"
 #include "ConsoleWindow.h"
 #include "Mainform.h"
 #include "Messages.h"
@@ -419,8 +420,9 @@ bool TTerm::TakeByte(uint8_t& byte, int timeoutMs) {
 }
 
 void TTerm::NoteFlow(uint8_t byte) {
-  if (byte == kXon) flow_ = Flow::Ready;
-  else if (byte == kXoff) flow_ = Flow::Busy;
+  const int flow = cv::line::FlowOf(static_cast<char>(byte));
+  if (flow > 0) flow_ = Flow::Ready;
+  else if (flow < 0) flow_ = Flow::Busy;
 }
 
 void TTerm::TakeWaitingBytes() {

@@ -185,7 +185,8 @@ TEST_F(SerialSim, LineProtocolCases) {
          g = std::to_string(std::string(buf).size());
          return ok;
        },
-       false /* unknown command: refused */, "252", std::string(252, 'x') + "\r"},
+       // An unknown command, refused at every try: it went out three times, as it is told.
+       false, "252", std::string(252, 'x') + "\r" + std::string(252, 'x') + "\r" + std::string(252, 'x') + "\r"},
       {"reply of 300 without CR: 255 kept, 256th lost, 44 left", 0, 0.02,
        [](cvsim::Simulator& s) {
          s.UpdateFaults([](cvsim::Faults& f) { f.longReplyWithoutCr = true; });
@@ -217,22 +218,18 @@ TEST_F(SerialSim, LineProtocolCases) {
          return p.SendCommand(std::string("*?ECHO\x01\0Z\x7f", 10)) && p.ReadLineBytes(g);
        },
        true, std::string("*E\x01\0Z\x7f", 6), std::string("*?ECHO\x01\0Z\x7f\r", 11)},
-      {"XON while waiting for ACK fails at once", 0, 0.02,
-       [](cvsim::Simulator& s) {
-         s.UpdateFaults([](cvsim::Faults& f) { f.dropAck = true; });
-         s.SendXon();
-       },
-       [](TSerial& p, std::string& g) {
-         char buf[256] = "*XX";
-         return p.SendCommand(buf);
-       },
-       false, "", "*XX\r"},
-      {"refused command (NAK)", 0, 0.02,
+      {"refused at every try: told as refused, and never asked again", 0, 0.02,
        [](cvsim::Simulator& s) {
          s.UpdateFaults([](cvsim::Faults& f) { f.refuseAll = true; });
          s.SendXon();
        },
-       [](TSerial& p, std::string& g) { return TransactText(p, "*?VE", g); }, false, "*?VE", "*?VE\r"},
+       [](TSerial& p, std::string& g) {
+         const bool ok = TransactText(p, "*?VE", g);
+         g += p.Refused() ? "|refused" : "|not refused";
+         g += p.MayAskAgain() ? "|again" : "";
+         return ok;
+       },
+       false, "*?VE|refused", "*?VE\r*?VE\r*?VE\r"},
       {"any number of other bytes before XOFF is skipped", 0, 0.02,
        [](cvsim::Simulator& s) { s.Inject(std::string(600, 'z') + '\x13'); },
        [](TSerial& p, std::string&) { return p.WaitChar(XOFF); }, true, "", ""},
@@ -254,22 +251,18 @@ TEST_F(SerialSim, LineProtocolCases) {
          s.SendXon();
        },
        [](TSerial& p, std::string&) { return p.WaitChar(XON); }, true, "", ""},
-      {"silent instrument: nothing is sent", 0, 0.02,
+      // The wake line is the only line that goes out, within the same bound.
+      {"silent instrument: only the wake line is sent", 0, 0.02,
        [](cvsim::Simulator& s) { s.UpdateFaults([](cvsim::Faults& f) { f.silent = true; }); },
        [](TSerial& p, std::string& g) {
          const auto t0 = std::chrono::steady_clock::now();
          const bool ok = TransactText(p, "*?VE", g);
          // twelve empty reads of 2000 ms scaled by 0.02
          if (std::chrono::steady_clock::now() - t0 < 12 * 40ms) g = "too early";
+         if (p.MayAskAgain()) g += "|again";
          return ok;
        },
-       false, "*?VE", ""},
-      {"missing XOFF: the reply is skipped and the wait runs out", 0, 0.02,
-       [](cvsim::Simulator& s) {
-         s.UpdateFaults([](cvsim::Faults& f) { f.dropXoff = true; });
-         s.SendXon();
-       },
-       [](TSerial& p, std::string& g) { return TransactText(p, "*?VE", g); }, false, "*?VE", "*?VE\r"},
+       false, "*?VE", "*\r"},
       {"line cut in the middle of the reply", 0, 0.02,
        [](cvsim::Simulator& s) {
          s.UpdateFaults([](cvsim::Faults& f) { f.cutAfterReplyBytes = 3; });
@@ -383,9 +376,9 @@ TEST_F(SerialSim, LineProtocolCases) {
   }
 }
 
-// How a failed command shows: a NAK, or an XON where the ACK belongs, ends the command at once
-// (the full time-out of mode 0 is 12 reads of 2 s); a lost XON sends nothing and waits the time-out
-// out; stray bytes ahead of the XON leave the exchange in step.
+// How a failed command shows: a NAK ends each try at once (the full time-out of mode 0 is 12
+// reads of 2 s); a meter that never says it is ready is woken once and told within the same bound;
+// stray bytes ahead of the XON leave the exchange in step.
 TEST_F(SerialSim, HowAFailedCommandShows) {
   using Arrange = std::function<void(cvsim::Faults&)>;
   struct Row {
@@ -396,9 +389,9 @@ TEST_F(SerialSim, HowAFailedCommandShows) {
     std::string got, received;
     std::chrono::milliseconds atLeast, below;
   } rows[] = {
-      {"NAK", 1.0, [](cvsim::Faults& f) { f.refuseAll = true; }, false, "*?VE", "*?VE\r", 0ms, 1500ms},
-      {"XON before ACK", 1.0, [](cvsim::Faults& f) { f.dropAck = true; }, false, "*?VE", "*?VE\r", 0ms, 1500ms},
-      {"XON lost", 0.02, [](cvsim::Faults& f) { f.dropXon = true; }, false, "*?VE", "", 12 * 40ms, 24000ms},
+      {"NAK", 1.0, [](cvsim::Faults& f) { f.refuseAll = true; }, false, "*?VE", "*?VE\r*?VE\r*?VE\r", 0ms, 1500ms},
+      {"XON lost at every answer: woken once, then told", 0.02, [](cvsim::Faults& f) { f.dropXon = true; }, false,
+       "*?VE", "*\r", 12 * 40ms, 24000ms},
       {"stray bytes, some of them ACK, before XON", 0.02,
        [](cvsim::Faults& f) {
          f.strayBeforeXon = 5;
@@ -425,64 +418,160 @@ TEST_F(SerialSim, HowAFailedCommandShows) {
   }
 }
 
-// The meter's ready mark (XON) read by a wait or a read that was for something else, and a doubled
-// XOFF where the meter acknowledges a query: each first exchange ends as the row says, and the
-// exchange after it, on the same open port, goes out and is answered.
+// The handshake bytes a line doubles or drops, a ready mark lost, a line's end lost on its way, a
+// query taken as a command and an answer shifted keeping its length, each at one exchange of each
+// kind: the exchange ends as the row says, and the exchange after it, on the same open port, goes
+// out (after the wake line where the meter never said it was ready) and is answered in step.
 TEST_F(SerialSim, EveryExchangeAfterAHandshakeOutOfStepGoesOutInStep) {
-  using Fault = std::function<void(cvsim::Faults&)>;
-  auto query = [](const char* text) {
-    return [text](TSerial& p, std::string& g) { return TransactText(p, text, g); };
+  using LF = cvsim::Faults::LineFault;
+  struct Kind {
+    const char* name;
+    const char* line;  // what goes out
+    std::function<bool(TSerial&, std::string&)> act;
+    std::string whole;  // what it gets on a clean line
   };
-  auto command = [](TSerial& p, std::string&) {
-    char buf[256] = "*XX";
-    return p.SendCommand(buf);
+  const Kind command{"a command", "*XX",
+                     [](TSerial& p, std::string&) {
+                       char buf[256] = "*XX";
+                       return p.SendCommand(buf);
+                     },
+                     ""};
+  const Kind query{"a query", "*?VE", [](TSerial& p, std::string& g) { return TransactText(p, "*?VE", g); },
+                   "*VE V2.10"};
+  const Kind raw{"a raw ask", "*?RAW",
+                 [](TSerial& p, std::string& g) {
+                   char buf[16] = {};
+                   const int n = p.AskRaw("*?RAW", buf, 8);
+                   g.assign(buf, static_cast<size_t>(n > 0 ? n : 0));
+                   return n == 8;
+                 },
+                 "RAWDATA1"};
+  struct Row {
+    const char* fault;
+    std::function<void(cvsim::Faults&, const std::string& line)> arrange;
+    const Kind& kind;
+    bool ok;
+    std::string got;
+    std::string received;   // every byte the meter got in the exchange
+    bool askAgain = false;  // the port says the ask may be asked again
+    bool wakesNext = false; // the next exchange starts with the wake line
   };
+  auto one = [](LF kind) {
+    return [kind](cvsim::Faults& f, const std::string& line) {
+      f.lineFault = kind;
+      f.lineFaultPrefix = line;
+      f.lineFaultAtLine = 1;
+      f.shiftDoubleAt = 4;
+      f.shiftDropAt = 8;
+    };
+  };
+  auto doubleXoff = [](cvsim::Faults& f, const std::string& line) {
+    f.doubleXoffPrefix = line;
+    f.doubleXoffAtLine = 1;
+  };
+  auto mute = [](cvsim::Faults& f, const std::string& line) {
+    f.mutePrefix = line;
+    f.muteAtLine = 1;
+  };
+  const Row rows[] = {
+      {"a doubled XOFF", doubleXoff, command, true, "", "*XX\r"},
+      {"a doubled XOFF", doubleXoff, query, true, "*VE V2.10", "*?VE\r"},
+      {"a doubled XOFF", doubleXoff, raw, true, "RAWDATA1", "*?RAW\r"},
+      {"a dropped XOFF", one(LF::DropXoff), command, true, "", "*XX\r"},
+      {"a dropped XOFF", one(LF::DropXoff), query, true, "*VE V2.10", "*?VE\r"},
+      {"a dropped XOFF", one(LF::DropXoff), raw, true, "RAWDATA1", "*?RAW\r"},
+      {"a doubled ACK", one(LF::DoubleAck), command, true, "", "*XX\r"},
+      {"a doubled ACK", one(LF::DoubleAck), query, true, "*VE V2.10", "*?VE\r"},
+      // Raw bytes are the answer's whatever they are: the second ACK is its first byte, out of
+      // the reader's form, and the rest of the answer is no part of the next exchange.
+      {"a doubled ACK", one(LF::DoubleAck), raw, true, "\x06RAWDATA", "*?RAW\r"},
+      {"a dropped ACK", one(LF::DropAck), command, true, "", "*XX\r"},
+      {"a dropped ACK", one(LF::DropAck), query, true, "*VE V2.10", "*?VE\r"},
+      {"a dropped ACK", one(LF::DropAck), raw, true, "RAWDATA1", "*?RAW\r"},
+      {"a lost XON", one(LF::LoseXon), command, true, "", "*XX\r", false, true},
+      {"a lost XON", one(LF::LoseXon), query, true, "*VE V2.10", "*?VE\r", false, true},
+      {"a lost XON", one(LF::LoseXon), raw, true, "RAWDATA1", "*?RAW\r", false, true},
+      // The meter took the line as a command: a command's whole answer; a query met no answer.
+      {"a line taken with no reply", mute, command, true, "", "*XX\r"},
+      {"a line taken with no reply", mute, query, false, "", "*?VE\r", true},
+      {"a line taken with no reply", mute, raw, false, "\x11", "*?RAW\r", true},
+      // Nothing of the line came back: the meter is woken, which ends the line it held (its text
+      // and the wake's "*"), and the line goes out again. The bytes are those sent, the lost CR
+      // among them.
+      {"a line's end lost on its way", one(LF::LoseCr), command, true, "", "*XX\r*\r*XX\r"},
+      {"a line's end lost on its way", one(LF::LoseCr), query, true, "*VE V2.10", "*?VE\r*\r*?VE\r"},
+      {"a line's end lost on its way", one(LF::LoseCr), raw, true, "RAWDATA1", "*?RAW\r*\r*?RAW\r"},
+      // A shift that keeps the length is the reader's to find: the port takes the bytes as they came.
+      {"an answer shifted keeping its length", one(LF::Shift), command, true, "", "*XX\r"},
+      {"an answer shifted keeping its length", one(LF::Shift), query, true, "*VE VV2.0", "*?VE\r"},
+      {"an answer shifted keeping its length", one(LF::Shift), raw, true, "RAWDAATA", "*?RAW\r"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.fault) + " before " + r.kind.name);
+    StartSim();
+    sim->WithProfile([](cvsim::Profile& p) {
+      p.On("*?RAW", [](const std::string&) { return cvsim::Answer::Raw("RAWDATA1"); });
+    });
+    // The raw ask's mode: a read ends at a gap between bytes.
+    OpenQuiet(2, 0.03);
+    sim->UpdateFaults([&](cvsim::Faults& f) { r.arrange(f, r.kind.line); });
+    sim->SendXon();
+    ASSERT_TRUE(sim->WaitTxIdle());
+    std::string got;
+    EXPECT_EQ(r.kind.act(port, got), r.ok);
+    EXPECT_EQ(got, r.got);
+    EXPECT_EQ(port.MayAskAgain(), r.askAgain);
+    EXPECT_FALSE(port.Refused());
+    EXPECT_EQ(sim->Received(), r.received);
+    sim->SetFaults({});
+    sim->ClearTraffic();
+    std::string next;
+    EXPECT_TRUE(TransactText(port, "*?NA", next));
+    EXPECT_EQ(next, "*NA CORVANE 3");
+    EXPECT_EQ(sim->Received(), r.wakesNext ? "*\r*?NA\r" : "*?NA\r");
+    port.Close();
+  }
+}
+
+// The ready mark the port handed back stands for one line only: the line after the one that used
+// it waits for the meter's own mark (here lost, so the meter is woken first).
+TEST_F(SerialSim, AHandedBackReadyMarkServesOneLine) {
+  StartSim();
+  OpenQuiet(0, 0.03);
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.mutePrefix = "*?VE";
+    f.muteAtLine = 1;
+    f.lineFault = cvsim::Faults::LineFault::LoseXon;
+    f.lineFaultPrefix = "*XX";
+    f.lineFaultAtLine = 1;
+  });
+  sim->SendXon();
+  ASSERT_TRUE(sim->WaitTxIdle());
+  std::string got;
+  EXPECT_FALSE(TransactText(port, "*?VE", got));  // its mark is handed back
+  char first[] = "*XX";
+  EXPECT_TRUE(port.SendCommand(first));  // uses it; the mark after this one is lost
+  EXPECT_TRUE(TransactText(port, "*?NA", got));
+  EXPECT_EQ(got, "*NA CORVANE 3");
+  EXPECT_EQ(sim->Received(), "*?VE\r*XX\r*\r*?NA\r");
+}
+
+// The line's other readers: a reply whose line end was lost and an XON inside a reply's bytes.
+TEST_F(SerialSim, AReadyMarkEndsAReplyOnlyWhenTheMeterFallsSilentAfterIt) {
   struct Row {
     const char* name;
-    Fault fault;
     std::function<bool(TSerial&, std::string&)> first;
     bool ok;
-    std::string got, received;
-    // How long the first exchange may take: within twelve empty reads, but where a wait ran out.
-    std::chrono::milliseconds below = 12 * 200ms;
+    std::string got;
+    bool askAgain;
   } rows[] = {
-      // The read ends once the meter is silent after its mark, not after twelve empty reads.
-      {"a query taken as a command: XOFF, ACK, XON and no line",
-       [](cvsim::Faults& f) {
-         f.mutePrefix = "*?VE";
-         f.muteAtLine = 1;
+      {"a reply whose line end was lost: its text, then the mark", [](TSerial& p, std::string& g) {
+         return TransactText(p, "*?NOCR", g);
        },
-       query("*?VE"), false, "", "*?VE\r"},
-      {"a reply whose line end was lost: its text, then the mark", {}, query("*?NOCR"), false, "*VE V2.10",
-       "*?NOCR\r"},
-      {"an XON where the ACK belongs", [](cvsim::Faults& f) { f.dropAck = true; }, command, false, "", "*XX\r"},
-      {"the XOFF lost: the answer and the mark after it are skipped until the wait runs out",
-       [](cvsim::Faults& f) { f.dropXoff = true; }, query("*?VE"), false, "*?VE", "*?VE\r", 12 * 200ms + 2000ms},
-      {"an XON inside a reply, more bytes after it, stays a byte of the reply", {},
+       false, "*VE V2.10", true},
+      {"an XON inside a reply, more bytes after it, stays a byte of the reply",
        [](TSerial& p, std::string& g) { return p.SendQuery(std::string("*?ECHO\x11Z")) && p.ReadLineBytes(g); }, true,
-       "*E\x11Z", "*?ECHO\x11Z\r"},
-      // The answer after a doubled XOFF comes as it came, the ACK before it: out of the meter's
-      // form, a reader asks it again rather than telling it as no answer.
-      {"a doubled XOFF before a whole answer",
-       [](cvsim::Faults& f) {
-         f.doubleXoffPrefix = "*?VE";
-         f.doubleXoffAtLine = 1;
-       },
-       query("*?VE"), true, " *VE V2.10", "*?VE\r"},
-      {"a doubled XOFF before a whole answer, read as bytes",
-       [](cvsim::Faults& f) {
-         f.doubleXoffPrefix = "*?VE";
-         f.doubleXoffAtLine = 1;
-       },
-       [](TSerial& p, std::string& g) { return p.SendQuery("*?VE") && p.ReadLineBytes(g); }, true, "\x06*VE V2.10",
-       "*?VE\r"},
-      // A command has no answer to read: it fails as before, and the line stays in step.
-      {"a doubled XOFF before a command's ACK",
-       [](cvsim::Faults& f) {
-         f.doubleXoffPrefix = "*XX";
-         f.doubleXoffAtLine = 1;
-       },
-       command, false, "", "*XX\r"},
+       "*E\x11Z", false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -491,16 +580,15 @@ TEST_F(SerialSim, EveryExchangeAfterAHandshakeOutOfStepGoesOutInStep) {
       p.On("*?NOCR", [](const std::string&) { return cvsim::Answer::Raw("*VE V2.10"); });
     });
     OpenQuiet(0, 0.1);
-    if (r.fault) sim->UpdateFaults(r.fault);
     sim->SendXon();
     ASSERT_TRUE(sim->WaitTxIdle());
     std::string got;
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(r.first(port, got), r.ok);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, r.below);
+    // Within twelve empty reads: the silence after the mark ends the read.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 12 * 200ms);
     EXPECT_EQ(got, r.got);
-    EXPECT_EQ(sim->Received(), r.received);
-    sim->SetFaults({});
+    EXPECT_EQ(port.MayAskAgain(), r.askAgain);
     sim->ClearTraffic();
     std::string next;
     EXPECT_TRUE(TransactText(port, "*?NA", next));

@@ -33,7 +33,7 @@ struct TermLines : TermTest {
   void TakeXon() {
     uint8_t b = 0;
     ASSERT_TRUE(term->ReadPortByte(b));
-    ASSERT_EQ(b, TTerm::kXon);
+    ASSERT_EQ(b, 0x11);
   }
   std::string Hex(const std::string& lines) { return Script("f.hex", lines); }
   int64_t lastRunMs = 0;  // the last run's length on the terminal's clock
