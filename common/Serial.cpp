@@ -67,6 +67,16 @@ bool ReplyLine::SilentAfterReady() {
   return true;
 }
 
+const char* ControlName(char c) {
+  static const char* const kNames[][2] = {{"\x00", "(NUL)"}, {"\x02", "(STX)"}, {"\x03", "(ETX)"},
+                                          {"\x05", "(ENQ)"}, {"\x06", "(ACK)"}, {"\x11", "(XON)"},
+                                          {"\x13", "(XOFF)"}, {"\x15", "(NAK)"}, {"\x18", "(CAN)"},
+                                          {"\x1B", "(ESC)"}};
+  for (const auto& row : kNames)
+    if (row[0][0] == c) return row[1];
+  return nullptr;
+}
+
 bool TakeMayAskAgain() { return std::exchange(mayAskAgainNoted, false); }
 
 void NoteMayAskAgain(bool may) { mayAskAgainNoted = may; }
@@ -512,7 +522,9 @@ bool TSerial::SendCommand(char* text) {
   return SendCommand(std::string(text));
 }
 
-bool TSerial::SendCommand(const std::string& text) {
+bool TSerial::SendCommand(const std::string& text) { return Send(text, false); }
+
+bool TSerial::Send(const std::string& text, bool query) {
   refused_ = false;
   lineWentOut_ = false;
   takingHeard_ = false;
@@ -531,12 +543,17 @@ bool TSerial::SendCommand(const std::string& text) {
     refused_ = false;
     if (!Revive() || !AwaitReady(wakeNow) || !PutLine(line)) return false;
     lineWentOut_ = true;
+    // A query's first try leaves the wake's share of its bound to the try after it.
+    wakeCut_ = query && attempt < kSendAgain;
     const cv::line::Taking taking = AwaitTaking();
+    wakeCut_ = false;
     if (taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused) return true;
     if (GivenUp() || attempt >= kSendAgain) return false;
     // Only a line the meter cannot have taken goes out again: one it refused (damaged on its way),
-    // or one of which no mark came. A taking mark with nothing after it may be a line taken.
-    if (taking == cv::line::Taking::Open && takingHeard_) return false;
+    // or a query of which no mark came. A command of which nothing came may still have been taken
+    // (a meter that restarts on it says nothing), and a taking mark with nothing after it may be
+    // a line taken.
+    if (taking == cv::line::Taking::Open && (takingHeard_ || !query)) return false;
     // Nothing of the line came back and no ready mark is in hand: the meter waits for the rest
     // of a line whose end was lost, or is silent; the wake line tells which at once.
     wakeNow = taking == cv::line::Taking::Open && !readyTaken_;
@@ -551,14 +568,19 @@ cv::line::Taking TSerial::AwaitTaking() {
   int empty = 0;
   char lastMark = 0;  // the last of the meter's handshake bytes read past
   Taking taking = Taking::Open;
+  bool heardAny = false;  // the meter sent anything after the line
   while (taking == Taking::Open && empty < kMaxEmptyReads && std::chrono::steady_clock::now() < deadline) {
     char c = 0;
     const bool got = NextByte(c, Awaited::Taken, false);
     if (GivenUp()) return Taking::Open;
     if (!got) {
-      ++empty;
+      // Nothing at all after the line for most of the wait: the line that goes out again after
+      // the wake line (SendCommand) has the rest of the same bound, so a silent meter is told no
+      // later than before.
+      if (++empty == kMaxEmptyReads - kWakeReads && !heardAny && wakeCut_) break;
       continue;
     }
+    heardAny = true;
     taking = handshake.Take(c);
     takingHeard_ = handshake.Heard();
     if (cv::line::IsMark(c)) {
@@ -643,7 +665,7 @@ void TSerial::SendWake() {
 }
 
 bool TSerial::SendQuery(const std::string& text) {
-  const bool ok = SendCommand(text);
+  const bool ok = Send(text, true);
   asking_ = ok;
   if (!ok) {
     // Refused at every try, or silent: the meter's own answer, which asking again does not change.

@@ -79,6 +79,10 @@ class ReplyLine {
   std::string& line_;
 };
 
+// The name a screen shows for a control byte of the line ("(NUL)", the handshake marks' names,
+// "(ESC)"); null for a byte without one.
+const char* ControlName(char c);
+
 // Whether the last exchange of any port met no answer that asking again may bring
 // (TSerial::MayAskAgain), for a caller that asks through a function (cv::reply::AskInForm).
 // Taking it forgets it: an ask that crosses no port leaves it unset.
@@ -158,8 +162,9 @@ class TSerial {
   // does not come within most of the wait's bound is asked for as Setup does (the wake line) and
   // waited for once more within the same bound: a mark lost on its way, or a line end lost on its
   // way to the meter, leaves the meter waiting for a line, which the wake line ends. A line the
-  // meter cannot have taken (refused, or no sign of its taking) goes out again, kSendAgain times
-  // at most; refused at every try, it is the meter's refusal (Refused()).
+  // meter refused cannot have been taken and goes out again, kSendAgain times at most; refused at
+  // every try, it is the meter's refusal (Refused()). A command of which nothing came back is not
+  // sent again (the meter may have acted on it unheard); a query is (SendQuery).
   static constexpr int kSendAgain = 2;
   bool SendCommand(char* text);
   // The same for a command given as bytes, which go out as they are (a NUL among them), cut to
@@ -280,6 +285,8 @@ class TSerial {
   // bound (at once with `wakeNow`, and then only the wake's share of the bound is waited).
   bool AwaitReady(bool wakeNow);
   void SendWake();
+  // SendCommand and SendQuery: a query of which nothing came back may go out again.
+  bool Send(const std::string& text, bool query);
   // The next byte of the line: one a handshake read ahead first, then the port's.
   bool NextByte(char& c, Awaited awaited, bool answers);
   // Runs the hook's share of the wait now; false: the person gave the wait up.
@@ -309,6 +316,7 @@ class TSerial {
   bool mayAskAgain_ = false;  // MayAskAgain
   bool endedReady_ = false;   // the meter answered the last line with its ready mark alone
   bool rawEndedReady_ = false;
+  bool wakeCut_ = false;      // AwaitTaking leaves the wake's share of its bound to a next try
   std::string ahead_;         // bytes the handshake read that belong to the answer
   std::string command_;  // the last line written, which the next waits are for
   // The wait under way: when it began, and whether the hook has run during it.

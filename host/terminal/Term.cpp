@@ -66,16 +66,7 @@ struct KeepCursors {
   int x[2], y[2];
 };
 
-const char* const kControlNames[][2] = {{"\x00", "(NUL)"}, {"\x02", "(STX)"}, {"\x03", "(ETX)"},
-                                        {"\x05", "(ENQ)"}, {"\x06", "(ACK)"}, {"\x11", "(XON)"},
-                                        {"\x13", "(XOFF)"}, {"\x15", "(NAK)"}, {"\x18", "(CAN)"},
-                                        {"\x1B", "(ESC)"}};
-
-const char* ControlName(uint8_t c) {
-  for (const auto& row : kControlNames)
-    if (static_cast<uint8_t>(row[0][0]) == c) return row[1];
-  return nullptr;
-}
+const char* ControlName(uint8_t c) { return cv::line::ControlName(static_cast<char>(c)); }
 
 std::string HexDot(uint8_t c) {
   char text[8];

@@ -17,11 +17,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "AppServices.h"
 #include "PortMap.h"
+#include "ReplyForm.h"
 #include "Serial.h"
 #include "Simulator.h"
 
@@ -398,6 +401,13 @@ TEST_F(SerialSim, HowAFailedCommandShows) {
          f.strayByte = ACK;
        },
        true, "*VE V2.10", "*?VE\r", 0ms, 24000ms},
+      {"refused once (the line damaged on its way): sent again and taken", 0.02,
+       [](cvsim::Faults& f) {
+         f.failPrefix = "*?VE";
+         f.failAtLine = 1;
+         f.failRefuses = true;
+       },
+       true, "*VE V2.10", "*?VE\r*?VE\r", 0ms, 24000ms},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -495,10 +505,12 @@ TEST_F(SerialSim, EveryExchangeAfterAHandshakeOutOfStepGoesOutInStep) {
       {"a line taken with no reply", mute, command, true, "", "*XX\r"},
       {"a line taken with no reply", mute, query, false, "", "*?VE\r", true},
       {"a line taken with no reply", mute, raw, false, "\x11", "*?RAW\r", true},
-      // Nothing of the line came back: the meter is woken, which ends the line it held (its text
-      // and the wake's "*"), and the line goes out again. The bytes are those sent, the lost CR
+      // Nothing of a query came back: the meter is woken, which ends the line it held (its text
+      // and the wake's "*"), and the query goes out again. The bytes are those sent, the lost CR
       // among them.
-      {"a line's end lost on its way", one(LF::LoseCr), command, true, "", "*XX\r*\r*XX\r"},
+      // A command is not sent again (the meter may have acted on it unheard): the next line
+      // wakes the meter first, which ends the line it held.
+      {"a line's end lost on its way", one(LF::LoseCr), command, false, "", "*XX\r", false, true},
       {"a line's end lost on its way", one(LF::LoseCr), query, true, "*VE V2.10", "*?VE\r*\r*?VE\r"},
       {"a line's end lost on its way", one(LF::LoseCr), raw, true, "RAWDATA1", "*?RAW\r*\r*?RAW\r"},
       // A shift that keeps the length is the reader's to find: the port takes the bytes as they came.
@@ -556,6 +568,72 @@ TEST_F(SerialSim, AHandedBackReadyMarkServesOneLine) {
   EXPECT_EQ(sim->Received(), "*?VE\r*XX\r*\r*?NA\r");
 }
 
+// Setup purges the line and wakes the meter: a ready mark handed back before it is gone with the
+// purge, so the next query waits for the mark that answers the wake line and every reply after a
+// rate change pairs with the query before it.
+TEST_F(SerialSim, SetupDropsAHandedBackReadyMark) {
+  StartSim();
+  OpenQuiet(0, 0.03);
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.mutePrefix = "*?VE";
+    f.muteAtLine = 1;
+  });
+  sim->SendXon();
+  ASSERT_TRUE(sim->WaitTxIdle());
+  std::string got;
+  EXPECT_FALSE(TransactText(port, "*?VE", got));  // its mark is handed back
+  ASSERT_TRUE(port.Setup(0, 38400, 8, 0, 0));
+  EXPECT_TRUE(TransactText(port, "*?VE", got));
+  EXPECT_EQ(got, "*VE V2.10");
+  EXPECT_TRUE(TransactText(port, "*?NA", got));
+  EXPECT_EQ(got, "*NA CORVANE 3");
+}
+
+// A query asked through the reply rule: one the meter took as a command is asked again and its
+// answer taken; one it takes as a command at every ask is told after the rule's asks; a silent
+// meter is asked once (its wait has told it).
+TEST_F(SerialSim, AQueryThatMetNoAnswerIsAskedAgainButNotOfASilentMeter) {
+  struct Row {
+    const char* name;
+    std::function<void(cvsim::Faults&)> fault;
+    const char* query;
+    bool inForm;
+    int asked;
+    std::string received;
+  } rows[] = {
+      {"taken as a command once",
+       [](cvsim::Faults& f) {
+         f.mutePrefix = "*?VE";
+         f.muteAtLine = 1;
+       },
+       "*?VE", true, 2, "*?VE\r*?VE\r"},
+      {"taken as a command at every ask", {}, "*?CMD", false, 3, "*?CMD\r*?CMD\r*?CMD\r"},
+      {"a silent meter", [](cvsim::Faults& f) { f.silent = true; }, "*?VE", false, 1, "*?VE\r*\r"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    StartSim();
+    sim->WithProfile([](cvsim::Profile& p) { p.On("*?CMD", [](const std::string&) { return cvsim::Answer::Ok(); }); });
+    OpenQuiet(0, 0.03);
+    sim->SendXon();
+    ASSERT_TRUE(sim->WaitTxIdle());
+    if (r.fault) sim->UpdateFaults(r.fault);
+    const cv::reply::FormedReply got = cv::reply::AskInForm(
+        [&](std::string& reply) {
+          char buf[kReplyBufferSize] = {};
+          std::strncpy(buf, r.query, sizeof buf - 1);
+          const bool ok = port.Transact(buf);
+          reply = buf;
+          return ok;
+        },
+        [](const std::string& reply) { return reply.rfind("*VE", 0) == 0 ? std::string() : "not a version"; });
+    EXPECT_EQ(got.InForm(), r.inForm);
+    EXPECT_EQ(got.asked, r.asked);
+    EXPECT_EQ(sim->Received(), r.received);
+    port.Close();
+  }
+}
+
 // The line's other readers: a reply whose line end was lost and an XON inside a reply's bytes.
 TEST_F(SerialSim, AReadyMarkEndsAReplyOnlyWhenTheMeterFallsSilentAfterIt) {
   struct Row {
@@ -596,6 +674,48 @@ TEST_F(SerialSim, AReadyMarkEndsAReplyOnlyWhenTheMeterFallsSilentAfterIt) {
     EXPECT_EQ(sim->Received(), "*?NA\r");
     port.Close();
   }
+}
+
+// The meter's handshake is read in the serial layer alone: a tool that reads or names a ready or
+// taking mark itself keeps a rule of its own that a doubled or dropped mark escapes. A scan of the
+// tools' sources (framework, host, plug-ins) finds none; the pattern is checked on the forms it
+// must catch and on those it must leave alone.
+TEST(SerialHandshake, NoToolReadsAHandshakeMarkItself) {
+  const std::regex mark(R"(\b(XON|XOFF|kXon|kXoff|kAck)\b|0x1[13]\b|\\x1[13]\b)");
+  const struct {
+    const char* line;
+    bool caught;
+  } forms[] = {
+      {"if (c == XON) return true;", true},
+      {"return WaitByte(kXoff) && WaitByte(kAck);", true},
+      {"link->WaitChar(0x13);", true},
+      {"const bool ready = buffer[n - 1] == static_cast<uint8_t>(XON);", true},
+      {"sim.Inject(\"\\x13\");", true},
+      {"// the XOFF came twice", true},
+      {"TakeClosingXonMark(port);", false},
+      {"{0x02, 0x06, 0x00, 0x00}", false},
+      {"const int x = 0x130;", false},
+      {"port->TakeReadyMark();", false},
+  };
+  for (const auto& f : forms) EXPECT_EQ(std::regex_search(f.line, mark), f.caught) << f.line;
+
+  const std::filesystem::path root = std::filesystem::path(CV_TEST_DATA_DIR) / ".." / "..";
+  std::vector<std::string> found;
+  int scanned = 0;
+  for (const char* folder : {"framework", "host", "plugins"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      ++scanned;
+      std::ifstream in(entry.path());
+      std::string text;
+      for (int n = 1; std::getline(in, text); ++n)
+        if (std::regex_search(text, mark))
+          found.push_back(std::filesystem::relative(entry.path(), root).string() + ":" + std::to_string(n) + ": " + text);
+    }
+  }
+  EXPECT_GT(scanned, 100) << "the sources were not found under " << root;
+  EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 TEST_F(SerialSim, SetupOnRefusedLineStateKeepsModeAndSendsWakeLine) {

@@ -245,7 +245,7 @@ TEST_F(ConfigSim, RefusedAccessCodeClosesTheDialogWithoutAsking) {
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_EQ(dlg->result(), QDialog::Rejected);
   EXPECT_EQ(Log(), QStringList{"Error when going to protected mode"});
-  EXPECT_EQ(Exchanged(), std::vector<std::string>{"*7205&"});
+  EXPECT_EQ(Exchanged(), std::vector<std::string>(TSerial::kSendAgain + 1, "*7205&"));  // at every try
 }
 
 TEST_F(ConfigSim, RotaryByteChecksItsButton) {

@@ -1,6 +1,7 @@
 #include "Simulator.h"
 
 #include "LineSpeed.h"
+#include "Serial.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -350,12 +351,21 @@ void Simulator::HandleLineLocked(const std::string& line) {
     }
   }
   bool refuse = faults_.refuseAll;
+  // A meter refuses the same line alike: the port's tries of a refused line are refused too.
+  if (refusedAgain_ > 0 && line == refusedLine_) {
+    --refusedAgain_;
+    refuse = true;
+  } else {
+    refusedAgain_ = 0;
+  }
   if (nth(faults_.failPrefix, faults_.failAtLine)) {
     if (!faults_.failRefuses) {
       faults_.silent = true;
       return;
     }
     refuse = true;
+    refusedLine_ = line;
+    refusedAgain_ = TSerial::kSendAgain;
   }
   const bool wasAccepting = profile_->acceptsLines;
   AnswerLocked(refuse ? Answer::Nak() : profile_->Handle(line), wasAccepting);

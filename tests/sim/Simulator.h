@@ -547,6 +547,8 @@ class Simulator {
   std::deque<Clock::time_point> lateXons_;  // Faults::lateXonMs: when each late XON is sent
   bool damageAnswer_ = false;               // Faults::cable: the answer being made is damaged
   bool muteAnswer_ = false;                 // Faults::mutePrefix: its reply line is left out
+  std::string refusedLine_;                 // Faults::failRefuses: the line refused, and
+  int refusedAgain_ = 0;                    // how many more tries of it are refused
   Faults::LineFault lineFault_ = Faults::LineFault::None;  // Faults::lineFault of the answer being made
   size_t chatterAt_ = 0;                    // Faults::chatter: the next byte of the text
   Clock::time_point chatterNext_{};         // when it is due
