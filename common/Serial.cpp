@@ -553,7 +553,9 @@ bool TSerial::Send(const std::string& text, bool query) {
     // or a query of which no mark came. A command of which nothing came may still have been taken
     // (a meter that restarts on it says nothing), and a taking mark with nothing after it may be
     // a line taken.
-    if (taking == cv::line::Taking::Open && (takingHeard_ || !query)) return false;
+    // Nor a query after bytes that were no answer (another device talking on the port): only
+    // the line's silence says the meter may hold the line unended.
+    if (taking == cv::line::Taking::Open && (takingHeard_ || !query || !silentAfterLine_)) return false;
     // Nothing of the line came back and no ready mark is in hand: the meter waits for the rest
     // of a line whose end was lost, or is silent; the wake line tells which at once.
     wakeNow = taking == cv::line::Taking::Open && !readyTaken_;
@@ -569,6 +571,7 @@ cv::line::Taking TSerial::AwaitTaking() {
   char lastMark = 0;  // the last of the meter's handshake bytes read past
   Taking taking = Taking::Open;
   bool heardAny = false;  // the meter sent anything after the line
+  silentAfterLine_ = false;
   while (taking == Taking::Open && empty < kMaxEmptyReads && std::chrono::steady_clock::now() < deadline) {
     char c = 0;
     const bool got = NextByte(c, Awaited::Taken, false);
@@ -577,7 +580,10 @@ cv::line::Taking TSerial::AwaitTaking() {
       // Nothing at all after the line for most of the wait: the line that goes out again after
       // the wake line (SendCommand) has the rest of the same bound, so a silent meter is told no
       // later than before.
-      if (++empty == kMaxEmptyReads - kWakeReads && !heardAny && wakeCut_) break;
+      if (++empty == kMaxEmptyReads - kWakeReads && !heardAny && wakeCut_) {
+        silentAfterLine_ = true;
+        break;
+      }
       continue;
     }
     heardAny = true;
@@ -619,6 +625,9 @@ bool TSerial::AwaitReady(bool wakeNow) {
   if (!IsOpen() || GivenUp()) return false;
   if (std::exchange(readyTaken_, false)) return true;
   const WaitSpan span(*this);
+  // Woken at once, the meter has not taken the line that went out before: that is what the
+  // person waits for.
+  const Awaited awaited = wakeNow ? Awaited::Taken : Awaited::Ready;
   const auto deadline = std::chrono::steady_clock::now() + WaitBound();
   int empty = wakeNow ? kMaxEmptyReads - kWakeReads : 0;
   bool woke = false;
@@ -630,7 +639,7 @@ bool TSerial::AwaitReady(bool wakeNow) {
   }
   while (empty < kMaxEmptyReads && std::chrono::steady_clock::now() < deadline) {
     char c = 0;
-    const bool got = NextByte(c, Awaited::Ready, false);
+    const bool got = NextByte(c, awaited, false);
     if (GivenUp()) return false;
     if (!got) {
       if (++empty == kMaxEmptyReads - kWakeReads && !woke) {
@@ -642,13 +651,13 @@ bool TSerial::AwaitReady(bool wakeNow) {
     if (cv::line::IsReady(c)) {
       // After the wake line, the mark that answers it: one the meter sent before it read the
       // wake would leave the wake's answer to meet the next line.
-      Heard(Awaited::Ready);
+      Heard(awaited);
       if (!woke || wakeAnswered) return true;
       continue;
     }
     if (woke && (cv::line::IsMark(c) || c == CR || c == LF)) wakeAnswered = true;
     if (cv::line::IsMark(c))
-      Heard(Awaited::Ready);
+      Heard(awaited);
     else
       Stray(c);
     if (mode == 1 && ++stray > kMaxStrayBeforeXon) return false;

@@ -317,6 +317,7 @@ class TSerial {
   bool endedReady_ = false;   // the meter answered the last line with its ready mark alone
   bool rawEndedReady_ = false;
   bool wakeCut_ = false;      // AwaitTaking leaves the wake's share of its bound to a next try
+  bool silentAfterLine_ = false;  // and it did: nothing at all came after the line
   std::string ahead_;         // bytes the handshake read that belong to the answer
   std::string command_;  // the last line written, which the next waits are for
   // The wait under way: when it began, and whether the hook has run during it.

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -233,6 +234,22 @@ TEST_F(SerialSim, LineProtocolCases) {
          return ok;
        },
        false, "*?VE|refused", "*?VE\r*?VE\r*?VE\r"},
+      {"refused once (the line damaged on its way): sent again and taken", 0, 0.02,
+       [](cvsim::Simulator& s) {
+         s.WithProfile([](cvsim::Profile& p) {
+           auto refusals = std::make_shared<int>(1);
+           p.On("*?VE", [refusals](const std::string&) {
+             return (*refusals)-- > 0 ? cvsim::Answer::Nak() : cvsim::Answer::Reply("*VE V2.10");
+           });
+         });
+         s.SendXon();
+       },
+       [](TSerial& p, std::string& g) {
+         const bool ok = TransactText(p, "*?VE", g);
+         if (p.Refused()) g += "|refused";
+         return ok;
+       },
+       true, "*VE V2.10", "*?VE\r*?VE\r"},
       {"any number of other bytes before XOFF is skipped", 0, 0.02,
        [](cvsim::Simulator& s) { s.Inject(std::string(600, 'z') + '\x13'); },
        [](TSerial& p, std::string&) { return p.WaitChar(XOFF); }, true, "", ""},
@@ -401,13 +418,6 @@ TEST_F(SerialSim, HowAFailedCommandShows) {
          f.strayByte = ACK;
        },
        true, "*VE V2.10", "*?VE\r", 0ms, 24000ms},
-      {"refused once (the line damaged on its way): sent again and taken", 0.02,
-       [](cvsim::Faults& f) {
-         f.failPrefix = "*?VE";
-         f.failAtLine = 1;
-         f.failRefuses = true;
-       },
-       true, "*VE V2.10", "*?VE\r*?VE\r", 0ms, 24000ms},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

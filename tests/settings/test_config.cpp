@@ -303,8 +303,9 @@ TEST_F(ConfigSim, RefusedRotaryStepsStopBeforeTheNext) {
     QString log;
     std::vector<std::string> sent;
   };
-  for (const Case& c : {Case{"*7205&", "Error when going to protected mode", {"*7205&"}},
-                        Case{"*I20A0", "Impossible to change Rotary", {"*7205&", "*I20A013065A"}}}) {
+  // The refused line went out at every try of the port.
+  for (const Case& c : {Case{"*7205&", "Error when going to protected mode", {"*7205&", "*7205&", "*7205&"}},
+                        Case{"*I20A0", "Impossible to change Rotary", {"*7205&", "*I20A013065A", "*I20A013065A", "*I20A013065A"}}}) {
     SCOPED_TRACE(c.silent);
     Profile([&](Corvane3Profile& p) { p.refused = {c.silent}; });
     Settle();

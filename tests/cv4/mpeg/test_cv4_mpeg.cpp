@@ -458,7 +458,7 @@ TEST_F(MpegDlgSim, AnExchangeThatFailsShowsNoFigure) {
       {"refresh, silent", true, nullptr, true, [](TMpegDlg& d) { d.RefreshBtn->click(); }, std::nullopt, true,
        "No answer from the equipment"},
       {"refresh, refused", false, [](cvsim::Corvane4Profile& p) { p.refused = {"*?I2148"}; }, true,
-       [](TMpegDlg& d) { d.RefreshBtn->click(); }, std::vector<std::string>{"*?I2148001"}, true,
+       [](TMpegDlg& d) { d.RefreshBtn->click(); }, std::vector<std::string>(3, "*?I2148001"), true,  // at every try
        "Refused by the equipment"},
       {"refresh, a reply without the digit", false,
        [](cvsim::Corvane4Profile& p) { p.fixedReplies["*?I2148001"] = "*I2"; }, true,
@@ -476,11 +476,12 @@ TEST_F(MpegDlgSim, AnExchangeThatFailsShowsNoFigure) {
       {"change, silent", true, nullptr, false, [](TMpegDlg& d) { d.SDTBtn->click(); }, std::nullopt, false,
        "Not changed: no answer from the equipment"},
       {"change, the write refused", false, [](cvsim::Corvane4Profile& p) { p.refused = {"*I2148"}; }, true,
-       [](TMpegDlg& d) { d.SDTBtn->click(); }, std::vector<std::string>{"*7205&", "*I21487F"}, true,
+       [](TMpegDlg& d) { d.SDTBtn->click(); }, std::vector<std::string>{"*7205&", "*I21487F", "*I21487F", "*I21487F"}, true,
        "Not changed: refused by the equipment"},
       {"change taken, its read-back refused", false, [](cvsim::Corvane4Profile& p) { p.refused = {"*?I2148"}; },
        false, [](TMpegDlg& d) { d.SDTBtn->click(); },
-       std::vector<std::string>{"*7205&", "*I2148FF", "*?I2148001"}, true, "Refused by the equipment"},
+       std::vector<std::string>{"*7205&", "*I2148FF", "*?I2148001", "*?I2148001", "*?I2148001"}, true,
+       "Refused by the equipment"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
