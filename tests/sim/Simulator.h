@@ -348,7 +348,8 @@ struct Faults {
                                    // only then sends XON, so a close meanwhile does not drop it;
                                    // what it answers meanwhile follows that XON
   // A fault at the n-th line starting with `failPrefix` (n = failAtLine, 1-based; counted from
-  // when the fault is set): that line is refused (NAK) when `failRefuses`, and otherwise the
+  // when the fault is set): that line is refused (NAK) when `failRefuses` (and so are the port's
+  // tries of the same line right after it: a meter refuses a line alike), and otherwise the
   // instrument falls silent from that line on (as `silent`, which a test clears to have it
   // answer again). 0: none.
   std::string failPrefix{};
