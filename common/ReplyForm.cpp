@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "NumFormat.h"
+#include "Serial.h"
 
 namespace cv::reply {
 
@@ -162,9 +163,14 @@ FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
   for (int attempt = 0; attempt <= retries; ++attempt) {
     r.reply.clear();
     ++r.asked;
+    cv::line::TakeMayAskAgain();
     r.answered = ask(r.reply);
     if (!r.answered) {
       r.fault.clear();
+      // A query the line spoiled on its way (the meter took it as a command, or its answer lost
+      // its end) met no answer though the meter is ready: asked again. A silent meter, a give-up
+      // and a lost line are the port's to tell, never asked again.
+      if (cv::line::TakeMayAskAgain() && attempt < retries) continue;
       return r;
     }
     r.fault = check(r.reply);

@@ -91,8 +91,9 @@ struct FormedReply {
 };
 // Asks with `ask` (true: a reply line came into its argument) and checks each reply with `check`
 // (its fault, empty when in form). A reply out of form is asked again, up to `retries` more
-// times; an unanswered ask ends at once, as the line's own waits have told it (a silent meter is
-// not kept waiting again, a person's give-up is not overridden).
+// times; so is an ask the port says met no answer from a meter that is ready
+// (TSerial::MayAskAgain). Any other unanswered ask ends at once, as the line's own waits have told
+// it (a silent meter is not kept waiting again, a person's give-up is not overridden).
 FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
                       const std::function<std::string(const std::string&)>& check, int retries = kFormRetries);
 // As AskInForm, for a reader whose reply in form may still hold a value a byte fault made (a

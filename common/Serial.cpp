@@ -23,8 +23,65 @@ constexpr int kMaxEmptyReads = 12;
 constexpr int kMaxStrayBeforeXon = 10;
 // How many stray bytes are kept to show the person what came.
 constexpr size_t kStrayKept = 48;
+// The share of a wait's empty reads left for the meter's answer to the wake line: a meter that is
+// there answers it at once.
+constexpr int kWakeReads = 4;
+
+bool mayAskAgainNoted = false;
 
 }  // namespace
+
+namespace cv::line {
+
+bool IsReady(char c) { return c == XON; }
+
+bool IsMark(char c) { return c == XON || c == XOFF || c == ACK || c == NAK; }
+
+int FlowOf(char c) { return c == XON ? 1 : c == XOFF ? -1 : 0; }
+
+Taking Handshake::Take(char c) {
+  // A second taking mark is the line doubling the first.
+  if (c == XOFF) {
+    marked_ = true;
+    return Taking::Open;
+  }
+  // The acknowledgement ends the taking whether its taking mark came or was lost.
+  if (c == ACK) return Taking::Taken;
+  if (c == NAK) return Taking::Refused;
+  // Before the taking mark, a ready mark is one the line doubled before the line went out.
+  if (c == XON) return marked_ ? Taking::TakenReady : Taking::Open;
+  // Bytes before any mark are no answer to the line (another device on the port).
+  return marked_ ? Taking::TakenReply : Taking::Open;
+}
+
+bool ReplyLine::Add(char c) {
+  if (line_.empty() && (c == XOFF || c == ACK)) return false;
+  if (line_.size() >= static_cast<size_t>(kMaxReplyLength) || c == CR || c == LF) return true;
+  line_ += c;
+  return false;
+}
+
+bool ReplyLine::SilentAfterReady() {
+  if (line_.empty() || line_.back() != XON) return false;
+  while (!line_.empty() && line_.back() == XON) line_.pop_back();
+  return true;
+}
+
+const char* ControlName(char c) {
+  static const char* const kNames[][2] = {{"\x00", "(NUL)"}, {"\x02", "(STX)"}, {"\x03", "(ETX)"},
+                                          {"\x05", "(ENQ)"}, {"\x06", "(ACK)"}, {"\x11", "(XON)"},
+                                          {"\x13", "(XOFF)"}, {"\x15", "(NAK)"}, {"\x18", "(CAN)"},
+                                          {"\x1B", "(ESC)"}};
+  for (const auto& row : kNames)
+    if (row[0][0] == c) return row[1];
+  return nullptr;
+}
+
+bool TakeMayAskAgain() { return std::exchange(mayAskAgainNoted, false); }
+
+void NoteMayAskAgain(bool may) { mayAskAgainNoted = may; }
+
+}  // namespace cv::line
 
 // One wait on the meter (a handshake byte, a reply line, a raw read): the hook learns when it is
 // over if it ran during it.
@@ -379,7 +436,6 @@ bool TSerial::WaitChar(char expected) {
       refused_ = c == NAK;
       // The meter's ready mark where its acknowledgement belongs: it is ready for the next line.
       if (c == XON) HandBackReadyMark();
-      takenTwice_ = c == XOFF;
       return false;
     }
     // The meter's own handshake bytes out of place (a doubled XON) are the meter, not a stranger.
@@ -418,33 +474,47 @@ std::string TSerial::LineText(std::string_view bytes) {
 bool TSerial::ReadLineBytes(std::string& line) {
   int empty = 0;
   bool ended = false;
-  line.clear();
+  cv::line::ReplyLine reply(line);
+  const bool asking = std::exchange(asking_, false);
+  // The meter answered with its ready mark alone: no line comes.
+  if (std::exchange(endedReady_, false)) {
+    mayAskAgain_ = asking && !GivenUp();
+    cv::line::NoteMayAskAgain(MayAskAgain());
+    return false;
+  }
   const WaitSpan span(*this);
   while (!ended && empty < kMaxEmptyReads && !GivenUp()) {
     char c = 0;
-    uint32_t n = 0;
-    const bool ok = ReadWaiting(&c, 1, &n, Awaited::Reply);
-    bytesRead = n;
-    if (GivenUp()) break;
-    if (!ok || n == 0) {
+    if (!NextByte(c, Awaited::Reply, true)) {
       // Silence right after the meter's ready mark: it waits for the next line and sends no more
       // of this one (a query it took as a command, a line end the cable lost). The mark is no
       // byte of the reply. A mark followed by more bytes stays in the line as it came.
-      if (!line.empty() && line.back() == XON) {
-        while (!line.empty() && line.back() == XON) line.pop_back();
+      if (reply.SilentAfterReady()) {
         HandBackReadyMark();
+        mayAskAgain_ = asking && !GivenUp();
+        cv::line::NoteMayAskAgain(MayAskAgain());
         break;
       }
       ++empty;
       continue;
     }
     empty = 0;
-    if (line.size() >= static_cast<size_t>(kMaxReplyLength) || c == CR || c == LF)
-      ended = true;  // the byte that ends the line is not kept
-    else
-      line += c;
+    ended = reply.Add(c);
   }
   return ended;
+}
+
+bool TSerial::NextByte(char& c, Awaited awaited, bool answers) {
+  if (!ahead_.empty()) {
+    c = ahead_.front();
+    ahead_.erase(0, 1);
+    bytesRead = 1;
+    return true;
+  }
+  uint32_t n = 0;
+  const bool ok = ReadWaiting(&c, 1, &n, awaited, {}, answers);
+  bytesRead = n;
+  return ok && n == 1;
 }
 
 bool TSerial::SendCommand(char* text) {
@@ -452,23 +522,188 @@ bool TSerial::SendCommand(char* text) {
   return SendCommand(std::string(text));
 }
 
-bool TSerial::SendCommand(const std::string& text) {
+bool TSerial::SendCommand(const std::string& text) { return Send(text, false); }
+
+bool TSerial::Send(const std::string& text, bool query) {
   refused_ = false;
   lineWentOut_ = false;
-  takenTwice_ = false;
+  takingHeard_ = false;
+  asking_ = false;
+  mayAskAgain_ = false;
+  endedReady_ = false;
+  ahead_.clear();
   stray_.clear();
   strayCount_ = 0;
+  cv::line::NoteMayAskAgain(false);
   // The wait for XON is already for this line: the person is told what the meter is to take.
   const std::string line = text.substr(0, static_cast<size_t>(kMaxCommandLength));
   command_ = line;
-  if (!Revive() || !WaitChar(XON) || !PutLine(line)) return false;
-  lineWentOut_ = true;
-  return WaitChar(XOFF) && WaitChar(ACK);
+  bool wakeNow = false;
+  for (int attempt = 0;; ++attempt) {
+    refused_ = false;
+    if (!Revive() || !AwaitReady(wakeNow) || !PutLine(line)) return false;
+    lineWentOut_ = true;
+    // A query's first try leaves the wake's share of its bound to the try after it.
+    wakeCut_ = query && attempt < kSendAgain;
+    const cv::line::Taking taking = AwaitTaking();
+    wakeCut_ = false;
+    if (taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused) return true;
+    if (GivenUp() || attempt >= kSendAgain) return false;
+    // Only a line the meter cannot have taken goes out again: one it refused (damaged on its way),
+    // or a query of which no mark came. A command of which nothing came may still have been taken
+    // (a meter that restarts on it says nothing), and a taking mark with nothing after it may be
+    // a line taken.
+    // Nor a query after bytes that were no answer (another device talking on the port): only
+    // the line's silence says the meter may hold the line unended.
+    if (taking == cv::line::Taking::Open && (takingHeard_ || !query || !silentAfterLine_)) return false;
+    // Nothing of the line came back and no ready mark is in hand: the meter waits for the rest
+    // of a line whose end was lost, or is silent; the wake line tells which at once.
+    wakeNow = taking == cv::line::Taking::Open && !readyTaken_;
+  }
+}
+
+cv::line::Taking TSerial::AwaitTaking() {
+  using cv::line::Taking;
+  cv::line::Handshake handshake;
+  const WaitSpan span(*this);
+  const auto deadline = std::chrono::steady_clock::now() + WaitBound();
+  int empty = 0;
+  char lastMark = 0;  // the last of the meter's handshake bytes read past
+  Taking taking = Taking::Open;
+  bool heardAny = false;  // the meter sent anything after the line
+  silentAfterLine_ = false;
+  while (taking == Taking::Open && empty < kMaxEmptyReads && std::chrono::steady_clock::now() < deadline) {
+    char c = 0;
+    const bool got = NextByte(c, Awaited::Taken, false);
+    if (GivenUp()) return Taking::Open;
+    if (!got) {
+      // Nothing at all after the line for most of the wait: the line that goes out again after
+      // the wake line (SendCommand) has the rest of the same bound, so a silent meter is told no
+      // later than before.
+      if (++empty == kMaxEmptyReads - kWakeReads && !heardAny && wakeCut_) {
+        silentAfterLine_ = true;
+        break;
+      }
+      continue;
+    }
+    heardAny = true;
+    taking = handshake.Take(c);
+    takingHeard_ = handshake.Heard();
+    if (cv::line::IsMark(c)) {
+      // The meter's own handshake bytes, also out of place (a doubled mark), are the meter.
+      Heard(Awaited::Taken);
+      lastMark = c;
+    } else if (taking == Taking::Open) {
+      Stray(c);
+    } else {
+      // The answer's first byte, its acknowledgement lost: its reader takes it first.
+      Heard(Awaited::Taken);
+      ahead_.push_back(c);
+    }
+  }
+  switch (taking) {
+    case Taking::Taken: break;
+    case Taking::Refused: refused_ = true; break;
+    case Taking::TakenReady:
+      // The whole answer of a command: the meter is ready for the next line, and a query's
+      // reader meets no line.
+      HandBackReadyMark();
+      endedReady_ = true;
+      break;
+    case Taking::TakenReply: break;
+    case Taking::Open:
+      // The line never taken, the meter's last word was that it is ready (it answered with its
+      // marks lost, or started again): the next line need not wait for that mark a second time.
+      if (lastMark == XON) HandBackReadyMark();
+      if (waitHook && !stray_.empty()) waitHook->StrayCame(StrayText());
+      break;
+  }
+  return taking;
+}
+
+bool TSerial::AwaitReady(bool wakeNow) {
+  if (!IsOpen() || GivenUp()) return false;
+  if (std::exchange(readyTaken_, false)) return true;
+  const WaitSpan span(*this);
+  // Woken at once, the meter has not taken the line that went out before: that is what the
+  // person waits for.
+  const Awaited awaited = wakeNow ? Awaited::Taken : Awaited::Ready;
+  const auto deadline = std::chrono::steady_clock::now() + WaitBound();
+  int empty = wakeNow ? kMaxEmptyReads - kWakeReads : 0;
+  bool woke = false;
+  bool wakeAnswered = false;  // the meter's answer to the wake line has begun
+  int stray = 0;
+  if (wakeNow) {
+    SendWake();
+    woke = true;
+  }
+  while (empty < kMaxEmptyReads && std::chrono::steady_clock::now() < deadline) {
+    char c = 0;
+    const bool got = NextByte(c, awaited, false);
+    if (GivenUp()) return false;
+    if (!got) {
+      if (++empty == kMaxEmptyReads - kWakeReads && !woke) {
+        SendWake();
+        woke = true;
+      }
+      continue;
+    }
+    if (cv::line::IsReady(c)) {
+      // After the wake line, the mark that answers it: one the meter sent before it read the
+      // wake would leave the wake's answer to meet the next line.
+      Heard(awaited);
+      if (!woke || wakeAnswered) return true;
+      continue;
+    }
+    if (woke && (cv::line::IsMark(c) || c == CR || c == LF)) wakeAnswered = true;
+    if (cv::line::IsMark(c))
+      Heard(awaited);
+    else
+      Stray(c);
+    if (mode == 1 && ++stray > kMaxStrayBeforeXon) return false;
+  }
+  if (waitHook && !stray_.empty()) waitHook->StrayCame(StrayText());
+  return false;
+}
+
+void TSerial::SendWake() {
+  // As Setup wakes a meter that dozed: "*" and CR. What the person reads stays the line's.
+  const std::string line = command_;
+  PutLine("*");
+  command_ = line;
 }
 
 bool TSerial::SendQuery(const std::string& text) {
-  if (SendCommand(text)) return true;
-  return lineWentOut_ && takenTwice_ && !GivenUp();
+  const bool ok = Send(text, true);
+  asking_ = ok;
+  if (!ok) {
+    // Refused at every try, or silent: the meter's own answer, which asking again does not change.
+    mayAskAgain_ = false;
+  }
+  return ok;
+}
+
+bool TSerial::ForceCommand(const std::string& text) {
+  refused_ = false;
+  lineWentOut_ = false;
+  takingHeard_ = false;
+  asking_ = false;
+  endedReady_ = false;
+  ahead_.clear();
+  stray_.clear();
+  strayCount_ = 0;
+  if (GivenUp() || !Revive()) return false;
+  if (!PutLine(text.substr(0, static_cast<size_t>(kMaxCommandLength)))) return false;
+  lineWentOut_ = true;
+  const cv::line::Taking taking = AwaitTaking();
+  return taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused;
+}
+
+void TSerial::TakeReadyMark() {
+  if (std::exchange(readyTaken_, false) || !IsOpen()) return;
+  char c = 0;
+  uint32_t n = 0;
+  cv::SerialRead(handle, &c, 1, &n);
 }
 
 bool TSerial::Transact(char* buffer) {
@@ -484,9 +719,21 @@ bool TSerial::OpenLink(int baud, int byteSize, int parity, int stopBits) {
 
 int TSerial::ReadRaw(char* buffer, int n, const std::function<void()>& progress) {
   uint32_t got = 0;
-  if (n > 0 && IsOpen() && !GivenUp()) {
+  const bool asking = std::exchange(asking_, false);
+  const int wanted = n;
+  rawEndedReady_ = false;
+  // The meter answered with its ready mark alone: no answer comes.
+  if (std::exchange(endedReady_, false)) n = 0;
+  // A byte the handshake read ahead is the answer's first.
+  while (n > 0 && got < static_cast<uint32_t>(n) && !ahead_.empty()) {
+    buffer[got++] = ahead_.front();
+    ahead_.erase(0, 1);
+  }
+  if (n > 0 && got < static_cast<uint32_t>(n) && IsOpen() && !GivenUp()) {
     const WaitSpan span(*this);
-    bool up = ReadWaiting(buffer, static_cast<size_t>(n), &got, Awaited::Reply, progress);
+    uint32_t more = 0;
+    bool up = ReadWaiting(buffer + got, static_cast<size_t>(n) - got, &more, Awaited::Reply, progress);
+    got += more;
     // A meter that has begun to send may pause longer than the mode's gap between two bytes (a
     // healthy analyser fetching the next part of a file): what comes after the pause is the rest
     // of the same answer. Once bytes came, the read goes on in reads of one byte's time-out and
@@ -511,6 +758,14 @@ int TSerial::ReadRaw(char* buffer, int n, const std::function<void()>& progress)
   }
   bytesRead = got;
   buffer[got] = '\0';
+  rawEndedReady_ = got > 0 && cv::line::IsReady(buffer[got - 1]);
+  // Fewer bytes than asked for, the last of them the meter's ready mark: the meter ended its
+  // answer there (it took the ask as a command, or a byte was lost), and is ready for a line.
+  if (got < static_cast<uint32_t>(wanted > 0 ? wanted : 0) && (rawEndedReady_ || n == 0)) {
+    if (rawEndedReady_) HandBackReadyMark();
+    mayAskAgain_ = asking && !GivenUp();
+    cv::line::NoteMayAskAgain(MayAskAgain());
+  }
   return static_cast<int>(got);
 }
 
@@ -519,13 +774,21 @@ bool TSerial::SendBlock(const char* buffer, int n) {
   stray_.clear();
   strayCount_ = 0;
   command_.clear();  // bytes, not a line the person could read
-  if (!Revive() || !WaitChar(XON)) return false;
+  refused_ = false;
+  takingHeard_ = false;
+  endedReady_ = false;
+  ahead_.clear();
+  if (!Revive() || !AwaitReady(false)) return false;
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, buffer, static_cast<size_t>(n > 0 ? n : 0), &written);
   bytesWritten = written;
   Wrote(written);
   lineWentOut_ = written > 0;
-  return ok && WaitChar(XOFF) && WaitChar(ACK);
+  if (!ok) return false;
+  // A block is not sent again: the meter counts its bytes, and a block cut short leaves it
+  // counting into the next.
+  const cv::line::Taking taking = AwaitTaking();
+  return taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused;
 }
 
 bool TSerial::WriteRaw(const char* buffer, int n) {
@@ -558,6 +821,11 @@ int TSerial::AskRaw(char* command, char* buffer, int n, const std::function<void
 }
 
 int TSerial::AskRaw(const std::string& command, char* buffer, int n, const std::function<void()>& progress) {
-  if (!SendCommand(command)) return 0;
+  if (!SendQuery(command)) {
+    buffer[0] = '\0';
+    bytesRead = 0;
+    rawEndedReady_ = false;
+    return 0;
+  }
   return ReadRaw(buffer, n, progress);
 }

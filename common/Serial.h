@@ -27,6 +27,70 @@ constexpr int kMaxCommandLength = 252;
 constexpr int kMaxReplyLength = 255;
 constexpr int kReplyBufferSize = 256;
 
+// The meter's handshake read as one rule by every reader of the line (the port's exchanges, the
+// host terminal's): whatever a line doubles or drops of the meter's marks, an exchange ends as
+// the meter meant it, and the bytes that follow it are read in step.
+namespace cv::line {
+
+// What the bytes read after a line went out say of the meter's taking of it.
+enum class Taking {
+  Open,       // not known yet: read on (a doubled XOFF, a mark left from before the line, stray bytes)
+  Taken,      // the acknowledgement came (after the taking mark, or with that mark lost)
+  Refused,    // the meter refused the line
+  TakenReady, // the taking mark, then the ready mark: the acknowledgement was lost, the meter is
+              // ready again (a command's whole answer)
+  TakenReply, // the taking mark, then a byte of an answer: the acknowledgement was lost, and the
+              // byte is the answer's first
+};
+
+// Reads the meter's answer to one line: fed each byte that came after the line went out.
+class Handshake {
+ public:
+  Taking Take(char c);
+  // The meter's taking mark came (the line reached it, refused or not).
+  bool Heard() const { return marked_; }
+
+ private:
+  bool marked_ = false;
+};
+
+// The meter's ready mark: it can take a line.
+bool IsReady(char c);
+// One of the meter's handshake marks (ready, taking, acknowledgement, refusal).
+bool IsMark(char c);
+// What a byte says of the meter's flow, for a reader that keeps it as a state: +1 ready, -1
+// busy (it took a line), 0 neither.
+int FlowOf(char c);
+
+// A reply line built byte by byte, as every reader takes one.
+class ReplyLine {
+ public:
+  explicit ReplyLine(std::string& line) : line_(line) { line_.clear(); }
+  // One byte of the reply: true when it ended the line (a CR or LF, or the byte after the
+  // longest line, which is not kept). A taking or acknowledgement mark before the line's first
+  // byte is a mark the line doubled, no byte of the reply.
+  bool Add(char c);
+  // An empty read: true when the meter fell silent right after its ready mark, which ends the
+  // exchange without a line (a query taken as a command, a line end the cable lost). The mark is
+  // dropped from the line; the reader hands it back.
+  bool SilentAfterReady();
+
+ private:
+  std::string& line_;
+};
+
+// The name a screen shows for a control byte of the line ("(NUL)", the handshake marks' names,
+// "(ESC)"); null for a byte without one.
+const char* ControlName(char c);
+
+// Whether the last exchange of any port met no answer that asking again may bring
+// (TSerial::MayAskAgain), for a caller that asks through a function (cv::reply::AskInForm).
+// Taking it forgets it: an ask that crosses no port leaves it unset.
+bool TakeMayAskAgain();
+void NoteMayAskAgain(bool may);
+
+}  // namespace cv::line
+
 // What a tool's window does while the meter keeps an exchange waiting: the port calls Waiting in
 // slices of the wait (a read that brings its bytes at once calls nothing), Answered whenever bytes
 // come in, and WaitEnded when a wait that called it is over. The tool's own pauses (TEquip::Wait)
@@ -92,16 +156,37 @@ class TSerial {
   // A reply line's bytes as ReadLine gives them: NUL dropped, every other control byte a blank.
   static std::string LineText(std::string_view bytes);
   bool WaitChar(char expected);
+  // Every line goes out through the meter's handshake (cv::line::Handshake): its ready mark, the
+  // line, its taking. A mark the line doubled counts once; a taking or acknowledgement mark the
+  // line dropped is read past (the acknowledgement, or the answer, follows it). A ready mark that
+  // does not come within most of the wait's bound is asked for as Setup does (the wake line) and
+  // waited for once more within the same bound: a mark lost on its way, or a line end lost on its
+  // way to the meter, leaves the meter waiting for a line, which the wake line ends. A line the
+  // meter refused cannot have been taken and goes out again, kSendAgain times at most; refused at
+  // every try, it is the meter's refusal (Refused()). A command of which nothing came back is not
+  // sent again (the meter may have acted on it unheard); a query is (SendQuery).
+  static constexpr int kSendAgain = 2;
   bool SendCommand(char* text);
   // The same for a command given as bytes, which go out as they are (a NUL among them), cut to
   // kMaxCommandLength.
   bool SendCommand(const std::string& text);
-  // SendCommand for a query, whose reply line the caller reads next (ReadLine, ReadLineBytes). It
-  // also goes on when the meter took the line (XOFF) and a second XOFF stood where its ACK was
-  // awaited: the line doubled the meter's taking mark and the answer follows. The reply line then
-  // starts with the handshake bytes that came after the doubled mark, so the reader's form check
-  // refuses it and asks again, where the query told as unanswered would end the task.
+  // SendCommand for a query, whose reply line the caller reads next (ReadLine, ReadLineBytes,
+  // ReadRaw). A query changes nothing in the meter: when it met no answer (the meter took it as a
+  // command, or the line lost its answer's end) and the meter said it is ready again, it may be
+  // asked again (MayAskAgain, and cv::line::TakeMayAskAgain for a caller that asks through a
+  // function). A command's line is never asked again once the meter took it.
   bool SendQuery(const std::string& text);
+  // The last query met no answer and the meter is ready for the next line: asking it again may
+  // bring its answer. Never after the person gave it up or the line was lost, nor when the meter
+  // stayed silent (asking again would only keep the person waiting longer).
+  bool MayAskAgain() const { return mayAskAgain_ && !GivenUp() && !lost_; }
+  // The line at once, without waiting for the meter's ready mark, then its taking as every line's
+  // (the script's FORCE). TakingHeard: the meter's taking mark came after the last line.
+  bool ForceCommand(const std::string& text);
+  bool TakingHeard() const { return takingHeard_; }
+  // The meter's ready mark that ends its last answer, taken off the line before the port is
+  // closed (when a read has not taken it already), so a later opening starts in step.
+  void TakeReadyMark();
   // The last SendCommand or Transact failed because the instrument took the line and refused it
   // (NAK where ACK was awaited), not because it stayed silent.
   bool Refused() const { return refused_; }
@@ -123,6 +208,9 @@ class TSerial {
   // its ready mark (XON), a byte lost on the way let the read count it as the answer's own: it is
   // handed back (HandBackReadyMark).
   void TakeRestOfAnswer(char lastRead);
+  // The last ReadRaw ended on the meter's ready mark: the meter ended its answer before the
+  // count asked for (an answer cut short, or a refusal), the mark read as the answer's last byte.
+  bool RawEndedReady() const { return rawEndedReady_; }
   // SendCommand, then ReadRaw of n bytes; 0 when the command failed.
   int AskRaw(char* command, char* buffer, int n, const std::function<void()>& progress = {});
   int AskRaw(const std::string& command, char* buffer, int n, const std::function<void()>& progress = {});
@@ -191,6 +279,16 @@ class TSerial {
   // reply line, an acknowledgement, a raw answer): the next command takes the meter as ready
   // instead of waiting for a mark that already came. Every such read hands the mark back here.
   void HandBackReadyMark();
+  // The handshake around a line just written: reads the meter's taking of it.
+  cv::line::Taking AwaitTaking();
+  // The wait for the meter's ready mark before a line, with the wake line after most of its
+  // bound (at once with `wakeNow`, and then only the wake's share of the bound is waited).
+  bool AwaitReady(bool wakeNow);
+  void SendWake();
+  // SendCommand and SendQuery: a query of which nothing came back may go out again.
+  bool Send(const std::string& text, bool query);
+  // The next byte of the line: one a handshake read ahead first, then the port's.
+  bool NextByte(char& c, Awaited awaited, bool answers);
   // Runs the hook's share of the wait now; false: the person gave the wait up.
   bool ServeWait(Awaited awaited);
   // Bytes came in during a wait: the meter's silence starts again.
@@ -213,7 +311,14 @@ class TSerial {
   bool refused_ = false;
   bool lineWentOut_ = false;
   bool readyTaken_ = false;  // the meter's ready mark was read already (HandBackReadyMark)
-  bool takenTwice_ = false;  // the last SendCommand met a second XOFF where the ACK belonged
+  bool takingHeard_ = false;  // the meter's taking mark came after the last line
+  bool asking_ = false;       // the line under way is a query (SendQuery)
+  bool mayAskAgain_ = false;  // MayAskAgain
+  bool endedReady_ = false;   // the meter answered the last line with its ready mark alone
+  bool rawEndedReady_ = false;
+  bool wakeCut_ = false;      // AwaitTaking leaves the wake's share of its bound to a next try
+  bool silentAfterLine_ = false;  // and it did: nothing at all came after the line
+  std::string ahead_;         // bytes the handshake read that belong to the answer
   std::string command_;  // the last line written, which the next waits are for
   // The wait under way: when it began, and whether the hook has run during it.
   std::chrono::steady_clock::time_point waitBegan_{};

@@ -12,19 +12,6 @@
 
 namespace msg = cv::msg::detect;
 
-namespace {
-
-// The instrument announces XON once it has answered a line. Taking that byte before the port is
-// closed leaves the line quiet: an XON arriving after the next open's purge would pair with the
-// next command and shift every reply that follows by one exchange.
-void TakeClosingXon(TSerial& port) {
-  char byte = 0;
-  uint32_t read = 0;
-  cv::SerialRead(port.handle, &byte, 1, &read);
-}
-
-}  // namespace
-
 bool TDetection::Search(TSerial& port) {
   found = false;
   foundPort = -1;
@@ -48,7 +35,10 @@ bool TDetection::Search(TSerial& port) {
       std::string identity;
       // A rate the device refused is not asked at: the line would still run at the last one.
       if (setUp && IdentifyEquipment(port, identity)) {
-        TakeClosingXon(port);
+        // The instrument says it is ready once it has answered a line. Taking that mark before
+        // the port is closed leaves the line quiet: a mark arriving after the next open's purge
+        // would pair with the next command and shift every reply that follows by one exchange.
+        port.TakeReadyMark();
         Log(cv::Format(cv::Msg(msg::DetectedAt), port.name, baud, modelName, version));
         found = true;
         foundPort = index;
@@ -74,7 +64,7 @@ bool TDetection::Search(TSerial& port) {
     const bool setUp = port.Setup(kDetectionMode, foundBaud, 8, 0, 0);
     std::string identity;
     // A success refreshes what was found; a failure changes nothing.
-    if (setUp && IdentifyEquipment(port, identity)) TakeClosingXon(port);
+    if (setUp && IdentifyEquipment(port, identity)) port.TakeReadyMark();
     port.Close();
   }
   Log(cv::Format(cv::Msg(msg::ReadyIn), modelName, version, port.name, foundBaud));

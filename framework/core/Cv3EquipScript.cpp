@@ -43,7 +43,13 @@ class SerialLink : public ScriptLink {
     Copy(text, buffer);
     return equip.port->WriteLine(buffer);
   }
-  bool WaitChar(char expected) override { return equip.port && equip.port->WaitChar(expected); }
+  bool ForceCommand(const std::string& text, bool& unheard) override {
+    unheard = false;
+    if (!equip.port) return false;
+    const bool ok = equip.port->ForceCommand(text);
+    unheard = !ok && equip.port->LineWentOut() && !equip.port->TakingHeard() && !equip.port->Refused();
+    return ok;
+  }
   bool LastRefused() const override { return equip.port && equip.port->Refused(); }
   bool GivenUp() const override { return equip.port && equip.port->GivenUp(); }
   bool LastWentOut() const override { return equip.port && equip.port->LineWentOut(); }

@@ -296,11 +296,10 @@ bool TScriptEngine::DoAsk() {
 
 bool TScriptEngine::DoForce() {
   if (!ifLevels.Running()) return resultText = "FALSE", true;
-  const bool written = link && link->WriteLine(Tok(1));
-  const bool heard = written && link->WaitChar(0x13);
-  // No XOFF after the line: nothing on the other side took it.
-  if (written && !heard) stoppedSilent = true;
-  const bool ok = heard && link->WaitChar(0x06);
+  bool unheard = false;
+  const bool ok = link && link->ForceCommand(Tok(1), unheard);
+  // Nothing of the instrument's taking after the line: nothing on the other side took it.
+  if (unheard) stoppedSilent = true;
   resultText = ok ? "OK" : "ERROR";
   return ok;
 }

@@ -16,10 +16,12 @@
 class ScriptLink {
  public:
   virtual ~ScriptLink() = default;
-  virtual bool SendCommand(const std::string& command) = 0;  // XON, line, XOFF, ACK
+  virtual bool SendCommand(const std::string& command) = 0;  // under the instrument's handshake
   virtual bool Transact(const std::string& query, std::string& reply) = 0;
   virtual bool WriteLine(const std::string& text) = 0;  // at once, no handshake
-  virtual bool WaitChar(char expected) = 0;
+  // The line at once, without waiting for the instrument to be ready, then its taking as every
+  // line's; `unheard`: the line went out and nothing of the instrument's taking came back.
+  virtual bool ForceCommand(const std::string& text, bool& unheard) = 0;
   // The last SendCommand or Transact failed because the instrument refused the line, not
   // because it stayed silent.
   virtual bool LastRefused() const { return false; }

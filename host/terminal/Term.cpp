@@ -6,6 +6,7 @@
 
 #include "AppServices.h"
 #include "ConsoleWait.h"
+#include "Serial.h"
 #include "ConsoleWindow.h"
 #include "Mainform.h"
 #include "Messages.h"
@@ -65,16 +66,7 @@ struct KeepCursors {
   int x[2], y[2];
 };
 
-const char* const kControlNames[][2] = {{"\x00", "(NUL)"}, {"\x02", "(STX)"}, {"\x03", "(ETX)"},
-                                        {"\x05", "(ENQ)"}, {"\x06", "(ACK)"}, {"\x11", "(XON)"},
-                                        {"\x13", "(XOFF)"}, {"\x15", "(NAK)"}, {"\x18", "(CAN)"},
-                                        {"\x1B", "(ESC)"}};
-
-const char* ControlName(uint8_t c) {
-  for (const auto& row : kControlNames)
-    if (static_cast<uint8_t>(row[0][0]) == c) return row[1];
-  return nullptr;
-}
+const char* ControlName(uint8_t c) { return cv::line::ControlName(static_cast<char>(c)); }
 
 std::string HexDot(uint8_t c) {
   char text[8];
@@ -419,8 +411,9 @@ bool TTerm::TakeByte(uint8_t& byte, int timeoutMs) {
 }
 
 void TTerm::NoteFlow(uint8_t byte) {
-  if (byte == kXon) flow_ = Flow::Ready;
-  else if (byte == kXoff) flow_ = Flow::Busy;
+  const int flow = cv::line::FlowOf(static_cast<char>(byte));
+  if (flow > 0) flow_ = Flow::Ready;
+  else if (flow < 0) flow_ = Flow::Busy;
 }
 
 void TTerm::TakeWaitingBytes() {

@@ -54,7 +54,6 @@ class TTerm {
     kSendMoto, kSendAck, kAskAck, kWaitAnswer, kWaitFlushing, kChanD
   };
   static constexpr int kKeywordCount = 58;
-  static constexpr uint8_t kXon = 0x11, kXoff = 0x13, kAck = 0x06;
   static constexpr int kWriteLimit = 253;       // characters of one line WriteRaw sends
   static constexpr int kReplyLimit = 255;       // characters of one reply line
   static constexpr int kEmptyReads = 16;        // empty reads that fail a wait
@@ -98,7 +97,10 @@ class TTerm {
 
   // ---- Transmission ------------------------------------------------------------------------
   bool WriteRaw(const std::string& text);
-  bool WaitByte(uint8_t byte);
+  // The instrument's readiness before a line, and its taking of a line just written, read as every
+  // line of the system reads them (cv::line::Handshake of Serial.h).
+  bool WaitReady();
+  bool AwaitTaking();
   bool ReadReply(std::string& buffer);
   bool SendWithAck(const std::string& text);
   bool Query(std::string& buffer);
@@ -237,13 +239,15 @@ class TTerm {
 
   std::vector<uint8_t> rx_;  // bytes read from the port and not yet taken
   size_t rxAt_ = 0;
-  // The instrument's flow control is a state, not an event: the last XON or XOFF it sent,
+  // The instrument's flow control is a state, not an event: the last ready or taking mark it sent,
   // wherever the terminal read it (the interactive screen, a statement, the end of a run). An
-  // instrument is ready unless it has said otherwise: an idle one sent its last XON before the
+  // instrument is ready unless it has said otherwise: an idle one sent its last mark before the
   // port was opened and sends no other until asked, so a freshly opened port starts as Ready.
   enum class Flow { Ready, Busy };
   Flow flow_ = Flow::Ready;
   void NoteFlow(uint8_t byte);
+  // The instrument answered the last line with its ready mark alone: no reply line comes.
+  bool endedReady_ = false;
   void TakeWaitingBytes();  // reads what has arrived, without waiting, noting flow control
   void DrainReceive();
 };

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "AppServices.h"
 #include "ConsoleWait.h"
 #include "Messages.h"
+#include "Serial.h"
 #include "MsgIds.h"
 #include "Term.h"
 #include "TermOutput.h"
@@ -40,15 +42,44 @@ bool TTerm::WriteRaw(const std::string& text) {
 
 bool TTerm::ReadPortByte(uint8_t& byte) { return TakeByte(byte, kReadTimeoutMs); }
 
-bool TTerm::WaitByte(uint8_t byte) {
+bool TTerm::WaitReady() {
   if (testMode) return true;
-  if (byte == kXon) {
-    // Only an instrument whose last word was XOFF is waited for; one that said nothing since
-    // the port opened is idle. What it sent meanwhile (an XOFF while busy) is taken in first; it
-    // belongs to no statement.
-    TakeWaitingBytes();
-    if (flow_ == Flow::Ready) return true;
+  endedReady_ = false;
+  // Only an instrument whose last word was that it took a line is waited for; one that said
+  // nothing since the port opened is idle. What it sent meanwhile (a taking mark while busy) is
+  // taken in first; it belongs to no statement.
+  TakeWaitingBytes();
+  if (flow_ == Flow::Ready) return true;
+  // A ready mark lost on its way, or a line end lost on the way to the instrument, leaves it
+  // waiting for a line: after most of the wait it is woken as the tools wake it ("*" and CR),
+  // and its answer to that ends with the mark.
+  constexpr int kWakeReads = 4;
+  bool woke = false;
+  bool wakeAnswered = false;
+  for (int empty = 0; empty < kEmptyReads;) {
+    uint8_t c = 0;
+    if (!ReadPortByte(c)) {
+      if (++empty == kEmptyReads - kWakeReads && !woke) {
+        woke = true;
+        const std::string wake = "*\r";
+        uint32_t written = 0;
+        cv::SerialWrite(port, wake.data(), wake.size(), &written);
+      }
+      continue;
+    }
+    // After the wake line, the mark that answers it: a mark sent before the instrument read the
+    // wake would leave the wake's answer to meet the statement's line.
+    if (woke && ((cv::line::IsMark(static_cast<char>(c)) && !cv::line::IsReady(static_cast<char>(c))) || c == '\r' ||
+                 c == '\n'))
+      wakeAnswered = true;
+    if (flow_ == Flow::Ready && (!woke || wakeAnswered)) return true;
   }
+  return false;
+}
+
+bool TTerm::AwaitTaking() {
+  if (testMode) return true;
+  cv::line::Handshake handshake;
   int empty = 0;
   while (empty < kEmptyReads) {
     uint8_t c = 0;
@@ -56,9 +87,16 @@ bool TTerm::WaitByte(uint8_t byte) {
       ++empty;
       continue;
     }
-    empty = 0;
-    if (c == byte) return true;
-    if (byte == kAck) return false;
+    switch (handshake.Take(static_cast<char>(c))) {
+      case cv::line::Taking::Open: continue;
+      case cv::line::Taking::Taken: return true;
+      case cv::line::Taking::Refused: return false;
+      case cv::line::Taking::TakenReady: endedReady_ = true; return true;
+      case cv::line::Taking::TakenReply:
+        // The reply's first byte, its acknowledgement lost: the reply's reader takes it.
+        --rxAt_;
+        return true;
+    }
   }
   return false;
 }
@@ -68,28 +106,32 @@ bool TTerm::ReadReply(std::string& buffer) {
     buffer = "TEST MODE";
     return true;
   }
-  buffer.clear();
+  if (std::exchange(endedReady_, false)) {
+    buffer.clear();
+    return false;
+  }
+  cv::line::ReplyLine line(buffer);
   int empty = 0;
   bool ended = false;
   while (!ended && empty < kEmptyReads) {
     uint8_t c = 0;
     if (!ReadPortByte(c)) {
+      // The instrument fell silent right after its ready mark: it took the line as a command, or
+      // the reply's end was lost, and no more of it comes.
+      if (line.SilentAfterReady()) break;
       ++empty;
       continue;
     }
     empty = 0;
     // The byte after the 255th ends the line and is dropped.
-    if (c == '\r' || c == '\n' || static_cast<int>(buffer.size()) >= kReplyLimit) ended = true;
-    else buffer.push_back(static_cast<char>(c));
+    ended = line.Add(static_cast<char>(c));
   }
   for (char& c : buffer)
     if (static_cast<uint8_t>(c) < 32 || c == 127) c = ' ';
   return ended;
 }
 
-bool TTerm::SendWithAck(const std::string& text) {
-  return WaitByte(kXon) && WriteRaw(text) && WaitByte(kXoff) && WaitByte(kAck);
-}
+bool TTerm::SendWithAck(const std::string& text) { return WaitReady() && WriteRaw(text) && AwaitTaking(); }
 
 bool TTerm::Query(std::string& buffer) { return SendWithAck(buffer) && ReadReply(buffer); }
 
@@ -98,7 +140,8 @@ bool TTerm::SendAckOnly(const std::string& text) {
     resultText += "? TxMessage fail ";
     return false;
   }
-  if (!WaitByte(kAck)) {
+  endedReady_ = false;
+  if (!AwaitTaking()) {
     resultText += "? ACK fail ";
     return false;
   }
@@ -132,7 +175,7 @@ bool TTerm::DoAsk() {
 
 bool TTerm::DoForce() {
   SKIP_WHEN_FALSE();
-  const bool ok = WriteRaw(Tok(1)) && WaitByte(kXoff) && WaitByte(kAck);
+  const bool ok = WriteRaw(Tok(1)) && AwaitTaking();
   resultText = ok ? "OK" : "ERROR";
   return ok;
 }

@@ -88,8 +88,12 @@ TEST_F(Cv3Sim, IdentificationSetsTheModelVariantFromTheTunerProbe) {
     EXPECT_STREQ(equip->modelName, "CORVANE-3") << r.name;
     EXPECT_EQ(host.Lines(), r.log) << r.name;
     EXPECT_FALSE(port.IsOpen()) << r.name;
-    std::vector<std::string> expected = {"*", "*", "*7205&"};
-    if (!r.refuseAccess) expected.insert(expected.end(), static_cast<size_t>(r.probes), "*?I20A0106A002");
+    // A refused line went out at every try of the port.
+    const size_t tries = TSerial::kSendAgain + 1;
+    std::vector<std::string> expected = {"*", "*"};
+    expected.insert(expected.end(), r.refuseAccess ? tries : 1, "*7205&");
+    if (!r.refuseAccess)
+      expected.insert(expected.end(), r.tunerReply.empty() ? tries : static_cast<size_t>(r.probes), "*?I20A0106A002");
     EXPECT_EQ(sim->Lines(), expected) << r.name;
   }
   // The cable drops a digit of the probe's first answer: asked again, the tuner is the meter's.
@@ -167,9 +171,21 @@ TEST_F(Cv3Sim, AskLevelPausesWithoutPumpingAndReadsTheLevelLine) {
   ASSERT_TRUE(equip->AskLevel(reply, 0));
   EXPECT_STREQ(reply, "*LV=+0DC");  // the 22 dBuV floor
 
+  // The level query is a query: taken as a command by the meter, it met no answer from a meter
+  // that is ready, and the sweep may ask it again (a command is never repeated once taken).
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.mutePrefix = "*?LV";
+    f.muteAtLine = 1;
+  });
+  EXPECT_FALSE(equip->AskLevel(reply, 0));
+  EXPECT_TRUE(port.MayAskAgain());
+  ASSERT_TRUE(equip->AskLevel(reply, 0));
+  EXPECT_STREQ(reply, "*LV=+0DC");
+
   sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
   EXPECT_FALSE(equip->AskLevel(reply, 0));
   EXPECT_STREQ(reply, "");
+  EXPECT_FALSE(port.MayAskAgain());
 }
 
 TEST_F(Cv3Sim, QueryVersionChecks) {

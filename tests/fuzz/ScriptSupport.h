@@ -33,7 +33,14 @@ class ReplyLink : public ScriptLink {
     longest = std::max(longest, text.size());
     return Next() != "!";
   }
-  bool WaitChar(char) override { return Next() != "!"; }
+  bool ForceCommand(const std::string& text, bool& unheard) override {
+    longest = std::max(longest, text.size());
+    // The write, the taking mark, the acknowledgement: one answer each.
+    const bool written = Next() != "!";
+    const bool heard = written && Next() != "!";
+    unheard = written && !heard;
+    return heard && Next() != "!";
+  }
 
   size_t longest = 0;
   int sent = 0;

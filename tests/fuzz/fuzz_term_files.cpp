@@ -3,6 +3,7 @@
 // statement, the rest is the file; an input whose first line names none is a SENDHEX file whole.
 // The instrument takes every line. What reaches it is exactly the file's records, in order, each
 // whole and within the line's limit, and the run reports success exactly when all of them went.
+#include "Serial.h"
 #include "TermSupport.h"
 
 namespace {
@@ -83,9 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cvfuzz::TermOnLine on(line);
     if (!on.term.OpenPort()) return 0;
     // Ready, then for every line: busy, taken, ready again.
-    line.FeedPerLine(std::string(1, static_cast<char>(TTerm::kXon)),
-                     std::string{static_cast<char>(TTerm::kXoff), static_cast<char>(TTerm::kAck),
-                                 static_cast<char>(TTerm::kXon)});
+    line.FeedPerLine(std::string(1, XON), std::string{XOFF, ACK, XON});
     ran = on.term.RunProFile((cvfuzz::ScratchDir() / "run.pro").string());
   }
   std::string expected;

@@ -357,26 +357,17 @@ TEST_F(LoggerSim, SilentInstrumentFailsTheNamesWithABox) {
 }
 
 // A query the meter takes as a command (the cable garbled it) is answered XOFF, ACK, the meter's
-// ready mark and no line: that memory or value did not come, and the next press of the same open
-// logger reaches the meter and comes whole.
-TEST_F(LoggerSim, AQueryTakenAsACommandLeavesTheNextPressInStep) {
+// ready mark and no line: the query changes nothing in the meter, so it is asked again, and the
+// names and the download come whole, nothing told.
+TEST_F(LoggerSim, AQueryTakenAsACommandIsAskedAgain) {
   sim->UpdateFaults([](cvsim::Faults& f) {
     f.mutePrefix = "*?SR09";
     f.muteAtLine = 1;
   });
   Click("ReceiveNamesBtn");
-  EXPECT_FALSE(dlg->Logger().namesReceived);
-  EXPECT_EQ(Sent("*?SR09").size(), 1u);
-  EXPECT_TRUE(Sent("*?DSM09").empty()) << "the names stop at memory 9";
-  ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].text.toStdString(), "Communication error. Failed\nMemory 9 did not come.");
-  EXPECT_EQ(Log().back(), "Communication error. Failed");
-
-  prompter.shown.clear();
-  sim->ClearTraffic();
-  Click("ReceiveNamesBtn");
   EXPECT_TRUE(dlg->Logger().namesReceived);
-  EXPECT_EQ(Sent("*?SR").size(), 99u);
+  EXPECT_EQ(Sent("*?SR09").size(), 2u);
+  EXPECT_EQ(Sent("*?SR").size(), 100u);
   EXPECT_EQ(Control<QListWidget>("MemCheckListBox")->count(), 99);
   EXPECT_TRUE(prompter.shown.empty());
 
@@ -388,71 +379,35 @@ TEST_F(LoggerSim, AQueryTakenAsACommandLeavesTheNextPressInStep) {
   });
   host.Clear();
   Click("ReceiveDataBtn");
-  EXPECT_FALSE(dlg->Logger().download);
-  EXPECT_EQ(Sent(DL(4, 5)).size(), 1u);
-  EXPECT_TRUE(Sent(DL(7, 5)).empty()) << "the download stops at that value";
-  EXPECT_TRUE(Log().contains("DataLogger failed"));
-  ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].text.toStdString(),
-            "The value of memory 4 at test point 5 did not come: the download is not complete and was not kept.");
-
-  prompter.shown.clear();
-  host.Clear();
-  Click("ReceiveDataBtn");
   ASSERT_TRUE(dlg->Logger().download);
+  EXPECT_EQ(Sent(DL(4, 5)).size(), 2u);
   EXPECT_EQ(dlg->Logger().download->MemoryCount(), 33);
   EXPECT_TRUE(Log().contains("DataLogger done"));
   EXPECT_TRUE(prompter.shown.empty());
 }
 
-// The cable doubles the XOFF before memory 27's record: the whole answer came, out of step with its
-// handshake, so it is asked again and taken; doubled at every ask, it is told as garbled by its
-// memory with what came, the names the person had stay, and the next Receive Names of the same
-// open logger comes whole.
-TEST_P(LoggerBothWays, ADoubledXoffBeforeAWholeAnswerIsAskedAgain) {
-  struct Row {
-    int doubled;
-    size_t asked;
-    const char* box;  // its start; empty: none
-  } rows[] = {{1, 2, ""}, {3, 3, "Communication error. Failed\nMemory 27 came garbled ("}};
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.doubled);
+// The cable doubles the XOFF before memory 27's record, at one ask or at three in a row: the
+// doubled mark counts once, and the record is taken in step at once, asked once, nothing told.
+// Before a selection flag the same: memory 27 keeps the selection the meter has.
+TEST_P(LoggerBothWays, ADoubledXoffBeforeAWholeAnswerIsTakenInStep) {
+  for (const int doubled : {1, 3}) {
+    SCOPED_TRACE(doubled);
     prompter.shown.clear();
     host.Clear();
     sim->ClearTraffic();
-    sim->UpdateFaults([&r](cvsim::Faults& f) {
-      f.doubleXoffPrefix = "*?SR1B";
+    sim->UpdateFaults([doubled](cvsim::Faults& f) {
+      f.doubleXoffPrefix = "*?SR1";
       f.doubleXoffAtLine = 1;
-      f.doubleXoffLines = r.doubled;
+      f.doubleXoffLines = doubled;
     });
     Click("ReceiveNamesBtn");
     sim->SetFaults({});
-    EXPECT_EQ(Sent("*?SR1B").size(), r.asked);
-    if (!*r.box) {
-      EXPECT_TRUE(dlg->Logger().namesReceived);
-      EXPECT_TRUE(prompter.shown.empty());
-      EXPECT_EQ(Sent("*?SR").size(), 100u);
-      EXPECT_EQ(Control<QListWidget>("MemCheckListBox")->count(), 99);
-      continue;
-    }
-    EXPECT_FALSE(dlg->Logger().namesReceived);
-    EXPECT_TRUE(Sent("*?DSM1B").empty()) << "the names stop at memory 27";
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    const std::string box = prompter.shown[0].text.toStdString();
-    EXPECT_EQ(box.rfind(r.box, 0), 0u) << box;
-    // The log shows what came: the late acknowledgement, a blank, before the meter's record.
-    EXPECT_FALSE(Log().filter(QRegularExpression("^ \\*SR1[bB]")).isEmpty()) << Log().join('\n').toStdString();
-    EXPECT_EQ(Control<QListWidget>("MemCheckListBox")->count(), 99) << "the failed read keeps what the person had";
-
-    prompter.shown.clear();
-    sim->ClearTraffic();
-    Click("ReceiveNamesBtn");
+    EXPECT_EQ(Sent("*?SR1B").size(), 1u);
     EXPECT_TRUE(dlg->Logger().namesReceived);
-    EXPECT_EQ(Sent("*?DSM").size(), 99u);
     EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(Sent("*?SR").size(), 99u);
+    EXPECT_EQ(Control<QListWidget>("MemCheckListBox")->count(), 99);
   }
-  // Before a selection flag, the late acknowledgement read as a blank would put the star where the
-  // flag is read: asked again, memory 27 keeps the selection the meter has.
   const bool selected = dlg->Logger().memories[26].selected;
   sim->ClearTraffic();
   sim->UpdateFaults([](cvsim::Faults& f) {
@@ -462,7 +417,7 @@ TEST_P(LoggerBothWays, ADoubledXoffBeforeAWholeAnswerIsAskedAgain) {
   });
   Click("ReceiveNamesBtn");
   sim->SetFaults({});
-  EXPECT_EQ(Sent("*?DSM1B").size(), 2u);
+  EXPECT_EQ(Sent("*?DSM1B").size(), 1u);
   EXPECT_TRUE(dlg->Logger().namesReceived);
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_EQ(dlg->Logger().memories[26].selected, selected);
@@ -1024,7 +979,9 @@ TEST_F(LoggerSim, ASheetBuiltOnASilentMeterGivesWayToTheLoggersClose) {
     EXPECT_TRUE(seen.inTime) << "the sheet waited for the meter's time-out";
     EXPECT_TRUE(shown.windows.isEmpty()) << shown.windows.join(' ').toStdString();
     EXPECT_TRUE(prompter.shown.empty()) << "a box held the closing logger";
-    const std::vector<std::string> lines = sim->Lines();
+    // The wake line alone may follow it, which asks the meter whether it holds the line.
+    std::vector<std::string> lines = sim->Lines();
+    if (!lines.empty() && lines.back() == "*") lines.pop_back();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "*?VE") << "nothing goes out after the question the meter did not answer";
     EXPECT_TRUE(Log().contains("Given up when the tool was closed: Waiting for the meter to take *?VE"))

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MemoryTestKit.h"
+#include "Serial.h"
 #include "Simulator.h"
 
 namespace memtest {
@@ -20,7 +21,7 @@ struct SendFailure {
   int at;        // the record line (from 1) the fault takes; 0: silent from the first line
   bool refuses;  // the meter refuses that line instead of falling silent
   std::string box;
-  size_t records;  // record lines the meter received
+  size_t records;  // record lines the meter received (a refused one at every try of the port)
   std::string logged = {};  // the host log's line of the cause, told as the box tells it
 };
 
@@ -34,12 +35,13 @@ inline std::vector<SendFailure> SendFailureRows(const std::string& oneSilentBox,
   const std::string silent = "The equipment did not answer.", refused = "The equipment refused the memory.";
   return {{"Send All, silent from memory 30", true, 30, false, stopped + silent, 30,
            "Error: the equipment did not answer memory number 30: "},
-          {"Send All, memory 30 refused", true, 30, true, stopped + refused, 30,
+          {"Send All, memory 30 refused", true, 30, true, stopped + refused, 30 + TSerial::kSendAgain,
            "Error: memory number 30 not accepted by equipment: "},
           {"Send All, silent before the version", true, 0, false, "Sending memories Error: Equipment not detected", 0},
           {"Send One of memory 30, silent", false, 1, false, one + silent, 1,
            "Error: the equipment did not answer the memory: "},
-          {"Send One of memory 30, refused", false, 1, true, one + refused, 1, "Error: memory not accepted by equipment: "},
+          {"Send One of memory 30, refused", false, 1, true, one + refused, 1 + TSerial::kSendAgain,
+           "Error: memory not accepted by equipment: "},
           {"Send One, silent before the memory", false, 0, false, oneSilentBox, oneSilentRecords}};
 }
 

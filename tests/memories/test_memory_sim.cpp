@@ -248,69 +248,44 @@ TEST_F(MemorySim, APartOfAnAnswerIsToldByWhatCame) {
   EXPECT_EQ(rig->editor.records[cut - 1], MemoryRecord{});
 }
 
-// Memory 19's answer comes whole, but the line doubles the XOFF before it, so a handshake byte
-// stands where the meter acknowledges the query: an answer came, out of step, and it is told so,
-// by what came, never as nothing; asked again, it comes in step and is taken.
-TEST_F(MemorySim, AnAnswerOutOfStepWithItsHandshakeIsToldAndAskedAgain) {
+// Memory 19's answer comes whole, but the line doubles the XOFF before it (before its asks after it
+// too, with 3): the doubled mark counts once, and the answer is taken in step at once, nothing
+// told and nothing asked twice.
+TEST_F(MemorySim, AnAnswerBehindADoubledTakingMarkIsTakenInStep) {
   const int memory = 19;
-  std::string reply;
-  Profile([&](Corvane3Profile& p) { reply = p.MemoryReply(memory); });
   for (const int doubled : {1, 3}) {
     SCOPED_TRACE(doubled);
     rig->prompter.shown.clear();
+    sim->ClearTraffic();
     rig->view.onGauge = [&](int percent) {
       if (percent == memory * 100 / 99) sim->UpdateFaults([&](cvsim::Faults& f) { f.doubledXoffs = doubled; });
     };
     rig->editor.ReceiveBtnClick();
     rig->view.onGauge = nullptr;
     sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
-    const std::vector<std::string> log = rig->Log();
-    // What came is logged as the reply line reads it: the meter's acknowledgement, late, a blank
-    // before its answer.
-    EXPECT_NE(std::find(log.begin(), log.end(), " " + reply), log.end());
-    for (const std::string& line : log) EXPECT_EQ(line.find("Nothing came"), std::string::npos) << line;
-    if (doubled == 1) {
-      EXPECT_TRUE(rig->prompter.shown.empty());
-      EXPECT_TRUE(rig->editor.loaded);
-      EXPECT_EQ(rig->editor.records, memtest::DefaultRecords());
-    } else {
-      ASSERT_EQ(rig->prompter.shown.size(), 1u);
-      const std::string box = cv::To1252(rig->prompter.shown[0].text);
-      EXPECT_EQ(box.rfind("Error receiving data\nMemory number 19 came garbled, asked 3 times: ", 0), 0u) << box;
-      EXPECT_FALSE(rig->editor.loaded);
-      EXPECT_EQ(rig->editor.listLines.size(), static_cast<size_t>(memory - 1));
-    }
+    EXPECT_TRUE(rig->prompter.shown.empty());
+    EXPECT_TRUE(rig->editor.loaded);
+    EXPECT_EQ(rig->editor.records, memtest::DefaultRecords());
+    const std::vector<std::string> lines = sim->Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }), 99);
   }
 }
 
 // Memory 9's query reaches the meter as a command (the cable garbled it): XOFF, ACK, its ready mark
-// and no line. Nothing came from memory 9 on, and the next Receive of the same open editor reaches
-// the meter and brings all 99.
-TEST_F(MemorySim, AQueryTakenAsACommandLeavesTheNextReceiveInStep) {
+// and no line. The query changes nothing in the meter: it is asked again, and the Receive brings
+// all 99, nothing told.
+TEST_F(MemorySim, AQueryTakenAsACommandIsAskedAgain) {
   sim->UpdateFaults([](cvsim::Faults& f) {
     f.mutePrefix = "*?SR09";
     f.muteAtLine = 1;
   });
   rig->editor.ReceiveBtnClick();
-  ASSERT_EQ(rig->prompter.shown.size(), 1u);
-  const std::string box = memtest::ReceiveFailedBox(9);
-  EXPECT_EQ(cv::To1252(rig->prompter.shown[0].text), box);
-  EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...",
-                                                  "Error asking equipment for memory number 9"}));
-  std::vector<std::string> lines = sim->Lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?SR09"), 1);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?SR0A"), 0);
-  EXPECT_EQ(rig->editor.listLines.size(), 8u);
-  EXPECT_FALSE(rig->editor.loaded);
-
-  rig->prompter.shown.clear();
-  sim->ClearTraffic();
-  rig->editor.ReceiveBtnClick();
   EXPECT_TRUE(rig->prompter.shown.empty());
   EXPECT_TRUE(rig->editor.loaded);
   EXPECT_EQ(rig->editor.records, memtest::DefaultRecords());
-  lines = sim->Lines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }), 99);
+  const std::vector<std::string> lines = sim->Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?SR09"), 2);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }), 100);
 }
 
 TEST_F(MemorySim, SendsThatStopAreToldInTheEditor) {
@@ -482,7 +457,10 @@ TEST_F(MemorySim, WidenedOrRefusedRecordsStopTheSend) {
   rig->editor.SendBtnClick();
   EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Sending memories to equipment...",
                                                   "Error: memory number 3 not accepted by equipment: ", stored[2]}));
-  EXPECT_EQ(RecordsSent(), std::vector<std::string>(stored.begin(), stored.begin() + 3));
+  // Memory 3 went out at every try of the port.
+  std::vector<std::string> sentThen(stored.begin(), stored.begin() + 3);
+  sentThen.insert(sentThen.end(), TSerial::kSendAgain, stored[2]);
+  EXPECT_EQ(RecordsSent(), sentThen);
   rig->host.Clear();
   rig->editor.SelectLine(2);
   rig->editor.SendOneBtnClick();

@@ -107,7 +107,7 @@ struct RecordLink : ScriptLink {
   }
   bool Transact(const std::string&, std::string&) override { return false; }
   bool WriteLine(const std::string&) override { return true; }
-  bool WaitChar(char) override { return true; }
+  bool ForceCommand(const std::string&, bool&) override { return true; }
 };
 
 struct NoHost : ScriptHost {

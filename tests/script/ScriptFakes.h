@@ -20,7 +20,7 @@ struct FakeLink : ScriptLink {
   std::map<std::string, std::string> replies;  // query -> reply; a missing query fails
   int failAfter = -1;                       // SendCommand number (0-based) that is refused
   bool forceAck = true;
-  std::vector<char> waited;
+  int forced = 0;  // lines sent by ForceCommand
 
   bool SendCommand(const std::string& c) override {
     const int n = static_cast<int>(sent.size());
@@ -38,8 +38,10 @@ struct FakeLink : ScriptLink {
     sent.push_back(t);
     return true;
   }
-  bool WaitChar(char c) override {
-    waited.push_back(c);
+  bool ForceCommand(const std::string& t, bool& unheard) override {
+    sent.push_back(t);
+    ++forced;
+    unheard = !forceAck;
     return forceAck;
   }
 };
@@ -68,7 +70,14 @@ struct GivingUpLink : FakeLink {
     if (!Stopped()) Meet(t);
     return FakeLink::WriteLine(t);
   }
-  bool WaitChar(char c) override { return !Stopped() && FakeLink::WaitChar(c); }
+  // As the port's: a line forced out goes out given up or not, and then awaits nothing.
+  bool ForceCommand(const std::string& t, bool& unheard) override {
+    if (!Stopped()) Meet(t);
+    sent.push_back(t);
+    ++forced;
+    unheard = Stopped() || !forceAck;
+    return !Stopped() && forceAck;
+  }
   bool GivenUp() const override { return givenUp; }
   void SetGiveUpLeaves(const std::string& text) override { leaves = text; }
 

@@ -51,7 +51,7 @@ TEST_F(Engine, LineStatements) {
   EXPECT_EQ(engine.resultText, "ERROR");
   EXPECT_TRUE(Run("RAWTX *******"));
   EXPECT_TRUE(Run("FORCE *?VE"));
-  EXPECT_EQ(link.waited, (std::vector<char>{0x13, 0x06}));
+  EXPECT_EQ(link.forced, 1);
   EXPECT_EQ(Sent(), (Lines{"*BO", "*?VE", "*?XX", "*******", "*?VE"}));
   link.forceAck = false;
   EXPECT_FALSE(Run("FORCE *?VE"));

@@ -17,11 +17,15 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <regex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "AppServices.h"
 #include "PortMap.h"
+#include "ReplyForm.h"
 #include "Serial.h"
 #include "Simulator.h"
 
@@ -185,7 +189,8 @@ TEST_F(SerialSim, LineProtocolCases) {
          g = std::to_string(std::string(buf).size());
          return ok;
        },
-       false /* unknown command: refused */, "252", std::string(252, 'x') + "\r"},
+       // An unknown command, refused at every try: it went out three times, as it is told.
+       false, "252", std::string(252, 'x') + "\r" + std::string(252, 'x') + "\r" + std::string(252, 'x') + "\r"},
       {"reply of 300 without CR: 255 kept, 256th lost, 44 left", 0, 0.02,
        [](cvsim::Simulator& s) {
          s.UpdateFaults([](cvsim::Faults& f) { f.longReplyWithoutCr = true; });
@@ -217,22 +222,34 @@ TEST_F(SerialSim, LineProtocolCases) {
          return p.SendCommand(std::string("*?ECHO\x01\0Z\x7f", 10)) && p.ReadLineBytes(g);
        },
        true, std::string("*E\x01\0Z\x7f", 6), std::string("*?ECHO\x01\0Z\x7f\r", 11)},
-      {"XON while waiting for ACK fails at once", 0, 0.02,
-       [](cvsim::Simulator& s) {
-         s.UpdateFaults([](cvsim::Faults& f) { f.dropAck = true; });
-         s.SendXon();
-       },
-       [](TSerial& p, std::string& g) {
-         char buf[256] = "*XX";
-         return p.SendCommand(buf);
-       },
-       false, "", "*XX\r"},
-      {"refused command (NAK)", 0, 0.02,
+      {"refused at every try: told as refused, and never asked again", 0, 0.02,
        [](cvsim::Simulator& s) {
          s.UpdateFaults([](cvsim::Faults& f) { f.refuseAll = true; });
          s.SendXon();
        },
-       [](TSerial& p, std::string& g) { return TransactText(p, "*?VE", g); }, false, "*?VE", "*?VE\r"},
+       [](TSerial& p, std::string& g) {
+         const bool ok = TransactText(p, "*?VE", g);
+         g += p.Refused() ? "|refused" : "|not refused";
+         g += p.MayAskAgain() ? "|again" : "";
+         return ok;
+       },
+       false, "*?VE|refused", "*?VE\r*?VE\r*?VE\r"},
+      {"refused once (the line damaged on its way): sent again and taken", 0, 0.02,
+       [](cvsim::Simulator& s) {
+         s.WithProfile([](cvsim::Profile& p) {
+           auto refusals = std::make_shared<int>(1);
+           p.On("*?VE", [refusals](const std::string&) {
+             return (*refusals)-- > 0 ? cvsim::Answer::Nak() : cvsim::Answer::Reply("*VE V2.10");
+           });
+         });
+         s.SendXon();
+       },
+       [](TSerial& p, std::string& g) {
+         const bool ok = TransactText(p, "*?VE", g);
+         if (p.Refused()) g += "|refused";
+         return ok;
+       },
+       true, "*VE V2.10", "*?VE\r*?VE\r"},
       {"any number of other bytes before XOFF is skipped", 0, 0.02,
        [](cvsim::Simulator& s) { s.Inject(std::string(600, 'z') + '\x13'); },
        [](TSerial& p, std::string&) { return p.WaitChar(XOFF); }, true, "", ""},
@@ -254,22 +271,18 @@ TEST_F(SerialSim, LineProtocolCases) {
          s.SendXon();
        },
        [](TSerial& p, std::string&) { return p.WaitChar(XON); }, true, "", ""},
-      {"silent instrument: nothing is sent", 0, 0.02,
+      // The wake line is the only line that goes out, within the same bound.
+      {"silent instrument: only the wake line is sent", 0, 0.02,
        [](cvsim::Simulator& s) { s.UpdateFaults([](cvsim::Faults& f) { f.silent = true; }); },
        [](TSerial& p, std::string& g) {
          const auto t0 = std::chrono::steady_clock::now();
          const bool ok = TransactText(p, "*?VE", g);
          // twelve empty reads of 2000 ms scaled by 0.02
          if (std::chrono::steady_clock::now() - t0 < 12 * 40ms) g = "too early";
+         if (p.MayAskAgain()) g += "|again";
          return ok;
        },
-       false, "*?VE", ""},
-      {"missing XOFF: the reply is skipped and the wait runs out", 0, 0.02,
-       [](cvsim::Simulator& s) {
-         s.UpdateFaults([](cvsim::Faults& f) { f.dropXoff = true; });
-         s.SendXon();
-       },
-       [](TSerial& p, std::string& g) { return TransactText(p, "*?VE", g); }, false, "*?VE", "*?VE\r"},
+       false, "*?VE", "*\r"},
       {"line cut in the middle of the reply", 0, 0.02,
        [](cvsim::Simulator& s) {
          s.UpdateFaults([](cvsim::Faults& f) { f.cutAfterReplyBytes = 3; });
@@ -383,9 +396,9 @@ TEST_F(SerialSim, LineProtocolCases) {
   }
 }
 
-// How a failed command shows: a NAK, or an XON where the ACK belongs, ends the command at once
-// (the full time-out of mode 0 is 12 reads of 2 s); a lost XON sends nothing and waits the time-out
-// out; stray bytes ahead of the XON leave the exchange in step.
+// How a failed command shows: a NAK ends each try at once (the full time-out of mode 0 is 12
+// reads of 2 s); a meter that never says it is ready is woken once and told within the same bound;
+// stray bytes ahead of the XON leave the exchange in step.
 TEST_F(SerialSim, HowAFailedCommandShows) {
   using Arrange = std::function<void(cvsim::Faults&)>;
   struct Row {
@@ -396,9 +409,9 @@ TEST_F(SerialSim, HowAFailedCommandShows) {
     std::string got, received;
     std::chrono::milliseconds atLeast, below;
   } rows[] = {
-      {"NAK", 1.0, [](cvsim::Faults& f) { f.refuseAll = true; }, false, "*?VE", "*?VE\r", 0ms, 1500ms},
-      {"XON before ACK", 1.0, [](cvsim::Faults& f) { f.dropAck = true; }, false, "*?VE", "*?VE\r", 0ms, 1500ms},
-      {"XON lost", 0.02, [](cvsim::Faults& f) { f.dropXon = true; }, false, "*?VE", "", 12 * 40ms, 24000ms},
+      {"NAK", 1.0, [](cvsim::Faults& f) { f.refuseAll = true; }, false, "*?VE", "*?VE\r*?VE\r*?VE\r", 0ms, 1500ms},
+      {"XON lost at every answer: woken once, then told", 0.02, [](cvsim::Faults& f) { f.dropXon = true; }, false,
+       "*?VE", "*\r", 12 * 40ms, 24000ms},
       {"stray bytes, some of them ACK, before XON", 0.02,
        [](cvsim::Faults& f) {
          f.strayBeforeXon = 5;
@@ -425,64 +438,228 @@ TEST_F(SerialSim, HowAFailedCommandShows) {
   }
 }
 
-// The meter's ready mark (XON) read by a wait or a read that was for something else, and a doubled
-// XOFF where the meter acknowledges a query: each first exchange ends as the row says, and the
-// exchange after it, on the same open port, goes out and is answered.
+// The handshake bytes a line doubles or drops, a ready mark lost, a line's end lost on its way, a
+// query taken as a command and an answer shifted keeping its length, each at one exchange of each
+// kind: the exchange ends as the row says, and the exchange after it, on the same open port, goes
+// out (after the wake line where the meter never said it was ready) and is answered in step.
 TEST_F(SerialSim, EveryExchangeAfterAHandshakeOutOfStepGoesOutInStep) {
-  using Fault = std::function<void(cvsim::Faults&)>;
-  auto query = [](const char* text) {
-    return [text](TSerial& p, std::string& g) { return TransactText(p, text, g); };
+  using LF = cvsim::Faults::LineFault;
+  struct Kind {
+    const char* name;
+    const char* line;  // what goes out
+    std::function<bool(TSerial&, std::string&)> act;
+    std::string whole;  // what it gets on a clean line
   };
-  auto command = [](TSerial& p, std::string&) {
-    char buf[256] = "*XX";
-    return p.SendCommand(buf);
+  const Kind command{"a command", "*XX",
+                     [](TSerial& p, std::string&) {
+                       char buf[256] = "*XX";
+                       return p.SendCommand(buf);
+                     },
+                     ""};
+  const Kind query{"a query", "*?VE", [](TSerial& p, std::string& g) { return TransactText(p, "*?VE", g); },
+                   "*VE V2.10"};
+  const Kind raw{"a raw ask", "*?RAW",
+                 [](TSerial& p, std::string& g) {
+                   char buf[16] = {};
+                   const int n = p.AskRaw("*?RAW", buf, 8);
+                   g.assign(buf, static_cast<size_t>(n > 0 ? n : 0));
+                   return n == 8;
+                 },
+                 "RAWDATA1"};
+  struct Row {
+    const char* fault;
+    std::function<void(cvsim::Faults&, const std::string& line)> arrange;
+    const Kind& kind;
+    bool ok;
+    std::string got;
+    std::string received;   // every byte the meter got in the exchange
+    bool askAgain = false;  // the port says the ask may be asked again
+    bool wakesNext = false; // the next exchange starts with the wake line
   };
+  auto one = [](LF kind) {
+    return [kind](cvsim::Faults& f, const std::string& line) {
+      f.lineFault = kind;
+      f.lineFaultPrefix = line;
+      f.lineFaultAtLine = 1;
+      f.shiftDoubleAt = 4;
+      f.shiftDropAt = 8;
+    };
+  };
+  auto doubleXoff = [](cvsim::Faults& f, const std::string& line) {
+    f.doubleXoffPrefix = line;
+    f.doubleXoffAtLine = 1;
+  };
+  auto mute = [](cvsim::Faults& f, const std::string& line) {
+    f.mutePrefix = line;
+    f.muteAtLine = 1;
+  };
+  const Row rows[] = {
+      {"a doubled XOFF", doubleXoff, command, true, "", "*XX\r"},
+      {"a doubled XOFF", doubleXoff, query, true, "*VE V2.10", "*?VE\r"},
+      {"a doubled XOFF", doubleXoff, raw, true, "RAWDATA1", "*?RAW\r"},
+      {"a dropped XOFF", one(LF::DropXoff), command, true, "", "*XX\r"},
+      {"a dropped XOFF", one(LF::DropXoff), query, true, "*VE V2.10", "*?VE\r"},
+      {"a dropped XOFF", one(LF::DropXoff), raw, true, "RAWDATA1", "*?RAW\r"},
+      {"a doubled ACK", one(LF::DoubleAck), command, true, "", "*XX\r"},
+      {"a doubled ACK", one(LF::DoubleAck), query, true, "*VE V2.10", "*?VE\r"},
+      // Raw bytes are the answer's whatever they are: the second ACK is its first byte, out of
+      // the reader's form, and the rest of the answer is no part of the next exchange.
+      {"a doubled ACK", one(LF::DoubleAck), raw, true, "\x06RAWDATA", "*?RAW\r"},
+      {"a dropped ACK", one(LF::DropAck), command, true, "", "*XX\r"},
+      {"a dropped ACK", one(LF::DropAck), query, true, "*VE V2.10", "*?VE\r"},
+      {"a dropped ACK", one(LF::DropAck), raw, true, "RAWDATA1", "*?RAW\r"},
+      {"a lost XON", one(LF::LoseXon), command, true, "", "*XX\r", false, true},
+      {"a lost XON", one(LF::LoseXon), query, true, "*VE V2.10", "*?VE\r", false, true},
+      {"a lost XON", one(LF::LoseXon), raw, true, "RAWDATA1", "*?RAW\r", false, true},
+      // The meter took the line as a command: a command's whole answer; a query met no answer.
+      {"a line taken with no reply", mute, command, true, "", "*XX\r"},
+      {"a line taken with no reply", mute, query, false, "", "*?VE\r", true},
+      {"a line taken with no reply", mute, raw, false, "\x11", "*?RAW\r", true},
+      // Nothing of a query came back: the meter is woken, which ends the line it held (its text
+      // and the wake's "*"), and the query goes out again. The bytes are those sent, the lost CR
+      // among them.
+      // A command is not sent again (the meter may have acted on it unheard): the next line
+      // wakes the meter first, which ends the line it held.
+      {"a line's end lost on its way", one(LF::LoseCr), command, false, "", "*XX\r", false, true},
+      {"a line's end lost on its way", one(LF::LoseCr), query, true, "*VE V2.10", "*?VE\r*\r*?VE\r"},
+      {"a line's end lost on its way", one(LF::LoseCr), raw, true, "RAWDATA1", "*?RAW\r*\r*?RAW\r"},
+      // A shift that keeps the length is the reader's to find: the port takes the bytes as they came.
+      {"an answer shifted keeping its length", one(LF::Shift), command, true, "", "*XX\r"},
+      {"an answer shifted keeping its length", one(LF::Shift), query, true, "*VE VV2.0", "*?VE\r"},
+      {"an answer shifted keeping its length", one(LF::Shift), raw, true, "RAWDAATA", "*?RAW\r"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.fault) + " before " + r.kind.name);
+    StartSim();
+    sim->WithProfile([](cvsim::Profile& p) {
+      p.On("*?RAW", [](const std::string&) { return cvsim::Answer::Raw("RAWDATA1"); });
+    });
+    // The raw ask's mode: a read ends at a gap between bytes.
+    OpenQuiet(2, 0.03);
+    sim->UpdateFaults([&](cvsim::Faults& f) { r.arrange(f, r.kind.line); });
+    sim->SendXon();
+    ASSERT_TRUE(sim->WaitTxIdle());
+    std::string got;
+    EXPECT_EQ(r.kind.act(port, got), r.ok);
+    EXPECT_EQ(got, r.got);
+    EXPECT_EQ(port.MayAskAgain(), r.askAgain);
+    EXPECT_FALSE(port.Refused());
+    EXPECT_EQ(sim->Received(), r.received);
+    sim->SetFaults({});
+    sim->ClearTraffic();
+    std::string next;
+    EXPECT_TRUE(TransactText(port, "*?NA", next));
+    EXPECT_EQ(next, "*NA CORVANE 3");
+    EXPECT_EQ(sim->Received(), r.wakesNext ? "*\r*?NA\r" : "*?NA\r");
+    port.Close();
+  }
+}
+
+// The ready mark the port handed back stands for one line only: the line after the one that used
+// it waits for the meter's own mark (here lost, so the meter is woken first).
+TEST_F(SerialSim, AHandedBackReadyMarkServesOneLine) {
+  StartSim();
+  OpenQuiet(0, 0.03);
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.mutePrefix = "*?VE";
+    f.muteAtLine = 1;
+    f.lineFault = cvsim::Faults::LineFault::LoseXon;
+    f.lineFaultPrefix = "*XX";
+    f.lineFaultAtLine = 1;
+  });
+  sim->SendXon();
+  ASSERT_TRUE(sim->WaitTxIdle());
+  std::string got;
+  EXPECT_FALSE(TransactText(port, "*?VE", got));  // its mark is handed back
+  char first[] = "*XX";
+  EXPECT_TRUE(port.SendCommand(first));  // uses it; the mark after this one is lost
+  EXPECT_TRUE(TransactText(port, "*?NA", got));
+  EXPECT_EQ(got, "*NA CORVANE 3");
+  EXPECT_EQ(sim->Received(), "*?VE\r*XX\r*\r*?NA\r");
+}
+
+// Setup purges the line and wakes the meter: a ready mark handed back before it is gone with the
+// purge, so the next query waits for the mark that answers the wake line and every reply after a
+// rate change pairs with the query before it.
+TEST_F(SerialSim, SetupDropsAHandedBackReadyMark) {
+  StartSim();
+  OpenQuiet(0, 0.03);
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.mutePrefix = "*?VE";
+    f.muteAtLine = 1;
+  });
+  sim->SendXon();
+  ASSERT_TRUE(sim->WaitTxIdle());
+  std::string got;
+  EXPECT_FALSE(TransactText(port, "*?VE", got));  // its mark is handed back
+  ASSERT_TRUE(port.Setup(0, 38400, 8, 0, 0));
+  EXPECT_TRUE(TransactText(port, "*?VE", got));
+  EXPECT_EQ(got, "*VE V2.10");
+  EXPECT_TRUE(TransactText(port, "*?NA", got));
+  EXPECT_EQ(got, "*NA CORVANE 3");
+}
+
+// A query asked through the reply rule: one the meter took as a command is asked again and its
+// answer taken; one it takes as a command at every ask is told after the rule's asks; a silent
+// meter is asked once (its wait has told it).
+TEST_F(SerialSim, AQueryThatMetNoAnswerIsAskedAgainButNotOfASilentMeter) {
   struct Row {
     const char* name;
-    Fault fault;
-    std::function<bool(TSerial&, std::string&)> first;
-    bool ok;
-    std::string got, received;
-    // How long the first exchange may take: within twelve empty reads, but where a wait ran out.
-    std::chrono::milliseconds below = 12 * 200ms;
+    std::function<void(cvsim::Faults&)> fault;
+    const char* query;
+    bool inForm;
+    int asked;
+    std::string received;
   } rows[] = {
-      // The read ends once the meter is silent after its mark, not after twelve empty reads.
-      {"a query taken as a command: XOFF, ACK, XON and no line",
+      {"taken as a command once",
        [](cvsim::Faults& f) {
          f.mutePrefix = "*?VE";
          f.muteAtLine = 1;
        },
-       query("*?VE"), false, "", "*?VE\r"},
-      {"a reply whose line end was lost: its text, then the mark", {}, query("*?NOCR"), false, "*VE V2.10",
-       "*?NOCR\r"},
-      {"an XON where the ACK belongs", [](cvsim::Faults& f) { f.dropAck = true; }, command, false, "", "*XX\r"},
-      {"the XOFF lost: the answer and the mark after it are skipped until the wait runs out",
-       [](cvsim::Faults& f) { f.dropXoff = true; }, query("*?VE"), false, "*?VE", "*?VE\r", 12 * 200ms + 2000ms},
-      {"an XON inside a reply, more bytes after it, stays a byte of the reply", {},
+       "*?VE", true, 2, "*?VE\r*?VE\r"},
+      {"taken as a command at every ask", {}, "*?CMD", false, 3, "*?CMD\r*?CMD\r*?CMD\r"},
+      {"a silent meter", [](cvsim::Faults& f) { f.silent = true; }, "*?VE", false, 1, "*?VE\r*\r"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    StartSim();
+    sim->WithProfile([](cvsim::Profile& p) { p.On("*?CMD", [](const std::string&) { return cvsim::Answer::Ok(); }); });
+    OpenQuiet(0, 0.03);
+    sim->SendXon();
+    ASSERT_TRUE(sim->WaitTxIdle());
+    if (r.fault) sim->UpdateFaults(r.fault);
+    const cv::reply::FormedReply got = cv::reply::AskInForm(
+        [&](std::string& reply) {
+          char buf[kReplyBufferSize] = {};
+          std::strncpy(buf, r.query, sizeof buf - 1);
+          const bool ok = port.Transact(buf);
+          reply = buf;
+          return ok;
+        },
+        [](const std::string& reply) { return reply.rfind("*VE", 0) == 0 ? std::string() : "not a version"; });
+    EXPECT_EQ(got.InForm(), r.inForm);
+    EXPECT_EQ(got.asked, r.asked);
+    EXPECT_EQ(sim->Received(), r.received);
+    port.Close();
+  }
+}
+
+// The line's other readers: a reply whose line end was lost and an XON inside a reply's bytes.
+TEST_F(SerialSim, AReadyMarkEndsAReplyOnlyWhenTheMeterFallsSilentAfterIt) {
+  struct Row {
+    const char* name;
+    std::function<bool(TSerial&, std::string&)> first;
+    bool ok;
+    std::string got;
+    bool askAgain;
+  } rows[] = {
+      {"a reply whose line end was lost: its text, then the mark", [](TSerial& p, std::string& g) {
+         return TransactText(p, "*?NOCR", g);
+       },
+       false, "*VE V2.10", true},
+      {"an XON inside a reply, more bytes after it, stays a byte of the reply",
        [](TSerial& p, std::string& g) { return p.SendQuery(std::string("*?ECHO\x11Z")) && p.ReadLineBytes(g); }, true,
-       "*E\x11Z", "*?ECHO\x11Z\r"},
-      // The answer after a doubled XOFF comes as it came, the ACK before it: out of the meter's
-      // form, a reader asks it again rather than telling it as no answer.
-      {"a doubled XOFF before a whole answer",
-       [](cvsim::Faults& f) {
-         f.doubleXoffPrefix = "*?VE";
-         f.doubleXoffAtLine = 1;
-       },
-       query("*?VE"), true, " *VE V2.10", "*?VE\r"},
-      {"a doubled XOFF before a whole answer, read as bytes",
-       [](cvsim::Faults& f) {
-         f.doubleXoffPrefix = "*?VE";
-         f.doubleXoffAtLine = 1;
-       },
-       [](TSerial& p, std::string& g) { return p.SendQuery("*?VE") && p.ReadLineBytes(g); }, true, "\x06*VE V2.10",
-       "*?VE\r"},
-      // A command has no answer to read: it fails as before, and the line stays in step.
-      {"a doubled XOFF before a command's ACK",
-       [](cvsim::Faults& f) {
-         f.doubleXoffPrefix = "*XX";
-         f.doubleXoffAtLine = 1;
-       },
-       command, false, "", "*XX\r"},
+       "*E\x11Z", false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -491,16 +668,15 @@ TEST_F(SerialSim, EveryExchangeAfterAHandshakeOutOfStepGoesOutInStep) {
       p.On("*?NOCR", [](const std::string&) { return cvsim::Answer::Raw("*VE V2.10"); });
     });
     OpenQuiet(0, 0.1);
-    if (r.fault) sim->UpdateFaults(r.fault);
     sim->SendXon();
     ASSERT_TRUE(sim->WaitTxIdle());
     std::string got;
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(r.first(port, got), r.ok);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, r.below);
+    // Within twelve empty reads: the silence after the mark ends the read.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 12 * 200ms);
     EXPECT_EQ(got, r.got);
-    EXPECT_EQ(sim->Received(), r.received);
-    sim->SetFaults({});
+    EXPECT_EQ(port.MayAskAgain(), r.askAgain);
     sim->ClearTraffic();
     std::string next;
     EXPECT_TRUE(TransactText(port, "*?NA", next));
@@ -508,6 +684,48 @@ TEST_F(SerialSim, EveryExchangeAfterAHandshakeOutOfStepGoesOutInStep) {
     EXPECT_EQ(sim->Received(), "*?NA\r");
     port.Close();
   }
+}
+
+// The meter's handshake is read in the serial layer alone: a tool that reads or names a ready or
+// taking mark itself keeps a rule of its own that a doubled or dropped mark escapes. A scan of the
+// tools' sources (framework, host, plug-ins) finds none; the pattern is checked on the forms it
+// must catch and on those it must leave alone.
+TEST(SerialHandshake, NoToolReadsAHandshakeMarkItself) {
+  const std::regex mark(R"(\b(XON|XOFF|kXon|kXoff|kAck)\b|0x1[13]\b|\\x1[13]\b)");
+  const struct {
+    const char* line;
+    bool caught;
+  } forms[] = {
+      {"if (c == XON) return true;", true},
+      {"return WaitByte(kXoff) && WaitByte(kAck);", true},
+      {"link->WaitChar(0x13);", true},
+      {"const bool ready = buffer[n - 1] == static_cast<uint8_t>(XON);", true},
+      {"sim.Inject(\"\\x13\");", true},
+      {"// the XOFF came twice", true},
+      {"TakeClosingXonMark(port);", false},
+      {"{0x02, 0x06, 0x00, 0x00}", false},
+      {"const int x = 0x130;", false},
+      {"port->TakeReadyMark();", false},
+  };
+  for (const auto& f : forms) EXPECT_EQ(std::regex_search(f.line, mark), f.caught) << f.line;
+
+  const std::filesystem::path root = std::filesystem::path(CV_TEST_DATA_DIR) / ".." / "..";
+  std::vector<std::string> found;
+  int scanned = 0;
+  for (const char* folder : {"framework", "host", "plugins"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      ++scanned;
+      std::ifstream in(entry.path());
+      std::string text;
+      for (int n = 1; std::getline(in, text); ++n)
+        if (std::regex_search(text, mark))
+          found.push_back(std::filesystem::relative(entry.path(), root).string() + ":" + std::to_string(n) + ": " + text);
+    }
+  }
+  EXPECT_GT(scanned, 100) << "the sources were not found under " << root;
+  EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 TEST_F(SerialSim, SetupOnRefusedLineStateKeepsModeAndSendsWakeLine) {

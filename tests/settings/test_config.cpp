@@ -245,7 +245,7 @@ TEST_F(ConfigSim, RefusedAccessCodeClosesTheDialogWithoutAsking) {
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_EQ(dlg->result(), QDialog::Rejected);
   EXPECT_EQ(Log(), QStringList{"Error when going to protected mode"});
-  EXPECT_EQ(Exchanged(), std::vector<std::string>{"*7205&"});
+  EXPECT_EQ(Exchanged(), std::vector<std::string>(TSerial::kSendAgain + 1, "*7205&"));  // at every try
 }
 
 TEST_F(ConfigSim, RotaryByteChecksItsButton) {
@@ -303,8 +303,9 @@ TEST_F(ConfigSim, RefusedRotaryStepsStopBeforeTheNext) {
     QString log;
     std::vector<std::string> sent;
   };
-  for (const Case& c : {Case{"*7205&", "Error when going to protected mode", {"*7205&"}},
-                        Case{"*I20A0", "Impossible to change Rotary", {"*7205&", "*I20A013065A"}}}) {
+  // The refused line went out at every try of the port.
+  for (const Case& c : {Case{"*7205&", "Error when going to protected mode", {"*7205&", "*7205&", "*7205&"}},
+                        Case{"*I20A0", "Impossible to change Rotary", {"*7205&", "*I20A013065A", "*I20A013065A", "*I20A013065A"}}}) {
     SCOPED_TRACE(c.silent);
     Profile([&](Corvane3Profile& p) { p.refused = {c.silent}; });
     Settle();

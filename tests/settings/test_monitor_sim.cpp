@@ -254,9 +254,9 @@ TEST_F(MonitorSim, AMeterAnsweringTwiceIsToldOnceNotAtEveryPoll) {
 }
 
 // A query the meter takes as a command (the cable garbled it) is answered XOFF, ACK, the meter's
-// ready mark and no line; a doubled XOFF stands before the level's whole answer, which is asked
-// again. Either way the cycle after it, in the same open monitor, sends its queries and shows the
-// meter's reading.
+// ready mark and no line, and is asked again; a doubled XOFF before the level's whole answer
+// counts once. Either way that cycle shows the meter's reading, and the cycle after it, in the
+// same open monitor, sends its queries and shows it too.
 TEST_F(MonitorSim, AHandshakeOutOfStepLeavesTheNextCycleInStep) {
   const std::vector<std::string> queries = {"*?SY", "*?ME", "*?LV", "*?FR", "*?CF"};
   struct Row {
@@ -270,19 +270,19 @@ TEST_F(MonitorSim, AHandshakeOutOfStepLeavesTheNextCycleInStep) {
          f.mutePrefix = "*?SY";
          f.muteAtLine = 1;
        },
-       {"*?SY"}, false},
+       {"*?SY", "*?SY", "*?ME", "*?LV", "*?FR", "*?CF"}, true},
       {"*?LV taken as a command",
        [](cvsim::Faults& f) {
          f.mutePrefix = "*?LV";
          f.muteAtLine = 1;
        },
-       {"*?SY", "*?ME", "*?LV"}, false},
+       {"*?SY", "*?ME", "*?LV", "*?LV", "*?FR", "*?CF"}, true},
       {"a doubled XOFF before the level",
        [](cvsim::Faults& f) {
          f.doubleXoffPrefix = "*?LV";
          f.doubleXoffAtLine = 1;
        },
-       {"*?SY", "*?ME", "*?LV", "*?LV", "*?FR", "*?CF"}, true},
+       {"*?SY", "*?ME", "*?LV", "*?FR", "*?CF"}, true},
   };
   Open();
   const auto cycle = [this] {

@@ -218,7 +218,7 @@ TEST_F(UpdateSim, CorruptedUpdateFileFailsAndKeepsTheOldVersion) {
   Write("fw.upd", ":0400000001020304F2\n:0400040005060708DD\n:00000001FF\n");
   Choose("upd.pro");
   dlg->StartBtn->click();
-  EXPECT_EQ(Sent("*HX").size(), 2u) << "the run stops at the refused line";
+  EXPECT_EQ(Sent("*HX").size(), 2u + TSerial::kSendAgain) << "the run stops at the refused line";
   EXPECT_TRUE(Log().contains("The equipment refused record 2 of 3 of the file."));
   EXPECT_EQ(Log().back(), "Updating failed");
   EXPECT_EQ(Zone().back(), "Updating failed");

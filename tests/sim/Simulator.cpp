@@ -1,6 +1,7 @@
 #include "Simulator.h"
 
 #include "LineSpeed.h"
+#include "Serial.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -296,7 +297,7 @@ void Simulator::EmitGapLocked(int ms) {
   txWireFree_ = base;
 }
 
-void Simulator::EmitRawLocked(const std::string& bytes) {
+void Simulator::EmitRawLocked(const std::string& bytes, bool loseXon) {
   std::string out = bytes;
   bool cut = false;
   if (faults_.rawCutAfterBytes >= 0) {
@@ -318,7 +319,7 @@ void Simulator::EmitRawLocked(const std::string& bytes) {
     faults_.rawCutCloses = false;
     EmitCutLocked();
   }
-  if (!cut && profile_->acceptsLines) SendXonLocked();
+  if (!cut && profile_->acceptsLines && !loseXon) SendXonLocked();
 }
 
 void Simulator::HandleLineLocked(const std::string& line) {
@@ -350,12 +351,21 @@ void Simulator::HandleLineLocked(const std::string& line) {
     }
   }
   bool refuse = faults_.refuseAll;
+  // A meter refuses the same line alike: the port's tries of a refused line are refused too.
+  if (refusedAgain_ > 0 && line == refusedLine_) {
+    --refusedAgain_;
+    refuse = true;
+  } else {
+    refusedAgain_ = 0;
+  }
   if (nth(faults_.failPrefix, faults_.failAtLine)) {
     if (!faults_.failRefuses) {
       faults_.silent = true;
       return;
     }
     refuse = true;
+    refusedLine_ = line;
+    refusedAgain_ = TSerial::kSendAgain;
   }
   const bool wasAccepting = profile_->acceptsLines;
   AnswerLocked(refuse ? Answer::Nak() : profile_->Handle(line), wasAccepting);
@@ -364,6 +374,7 @@ void Simulator::HandleLineLocked(const std::string& line) {
 void Simulator::HandleBlockLocked() {
   const std::string block = std::move(rxBlock_);
   rxBlock_.clear();
+  lineFault_ = Faults::LineFault::None;
   if (faults_.silent || !faults_.chatter.empty()) return;
   damageAnswer_ = false;
   const bool wasAccepting = profile_->acceptsLines;
@@ -376,7 +387,10 @@ void Simulator::AnswerLocked(const Answer& answer, bool wasAccepting) {
     return;
   }
   const bool ackOnly = profile_->ackOnly;
-  if (!faults_.dropXoff && !ackOnly) {
+  const Faults::LineFault lineFault = std::exchange(lineFault_, Faults::LineFault::None);
+  const bool ackDropped = faults_.dropAck || lineFault == Faults::LineFault::DropAck;
+  const std::string ack(lineFault == Faults::LineFault::DoubleAck ? 2 : 1, kAck);
+  if (!faults_.dropXoff && !ackOnly && lineFault != Faults::LineFault::DropXoff) {
     EmitLocked(std::string(1, kXoff));
     if (faults_.doubledXoffs > 0 && faults_.doubledXoffs--) EmitLocked(std::string(1, kXoff));
   }
@@ -389,16 +403,24 @@ void Simulator::AnswerLocked(const Answer& answer, bool wasAccepting) {
       return;
     case Answer::Kind::Ack:
     case Answer::Kind::Reply:
-      if (!faults_.dropAck) EmitLocked(std::string(1, kAck));
+      if (!ackDropped) EmitLocked(ack);
       break;
     case Answer::Kind::Raw:
-      if (!faults_.dropAck) EmitLocked(std::string(1, kAck));
-      EmitRawLocked(DamagedLocked(answer.text));
+      if (!ackDropped) EmitLocked(ack);
+      if (std::exchange(muteAnswer_, false)) {
+        if (profile_->acceptsLines && lineFault != Faults::LineFault::LoseXon) SendXonLocked();
+        return;
+      }
+      lineFault_ = lineFault;  // a shift damages the raw answer
+      EmitRawLocked(DamagedLocked(answer.text), lineFault == Faults::LineFault::LoseXon);
+      lineFault_ = Faults::LineFault::None;
       return;
   }
   // Taken as a command: acknowledged, ready again, and no reply line.
   if (answer.kind == Answer::Kind::Reply && !std::exchange(muteAnswer_, false)) {
+    lineFault_ = lineFault;  // a shift damages the reply
     std::string reply = DamagedLocked(answer.text) + kCr;
+    lineFault_ = Faults::LineFault::None;
     if (faults_.longReplyWithoutCr) {
       faults_.longReplyWithoutCr = false;
       reply.clear();
@@ -416,10 +438,23 @@ void Simulator::AnswerLocked(const Answer& answer, bool wasAccepting) {
     EmitLocked(reply);
     if (faults_.replyTwice) EmitLocked(reply);
   }
-  if (profile_->acceptsLines && !ackOnly) SendXonLocked();
+  if (profile_->acceptsLines && !ackOnly && lineFault != Faults::LineFault::LoseXon) SendXonLocked();
+}
+
+Faults::LineFault Simulator::LineFaultLocked(const std::string& line) {
+  lineFault_ = Faults::LineFault::None;
+  if (faults_.lineFault == Faults::LineFault::None || faults_.lineFaultAtLine <= 0 || line.rfind(faults_.lineFaultPrefix, 0) != 0)
+    return lineFault_;
+  if (--faults_.lineFaultAtLine == 0) lineFault_ = faults_.lineFault;
+  return lineFault_;
 }
 
 std::string Simulator::DamagedLocked(std::string bytes) {
+  if (lineFault_ == Faults::LineFault::Shift) {
+    const size_t twice = static_cast<size_t>(faults_.shiftDoubleAt), drop = static_cast<size_t>(faults_.shiftDropAt);
+    if (twice < bytes.size()) bytes.insert(twice, 1, bytes[twice]);
+    if (drop < bytes.size()) bytes.erase(drop, 1);
+  }
   if (!std::exchange(damageAnswer_, false) || faults_.cableByte < 0) return bytes;
   const size_t at = static_cast<size_t>(faults_.cableByte);
   if (at >= bytes.size()) return bytes;
@@ -455,6 +490,11 @@ void Simulator::ReceiveLocked(const char* data, size_t n, Clock::time_point now)
         HandleBlockLocked();
         emitBase_ = {};
       }
+      continue;
+    }
+    if (c == kCr && LineFaultLocked(rxLine_) == Faults::LineFault::LoseCr) {
+      // The CR lost on its way: the text waits for a line end.
+      lineFault_ = Faults::LineFault::None;
       continue;
     }
     if (c == kCr) {

@@ -348,7 +348,8 @@ struct Faults {
                                    // only then sends XON, so a close meanwhile does not drop it;
                                    // what it answers meanwhile follows that XON
   // A fault at the n-th line starting with `failPrefix` (n = failAtLine, 1-based; counted from
-  // when the fault is set): that line is refused (NAK) when `failRefuses`, and otherwise the
+  // when the fault is set): that line is refused (NAK) when `failRefuses` (and so are the port's
+  // tries of the same line right after it: a meter refuses a line alike), and otherwise the
   // instrument falls silent from that line on (as `silent`, which a test clears to have it
   // answer again). 0: none.
   std::string failPrefix{};
@@ -375,6 +376,18 @@ struct Faults {
   int cableByte = 0;
   char cableWith = '#';
   bool replyTwice = false;  // every reply line is sent twice (an instrument out of step)
+  // One fault of the line at the n-th line starting with `lineFaultPrefix` (n = lineFaultAtLine,
+  // counted from when it is set; once): the taking mark dropped or the acknowledgement doubled
+  // or dropped before its answer, the ready mark after its answer lost, the line's CR lost on its
+  // way (the instrument keeps the text and waits for the line's end, which the next CR brings),
+  // or its answer shifted keeping its length: the byte at `shiftDoubleAt` doubled and then the
+  // byte at `shiftDropAt` dropped (0-based, in the reply line without CR or the raw answer).
+  enum class LineFault { None, DropXoff, DoubleAck, DropAck, LoseXon, LoseCr, Shift };
+  LineFault lineFault = LineFault::None;
+  std::string lineFaultPrefix{};
+  int lineFaultAtLine = 0;
+  int shiftDoubleAt = 0;
+  int shiftDropAt = 0;
   // Another device on the port: it sends `chatter` over and over at `chatterBytesPerSecond`,
   // whatever it is sent, and answers nothing (a GPS mouse, a modem left talking). Empty: none.
   std::string chatter{};
@@ -487,8 +500,10 @@ class Simulator {
   void HandleLineLocked(const std::string& line);
   void HandleBlockLocked();
   void AnswerLocked(const Answer& answer, bool wasAccepting);
-  void EmitRawLocked(const std::string& bytes);
+  void EmitRawLocked(const std::string& bytes, bool loseXon = false);
   std::string DamagedLocked(std::string bytes);
+  // Faults::lineFault: the fault this line meets, counted once per line.
+  Faults::LineFault LineFaultLocked(const std::string& line);
   void EmitGapLocked(int ms);
   void EmitLocked(const std::string& bytes);
   void EmitCutLocked();
@@ -533,6 +548,9 @@ class Simulator {
   std::deque<Clock::time_point> lateXons_;  // Faults::lateXonMs: when each late XON is sent
   bool damageAnswer_ = false;               // Faults::cable: the answer being made is damaged
   bool muteAnswer_ = false;                 // Faults::mutePrefix: its reply line is left out
+  std::string refusedLine_;                 // Faults::failRefuses: the line refused, and
+  int refusedAgain_ = 0;                    // how many more tries of it are refused
+  Faults::LineFault lineFault_ = Faults::LineFault::None;  // Faults::lineFault of the answer being made
   size_t chatterAt_ = 0;                    // Faults::chatter: the next byte of the text
   Clock::time_point chatterNext_{};         // when it is due
   Clock::time_point xonHold_{};             // nothing else goes out before the last late XON

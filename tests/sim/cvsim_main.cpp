@@ -2,7 +2,7 @@
 //   cvsim [--profile NAME] [--model TEXT] [--version TEXT] [--baud N] [--log FILE] [--link PATH]
 //         [--files DIR] [--scenario NAME] [--silent-at PREFIX:N | --refuse-at PREFIX:N]
 //         [--mute-at PREFIX:N] [--double-xoff-at PREFIX:N] [--cable KIND:BYTE[:PREFIX[:N]]]
-//         [--reply-twice] [--chatter] [--other-forms]
+//         [--line-fault KIND:PREFIX:N] [--reply-twice] [--chatter] [--other-forms]
 // Prints the slave path; point a port at it with CV_PORT_COM1=<path> or the [Ports] section.
 #include <csignal>
 #include <charconv>
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlenarProfile.h"
@@ -49,6 +50,10 @@ void Usage(FILE* out) {
       "  --cable KIND:BYTE[:PREFIX[:N]]  a faulty cable: KIND double, drop or change the byte at\n"
       "                  BYTE (from 0) of every answer to the lines starting with PREFIX, or of the\n"
       "                  N-th one only (--cable double:8:*?SR: the memory replies)\n"
+      "  --line-fault KIND:PREFIX:N  one fault at the N-th line starting with PREFIX: KIND drop-xoff,\n"
+      "                  double-ack, drop-ack, lose-xon (the mark after its answer), lose-cr (the\n"
+      "                  line's end lost on its way; the next CR ends it) or shift (its answer's\n"
+      "                  byte 4 doubled and byte 8 dropped)\n"
       "  --reply-twice   every reply line comes twice\n"
       "  --chatter       another device on the port: GPS text at 480 bytes a second, no answers\n"
       "  --other-forms   answer in the other forms the family's meters write: \"*VE 4.05\", \"*DS0\"\n"
@@ -173,6 +178,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cvsim: bad --cable value \"%s\" (double|drop|change:BYTE[:PREFIX[:N]])\n", text.c_str());
         return 2;
       }
+    } else if (arg == "--line-fault") {
+      std::string text;
+      value(text);
+      const size_t colon = text.find(':');
+      const std::string kind = text.substr(0, colon);
+      const std::pair<const char*, cvsim::Faults::LineFault> kinds[] = {
+          {"drop-xoff", cvsim::Faults::LineFault::DropXoff}, {"double-ack", cvsim::Faults::LineFault::DoubleAck},
+          {"drop-ack", cvsim::Faults::LineFault::DropAck},   {"lose-xon", cvsim::Faults::LineFault::LoseXon},
+          {"lose-cr", cvsim::Faults::LineFault::LoseCr},     {"shift", cvsim::Faults::LineFault::Shift}};
+      faults.lineFault = cvsim::Faults::LineFault::None;
+      for (const auto& [name, fault] : kinds)
+        if (kind == name) faults.lineFault = fault;
+      std::string prefix;
+      int n = 0;
+      if (colon == std::string::npos || faults.lineFault == cvsim::Faults::LineFault::None ||
+          !ParseNthLine(text.substr(colon + 1), prefix, n)) {
+        std::fprintf(stderr, "cvsim: bad --line-fault value \"%s\" (KIND:PREFIX:N)\n", text.c_str());
+        return 2;
+      }
+      faults.lineFaultPrefix = prefix;
+      faults.lineFaultAtLine = n;
+      faults.shiftDoubleAt = 4;
+      faults.shiftDropAt = 8;
     } else if (arg == "--reply-twice") {
       faults.replyTwice = true;
     } else if (arg == "--chatter") {

@@ -106,8 +106,9 @@ inline void ExpectApplyConfirmedOnlyByAnAnswer(TConfigurationDlg& dlg, TCv3Equip
       {"off before acknowledging, then answers",
        [](Corvane3Profile& p, cvsim::Faults&) { p.restartUnacknowledged = true; }, {restart, "Rotary changed"}, "",
        {"*AA", "*?VE"}, 1, shortScale, 1.0},
+      // Refused at every try of the port.
       {"refuses", [](Corvane3Profile& p, cvsim::Faults&) { p.refused = {"*AA"}; }, {restart, refused}, refused,
-       {"*AA"}, 0, 1.0, 1.0},
+       {"*AA", "*AA", "*AA"}, 0, 1.0, 1.0},
       {"silent", [](Corvane3Profile&, cvsim::Faults& f) { f.silent = true; }, {restart, unconfirmed}, unconfirmed,
        {"*AA"}, 0, shortScale, shortScale},
   };

@@ -4,6 +4,8 @@
 // and what the form shows: a typed command or query, Change, the status, a test flag's write and
 // the flags' refresh each say which failure it was, and a flag the meter did not take shows what
 // the meter holds. Base is the family's FamilySettingsSim; Dlg the family's analyser.
+#include "Serial.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -77,7 +79,14 @@ class MpegFailureRig : public Base {
         f.failAtLine = 0;
         f.failPrefix.clear();
       });
-      EXPECT_EQ(this->Sent(""), r.sent);
+      // A refused line goes out at every try of the port.
+      std::vector<std::string> sent = r.sent;
+      if (r.refuses) {
+        const auto at = std::find_if(sent.begin(), sent.end(),
+                                     [&](const std::string& l) { return l.rfind(r.failPrefix, 0) == 0; });
+        if (at != sent.end()) sent.insert(at, TSerial::kSendAgain, *at);
+      }
+      EXPECT_EQ(this->Sent(""), sent);
       r.check(*dlg);
       if (!r.refuses) {
         // The line is back in step for the next row.

@@ -3,6 +3,7 @@
 // falls silent at a record, refuses one, is silent from the start, or the file holds a record too
 // long to send) and what each must leave: the status line, the one box naming the record of the
 // file, and the host log's lines.
+#include "Serial.h"
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -59,7 +60,8 @@ inline std::vector<UpdateStopRow> UpdateStopRows() {
          f.failAtLine = 2;
          f.failRefuses = true;
        },
-       2, "The equipment refused record 2 of 3 of the file.",
+       // Refused at every try of the port.
+       2 + TSerial::kSendAgain, "The equipment refused record 2 of 3 of the file.",
        {"The equipment refused record 2 of 3 of the file.", "*HX:0400040005060708DE"},
        "The equipment did not answer record 2 of 3 of the file."},
       {"SilentFromTheStart", kGappedUpdate, [](cvsim::Faults& f) { f.silent = true; }, 1,

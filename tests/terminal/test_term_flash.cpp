@@ -150,7 +150,7 @@ struct KeepLink : ScriptLink {
   bool SendCommand(const std::string& c) override { return sent.push_back(c), true; }
   bool Transact(const std::string& q, std::string& r) override { return sent.push_back(q), r = "*", true; }
   bool WriteLine(const std::string& t) override { return sent.push_back(t), true; }
-  bool WaitChar(char) override { return true; }
+  bool ForceCommand(const std::string& t, bool&) override { return sent.push_back(t), true; }
 };
 struct QuietHost : ScriptHost {
   void Log(const std::string&) override {}

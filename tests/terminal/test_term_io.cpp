@@ -253,20 +253,21 @@ TEST_F(TermTest, ScriptsRunAgainAndAgainOnAnInstrumentThatHasNotSaidItIsBusy) {
 }
 
 // While the instrument's last word is XOFF (busy), SEND waits for its XON as before: here it never
-// comes, the statement fails and nothing goes out.
+// comes, not even after the wake line, the statement fails and nothing else goes out.
 TEST_F(TermTest, AnInstrumentThatSaidItIsBusyStillMakesSendWait) {
   ASSERT_NO_FATAL_FAILURE(StartOn(std::make_unique<cvsim::Corvane3Profile>()));
   EXPECT_TRUE(RunScript("SEND *FRT1234\n"));
   ASSERT_TRUE(sim->WaitTxIdle());
   sim->Inject("\x13");
   ASSERT_TRUE(sim->WaitTxIdle());
+  sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
   UseFakeClock();
   sim->ClearTraffic();
   EXPECT_FALSE(term->RunProFile(Script("busy.pro", "SEND *FRT1234\n")));
   EXPECT_EQ(Statements(Transcript("busy.LOG")).back(), "( 1) SEND *FRT1234 -> ERROR");
   EXPECT_GE(fake.now, TTerm::kEmptyReads * TTerm::kReadTimeoutMs) << "the XON was not waited for";
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_TRUE(sim->Lines().empty());
+  EXPECT_EQ(sim->Lines(), std::vector<std::string>{"*"});
 }
 
 // The XOFF an instrument sent belongs to the line it came on: reopening the port with Alt+1 starts

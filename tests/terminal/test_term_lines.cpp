@@ -33,7 +33,7 @@ struct TermLines : TermTest {
   void TakeXon() {
     uint8_t b = 0;
     ASSERT_TRUE(term->ReadPortByte(b));
-    ASSERT_EQ(b, TTerm::kXon);
+    ASSERT_EQ(b, 0x11);
   }
   std::string Hex(const std::string& lines) { return Script("f.hex", lines); }
   int64_t lastRunMs = 0;  // the last run's length on the terminal's clock
@@ -59,6 +59,60 @@ TEST_F(TermLines, SendAskForceAndTestOnTheHandshake) {
   EXPECT_EQ(shown, (std::vector<std::string>{"( 1) SEND *FRT1 -> ERROR"}));
   EXPECT_LT(lastRunMs, TTerm::kReadTimeoutMs) << "the NAK was waited out";
   EXPECT_TRUE(owner.Logged("( 1) SEND *FRT1 -> ERROR"));
+}
+
+// The terminal reads the instrument's handshake as every line of the system does: a doubled or a
+// dropped taking mark before an answer leaves the answer whole, and a query the instrument took as
+// a command ends once it falls silent after its ready mark, not after every empty read. The next
+// statement goes out in step.
+TEST_F(TermLines, AskReadsTheHandshakeAsEveryLineDoes) {
+  struct Row {
+    const char* name;
+    std::function<void(cvsim::Faults&)> fault;
+    std::string shown;
+  } rows[] = {
+      {"a doubled XOFF",
+       [](cvsim::Faults& f) {
+         f.doubleXoffPrefix = "*?VE";
+         f.doubleXoffAtLine = 1;
+       },
+       "( 1) ASK *?VE -> *VE V2.10"},
+      {"a dropped XOFF",
+       [](cvsim::Faults& f) {
+         f.lineFault = cvsim::Faults::LineFault::DropXoff;
+         f.lineFaultPrefix = "*?VE";
+         f.lineFaultAtLine = 1;
+       },
+       "( 1) ASK *?VE -> *VE V2.10"},
+      {"a dropped ACK",
+       [](cvsim::Faults& f) {
+         f.lineFault = cvsim::Faults::LineFault::DropAck;
+         f.lineFaultPrefix = "*?VE";
+         f.lineFaultAtLine = 1;
+       },
+       "( 1) ASK *?VE -> *VE V2.10"},
+      {"taken as a command",
+       [](cvsim::Faults& f) {
+         f.mutePrefix = "*?VE";
+         f.muteAtLine = 1;
+       },
+       "( 1) ASK *?VE -> ERROR"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    sim->SetFaults({});
+    Ready();
+    sim->UpdateFaults(r.fault);
+    sim->ClearTraffic();
+    std::vector<std::string> shown;
+    Run("ASK *?VE\n", &shown);
+    EXPECT_EQ(shown, std::vector<std::string>{r.shown});
+    // One empty read after the mark, where the line's every read would be kReadTimeoutMs each.
+    EXPECT_LT(lastRunMs, 4 * TTerm::kReadTimeoutMs);
+    EXPECT_TRUE(Run("ASK *?NA\n", &shown));
+    EXPECT_EQ(shown, std::vector<std::string>{"( 1) ASK *?NA -> *NA CORVANE 3"});
+    EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*?VE", "*?NA"}));
+  }
 }
 
 TEST_F(TermLines, AReplyWithoutLineEndKeepsItsFirst255Characters) {

@@ -315,7 +315,7 @@ DownloadResult TFileTransfer::Download(const InstrumentFileEntry& entry, bool te
       // command; bytes that stop without it (or no bytes at all) are an analyser that stopped
       // answering or is gone, which no damaged file explains.
       const uint32_t got = equip_.port ? std::min<uint32_t>(equip_.port->bytesRead, static_cast<uint32_t>(n)) : 0;
-      const bool ready = got > 0 && buffer[got - 1] == static_cast<uint8_t>(XON);
+      const bool ready = got > 0 && equip_.port->RawEndedReady();
       const bool refused = equip_.port && equip_.port->Refused();
       // A wait given up ends the bytes wherever they were, the ready mark's value among them.
       if (GivenUp() || !(ready || refused)) {

@@ -119,7 +119,8 @@ TEST_F(Cv2Equip, TuningAndChannelQuery) {
   EXPECT_EQ(clock.pumpedMs, 400);
   EXPECT_EQ(host.Lines(), QStringList{"Error when sending Frequency"});
   Settle();
-  EXPECT_EQ(sim->Lines(), std::vector<std::string>{"*FRS347c"});
+  // Refused at every try of the port.
+  EXPECT_EQ(sim->Lines(), std::vector<std::string>(TSerial::kSendAgain + 1, "*FRS347c"));
 }
 
 TEST_F(Cv2Equip, InstalledOptionsFromTheIdReply) {

@@ -114,7 +114,7 @@ TEST_F(Cv2Options, RefusedAccessCodeClosesTheDialog) {
   Ask();
   EXPECT_EQ(dlg->result(), QDialog::Rejected);
   EXPECT_EQ(Log(), QStringList{"Error when going to protected mode"});
-  EXPECT_EQ(Exchanged(), std::vector<std::string>{"*7205&"});
+  EXPECT_EQ(Exchanged(), std::vector<std::string>(TSerial::kSendAgain + 1, "*7205&"));  // at every try
 }
 
 TEST_F(Cv2Options, SavedReportsMatchTheGoldenFiles) {

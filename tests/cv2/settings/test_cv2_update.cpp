@@ -71,7 +71,7 @@ TEST_F(Cv2Update, RunThroughTheFamilysEngineReportsTheNewVersion) {
   sim->ClearTraffic();
   host.Clear();
   dlg->StartBtn->click();
-  EXPECT_EQ(Sent("*HX").size(), 2u);
+  EXPECT_EQ(Sent("*HX").size(), 2u + TSerial::kSendAgain);
   EXPECT_EQ(Log().back(), "Updating failed");
   EXPECT_EQ(Zone().back(), "Updating failed");
   EXPECT_TRUE(Sent("*?VE").empty()) << "a failed run reads no version";

@@ -139,8 +139,9 @@ TEST_F(Cv4MemorySim, ARefusedMemoryStopsSendAll) {
   Profile([](Corvane4Profile& p) { p.refusedMemory = 2; });
   LoadDefaults();
   rig->editor.SendBtnClick();
+  // Memory 2 went out at every try of the port.
   const auto sent = SentStarting("*SR");
-  ASSERT_EQ(sent.size(), 2u);
+  ASSERT_EQ(sent.size(), 2u + TSerial::kSendAgain);
   EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Sending memories to equipment...",
                                                   "Error: memory number 2 not accepted by equipment: ", sent[1]}));
   EXPECT_EQ(sent[1].size(), 43u);

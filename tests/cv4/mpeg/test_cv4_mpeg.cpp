@@ -145,6 +145,8 @@ TEST_F(MpegDlgSim, HandlersAgainstTheMeter) {
   std::vector<std::string> sectionLines = {"*7205&"};
   sectionLines.insert(sectionLines.end(), nine.begin(), nine.end());
   std::vector<std::string> sevenLines(sectionLines.begin(), sectionLines.begin() + 8);
+  // The refused seventh part went out at every try of the port.
+  sevenLines.insert(sevenLines.end(), TSerial::kSendAgain, sevenLines.back());
   struct Case {
     const char* what;
     std::function<void(cvsim::Corvane4Profile&)> meter;
@@ -207,7 +209,7 @@ TEST_F(MpegDlgSim, HandlersAgainstTheMeter) {
          EXPECT_TRUE(d.AsciiMemo->toPlainText().isEmpty());
        }},
       {"a refused access code", [](cvsim::Corvane4Profile& p) { p.refused = {"*7205&"}; },
-       [](TMpegDlg& d) { d.GetPacketBtn->click(); }, {"*7205&"},
+       [](TMpegDlg& d) { d.GetPacketBtn->click(); }, {"*7205&", "*7205&", "*7205&"},  // at every try
        [](TMpegDlg& d) { EXPECT_EQ(MemoLines(d.CharMemo), QStringList{"Error RxTx"}); }},
       {"change twice", nullptr,
        [](TMpegDlg& d) {
@@ -244,7 +246,8 @@ TEST_F(MpegDlgSim, HandlersAgainstTheMeter) {
          EXPECT_EQ(d.EnviarComboBox->count(), 6) << "duplicates are kept";
        }},
       {"a typed line longer than the port takes", nullptr, [&](TMpegDlg&) { Type("*" + QString(300, 'x')); },
-       {"*" + std::string(251, 'X')}, nullptr},
+       // An unknown command, refused at every try.
+       {"*" + std::string(251, 'X'), "*" + std::string(251, 'X'), "*" + std::string(251, 'X')}, nullptr},
       {"addresses of 8 and 10 characters", nullptr,
        [](TMpegDlg& d) {
          d.syncbEdit->setText("12345678");
@@ -266,7 +269,7 @@ TEST_F(MpegDlgSim, HandlersAgainstTheMeter) {
          d.teiEdit->setText("00A0B0C0D");
          d.teiCheckBox->click();
        },
-       {"*7205&", "*PT00A0B0C0D0001", "*?PT00A0B0C0D02"},
+       {"*7205&", "*PT00A0B0C0D0001", "*PT00A0B0C0D0001", "*PT00A0B0C0D0001", "*?PT00A0B0C0D02"},
        [&](TMpegDlg& d) {
          ASSERT_EQ(prompter.shown.size(), 1u);
          EXPECT_EQ(prompter.shown[0].text, "Not accepted");
@@ -319,7 +322,8 @@ TEST_F(MpegDlgSim, HandlersAgainstTheMeter) {
          Row(d.syncbCheckBox, d.syncbEdit, "000000004", false);
          d.RefreshNoisedBtn->click();
        },
-       {"*7205&", "*?PT00000000202", "*7205&", "*PT0000000020000", "*?PT00000000302", "*?PT00000000402"},
+       {"*7205&", "*?PT00000000202", "*7205&", "*PT0000000020000", "*?PT00000000302", "*?PT00000000302",
+        "*?PT00000000302", "*?PT00000000402"},
        [&](TMpegDlg& d) {
          ASSERT_EQ(prompter.shown.size(), 2u);
          EXPECT_EQ(prompter.shown[0].text, "Bad address format");
@@ -350,7 +354,7 @@ TEST_F(MpegDlgSim, HandlersAgainstTheMeter) {
          Row(d.tidCheckBox, d.tidEdit, "000000001", false);
          d.RefreshNoisedBtn->click();
        },
-       {"*7205&"},
+       {"*7205&", "*7205&", "*7205&"},
        [&](TMpegDlg&) {
          ASSERT_EQ(prompter.shown.size(), 1u);
          EXPECT_EQ(prompter.shown[0].text, "Test flags not read: refused by the equipment");
@@ -454,7 +458,7 @@ TEST_F(MpegDlgSim, AnExchangeThatFailsShowsNoFigure) {
       {"refresh, silent", true, nullptr, true, [](TMpegDlg& d) { d.RefreshBtn->click(); }, std::nullopt, true,
        "No answer from the equipment"},
       {"refresh, refused", false, [](cvsim::Corvane4Profile& p) { p.refused = {"*?I2148"}; }, true,
-       [](TMpegDlg& d) { d.RefreshBtn->click(); }, std::vector<std::string>{"*?I2148001"}, true,
+       [](TMpegDlg& d) { d.RefreshBtn->click(); }, std::vector<std::string>(3, "*?I2148001"), true,  // at every try
        "Refused by the equipment"},
       {"refresh, a reply without the digit", false,
        [](cvsim::Corvane4Profile& p) { p.fixedReplies["*?I2148001"] = "*I2"; }, true,
@@ -472,11 +476,12 @@ TEST_F(MpegDlgSim, AnExchangeThatFailsShowsNoFigure) {
       {"change, silent", true, nullptr, false, [](TMpegDlg& d) { d.SDTBtn->click(); }, std::nullopt, false,
        "Not changed: no answer from the equipment"},
       {"change, the write refused", false, [](cvsim::Corvane4Profile& p) { p.refused = {"*I2148"}; }, true,
-       [](TMpegDlg& d) { d.SDTBtn->click(); }, std::vector<std::string>{"*7205&", "*I21487F"}, true,
+       [](TMpegDlg& d) { d.SDTBtn->click(); }, std::vector<std::string>{"*7205&", "*I21487F", "*I21487F", "*I21487F"}, true,
        "Not changed: refused by the equipment"},
       {"change taken, its read-back refused", false, [](cvsim::Corvane4Profile& p) { p.refused = {"*?I2148"}; },
        false, [](TMpegDlg& d) { d.SDTBtn->click(); },
-       std::vector<std::string>{"*7205&", "*I2148FF", "*?I2148001"}, true, "Refused by the equipment"},
+       std::vector<std::string>{"*7205&", "*I2148FF", "*?I2148001", "*?I2148001", "*?I2148001"}, true,
+       "Refused by the equipment"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -187,7 +187,8 @@ TEST_P(Cv4OptionsBothWays, RotaryRoundTripBothWaysEnablesApplyOnlyOnAMatchingRea
   sim->ClearTraffic();
   host.Clear();
   dlg->CCWRadioButton->click();
-  EXPECT_EQ(Exchanged(), (std::vector<std::string>{"*7205&", "*I20A015065A"}));
+  // The refused write went out at every try of the port.
+  EXPECT_EQ(Exchanged(), (std::vector<std::string>{"*7205&", "*I20A015065A", "*I20A015065A", "*I20A015065A"}));
   EXPECT_EQ(host.Lines(), QStringList{"Impossible to change Rotary"});
   EXPECT_FALSE(dlg->ApplyBtn->isEnabled());
 }

@@ -105,7 +105,7 @@ TEST_F(Update4Sim, UpdateRunsThroughTheFamilyRunnerAndReadsTheNewVersion) {
 TEST_F(Update4Sim, CorruptedFileFailsInBothLogsAndKeepsTheOldVersion) {
   Script("SENDHEX fw.upd *HX\n", ":0400000001020304F2\n:0400040005060708DD\n:00000001FF\n");
   dlg->StartBtn->click();
-  EXPECT_EQ(Sent("*HX").size(), 2u) << "the run stops at the refused line";
+  EXPECT_EQ(Sent("*HX").size(), 2u + TSerial::kSendAgain) << "the run stops at the refused line";
   EXPECT_EQ(Log().back(), "Updating failed");
   EXPECT_EQ(Zone().back(), "Updating failed");
   EXPECT_TRUE(Sent("*?VE").empty()) << "a failed run reads no version";

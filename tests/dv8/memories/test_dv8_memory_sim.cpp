@@ -236,8 +236,9 @@ TEST_F(Dv8MemorySim, ARefusedMemoryStopsSendAll) {
   Profile([](Dv8Profile& p) { p.refusedMemory = 3; });
   LoadDefaults();
   rig->editor.SendBtnClick();
+  // Memory 3 went out at every try of the port.
   const auto sent = SentStarting("*SR");
-  ASSERT_EQ(sent.size(), 3u);
+  ASSERT_EQ(sent.size(), 3u + TSerial::kSendAgain);
   EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Sending memories to equipment...",
                                                   "Error: memory number 3 not accepted by equipment: ", sent[2]}));
   EXPECT_TRUE(rig->editor.loaded);

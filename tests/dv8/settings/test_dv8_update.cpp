@@ -138,7 +138,7 @@ TEST_F(Dv8Update, RunSendsTheFileWritesTheTranscriptAndLogsTheNewVersion) {
 TEST_F(Dv8Update, CorruptedFileFailsInBothLogsAndKeepsTheOldVersion) {
   Script("# DV-800 firmware\nSENDHEX fw.upd *HX\n", ":0400000001020304F2\n:0400040005060708DD\n:00000001FF\n");
   dlg->StartBtn->click();
-  EXPECT_EQ(Sent("*HX").size(), 2u) << "the run stops at the refused line";
+  EXPECT_EQ(Sent("*HX").size(), 2u + TSerial::kSendAgain) << "the run stops at the refused line";
   EXPECT_TRUE(Log().contains("The equipment refused record 2 of 3 of the file.")) << Log().join('\n').toStdString();
   EXPECT_EQ(Log().back(), "Updating failed");
   EXPECT_EQ(Zone().back(), "Updating failed");

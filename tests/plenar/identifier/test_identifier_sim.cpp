@@ -412,8 +412,10 @@ TEST_F(IdentifierSim, AMeterThatStopsAnsweringEndsThePassWithNoVerdict) {
     EXPECT_EQ(ident->progress, 100);
     if (!r.restored.empty()) {
       const Lines lines = sim->Lines();
-      const auto failed = std::find(lines.begin(), lines.end(), "*?RDS");
-      ASSERT_NE(failed, lines.end());
+      // The refused query went out at every try of the port.
+      const auto failed = std::find(lines.rbegin(), lines.rend(), "*?RDS").base() - 1;
+      ASSERT_NE(failed + 1, lines.begin());
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?RDS"), 1 + TSerial::kSendAgain);
       EXPECT_EQ(Lines(failed + 1, lines.end()), r.restored);
     }
     Profile([](cvsim::PlenarProfile& p) { p.refused.clear(); });
@@ -483,9 +485,13 @@ TEST_F(IdentifierSim, ACommandNotAcknowledgedInsideAPassEndsIt) {
                                    "The equipment did not answer; the identification has stopped.", " -> *SY00",
                                    "This identification has finished."}));
     const Lines lines = sim->Lines();
-    const auto failed = std::find(lines.begin(), lines.end(), "*SY00");
-    ASSERT_NE(failed, lines.end());
-    const Lines after(failed + 1, lines.end());
+    // A refused command went out at every try of the port; one unanswered, once.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*SY00"), refuses ? 1 + TSerial::kSendAgain : 1);
+    const auto failed = std::find(lines.rbegin(), lines.rend(), "*SY00").base() - 1;
+    ASSERT_NE(failed + 1, lines.begin());
+    Lines after(failed + 1, lines.end());
+    // The wake line the next wait sends to a meter that never said it is ready is no line of the pass.
+    after.erase(std::remove(after.begin(), after.end(), "*"), after.end());
     // A silent meter gives no XON for the line that would put the system back.
     ASSERT_EQ(after.size(), refuses ? 1u : 0u) << "only the system is put back";
     if (refuses) {

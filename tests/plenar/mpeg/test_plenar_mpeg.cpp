@@ -120,9 +120,9 @@ TEST_F(DabSim, AReadingThatFailsShowsNoStaleFigure) {
     int doubledAtLine = -1;  // the cable doubles the status reply's fourth byte at that answer
   } cases[] = {
       {"silent", true, {}, std::nullopt, "No answer from the equipment", "", "", ""},
-      {"the status refused", false, {"*?I21DA2"}, std::vector<std::string>{"*?I21DA20005"},
+      {"the status refused", false, {"*?I21DA2"}, std::vector<std::string>(3, "*?I21DA20005"),  // at every try
        "Refused by the equipment", "", "", ""},
-      {"the counter refused", false, {"*?I21DA3"}, std::vector<std::string>{"*?I21DA20005", "*?I21DA30002"}, "OK",
+      {"the counter refused", false, {"*?I21DA3"}, std::vector<std::string>{"*?I21DA20005", "*?I21DA30002", "*?I21DA30002", "*?I21DA30002"}, "OK",
        "0123", "0456", ""},
       // Out of a register read's form ("*I2" and two hexadecimal digits a byte) at every ask.
       {"the status a digit short", false, {},

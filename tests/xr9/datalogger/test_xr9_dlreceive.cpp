@@ -814,7 +814,7 @@ TEST_F(DlReceive, ListAllOnADeviceThatKeepsTalkingEndsAsOnASilentAnalyser) {
   const auto start = std::chrono::steady_clock::now();
   ctl->ListAll();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3 * SilentWait(kTimeScale, kReadMs)) << "beyond the time-out";
-  EXPECT_TRUE(atMostTheVersionQuery());
+  EXPECT_TRUE(atMostTheVersionQuery()) << ::testing::PrintToString(sim->Lines());
   EXPECT_EQ(ctl->ItemCount(), 1);
   ASSERT_EQ(memo.size(), 3) << memo.join('\n').toStdString();
   EXPECT_EQ(memo.mid(0, 2), QStringList({"The list of DataLogger files did not come.", "The analyser did not answer."}));

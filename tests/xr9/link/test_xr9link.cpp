@@ -98,13 +98,15 @@ TEST_F(Xr9Link, FaultMatrix) {
     bool afterOpen = false;    // the fault starts once the link is open (the wake line answered)
     double timeScale = kTimeScale;  // the port's time-outs for this row
   } rows[] = {
-      {"no XON ever: 12 empty reads, nothing written", [](cvsim::Faults& f) { f.dropXon = true; }, Op::Query, false,
-       kTwelveEmptyMs * 0.9, kTwelveEmptyMs * 2 + 500, ""},
+      // Woken once within the same bound (its answer to the wake has no XON either), then told.
+      {"no XON ever: 12 empty reads, only the wake line written", [](cvsim::Faults& f) { f.dropXon = true; }, Op::Query,
+       false, kTwelveEmptyMs * 0.9, kTwelveEmptyMs * 2 + 500, "*\r"},
       {"silent analyser", [](cvsim::Faults& f) { f.silent = true; }, Op::Query, false, kTwelveEmptyMs * 0.9,
-       kTwelveEmptyMs * 2 + 500, ""},
-      {"no ACK after XOFF: the reply line fails the wait at once", [](cvsim::Faults& f) { f.dropAck = true; },
-       Op::Query, false, 0, 500, "*?VE\r"},
-      {"refused line fails at once", [](cvsim::Faults& f) { f.refuseAll = true; }, Op::Query, false, 0, 500, "*?VE\r"},
+       kTwelveEmptyMs * 2 + 500, "*\r"},
+      {"no ACK after XOFF: the answer after it is taken", [](cvsim::Faults& f) { f.dropAck = true; }, Op::Query, true, 0,
+       500, "*?VE\r"},
+      {"refused line fails at once, at every try", [](cvsim::Faults& f) { f.refuseAll = true; }, Op::Query, false, 0,
+       500, "*?VE\r*?VE\r*?VE\r"},
       // The analyser takes the query as a command (XOFF, ACK, XON, no line): the read ends once it
       // is silent after its mark, which the next query does not wait for again.
       {"a query taken as a command, then another", [](cvsim::Faults& f) {
@@ -112,12 +114,12 @@ TEST_F(Xr9Link, FaultMatrix) {
          f.muteAtLine = 1;
        },
        Op::QueryAfterOne, true, 0, kTwelveEmptyMs / 2, "*?VE\r*?VE\r"},
-      // The whole answer behind a doubled XOFF comes out of step: out of form, it is asked again.
+      // The doubled mark counts once: the whole answer behind it is taken at once.
       {"a doubled XOFF before a whole answer", [](cvsim::Faults& f) {
          f.doubleXoffPrefix = "*?VE";
          f.doubleXoffAtLine = 1;
        },
-       Op::QueryInForm, true, 0, 1000, "*?VE\r*?VE\r"},
+       Op::QueryInForm, true, 0, 1000, "*?VE\r"},
       {"doubled XON absorbed", [](cvsim::Faults& f) { f.doubleXon = true; }, Op::QueryTwice, true, 0, 1000,
        "*?VE\r*?VE\r"},
       {"stray bytes before XON", [](cvsim::Faults& f) { f.strayBeforeXon = 20; }, Op::QueryTwice, true, 0, 1000,

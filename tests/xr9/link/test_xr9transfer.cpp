@@ -415,8 +415,9 @@ TEST_F(Xr9Transfer, Downloads) {
       // went away; the caller tells it.
       {"bytes that stop, the line up", Pattern(300),
        [](cvsim::Xr9Profile&, cvsim::Faults& f) { f.rawCutAfterBytes = 200; }, DownloadStatus::Lost, "", {}},
+      // Refused at every try of the port.
       {"an unknown file", Pattern(10), [](cvsim::Xr9Profile& p, cvsim::Faults&) { p.files.clear(); },
-       DownloadStatus::Refused, "", {"Error: The file FILE did not come: the analyser refused it."}},
+       DownloadStatus::Refused, "", {"Error: The file FILE did not come: the analyser refused it."}, 3},
       // Last: the line stays closed.
       {"bytes that stop, the line closed", Pattern(300),
        [](cvsim::Xr9Profile&, cvsim::Faults& f) {
@@ -600,7 +601,7 @@ TEST_F(Xr9Transfer, UploadsOfFilesThatCannotBeReadSendNothing) {
   ASSERT_NO_FATAL_FAILURE(OpenLink());
   EXPECT_FALSE(Transfer().UploadFile(one, "", 1));
   sim->WaitTxIdle();
-  EXPECT_EQ(sim->Received(), "*?VE\r");
+  EXPECT_EQ(sim->Received(), "*?VE\r*?VE\r*?VE\r");  // refused at every try of the port
   EXPECT_EQ(zone, QStringList({"ONE failed."}));
 }
 
@@ -619,7 +620,8 @@ TEST_F(Xr9Transfer, DeletesOfTheSelectedEntries) {
   ASSERT_NO_FATAL_FAILURE(OpenLink());
   Transfer().EraseSelected(directory);
   sim->WaitTxIdle();
-  EXPECT_EQ(sim->Received(), "*FD01A\r*FD05MISSING\r*FD04C\r");
+  // The refused erase went out at every try of the port.
+  EXPECT_EQ(sim->Received(), "*FD01A\r*FD05MISSING\r*FD05MISSING\r*FD05MISSING\r*FD04C\r");
   EXPECT_EQ(zone, QStringList({"A erased in the equipment.", "Couldn't erase MISSINGin the equipment",
                                "C erased in the equipment.", "Selected plans have been erased"}));
   Analyser([](cvsim::Xr9Profile& p) {

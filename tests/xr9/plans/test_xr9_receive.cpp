@@ -231,7 +231,10 @@ TEST_F(Xr9Receive, AReceptionThatBringsNothingKeepsTheStore) {
          p.unansweredFrom = 1;
          p.shortFiles.insert("TER2");
        },
-       ReceiveChoice::Receive, {"Error: These plans were not received and are not in the list: TER1, TER2"}},
+       // The analyser that took TER1's ask and said no more is woken for TER2, which comes short.
+       ReceiveChoice::Receive,
+       {"Error: The file TER2 did not come whole: 65 of 75 bytes came.",
+        "Error: These plans were not received and are not in the list: TER1, TER2"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
