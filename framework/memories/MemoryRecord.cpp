@@ -264,6 +264,20 @@ DecodedMemory DecodeMemoryRecord(const std::string& reply, MemoryRecord& r, cons
   return d;
 }
 
+std::string RangeDoubt(const MemErrors& errors, const std::vector<std::string>& lines) {
+  if (errors.none()) return {};
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) text += (i > 1 ? " /" : "") + lines[i];
+  return text;
+}
+
+std::string MemoryReplyDoubt(const std::string& reply, const RecordRules& rules) {
+  MemoryRecord probe;
+  const DecodedMemory d = DecodeMemoryRecord(reply, probe, rules);
+  if (!d.complete) return {};
+  return RangeDoubt(d.errors, MemoryErrorLines(d.errors, probe, std::max(d.index, 0)));
+}
+
 const ErrorLineIds& Cv3ErrorLineIds() {
   static const ErrorLineIds ids = [] {
     ErrorLineIds t{};

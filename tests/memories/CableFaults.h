@@ -23,6 +23,7 @@ struct CableRun {
   std::string query;   // the damaged memory's query
   int memory = 8;
   size_t length = 42;  // its reply's length
+  int shift = 0;       // how far its fields stand behind the "*SR" record's
 };
 
 // The run of a fixture `t` whose SetUp starts the meter and a new editor, and whose Stored()
@@ -49,7 +50,7 @@ void ExpectCableFaultsNeverReachTheMeter(const CableRun& run, std::unique_ptr<R>
     return out;
   };
   const std::string n = std::to_string(run.memory);
-  const std::vector<cvtest::MemoryCableRow> rows = cvtest::MemoryCableRows(run.length);
+  const std::vector<cvtest::MemoryCableRow> rows = cvtest::MemoryCableRows(run.length, run.shift);
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(row.kind) << " at " << row.byte << " line " << row.atLine);
     run.fresh();
@@ -59,7 +60,7 @@ void ExpectCableFaultsNeverReachTheMeter(const CableRun& run, std::unique_ptr<R>
       f.cablePrefix = run.query;
       f.cableByte = row.byte;
       f.cableAtLine = row.atLine;
-      f.cableWith = '#';
+      f.cableWith = row.with;
     });
     const bool received = rig->editor.ReceiveBtnClick();
     rig->editor.SendBtnClick();

@@ -52,7 +52,7 @@ void ExpectADamagedMemoryRecordAskedAgainOrTold(S& on, HostForm& host,
       f.cablePrefix = query;
       f.cableByte = row.byte;
       f.cableAtLine = row.atLine;
-      f.cableWith = '#';
+      f.cableWith = row.with;
       if (row.atLine == 0) SilentPastTheRetries(f, query);
     });
     QListWidget* list = names(*dlg);
