@@ -401,7 +401,7 @@ bool MemoryEditor::ReceiveAllMemories() {
         [&](const std::string& reply) {
           MemoryRecord probe = records[n - 1];
           const DecodedMemory d = codec.Decode(reply, probe);
-          return RangeDoubt(d.errors, codec.ErrorLines(d.errors, probe, n - 1));
+          return RangeDoubt(d, codec.ErrorLines(d.errors, probe, n - 1), n);
         });
     if (asked.TakenAlike()) equip.Log(cv::reply::TakenAlikeLine(command, asked));
     if (!asked.answered) {

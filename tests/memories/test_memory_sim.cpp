@@ -68,6 +68,39 @@ TEST_F(MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
   memtest::ExpectCableFaultsNeverReachTheMeter(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
 }
 
+// A doubled XOFF before the version's answer leaves a byte before its echo: the check asks again
+// rather than tell a meter that answers as missing; Receive and Send All go through.
+TEST_F(MemorySim, AVersionCheckTheLineSpoiledIsAskedAgain) {
+  const auto versionAsks = [this] {
+    const std::vector<std::string> lines = sim->Lines();
+    return std::count(lines.begin(), lines.end(), "*?VE");
+  };
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.doubleXoffPrefix = "*?VE";
+    f.doubleXoffAtLine = 1;
+  });
+  EXPECT_TRUE(rig->editor.ReceiveBtnClick());
+  EXPECT_EQ(versionAsks(), 2);
+  EXPECT_TRUE(rig->prompter.shown.empty());
+  EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...", "Receiving memories complete"}));
+  EXPECT_EQ(rig->editor.listLines.size(), 99u);
+
+  const auto stored = Stored();
+  rig->host.Clear();
+  sim->ClearTraffic();
+  sim->SetFaults({});
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.doubleXoffPrefix = "*?VE";
+    f.doubleXoffAtLine = 1;
+  });
+  rig->editor.SendBtnClick();
+  EXPECT_EQ(versionAsks(), 2);
+  EXPECT_TRUE(rig->prompter.shown.empty());
+  EXPECT_EQ(rig->Log().back(), "Sending memories complete");
+  EXPECT_EQ(RecordsSent().size(), 99u);
+  EXPECT_EQ(Stored(), stored);
+}
+
 TEST_F(MemorySim, ReceiveLogsABadStandardAndGoesOn) {
   SetMemory(40, 10, "9");
   rig->editor.ReceiveBtnClick();

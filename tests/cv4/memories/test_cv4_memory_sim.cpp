@@ -127,6 +127,25 @@ TEST_P(Cv4MemorySimBothWays, ReceiveAndSendAllInTheFormTheVersionPicks) {
   }
 }
 
+// The version picks the record's form: a 2.00 whose '2' the line dropped ("*VE .00") would pick the
+// SR form of a firmware before 1.95. Not the usual shape, it is asked again and the XSR form read.
+TEST_F(Cv4MemorySim, AVersionTheLineShortenedDoesNotPickTheForm) {
+  ASSERT_NO_FATAL_FAILURE(Start("2.00"));
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.cable = cvsim::Faults::Cable::DropByte;
+    f.cablePrefix = "*?VE";
+    f.cableByte = 4;
+    f.cableAtLine = 2;  // the read that picks the form, after the check
+  });
+  EXPECT_TRUE(rig->editor.ReceiveBtnClick());
+  EXPECT_EQ(SentStarting("*?VE").size(), 3u);
+  EXPECT_EQ(SentStarting("*?XSR").size(), 99u);
+  EXPECT_EQ(SentStarting("*?SR").size(), 0u);
+  EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...", "Receiving memories complete"}));
+  const auto defaults = memtest4::DefaultRecords();
+  for (int i = 0; i < 99; ++i) EXPECT_EQ(rig->editor.records[i], defaults[i]) << "memory " << i + 1;
+}
+
 // Received and sent back untouched in the SR form, every memory goes out as the meter gave it.
 TEST_F(Cv4MemorySim, ReceivedMemoriesGoBackByteForByte) {
   ASSERT_NO_FATAL_FAILURE(Start("1.94", true));
