@@ -5,6 +5,7 @@
 // and says which memory came garbled and why, and Send All sends nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,8 +66,13 @@ void ExpectCableFaultsNeverReachTheMeter(const CableRun& run, std::unique_ptr<R>
     const bool received = rig->editor.ReceiveBtnClick();
     rig->editor.SendBtnClick();
     if (row.atLine == 1) {
-      // Asked again, the memory came whole: the meter gets back what it held, nothing else.
+      // Asked again, the memory came whole: the meter gets back what it held, nothing else. The
+      // other memories, beyond doubt, were asked once each.
       EXPECT_TRUE(received);
+      const std::vector<std::string> lines = run.sim().Lines();
+      const std::string queries = run.query.substr(0, run.query.size() - 2);
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(queries, 0) == 0; }),
+                100);
       EXPECT_TRUE(rig->prompter.shown.empty()) << (rig->prompter.shown.empty() ? "" : rig->prompter.shown[0].text.toStdString());
       EXPECT_EQ(recordsSent().size(), 99u);
       EXPECT_EQ(run.stored(), before);
