@@ -1,5 +1,7 @@
 #include "IdentityReplies.h"
 
+#include <algorithm>
+
 #include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
@@ -37,6 +39,16 @@ std::string EchoedTextFault(std::string_view reply, std::string_view echo) {
 std::string VersionFault(std::string_view reply) { return EchoedTextFault(reply, "*VE"); }
 
 std::string NameFault(std::string_view reply) { return EchoedTextFault(reply, "*NA"); }
+
+std::string VersionShapeDoubt(std::string_view reply, char mark) {
+  const std::string usual = mark == 'V' ? "*VE V9.99" : "*VE 9.99";
+  bool inShape = reply.size() == usual.size();
+  for (size_t i = 0; inShape && i < usual.size(); ++i)
+    inShape = usual[i] == '9' ? reply[i] >= '0' && reply[i] <= '9' : reply[i] == usual[i];
+  if (inShape) return {};
+  return cv::Format(Msg(msg::FormVersionShape), ShownReply(reply.substr(std::min<size_t>(reply.size(), 3))),
+                    usual.substr(3));
+}
 
 size_t VersionAfterMark(std::string_view upperReply, char mark) {
   if (upperReply.size() <= 3) return std::string_view::npos;

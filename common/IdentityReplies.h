@@ -15,6 +15,13 @@ namespace cv::reply {
 std::string VersionFault(std::string_view reply);
 // "*NA" (either case) and the model's name in printable characters, blanks anywhere.
 std::string NameFault(std::string_view reply);
+// Whether a version reply in form may be a byte fault's: a family's meters write "*VE", a blank, the
+// family's `mark` when it is 'V', one digit, the point and two digits ("*VE V2.10", "*VE 2.00"). A
+// byte doubled or dropped there gives another version that reads as well ("*VE V2.0" of a V2.50),
+// and that version decides what is asked and which records are read: a reply of another shape is
+// asked again, and taken only when it comes alike (cv::reply::AskInForm's doubt), as a meter that
+// writes "*VE V10.02", "*VE 2.00 B01" or "*VE 2.5" gives it. Why, in words; empty in the usual shape.
+std::string VersionShapeDoubt(std::string_view reply, char mark);
 
 // Where the version of an upper-cased "*?VE" reply starts: just after the first `mark` ('V', or
 // ' ' for the families that read the number after the blank) past its three echo characters,

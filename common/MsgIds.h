@@ -256,6 +256,12 @@ constexpr int FormUnreadableAt = 31902;  // %d..%d: the characters, %s: their te
 constexpr int FormCharacter = 31903;     // %s: what came, %d: where, %s: what the meter writes
 constexpr int FormList = 31904;          // %d: where the list goes wrong, %s: the text from there
 constexpr int FormCharacterOneOf = 31905;  // %s: what came, %d: where, %s: the values the meter writes
+// A doubtful reply taken as the meter's own: %s the query, %s the reply, %d the asks, %s the doubt;
+// then, when a reader says it, %s what it is read as.
+constexpr int FormTakenAlike = 31906;
+constexpr int FormTakenAs = 31907;
+constexpr int FormVersionShape = 31908;  // %s: the version as it came, %s: the family's usual shape
+constexpr int FormVersionRead = 31909;   // %g: the version, as a doubtful reply is read
 constexpr int FormAtLeast = 31919;       // %d characters came, at least %d written
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
@@ -1226,6 +1232,11 @@ constexpr int DlNotMeasurable = 38911;
 // A name's reply that stayed out of the meter's form (38810-38819).
 constexpr int DlMemoryGarbled = 38810;  // %d: memory, %s: why
 constexpr int DlTPGarbled = 38811;      // %d: test point, %s: why
+// What a selection flag taken as the meter's own is read as (%d: the memory or test point).
+constexpr int DlReadMemorySelected = 38812;
+constexpr int DlReadMemoryNotSelected = 38813;
+constexpr int DlReadTPSelected = 38814;
+constexpr int DlReadTPNotSelected = 38815;
 // The memory group's two items: the same English words as the test points' ones, which some
 // languages give the gender of "memories".
 constexpr int DlMemOnlySelected = 38095;

@@ -184,8 +184,18 @@ FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
     doubted = r.reply;
   }
   // No byte fault comes back the same at every ask: that reply is what the meter writes.
-  if (alike) r.fault.clear();
+  if (alike) {
+    r.takenDespite = r.fault;
+    r.fault.clear();
+  }
   return r;
+}
+
+std::string TakenAlikeLine(std::string_view query, const FormedReply& got, const std::string& reading) {
+  if (!got.TakenAlike()) return {};
+  const std::string line = cv::Format(Msg(m::FormTakenAlike), std::string(query), ShownReply(got.reply), got.asked,
+                                      got.takenDespite);
+  return reading.empty() ? line : line + cv::Format(Msg(m::FormTakenAs), reading);
 }
 
 std::string ShownReply(std::string_view reply, size_t maxShown) {

@@ -87,7 +87,11 @@ struct FormedReply {
   std::string reply;      // the last reply line (what came, when unanswered)
   std::string fault;      // why the last reply is out of form; empty: in form, or unanswered
   int asked = 0;          // how many times it was asked
+  // A doubtful reply taken because every ask brought it alike (the doubt overload): why it was in
+  // doubt. Empty when the reply was beyond doubt or not taken.
+  std::string takenDespite;
   bool InForm() const { return answered && fault.empty(); }
+  bool TakenAlike() const { return InForm() && !takenDespite.empty(); }
 };
 // Asks with `ask` (true: a reply line came into its argument) and checks each reply with `check`
 // (its fault, empty when in form). A reply out of form is asked again, up to `retries` more
@@ -104,6 +108,11 @@ FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
 FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
                       const std::function<std::string(const std::string&)>& check,
                       const std::function<std::string(const std::string&)>& doubt, int retries = kFormRetries);
+
+// The log line of a reply taken as the meter's own because it came alike at every ask
+// (FormedReply::TakenAlike): the query, the reply's bytes, why it was in doubt and, when given,
+// what it is read as. Empty for a reply not so taken: a reader logs it whenever it is not empty.
+std::string TakenAlikeLine(std::string_view query, const FormedReply& got, const std::string& reading = {});
 
 // What came of a reply, shown as its bytes can be read: control bytes as "<0D>", a long one cut.
 std::string ShownReply(std::string_view reply, size_t maxShown = 80);

@@ -17,6 +17,7 @@
 #include "OptionRecords.h"
 #include "NumFormat.h"
 #include "Specdlg.h"
+#include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "Pll.h"
@@ -260,18 +261,23 @@ bool TCv3Equip::Query(const char* command, char* reply) {
 
 namespace {
 
-// A query of `equip` asked until its reply is in form and beyond doubt (cv::reply::AskInForm).
+// A query of `equip` asked until its reply is in form and beyond doubt (cv::reply::AskInForm). A
+// doubtful reply taken because it came alike at every ask is said in the log, with `reading`'s
+// words for what it is read as when given.
 cv::reply::FormedReply AskEquipInForm(TCv3Equip& equip, const char* command,
-                                      std::string (*fault)(const std::string& reply),
-                                      std::string (*doubt)(const std::string& reply)) {
-  return cv::reply::AskInForm(
+                                      const std::function<std::string(const std::string&)>& fault,
+                                      const std::function<std::string(const std::string&)>& doubt,
+                                      const std::function<std::string(const std::string&)>& reading = nullptr) {
+  const cv::reply::FormedReply got = cv::reply::AskInForm(
       [&](std::string& line) {
         char reply[kReplyBufferSize] = "";
         const bool answered = equip.Query(command, reply);
         line = reply;
         return answered;
       },
-      fault, doubt ? std::function<std::string(const std::string&)>(doubt) : nullptr);
+      fault, doubt);
+  if (got.TakenAlike()) equip.Log(cv::reply::TakenAlikeLine(command, got, reading ? reading(got.reply) : std::string()));
+  return got;
 }
 
 }  // namespace
@@ -317,14 +323,28 @@ bool TCv3Equip::TuneFrequency(float mhz, int milliseconds) {
 }
 
 bool TCv3Equip::CheckVersion() {
-  char reply[kReplyBufferSize];
-  return Query("*?VE", reply) && std::strncmp(reply, "*VE", 3) == 0;
+  // Only that a meter answers is read here: a reply in form of any shape says so. One the line
+  // spoiled (a late handshake byte before the echo) is asked again, not taken for no meter.
+  const cv::reply::FormedReply got =
+      QueryInForm("*?VE", [](const std::string& line) { return cv::reply::VersionFault(line); });
+  if (got.answered && !got.InForm()) {
+    Log(cv::Msg(cv::msg::settings::VersionBad));
+    Log(cv::reply::ShownReply(got.reply));
+  }
+  return got.InForm();
 }
 
 bool TCv3Equip::ReadVersion(float& version) {
   version = 0;
-  const cv::reply::FormedReply got =
-      QueryInForm("*?VE", [](const std::string& line) { return cv::reply::VersionFault(line); });
+  const char mark = Family().versionMark;
+  const cv::reply::FormedReply got = AskEquipInForm(
+      *this, "*?VE", [](const std::string& line) { return cv::reply::VersionFault(line); },
+      [mark](const std::string& line) { return cv::reply::VersionShapeDoubt(line, mark); },
+      [mark](const std::string& line) {
+        float v = 0;
+        return cv::reply::ReadVersionReply(line, mark, v) ? cv::Format(cv::Msg(cv::msg::FormVersionRead), v)
+                                                          : std::string();
+      });
   if (!got.answered) {
     // Given up or the line lost, the person knows why: the meter was not found missing.
     if (!port || !port->ToldFailure()) Log(cv::Msg(msg::EquipmentNotDetected));
@@ -336,7 +356,7 @@ bool TCv3Equip::ReadVersion(float& version) {
     Log(cv::reply::ShownReply(got.reply));
     return false;
   }
-  return ParseVersionReply(got.reply, Family().versionMark, version);
+  return ParseVersionReply(got.reply, mark, version);
 }
 
 bool TCv3Equip::ParseVersionReply(std::string_view reply, char mark, float& version) {

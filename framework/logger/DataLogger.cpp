@@ -1,10 +1,13 @@
 #include "DataLogger.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "AppServices.h"
 #include "Cv3Equip.h"
+#include "Format.h"
+#include "MemoryRecord.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "ReplyForm.h"
@@ -39,6 +42,7 @@ void TDataLogger::Step(int& count) {
 bool TDataLogger::Query(const char* format, int a, int b, std::string& reply) {
   char command[32];
   std::snprintf(command, sizeof command, format, a, b);
+  lastQuery = command;
   char buffer[kReplyBufferSize];
   const bool ok = equipment.Query(command, buffer);
   reply = buffer;
@@ -46,7 +50,13 @@ bool TDataLogger::Query(const char* format, int a, int b, std::string& reply) {
 }
 
 bool TDataLogger::QueryStatus(const char* format, int n, std::string& reply) {
-  return Taken(AskStatusReply([&](std::string& line) { return Query(format, n, 0, line); }), reply);
+  const cv::reply::FormedReply got = AskStatusReply([&](std::string& line) { return Query(format, n, 0, line); });
+  // The flag as the decoders read it: selected only for a '0'.
+  const bool memory = std::strstr(format, "DSM") != nullptr;
+  const bool selected = got.reply.size() >= 4 && got.reply[3] == '0';
+  const int id = memory ? (selected ? msg::DlReadMemorySelected : msg::DlReadMemoryNotSelected)
+                        : (selected ? msg::DlReadTPSelected : msg::DlReadTPNotSelected);
+  return Taken(got, reply, cv::Format(cv::Msg(id), n));
 }
 
 bool TDataLogger::QueryInForm(const char* format, int a, int b, const std::function<std::string(const std::string&)>& fault,
@@ -54,8 +64,9 @@ bool TDataLogger::QueryInForm(const char* format, int a, int b, const std::funct
   return Taken(cv::reply::AskInForm([&](std::string& line) { return Query(format, a, b, line); }, fault, doubt), reply);
 }
 
-bool TDataLogger::Taken(const cv::reply::FormedReply& got, std::string& reply) {
+bool TDataLogger::Taken(const cv::reply::FormedReply& got, std::string& reply, const std::string& reading) {
   reply = got.reply;
+  if (got.TakenAlike()) equipment.Log(cv::reply::TakenAlikeLine(lastQuery, got, reading));
   if (got.InForm() || !got.answered) return got.answered;
   failedWhy = got.fault;
   equipment.Log(cv::reply::ShownReply(reply));
@@ -79,9 +90,11 @@ bool TDataLogger::ReadMemories() {
     failedMemory = n;
     failedWhy.clear();
     // A record out of the meter's form (a byte doubled or dropped on the line) is asked again;
-    // nothing of it is shown.
-    if (!(ok = QueryInForm("*?SR%02X", n, 0, [this](const std::string& line) { return MemoryReplyFault(line, family); },
-                           reply)))
+    // nothing of it is shown. One in form with fields out of range is asked again too, and taken
+    // only when the meter gives it alike (cv::mem::MemoryReplyDoubt).
+    if (!(ok = QueryInForm(
+              "*?SR%02X", n, 0, [this](const std::string& line) { return MemoryReplyFault(line, family); }, reply,
+              [this](const std::string& line) { return cv::mem::MemoryReplyDoubt(line, family.memoryForm); })))
       break;
     ParseMemoryReply(reply, memories, [this](const std::string& line) { equipment.Log(line); }, family);
     if (!(ok = QueryStatus("*?DSM%02X", n, reply))) break;

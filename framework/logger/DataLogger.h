@@ -87,8 +87,9 @@ class TDataLogger {
                    std::string& reply, const std::function<std::string(const std::string&)>& doubt = {});
   // A selection flag of "*?DSM" or "*?DST", n the memory or test point (AskStatusReply).
   bool QueryStatus(const char* format, int n, std::string& reply);
-  // What the asks brought: the reply, true when it is to be read.
-  bool Taken(const cv::reply::FormedReply& got, std::string& reply);
+  // What the asks brought: the reply, true when it is to be read. A doubtful reply taken because
+  // it came alike at every ask is said in the log with the last query, and `reading` when given.
+  bool Taken(const cv::reply::FormedReply& got, std::string& reply, const std::string& reading = {});
   void Log(int id) const;
 
   std::shared_ptr<TLoggerDownload> pending;  // the download being read
@@ -97,6 +98,7 @@ class TDataLogger {
   TDataLoggerView& view;
   const TLoggerFamily& family;
   bool cancel = false;
+  std::string lastQuery;  // the query Query last sent
 };
 
 }  // namespace cv::logger

@@ -135,6 +135,7 @@ bool MemoryEditor::CheckNotLogging() {
       cv::reply::AskInForm([&](std::string& reply) { return equip.Query("*?DA", reply); },
                            [](const std::string& reply) { return cv::reply::LeadFault(reply, "*DA."); },
                            [](const std::string& reply) { return cv::reply::FlagDoubt(reply, 3); });
+  if (asked.TakenAlike()) equip.Log(cv::reply::TakenAlikeLine("*?DA", asked));
   if (!asked.answered) return true;
   if (!asked.InForm()) {
     const std::string text =
@@ -385,7 +386,8 @@ bool MemoryEditor::ReceiveAllMemories() {
     Gauge(n * 100 / kMemoryCount);
     const std::string command = codec.QueryCommand(n);
     // A reply out of the meter's form (a byte doubled or dropped on the line) is asked again;
-    // nothing of it is decoded.
+    // nothing of it is decoded. One in form with fields out of range is asked again too, and kept
+    // with its errors only when the meter gives it alike (RangeDoubt).
     const cv::reply::FormedReply asked = cv::reply::AskInForm(
         [&](std::string& reply) { return equip.Query(command, reply); },
         [&](const std::string& reply) {
@@ -395,7 +397,13 @@ bool MemoryEditor::ReceiveAllMemories() {
           equip.Log(cv::Format(Msg(m::ReplyGarbled), n, d.fault));
           equip.Log(cv::reply::ShownReply(reply, kMaxShownReply));
           return d.fault.empty() ? Msg(m::BadSrAnswer) : d.fault;
+        },
+        [&](const std::string& reply) {
+          MemoryRecord probe = records[n - 1];
+          const DecodedMemory d = codec.Decode(reply, probe);
+          return RangeDoubt(d, codec.ErrorLines(d.errors, probe, n - 1), n);
         });
+    if (asked.TakenAlike()) equip.Log(cv::reply::TakenAlikeLine(command, asked));
     if (!asked.answered) {
       replyReport.clear();
       if (!ReceiveFailureTold(n)) {

@@ -264,6 +264,24 @@ DecodedMemory DecodeMemoryRecord(const std::string& reply, MemoryRecord& r, cons
   return d;
 }
 
+std::string RangeDoubt(const DecodedMemory& decoded, const std::vector<std::string>& lines, int number) {
+  if (decoded.errors.none()) return {};
+  // A number out of range has no error line of its own: the memory the record names says it.
+  if (lines.size() <= 1 && decoded.errors[ErrNumber])
+    return cv::Format(Msg(m::ReplyOtherMemory), number, decoded.numberText);
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) text += (i > 1 ? " /" : "") + lines[i];
+  return text;
+}
+
+std::string MemoryReplyDoubt(const std::string& reply, const RecordRules& rules) {
+  MemoryRecord probe;
+  const DecodedMemory d = DecodeMemoryRecord(reply, probe, rules);
+  if (!d.complete) return {};
+  const int index = std::max(d.index, 0);
+  return RangeDoubt(d, MemoryErrorLines(d.errors, probe, index), index + 1);
+}
+
 const ErrorLineIds& Cv3ErrorLineIds() {
   static const ErrorLineIds ids = [] {
     ErrorLineIds t{};

@@ -102,6 +102,18 @@ const ErrorLineIds& Cv3ErrorLineIds();
 std::vector<std::string> MemoryErrorLines(const MemErrors& errors, const MemoryRecord& record, int index,
                                           const ErrorLineIds& ids = Cv3ErrorLineIds());
 
+// A record in the meter's form whose decoded fields are out of their ranges may be one the line
+// made: a doubled and a dropped byte shift the fields between them and keep the length and the
+// form. Every reader of a memory record (the memory editor of every family, the data loggers) asks
+// such a record again and takes it as the meter's own only when it comes alike
+// (cv::reply::AskInForm's doubt). Why the record `decoded` (memory `number` asked) is in doubt: its
+// error lines `lines` (as MemoryErrorLines writes them) on one line, or the other memory it names;
+// empty when every field is in range.
+std::string RangeDoubt(const DecodedMemory& decoded, const std::vector<std::string>& lines, int number);
+// The doubt of a "*?SR" reply decoded under `rules` (the CORVANE-3's error lines); empty for a
+// reply out of form, which its form check refuses.
+std::string MemoryReplyDoubt(const std::string& reply, const RecordRules& rules = {});
+
 // A real as the error lines write it: the single-precision value, general format, 15 digits.
 std::string RealText(float value);
 

@@ -183,6 +183,10 @@ bool TMonitorPoller::AskInForm(const std::string& command, const Check& check, i
   const cv::reply::FormedReply got =
       cv::reply::AskInForm([&](std::string& r) { return Ask(command, r); }, check, doubt);
   reply = got.reply;
+  if (got.TakenAlike() && saidAlike != command + '\n' + reply) {
+    saidAlike = command + '\n' + reply;
+    link.log(cv::reply::TakenAlikeLine(command, got));
+  }
   if (!got.answered) return false;
   if (got.InForm()) return true;
   LogBad(badId, reply);

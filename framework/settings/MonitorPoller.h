@@ -106,7 +106,7 @@ class TMonitorPoller {
   bool Ask(const std::string& command, std::string& reply);
   // Queries, asking again for a reply out of its form (and one `doubt` finds doubtful, see
   // cv::reply::AskInForm); one that stays so is logged with `badId` (LogBad) and fails. Nothing
-  // of it is read.
+  // of it is read. A doubtful reply taken because it came alike is said (saidAlike).
   bool AskInForm(const std::string& command, const Check& check, int badId, std::string& reply,
                  const Check& doubt = {});
   // A lookup of the channel: the meter's answer found something, or "!!", or stayed out of form.
@@ -127,6 +127,9 @@ class TMonitorPoller {
   bool noActivePlanTold = false;  // ... in the cycle before too, which the log has said
   bool warned = false;  // refusals counted up to a warning, which the log has said
   bool badTold = false;  // a bad answer the log has said since the last cycle answered right
+  // The query and reply of the last doubtful reply taken because it came alike, which the log has
+  // said: a meter that writes it so at every cycle is said once, not at every poll.
+  std::string saidAlike;
 };
 
 }  // namespace cv::settings

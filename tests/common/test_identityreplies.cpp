@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "ByteFaults.h"
 #include "IdentityReplies.h"
+#include "ReplyForm.h"
 
 namespace {
 
@@ -65,6 +68,71 @@ TEST(IdentityReplies, OnlyAReplyWithoutItsEchoOrWithAControlByteIsAskedAgain) {
   EXPECT_EQ(cv::reply::VersionFault("*VE 2.50\x01"), "characters 4 to 9 unreadable ( 2.50<01>)");
   EXPECT_EQ(cv::reply::NameFault("*NA CORVANE-4\x01"), "characters 4 to 14 unreadable ( CORVANE-4<01>)");
   EXPECT_EQ(cv::reply::NameFault("*MA"), "\"*MA\" at character 1 where the meter writes \"*NA\"");
+}
+
+// A version decides what a tool asks and reads: only the family's usual shape is taken at once.
+// Every other shape is one a doubled or dropped byte could have made of it, and is taken only when
+// it comes alike; so no single byte fault of a usual version reads as another version.
+TEST(IdentityReplies, OnlyTheFamilysUsualVersionShapeIsBeyondDoubt) {
+  const struct {
+    char mark;
+    std::vector<std::string> usual, other;
+  } families[] = {
+      {'V', {"*VE V2.10", "*VE V2.50", "*VE V0.99"},
+       {"*VE V2.0", "*VE V2.550", "*VE V10.02", "*VE V2.10 B", "*VE 2.10", "*VE V2.5", "*ve V2.10", "*VEV2.10",
+        "*VE  V2.10", "*VE V2,10", "*VE V", "*VE"}},
+      {' ', {"*VE 2.00", "*VE 1.95", "*VE 2.22"},
+       {"*VE 2.0", "*VE 2.00 B01", "*VE 2.5", "*VE 1.14-0312", "*VE 10.02", "*VE V2.00", "*VE2.00", "*VE  2.00",
+        "*VE 200"}},
+  };
+  for (const auto& f : families) {
+    SCOPED_TRACE(f.mark);
+    for (const std::string& r : f.usual) EXPECT_EQ(cv::reply::VersionShapeDoubt(r, f.mark), "") << r;
+    for (const std::string& r : f.other) EXPECT_NE(cv::reply::VersionShapeDoubt(r, f.mark), "") << r;
+    cvtest::ExpectEveryByteFaultRefusedOrAlike<float>(f.usual, [&f](const std::string& reply) -> std::optional<float> {
+      float version = 0;
+      if (!cv::reply::VersionFault(reply).empty() || !cv::reply::VersionShapeDoubt(reply, f.mark).empty() ||
+          !cv::reply::ReadVersionReply(reply, f.mark, version))
+        return std::nullopt;
+      return version;
+    });
+  }
+  EXPECT_EQ(cv::reply::VersionShapeDoubt("*VE V2.0", 'V'), "the version \" V2.0\" is not in the meter's usual shape \" V9.99\"");
+}
+
+// A version of another shape is asked again: the usual shape that follows is taken, the same
+// other shape at every ask is the meter's own and is said in one line with what it is read as.
+TEST(IdentityReplies, AVersionOfAnotherShapeIsTakenWhenItComesAlike) {
+  const struct {
+    std::vector<std::string> replies;
+    int asked;
+    std::string taken;
+    bool alike;
+  } rows[] = {
+      {{"*VE V2.50"}, 1, "*VE V2.50", false},
+      {{"*VE V2.0", "*VE V2.50"}, 2, "*VE V2.50", false},
+      {{"*VE V10.02", "*VE V10.02", "*VE V10.02"}, 3, "*VE V10.02", true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.replies.front());
+    size_t next = 0;
+    const cv::reply::FormedReply got = cv::reply::AskInForm(
+        [&](std::string& line) {
+          line = r.replies[std::min(next++, r.replies.size() - 1)];
+          return true;
+        },
+        [](const std::string& line) { return cv::reply::VersionFault(line); },
+        [](const std::string& line) { return cv::reply::VersionShapeDoubt(line, 'V'); });
+    EXPECT_EQ(got.asked, r.asked);
+    EXPECT_TRUE(got.InForm());
+    EXPECT_EQ(got.reply, r.taken);
+    EXPECT_EQ(got.TakenAlike(), r.alike);
+    const std::string line = cv::reply::TakenAlikeLine("*?VE", got, "version 10.02");
+    EXPECT_EQ(line, r.alike ? "*?VE: \"*VE V10.02\" came alike at each of 3 asks and is taken as the meter's own "
+                              "answer (the version \" V10.02\" is not in the meter's usual shape \" V9.99\"), read "
+                              "as version 10.02"
+                            : "");
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -203,9 +204,18 @@ TEST_F(Cv3Sim, QueryVersionChecks) {
 
   Profile([](cvsim::Corvane3Profile& p) { p.version = "2.10"; });  // no 'V' after "*VE"
   EXPECT_FALSE(equip->ReadVersion(version));
+  // Not the usual shape: asked three times, and taken as it came alike, as the log says.
+  ASSERT_EQ(host.Lines().size(), 1);
+  EXPECT_TRUE(host.Lines()[0].startsWith("*?VE: \"*VE 2.10\" came alike at each of 3 asks")) << host.Lines()[0].toStdString();
+  host.Clear();
   Profile([](cvsim::Corvane3Profile& p) { p.On("*?VE", [](const std::string&) { return cvsim::Answer::Reply("*XX v1"); }); });
+  sim->ClearTraffic();
   EXPECT_FALSE(equip->CheckVersion());
-  EXPECT_TRUE(host.Lines().isEmpty());
+  // Asked three times and out of form at each: what came is told.
+  EXPECT_EQ(host.Lines(), (QStringList{"Bad answer when asking for Version: ", "*XX v1"}));
+  const std::vector<std::string> lines = sim->Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?VE"), 3);
+  host.Clear();
 
   sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
   EXPECT_FALSE(equip->ReadVersion(version));

@@ -1,6 +1,6 @@
 // Fuzz target: the version and name replies a tool takes from a CORVANE meter. A reply with its
 // echo and no control byte is taken whatever its shape, and every tool's reading of it stays in
-// the reply; any other is refused with words that say why.
+// the reply; any other is refused with words that say why. A version beyond doubt is one read.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       float version = -1;
       const bool marked = cv::reply::ReadVersionReply(input, mark, version);
       FUZZ_CHECK(marked || version == 0.0f);
+      // The family's usual shape is a version read at once, under 10, with two decimals.
+      const std::string doubt = cv::reply::VersionShapeDoubt(input, mark);
+      FUZZ_CHECK(doubt.size() <= 200);
+      if (doubt.empty()) FUZZ_CHECK(marked && version >= 0.0f && version < 10.0f);
     }
     for (size_t cut : {size_t{0}, size_t{12}}) {
       std::string text;

@@ -464,6 +464,46 @@ TEST_F(LoggerSim, VersionDecidesTheTimeStamps) {
   EXPECT_EQ(Control<QListWidget>("TPCheckListBox")->count(), 99) << "the names received before stay";
 }
 
+// A V2.50 meter whose version reply lost its '5' ("*VE V2.0") on the way: not the family's usual
+// shape, so it is asked again and the meter's own version decides the time stamps. Lost at every
+// ask alike, it is the meter's word: taken, and the log says what came and how it was read.
+TEST_F(LoggerSim, AVersionALostByteShortenedIsAskedAgainBeforeItDecidesTheTimeStamps) {
+  Profile([](cvsim::Corvane3Profile& p) { p.version = "V2.50"; });
+  const struct {
+    int atLine;
+    size_t versionAsks, tpQueries;
+    bool timeColumns;
+    const char* said;  // the log's line of a version taken alike; none
+  } rows[] = {
+      {1, 2, 99, true, nullptr},
+      {0, 3, 0, false,
+       "*?VE: \"*VE V2.0\" came alike at each of 3 asks and is taken as the meter's own answer (the version \" V2.0\" "
+       "is not in the meter's usual shape \" V9.99\"), read as version 2"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.atLine);
+    host.Clear();
+    sim->ClearTraffic();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.cable = cvsim::Faults::Cable::DropByte;
+      f.cablePrefix = "*?VE";
+      f.cableByte = 7;
+      f.cableAtLine = r.atLine;
+    });
+    Click("ReceiveNamesBtn");
+    sim->SetFaults({});
+    ASSERT_TRUE(dlg->Logger().namesReceived);
+    EXPECT_EQ(Sent("*?VE").size(), r.versionAsks);
+    EXPECT_EQ(Sent("*?TP").size(), r.tpQueries);
+    EXPECT_EQ(dlg->Logger().testPoints[0].timeStamp, r.timeColumns ? "10:01:05,03/04/05" : "");
+    EXPECT_EQ(Log().filter(" came alike ").size(), r.said ? 1 : 0) << Log().join('\n').toStdString();
+    if (r.said) EXPECT_TRUE(Log().contains(r.said)) << Log().join('\n').toStdString();
+    Click("ReceiveDataBtn");
+    ASSERT_TRUE(dlg->Logger().download);
+    EXPECT_EQ(dlg->Logger().download->timeColumns, r.timeColumns);
+  }
+}
+
 // A memory record numbered 00 is in the meter's form: it fills memory 1's record, its line is
 // logged and the loop goes on to memory 99. A short one is out of form: asked again, then told by
 // its memory, and nothing of the names is taken.

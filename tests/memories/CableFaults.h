@@ -5,6 +5,7 @@
 // and says which memory came garbled and why, and Send All sends nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct CableRun {
   std::string query;   // the damaged memory's query
   int memory = 8;
   size_t length = 42;  // its reply's length
+  int shift = 0;       // how far its fields stand behind the "*SR" record's
 };
 
 // The run of a fixture `t` whose SetUp starts the meter and a new editor, and whose Stored()
@@ -49,7 +51,7 @@ void ExpectCableFaultsNeverReachTheMeter(const CableRun& run, std::unique_ptr<R>
     return out;
   };
   const std::string n = std::to_string(run.memory);
-  const std::vector<cvtest::MemoryCableRow> rows = cvtest::MemoryCableRows(run.length);
+  const std::vector<cvtest::MemoryCableRow> rows = cvtest::MemoryCableRows(run.length, run.shift);
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(row.kind) << " at " << row.byte << " line " << row.atLine);
     run.fresh();
@@ -59,13 +61,18 @@ void ExpectCableFaultsNeverReachTheMeter(const CableRun& run, std::unique_ptr<R>
       f.cablePrefix = run.query;
       f.cableByte = row.byte;
       f.cableAtLine = row.atLine;
-      f.cableWith = '#';
+      f.cableWith = row.with;
     });
     const bool received = rig->editor.ReceiveBtnClick();
     rig->editor.SendBtnClick();
     if (row.atLine == 1) {
-      // Asked again, the memory came whole: the meter gets back what it held, nothing else.
+      // Asked again, the memory came whole: the meter gets back what it held, nothing else. The
+      // other memories, beyond doubt, were asked once each.
       EXPECT_TRUE(received);
+      const std::vector<std::string> lines = run.sim().Lines();
+      const std::string queries = run.query.substr(0, run.query.size() - 2);
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(queries, 0) == 0; }),
+                100);
       EXPECT_TRUE(rig->prompter.shown.empty()) << (rig->prompter.shown.empty() ? "" : rig->prompter.shown[0].text.toStdString());
       EXPECT_EQ(recordsSent().size(), 99u);
       EXPECT_EQ(run.stored(), before);

@@ -407,6 +407,42 @@ TEST(MemoryCodec, AByteMoreOrLessIsNeverReadAsAnotherRecord) {
   }
 }
 
+// A doubled and a dropped byte keep a record's length and, often, its form: the fields between
+// them are read shifted. The meter's record (memory 10, as a meter served it) is beyond doubt; the
+// shifted one that reached the editor reads fields out of their ranges and is in doubt, in the
+// words of its error lines.
+TEST(MemoryCodec, ARecordShiftedInsideItsLengthIsInDoubt) {
+  const std::string served = "*SR0AM010S22BE800A0A2222A0000032017CDC85DC";
+  const std::string shifted = "*SR0AM010S22BBE800A0A2222A000002017CDC85DC";
+  EXPECT_EQ(MemoryReplyFault(shifted, {}), "") << "the form check alone takes it";
+  EXPECT_EQ(MemoryReplyDoubt(served), "");
+  EXPECT_EQ(MemoryReplyDoubt(shifted),
+            "Error(s) in memory number 10: Tuning mode:8 (0-1) / Units: A (0-3)");
+  EXPECT_EQ(MemoryReplyDoubt(served.substr(0, 41)), "") << "out of form: for the form check to tell";
+  // Every shift across more than a field (a field is at most five characters) that the form check
+  // takes either reads what the logger reads of the record the meter holds or is in doubt. A
+  // shift inside one field is a changed value there, which no check can see.
+  MemoryRecord whole;
+  ASSERT_TRUE(DecodeMemoryRecord(served, whole).complete);
+  int doubted = 0;
+  for (size_t doubledAt = 3; doubledAt < served.size(); ++doubledAt)
+    for (size_t droppedAt = doubledAt + 6; droppedAt <= served.size(); ++droppedAt) {
+      if (droppedAt < doubledAt + 6) continue;
+      std::string reply = served.substr(0, doubledAt + 1) + served.substr(doubledAt);
+      reply.erase(droppedAt, 1);
+      MemoryRecord r;
+      if (!DecodeMemoryRecord(reply, r).complete) continue;
+      if (!MemoryReplyDoubt(reply).empty()) {
+        ++doubted;
+        continue;
+      }
+      EXPECT_EQ(r.freq, whole.freq) << reply;
+      EXPECT_EQ(r.units, whole.units) << reply;
+      EXPECT_EQ(r.meas, whole.meas) << reply;
+    }
+  EXPECT_GT(doubted, 0);
+}
+
 // A reply out of form changes nothing and says why: its length against the measure's, a field
 // that is no number by the field's name (never "nan"), a foreign echo by its character.
 TEST(MemoryCodec, RepliesOutOfFormSayWhy) {

@@ -68,18 +68,56 @@ TEST_F(MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
   memtest::ExpectCableFaultsNeverReachTheMeter(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
 }
 
+// A doubled XOFF before the version's answer leaves a byte before its echo: the check asks again
+// rather than tell a meter that answers as missing; Receive and Send All go through.
+TEST_F(MemorySim, AVersionCheckTheLineSpoiledIsAskedAgain) {
+  const auto versionAsks = [this] {
+    const std::vector<std::string> lines = sim->Lines();
+    return std::count(lines.begin(), lines.end(), "*?VE");
+  };
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.doubleXoffPrefix = "*?VE";
+    f.doubleXoffAtLine = 1;
+  });
+  EXPECT_TRUE(rig->editor.ReceiveBtnClick());
+  EXPECT_EQ(versionAsks(), 2);
+  EXPECT_TRUE(rig->prompter.shown.empty());
+  EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...", "Receiving memories complete"}));
+  EXPECT_EQ(rig->editor.listLines.size(), 99u);
+
+  const auto stored = Stored();
+  rig->host.Clear();
+  sim->ClearTraffic();
+  sim->SetFaults({});
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.doubleXoffPrefix = "*?VE";
+    f.doubleXoffAtLine = 1;
+  });
+  rig->editor.SendBtnClick();
+  EXPECT_EQ(versionAsks(), 2);
+  EXPECT_TRUE(rig->prompter.shown.empty());
+  EXPECT_EQ(rig->Log().back(), "Sending memories complete");
+  EXPECT_EQ(RecordsSent().size(), 99u);
+  EXPECT_EQ(Stored(), stored);
+}
+
 TEST_F(MemorySim, ReceiveLogsABadStandardAndGoesOn) {
   SetMemory(40, 10, "9");
   rig->editor.ReceiveBtnClick();
   const auto log = rig->Log();
   auto at = std::find(log.begin(), log.end(), "Error(s) in memory number 40:");
   ASSERT_NE(at, log.end());
+  // Asked three times, it came alike: the meter's own record, and the log says why it was kept.
+  EXPECT_NE(at[-1].find("*?SR28: \"*SR28"), std::string::npos) << at[-1];
+  EXPECT_NE(at[-1].find("came alike at each of 3 asks"), std::string::npos) << at[-1];
+  const std::vector<std::string> lines = sim->Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?SR28"), 3);
   ASSERT_LT(at + 2, log.end());
   EXPECT_EQ(at[1], " TV Standard: 9 (0-7)");
   EXPECT_EQ(at[2], "Warning. Bad data in memory number 40");
   EXPECT_EQ(log.front(), "Receiving memories from equipment...");
   EXPECT_EQ(log.back(), "Receiving memories complete");
-  EXPECT_EQ(log.size(), 5u);
+  EXPECT_EQ(log.size(), 6u);
   const auto defaults = memtest::DefaultRecords();
   EXPECT_EQ(rig->editor.records[40], defaults[40]);
   EXPECT_EQ(rig->editor.records[39].std, '9');
@@ -102,8 +140,12 @@ TEST_F(MemorySim, FailedMemoriesEndTheReceive) {
   };
   const std::string short3 = Corvane3Profile::DefaultMemory(3).substr(0, 37);
   const std::vector<Case> cases = {
+      // A memory the meter holds with a field out of range comes alike at every ask: taken as
+      // its own, and the log says so before its errors.
       {"satellite memory at 700 MHz", [](MemorySim& t) { t.SetMemory(5, 11, "24dc"); },
-       {"Error(s) in memory number 5:", " Frequency: 700 (862.1-2150)", "Warning. Bad data in memory number 5"}, 4,
+       {"*?SR05: \"*SR05M005S224dc00523054356d600a8c19e1085dc\" came alike at each of 3 asks and is taken as the "
+        "meter's own answer (Error(s) in memory number 5: Frequency: 700 (862.1-2150))",
+        "Error(s) in memory number 5:", " Frequency: 700 (862.1-2150)", "Warning. Bad data in memory number 5"}, 4,
        "Error(s) in memory number 5:\n Frequency: 700 (862.1-2150)"},
       // The reply for memory 30 carries 1f, the hexadecimal of 31: the box numbers both alike.
       {"reply naming another memory", [](MemorySim& t) { t.Profile([](Corvane3Profile& p) { p.wrongNumberFor = 30; }); },
@@ -127,7 +169,9 @@ TEST_F(MemorySim, FailedMemoriesEndTheReceive) {
          t.SetMemory(11, 10, "9");
          t.Profile([](Corvane3Profile& p) { p.unansweredFor = 12; });
        },
-       {"Error(s) in memory number 11:", " TV Standard: 9 (0-7)", "Warning. Bad data in memory number 11",
+       {"*?SR0B: \"*SR0bM011T90d7310b4d1320B0000032017cdc028f\" came alike at each of 3 asks and is taken as the "
+        "meter's own answer (Error(s) in memory number 11: TV Standard: 9 (0-7))",
+        "Error(s) in memory number 11:", " TV Standard: 9 (0-7)", "Warning. Bad data in memory number 11",
         "Error asking equipment for memory number 12"},
        11, ""},
   };

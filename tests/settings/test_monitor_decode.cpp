@@ -491,7 +491,11 @@ TEST(MonitorDecode, AStandardCodeAByteMovedIsAskedAgainAndAShortNoMeasurementRea
       {{"*SY130"}, 1, 6, {}},
       {{"*SYY13", "*SY130"}, 2, 6, {}},                 // 'Y' doubled once
       {{"*SY30", "*SY130"}, 2, 6, {}},                  // '1' dropped once
-      {{"*SY99", "*SY99", "*SY99"}, 3, 0, {}},          // the meter's own code, read as no item's
+      // The meter's own code, read as no item's, and said.
+      {{"*SY99", "*SY99", "*SY99"}, 3, 0,
+       {"*?SY: \"*SY99\" came alike at each of 3 asks and is taken as the meter's own answer (\"99\" at character 4 "
+        "where the meter writes one of \"00\", \"01\", \"02\", \"04\", \"05\", \"10\", \"13\", \"11\", \"24\", \"07\", "
+        "\"17\", \"27\", \"36\")"}},
       {{"*SYY13", "*SY30", "*SYY13"}, 3, -1, {"Bad answer when asking to the equipment:", "*SYY13"}},
   };
   for (const Row& r : rows) {
@@ -518,6 +522,24 @@ TEST(MonitorDecode, AStandardCodeAByteMovedIsAskedAgainAndAShortNoMeasurementRea
     EXPECT_EQ(m.value, "- - -");
     EXPECT_EQ(std::count(s.sent.begin(), s.sent.end(), "*?LV"), 1);
   }
+}
+
+// A meter that writes a code no item stands for at every poll is said once, not at every poll;
+// another such reply is said again.
+TEST(MonitorDecode, ACodeTakenAlikeIsSaidOnceAcrossPolls) {
+  ScriptedLink s;
+  s.replies = {{"*?SY", "*SY99"}, {"*?ME", "*ME0"}, {"*?LV", "*LV!!"}, {"*?FR", "*FRT27DB"}, {"*?CF", "*CF1"}};
+  Link link = s.Make();
+  TMonitorPoller p(link);
+  MonitorMeasurement m;
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(p.Cycle(m));
+  EXPECT_EQ(std::count(s.sent.begin(), s.sent.end(), "*?SY"), 15);
+  ASSERT_EQ(s.log.size(), 1u);
+  EXPECT_EQ(s.log[0].rfind("*?SY: \"*SY99\" came alike", 0), 0u) << s.log[0];
+  s.replies["*?SY"] = "*SY98";
+  EXPECT_TRUE(p.Cycle(m));
+  ASSERT_EQ(s.log.size(), 2u);
+  EXPECT_EQ(s.log[1].rfind("*?SY: \"*SY98\" came alike", 0), 0u) << s.log[1];
 }
 
 // A meter out of step answers a query with another query's reply, poll after poll: the log tells

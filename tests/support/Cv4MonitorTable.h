@@ -91,7 +91,11 @@ class Cv4MonitorSim : public Base {
       EXPECT_EQ(tuned, *c.tuning ? std::vector<std::string>{c.tuning} : std::vector<std::string>{});
       EXPECT_EQ(this->prompter.beeps, c.beeps);
     }
-    EXPECT_TRUE(this->Log().isEmpty()) << this->Log().join('\n').toStdString();
+    // The one line the log has: the code no item stands for, taken because it came alike.
+    const QStringList log = this->Log();
+    ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].startsWith("*?SY: \"*SY99")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains("came alike at each of 3 asks")) << log[0].toStdString();
   }
 
   void ExpectReadoutFollowsTheMeter() {

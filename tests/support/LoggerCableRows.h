@@ -34,8 +34,16 @@ void ExpectADamagedMemoryRecordAskedAgainOrTold(S& on, HostForm& host,
     return dlg.findChild<QListWidget*>("MemCheckListBox");
   };
   std::unique_ptr<TDataLoggerDlg> clean = make();
+  on.sim->ClearTraffic();
+  host.Clear();
   QListWidget* cleanList = names(*clean);
   ASSERT_TRUE(clean->Logger().namesReceived);
+  {
+    // The meter's own records are beyond doubt: each is asked once, and nothing is said of them.
+    const std::vector<std::string> lines = on.sim->Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }), 99);
+    EXPECT_TRUE(host.Lines().filter(" came alike ").isEmpty()) << host.Lines().join('\n').toStdString();
+  }
   ASSERT_EQ(cleanList->count(), 99);
   const QString whole = cleanList->item(7)->text();
   clean.reset();
@@ -52,7 +60,7 @@ void ExpectADamagedMemoryRecordAskedAgainOrTold(S& on, HostForm& host,
       f.cablePrefix = query;
       f.cableByte = row.byte;
       f.cableAtLine = row.atLine;
-      f.cableWith = '#';
+      f.cableWith = row.with;
       if (row.atLine == 0) SilentPastTheRetries(f, query);
     });
     QListWidget* list = names(*dlg);

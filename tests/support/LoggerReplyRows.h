@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -194,6 +195,15 @@ void ExpectADamagedSelectionFlagAskedAgain(S& on, HostForm& host,
     EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text.toStdString();
     const QStringList log = host.Lines();
     EXPECT_TRUE(log.contains("DataLogger done")) << log.join('\n').toStdString();
+    // A flag taken because it came alike is said, once, with what came and how it is read.
+    const QStringList said = log.filter(QRegularExpression("^\\*\\?DS.* came alike at each of "));
+    if (r.atLine == 0) {
+      ASSERT_EQ(said.size(), 1) << log.join('\n').toStdString();
+      EXPECT_TRUE(said[0].startsWith(QString("%1: \"*").arg(r.query))) << said[0].toStdString();
+      EXPECT_TRUE(said[0].endsWith(", read as memory 1 not selected")) << said[0].toStdString();
+    } else {
+      EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+    }
     ASSERT_TRUE(dlg->Logger().download);
     std::vector<int> gotMemories, gotTPs;
     for (int m : dlg->Logger().download->wantedMemories) gotMemories.push_back(m + 1);

@@ -15,15 +15,20 @@ struct MemoryCableRow {
   int byte;
   int atLine;         // 1: the first answer only; 0: every one
   std::string fault;  // why the record is out of form, as told
+  char with = '#';    // what a changed byte becomes
 };
 
-inline std::vector<MemoryCableRow> MemoryCableRows(size_t length) {
+// `shift`: how far the record's fields stand behind the "*SR" record's (1 for "*XSR").
+inline std::vector<MemoryCableRow> MemoryCableRows(size_t length, int shift = 0) {
   using Cable = cvsim::Faults::Cable;
   const std::string longer = std::to_string(length + 1) + " characters where the meter writes " + std::to_string(length);
   const std::string shorter = std::to_string(length - 1) + " characters where the meter writes " + std::to_string(length);
   return {
       {Cable::DoubleByte, 20, 1, longer}, {Cable::DropByte, 6, 1, shorter},  {Cable::ChangeByte, 12, 1, ""},
       {Cable::DoubleByte, 20, 0, longer}, {Cable::DropByte, 30, 0, shorter}, {Cable::ChangeByte, 13, 0, "frequency unreadable"},
+      // A record in form whose tuning mode is out of range, as a doubled and a dropped byte leave
+      // one: asked again, it comes whole.
+      {Cable::ChangeByte, 15 + shift, 1, "", '8'},
   };
 }
 

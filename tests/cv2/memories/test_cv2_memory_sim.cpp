@@ -178,7 +178,17 @@ TEST_F(Cv2MemorySim, ReceiveFaults) {
     rig->editor.ReceiveBtnClick();
     EXPECT_EQ(rig->editor.loaded, c.ok);
     auto log = rig->Log();
-    ASSERT_GE(log.size(), 2u);
+    // A record with a field out of range is asked three times and kept as it came alike: one line
+    // says so, with the reply and why it was in doubt, before its errors.
+    const bool bad = !c.log.empty() && c.log.back().rfind("Warning. Bad data", 0) == 0;
+    ASSERT_GE(log.size(), bad ? 3u : 2u);
+    if (bad) {
+      EXPECT_NE(log[1].find("came alike at each of 3 asks and is taken as the meter's own answer (" +
+                            (c.log.front().rfind("Error.", 0) == 0 ? c.log.front() : c.log[0] + c.log[1]) + ")"),
+                std::string::npos)
+          << log[1];
+      log.erase(log.begin() + 1);
+    }
     EXPECT_EQ(Lines(log.begin() + 1, log.end() - (c.ok ? 1 : 0)), c.log);
     EXPECT_EQ(rig->editor.listLines.size(), c.listed);
     if (c.check) c.check(rig->editor);

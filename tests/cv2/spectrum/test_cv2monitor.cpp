@@ -188,7 +188,11 @@ TEST_P(Cv2MonitorBothWays, ThePartsCasesAsOneTable) {
     }
     EXPECT_EQ(prompter.beeps, c.beeps);
   }
-  EXPECT_TRUE(Log().isEmpty()) << Log().join('\n').toStdString();
+  // The one line the log has: the code no item reads, taken because it came alike.
+  const QStringList log = Log();
+  ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+  EXPECT_TRUE(log[0].startsWith("*?SY: \"*SY06")) << log[0].toStdString();
+  EXPECT_TRUE(log[0].contains("\" came alike at each of 3 asks")) << log[0].toStdString();
 }
 
 // On the satellite band, where the figure and the frequency have their own widths.

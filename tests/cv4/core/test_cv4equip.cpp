@@ -81,7 +81,9 @@ TEST_F(Cv4Equip, VersionIsTheNumberAfterTheFirstBlank) {
     float version = -1;
     EXPECT_EQ(equip->ReadVersion(version), r.ok);
     EXPECT_FLOAT_EQ(version, r.version);
-    EXPECT_EQ(equip->CheckVersion(), std::string(r.reply ? r.reply : "*VE").rfind("*VE", 0) == 0);
+    // A meter answers when its echo comes, in either case, as every version reader takes it.
+    const std::string echo = std::string(r.reply ? r.reply : "*VE").substr(0, 3);
+    EXPECT_EQ(equip->CheckVersion(), echo == "*VE" || echo == "*ve");
   }
   Profile([&](cvsim::Corvane4Profile& p) {
     p.fixedReplies.clear();

@@ -67,6 +67,7 @@ TEST_F(Cv4MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
   run.sent = "*XSR";
   run.query = "*?XSR08";
   run.length = 45;
+  run.shift = 1;
   memtest::ExpectCableFaultsNeverReachTheMeter(run, rig);
 }
 
@@ -88,8 +89,16 @@ TEST_P(Cv4MemorySimBothWays, ReceiveAndSendAllInTheFormTheVersionPicks) {
     rig->editor.ReceiveBtnClick();
     EXPECT_TRUE(rig->editor.loaded);
     EXPECT_TRUE(rig->prompter.shown.empty());
+    // A version in the meter's usual shape is asked once; another (no blank, a build mark) is asked
+    // three times, taken as it came alike, and said in the log.
+    const bool usual = c.blank && !GetParam();
+    const auto versions = SentStarting("*?VE");
+    EXPECT_EQ(versions.size(), usual ? 2u : 4u) << "the check, then the read that picks the form";
     const auto log = rig->Log();
-    EXPECT_EQ(log, (std::vector<std::string>{"Receiving memories from equipment...", "Receiving memories complete"}));
+    ASSERT_EQ(log.size(), usual ? 2u : 3u);
+    EXPECT_EQ(log.front(), "Receiving memories from equipment...");
+    EXPECT_EQ(log.back(), "Receiving memories complete");
+    if (!usual) EXPECT_EQ(log[1].rfind("*?VE: \"*VE", 0), 0u) << log[1];
     const auto queries = SentStarting(c.query);
     ASSERT_EQ(queries.size(), 99u);
     EXPECT_EQ(queries[9], std::string(c.query) + "0A");
@@ -103,7 +112,8 @@ TEST_P(Cv4MemorySimBothWays, ReceiveAndSendAllInTheFormTheVersionPicks) {
     rig->host.Clear();
     sim->ClearTraffic();
     rig->editor.SendBtnClick();
-    EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Sending memories to equipment...", "Sending memories complete"}));
+    EXPECT_EQ(rig->Log().back(), "Sending memories complete");
+    EXPECT_EQ(rig->Log().size(), usual ? 2u : 3u);
     EXPECT_EQ(SentStarting(c.record).size(), 99u);
     const auto stored = Stored();
     cv::cv4::Cv4MemoryCodec codec("Cv4Tools 1.16");
@@ -115,6 +125,25 @@ TEST_P(Cv4MemorySimBothWays, ReceiveAndSendAllInTheFormTheVersionPicks) {
     port.Close();
     rig.reset();
   }
+}
+
+// The version picks the record's form: a 2.00 whose '2' the line dropped ("*VE .00") would pick the
+// SR form of a firmware before 1.95. Not the usual shape, it is asked again and the XSR form read.
+TEST_F(Cv4MemorySim, AVersionTheLineShortenedDoesNotPickTheForm) {
+  ASSERT_NO_FATAL_FAILURE(Start("2.00"));
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.cable = cvsim::Faults::Cable::DropByte;
+    f.cablePrefix = "*?VE";
+    f.cableByte = 4;
+    f.cableAtLine = 2;  // the read that picks the form, after the check
+  });
+  EXPECT_TRUE(rig->editor.ReceiveBtnClick());
+  EXPECT_EQ(SentStarting("*?VE").size(), 3u);
+  EXPECT_EQ(SentStarting("*?XSR").size(), 99u);
+  EXPECT_EQ(SentStarting("*?SR").size(), 0u);
+  EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...", "Receiving memories complete"}));
+  const auto defaults = memtest4::DefaultRecords();
+  for (int i = 0; i < 99; ++i) EXPECT_EQ(rig->editor.records[i], defaults[i]) << "memory " << i + 1;
 }
 
 // Received and sent back untouched in the SR form, every memory goes out as the meter gave it.

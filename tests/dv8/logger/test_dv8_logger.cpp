@@ -167,7 +167,8 @@ TEST_P(Dv8LoggerBothWays, HostButtonVersionTimeStampsCsvAndPrintedSheet) {
           sim->ClearTraffic();
           Click(d, "ReceiveNamesBtn");
           EXPECT_TRUE(d.Logger().namesReceived);
-          EXPECT_EQ(Sent("*?VE").size(), 1u) << "the version decides the time stamps";
+          // In its other shape ("2.45 B01") the version is asked three times before it is taken.
+          EXPECT_EQ(Sent("*?VE").size(), GetParam() ? 3u : 1u) << "the version decides the time stamps";
           EXPECT_EQ(Sent("*?TP").size(), c.timeStampQueries);
           EXPECT_EQ(d.Logger().testPoints[4].name, "TP5");
           d.runViewer = [] {};

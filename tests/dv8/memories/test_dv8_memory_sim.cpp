@@ -143,7 +143,15 @@ TEST_F(Dv8MemorySim, ReceiveFaults) {
     rig->editor.ReceiveBtnClick();
     EXPECT_EQ(rig->editor.loaded, c.ok);
     auto log = rig->Log();
-    ASSERT_GE(log.size(), 2u);
+    // A record with a field out of range is asked three times and kept as it came alike: one line
+    // says so before its errors.
+    const bool bad = !c.log.empty() && c.log.back().rfind("Warning. Bad data", 0) == 0;
+    ASSERT_GE(log.size(), bad ? 3u : 2u);
+    if (bad) {
+      EXPECT_NE(log[1].find("came alike at each of 3 asks and is taken as the meter's own answer"), std::string::npos)
+          << log[1];
+      log.erase(log.begin() + 1);
+    }
     EXPECT_EQ(std::vector<std::string>(log.begin() + 1, log.end() - (c.ok ? 1 : 0)), c.log);
     EXPECT_EQ(rig->editor.listLines.size(), c.listed);
     EXPECT_EQ(rig->prompter.shown.size(), c.ok ? 0u : 1u);

@@ -72,7 +72,14 @@ TEST_P(PlenarMemoryBothWays, ReceiveAllInXsrFormAndSendThemBack) {
   const auto before = Stored();
   Clear();
   rig->editor.SendBtnClick();
-  EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Sending memories to equipment...", "Sending memories complete"}));
+  // The version the compatibility check reads, in its other shape ("2.22 B01"), is asked three
+  // times and said as taken alike.
+  std::vector<std::string> sent{"Sending memories to equipment...", "Sending memories complete"};
+  if (GetParam())
+    sent.insert(sent.begin(), "*?VE: \"*VE 2.22 B01\" came alike at each of 3 asks and is taken as the meter's own "
+                              "answer (the version \" 2.22 B01\" is not in the meter's usual shape \" 9.99\"), read "
+                              "as version 2.22");
+  EXPECT_EQ(rig->Log(), sent);
   EXPECT_EQ(SentStarting("*?ID").size(), 1u);
   EXPECT_EQ(SentStarting("*XSR"), before);
   EXPECT_EQ(Stored(), before);
