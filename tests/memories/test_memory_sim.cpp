@@ -3,6 +3,8 @@
 // go out.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <memory>
 
@@ -68,37 +70,59 @@ TEST_F(MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
   memtest::ExpectCableFaultsNeverReachTheMeter(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
 }
 
-// A doubled XOFF before the version's answer leaves a byte before its echo: the check asks again
-// rather than tell a meter that answers as missing; Receive and Send All go through.
+// The version check before Receive and Send All behind a line that spoils its answer once: a
+// doubled XOFF before it is taken as one mark and the answer read at once; an echo the cable
+// changed is out of form and asked again, rather than told as a meter that is not there.
 TEST_F(MemorySim, AVersionCheckTheLineSpoiledIsAskedAgain) {
   const auto versionAsks = [this] {
     const std::vector<std::string> lines = sim->Lines();
     return std::count(lines.begin(), lines.end(), "*?VE");
   };
-  sim->UpdateFaults([](cvsim::Faults& f) {
-    f.doubleXoffPrefix = "*?VE";
-    f.doubleXoffAtLine = 1;
-  });
-  EXPECT_TRUE(rig->editor.ReceiveBtnClick());
-  EXPECT_EQ(versionAsks(), 2);
-  EXPECT_TRUE(rig->prompter.shown.empty());
-  EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...", "Receiving memories complete"}));
-  EXPECT_EQ(rig->editor.listLines.size(), 99u);
+  const struct {
+    const char* what;
+    std::function<void(cvsim::Faults&)> fault;
+    long asks;
+  } rows[] = {
+      {"a doubled XOFF",
+       [](cvsim::Faults& f) {
+         f.doubleXoffPrefix = "*?VE";
+         f.doubleXoffAtLine = 1;
+       },
+       1},
+      {"the echo's 'V' changed",
+       [](cvsim::Faults& f) {
+         f.cable = cvsim::Faults::Cable::ChangeByte;
+         f.cablePrefix = "*?VE";
+         f.cableAtLine = 1;
+         f.cableByte = 1;
+         f.cableWith = 'W';
+       },
+       2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    rig->host.Clear();
+    sim->ClearTraffic();
+    sim->SetFaults({});
+    sim->UpdateFaults(row.fault);
+    EXPECT_TRUE(rig->editor.ReceiveBtnClick());
+    EXPECT_EQ(versionAsks(), row.asks);
+    EXPECT_TRUE(rig->prompter.shown.empty());
+    EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...", "Receiving memories complete"}));
+    EXPECT_EQ(rig->editor.listLines.size(), 99u);
 
-  const auto stored = Stored();
-  rig->host.Clear();
-  sim->ClearTraffic();
-  sim->SetFaults({});
-  sim->UpdateFaults([](cvsim::Faults& f) {
-    f.doubleXoffPrefix = "*?VE";
-    f.doubleXoffAtLine = 1;
-  });
-  rig->editor.SendBtnClick();
-  EXPECT_EQ(versionAsks(), 2);
-  EXPECT_TRUE(rig->prompter.shown.empty());
-  EXPECT_EQ(rig->Log().back(), "Sending memories complete");
-  EXPECT_EQ(RecordsSent().size(), 99u);
-  EXPECT_EQ(Stored(), stored);
+    const auto stored = Stored();
+    rig->host.Clear();
+    sim->ClearTraffic();
+    sim->SetFaults({});
+    sim->UpdateFaults(row.fault);
+    rig->editor.SendBtnClick();
+    EXPECT_EQ(versionAsks(), row.asks);
+    EXPECT_TRUE(rig->prompter.shown.empty());
+    EXPECT_EQ(rig->Log().back(), "Sending memories complete");
+    EXPECT_EQ(RecordsSent().size(), 99u);
+    EXPECT_EQ(Stored(), stored);
+  }
 }
 
 TEST_F(MemorySim, ReceiveLogsABadStandardAndGoesOn) {
