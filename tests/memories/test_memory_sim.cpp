@@ -3,9 +3,8 @@
 // go out.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "CableFaults.h"
