@@ -55,6 +55,7 @@ Simulator::Simulator(std::unique_ptr<Profile> profile, SimOptions options)
     : profile_(profile ? std::move(profile) : std::make_unique<Corvane3Profile>()), options_(std::move(options)) {
   if (options_.baud > 0) byteTime_ = std::chrono::nanoseconds(10'000'000'000LL / options_.baud);
   if (options_.otherForms) profile_->otherForms = true;
+  SeedNoiseLocked();
 }
 
 Simulator::~Simulator() {
@@ -156,12 +157,14 @@ Faults Simulator::GetFaults() const {
 void Simulator::SetFaults(const Faults& faults) {
   std::lock_guard<std::mutex> lock(mutex_);
   faults_ = faults;
+  if (faults_.noise != seededNoise_) SeedNoiseLocked();
   Wake();  // a device that starts talking does so at once
 }
 
 void Simulator::UpdateFaults(const std::function<void(Faults&)>& change) {
   std::lock_guard<std::mutex> lock(mutex_);
   change(faults_);
+  if (faults_.noise != seededNoise_) SeedNoiseLocked();
   Wake();
 }
 
@@ -251,6 +254,36 @@ void Simulator::ClearTraffic() {
   TakeInputLocked();
   traffic_.clear();
   lines_.clear();
+  noiseHits_.clear();
+}
+
+std::vector<NoiseEvent> Simulator::NoiseHits() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  TakeInputLocked();
+  return noiseHits_;
+}
+
+void Simulator::SeedNoiseLocked() {
+  seededNoise_ = faults_.noise;
+  toMeterDice_.Seed(seededNoise_.seed, 1);
+  fromMeterDice_.Seed(seededNoise_.seed, 2);
+  toMeterBytes_ = fromMeterBytes_ = 0;
+}
+
+// What the noisy cable does to one byte, noted in the hits and the log file.
+NoiseHit Simulator::RollNoiseLocked(bool toMeter, char c) {
+  const NoiseRates& rates = toMeter ? faults_.noise.toMeter : faults_.noise.fromMeter;
+  const NoiseHit hit = (toMeter ? toMeterDice_ : fromMeterDice_).Roll(rates);
+  const size_t at = (toMeter ? toMeterBytes_ : fromMeterBytes_)++;
+  if (hit == NoiseHit::Keep) return hit;
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+  noiseHits_.push_back({ms, toMeter, at, c, hit});
+  if (log_) {
+    const std::string what = std::string(hit == NoiseHit::Double ? "~ doubled " : "~ dropped ") +
+                             (toMeter ? "on its way in, byte " : "on its way out, byte ") + std::to_string(at) + ": ";
+    LogNoteLocked(what, &c, 1);
+  }
+  return hit;
 }
 
 void Simulator::SendXonLocked() {
@@ -273,12 +306,16 @@ void Simulator::SendXonNowLocked() {
 void Simulator::EmitLocked(const std::string& bytes) {
   const auto now = std::max({Clock::now(), emitBase_, xonHold_});
   for (char c : bytes) {
-    Clock::time_point due = now;
-    if (byteTime_.count() > 0) {
-      due = std::max(now, txWireFree_) + byteTime_;
-      txWireFree_ = due;
+    const NoiseHit hit = RollNoiseLocked(false, c);
+    if (hit == NoiseHit::Drop) continue;
+    for (int copies = hit == NoiseHit::Double ? 2 : 1; copies > 0; --copies) {
+      Clock::time_point due = now;
+      if (byteTime_.count() > 0) {
+        due = std::max(now, txWireFree_) + byteTime_;
+        txWireFree_ = due;
+      }
+      tx_.push_back({c, due, false});
     }
-    tx_.push_back({c, due, false});
   }
 }
 
@@ -448,25 +485,32 @@ void Simulator::ReceiveLocked(const char* data, size_t n, Clock::time_point now)
       rxWireFree_ = at;
     }
     const char c = data[i];
-    if (profile_->rawBlockBytes > 0) {
-      rxBlock_.push_back(c);
-      if (rxBlock_.size() >= profile_->rawBlockBytes) {
-        emitBase_ = at;
-        HandleBlockLocked();
-        emitBase_ = {};
-      }
-      continue;
-    }
-    if (c == kCr) {
-      // Answered at once, but every byte of the answer is due only after the CR has crossed
-      // the line: the wire keeps its timing without one more wake-up per line.
+    const NoiseHit hit = RollNoiseLocked(true, c);
+    if (hit == NoiseHit::Drop) continue;
+    TakeByteLocked(c, at);
+    if (hit == NoiseHit::Double) TakeByteLocked(c, at);
+  }
+}
+
+void Simulator::TakeByteLocked(char c, Clock::time_point at) {
+  if (profile_->rawBlockBytes > 0) {
+    rxBlock_.push_back(c);
+    if (rxBlock_.size() >= profile_->rawBlockBytes) {
       emitBase_ = at;
-      HandleLineLocked(rxLine_);
+      HandleBlockLocked();
       emitBase_ = {};
-      rxLine_.clear();
-    } else if (c != '\n') {
-      rxLine_.push_back(c);
     }
+    return;
+  }
+  if (c == kCr) {
+    // Answered at once, but every byte of the answer is due only after the CR has crossed
+    // the line: the wire keeps its timing without one more wake-up per line.
+    emitBase_ = at;
+    HandleLineLocked(rxLine_);
+    emitBase_ = {};
+    rxLine_.clear();
+  } else if (c != '\n') {
+    rxLine_.push_back(c);
   }
 }
 
@@ -603,6 +647,12 @@ void Simulator::LogLocked(bool fromHost, const char* data, size_t n, bool lost) 
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
   if (!lost) traffic_.push_back({ms, fromHost, std::string(data, n)});
   if (!log_) return;
+  LogNoteLocked(lost ? "x " : fromHost ? "< " : "> ", data, n);
+}
+
+// One line of the log file: the time, `what`, and the bytes with the control bytes named.
+void Simulator::LogNoteLocked(const std::string& what, const char* data, size_t n) {
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
   char stamp[32];
   auto r = std::to_chars(stamp, stamp + sizeof stamp - 1, ms, std::chars_format::fixed, 3);
   *r.ptr = '\0';
@@ -628,7 +678,7 @@ void Simulator::LogLocked(bool fromHost, const char* data, size_t n, bool lost) 
         }
     }
   }
-  std::fprintf(log_, "%12s %s %s\n", stamp, lost ? "x" : fromHost ? "<" : ">", text.c_str());
+  std::fprintf(log_, "%12s %s%s\n", stamp, what.c_str(), text.c_str());
   std::fflush(log_);
 }
 
