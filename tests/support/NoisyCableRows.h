@@ -145,13 +145,17 @@ void ExpectLoggerCompletesBehindNoise(S& on, HostForm& host, const std::function
   std::unique_ptr<TDataLoggerDlg> dlg = make();
   press(*dlg, "ReceiveNamesBtn");
   EXPECT_TRUE(dlg->Logger().namesReceived);
-  if (dlg->Logger().namesReceived) EXPECT_EQ(LinesApart(LoggerNamesRead(*dlg), cleanNames), "") << "names read";
+  if (dlg->Logger().namesReceived) {
+    EXPECT_EQ(LinesApart(LoggerNamesRead(*dlg), cleanNames), "") << "names read";
+  }
   press(*dlg, "ReceiveDataBtn");
   EXPECT_TRUE(host.Lines().contains("DataLogger done"));
   const std::string path = folder + "/noisy.csv";
   dlg->chooseSaveFile = [&] { return QString::fromStdString(path); };
   press(*dlg, "SaveAllBtn");
-  if (dlg->Logger().download) EXPECT_EQ(LinesApart(AfterFirstLine(FileBytes(path)), cleanCsv), "") << "saved file";
+  if (dlg->Logger().download) {
+    EXPECT_EQ(LinesApart(AfterFirstLine(FileBytes(path)), cleanCsv), "") << "saved file";
+  }
   EXPECT_TRUE(prompter.shown.empty());
   const std::vector<cvsim::NoiseEvent> hits = on.sim->NoiseHits();
   SetNoise(*on.sim, {});
