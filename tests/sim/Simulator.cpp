@@ -270,6 +270,19 @@ void Simulator::SeedNoiseLocked() {
   toMeterBytes_ = fromMeterBytes_ = 0;
 }
 
+// The bytes as the noisy cable passes them on one way: each kept, doubled or dropped as its dice
+// say.
+std::string Simulator::NoisyLocked(bool toMeter, const char* data, size_t n) {
+  std::string out;
+  out.reserve(n + 2);
+  for (size_t i = 0; i < n; ++i) {
+    const NoiseHit hit = RollNoiseLocked(toMeter, data[i]);
+    if (hit != NoiseHit::Drop) out.push_back(data[i]);
+    if (hit == NoiseHit::Double) out.push_back(data[i]);
+  }
+  return out;
+}
+
 // What the noisy cable does to one byte, noted in the hits and the log file.
 NoiseHit Simulator::RollNoiseLocked(bool toMeter, char c) {
   const NoiseRates& rates = toMeter ? faults_.noise.toMeter : faults_.noise.fromMeter;
@@ -303,19 +316,17 @@ void Simulator::SendXonNowLocked() {
 
 // Every byte gets the moment its last bit would have left the instrument; the line is busy
 // until then, so bytes queue behind each other on deadlines, never on per-byte sleeps.
-void Simulator::EmitLocked(const std::string& bytes) {
+void Simulator::EmitLocked(const std::string& sent) {
+  // What goes on the line is what the noisy cable passes on.
+  const std::string bytes = NoisyLocked(false, sent.data(), sent.size());
   const auto now = std::max({Clock::now(), emitBase_, xonHold_});
   for (char c : bytes) {
-    const NoiseHit hit = RollNoiseLocked(false, c);
-    if (hit == NoiseHit::Drop) continue;
-    for (int copies = hit == NoiseHit::Double ? 2 : 1; copies > 0; --copies) {
-      Clock::time_point due = now;
-      if (byteTime_.count() > 0) {
-        due = std::max(now, txWireFree_) + byteTime_;
-        txWireFree_ = due;
-      }
-      tx_.push_back({c, due, false});
+    Clock::time_point due = now;
+    if (byteTime_.count() > 0) {
+      due = std::max(now, txWireFree_) + byteTime_;
+      txWireFree_ = due;
     }
+    tx_.push_back({c, due, false});
   }
 }
 
@@ -477,6 +488,10 @@ void Simulator::ReceiveLocked(const char* data, size_t n, Clock::time_point now)
   // reach it as noise.
   const uint32_t rate = options_.instrumentBaud > 0 ? options_.instrumentBaud : static_cast<uint32_t>(profile_->requiredBaud);
   if (rate > 0 && LineBaud() != rate) return;
+  // What the instrument takes in is what the noisy cable passes on.
+  const std::string taken = NoisyLocked(true, data, n);
+  data = taken.data();
+  n = taken.size();
   for (size_t i = 0; i < n; ++i) {
     // A byte is complete on our side one byte time after the line was free to carry it.
     Clock::time_point at = now;
@@ -485,32 +500,25 @@ void Simulator::ReceiveLocked(const char* data, size_t n, Clock::time_point now)
       rxWireFree_ = at;
     }
     const char c = data[i];
-    const NoiseHit hit = RollNoiseLocked(true, c);
-    if (hit == NoiseHit::Drop) continue;
-    TakeByteLocked(c, at);
-    if (hit == NoiseHit::Double) TakeByteLocked(c, at);
-  }
-}
-
-void Simulator::TakeByteLocked(char c, Clock::time_point at) {
-  if (profile_->rawBlockBytes > 0) {
-    rxBlock_.push_back(c);
-    if (rxBlock_.size() >= profile_->rawBlockBytes) {
-      emitBase_ = at;
-      HandleBlockLocked();
-      emitBase_ = {};
+    if (profile_->rawBlockBytes > 0) {
+      rxBlock_.push_back(c);
+      if (rxBlock_.size() >= profile_->rawBlockBytes) {
+        emitBase_ = at;
+        HandleBlockLocked();
+        emitBase_ = {};
+      }
+      continue;
     }
-    return;
-  }
-  if (c == kCr) {
-    // Answered at once, but every byte of the answer is due only after the CR has crossed
-    // the line: the wire keeps its timing without one more wake-up per line.
-    emitBase_ = at;
-    HandleLineLocked(rxLine_);
-    emitBase_ = {};
-    rxLine_.clear();
-  } else if (c != '\n') {
-    rxLine_.push_back(c);
+    if (c == kCr) {
+      // Answered at once, but every byte of the answer is due only after the CR has crossed
+      // the line: the wire keeps its timing without one more wake-up per line.
+      emitBase_ = at;
+      HandleLineLocked(rxLine_);
+      emitBase_ = {};
+      rxLine_.clear();
+    } else if (c != '\n') {
+      rxLine_.push_back(c);
+    }
   }
 }
 

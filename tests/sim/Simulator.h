@@ -519,7 +519,7 @@ class Simulator {
   void RemoveLinkLocked();
   void LogLocked(bool fromHost, const char* data, size_t n, bool lost = false);  // lost: log file only
   void LogNoteLocked(const std::string& what, const char* data, size_t n);
-  void TakeByteLocked(char c, Clock::time_point at);
+  std::string NoisyLocked(bool toMeter, const char* data, size_t n);
   NoiseHit RollNoiseLocked(bool toMeter, char c);
   void SeedNoiseLocked();
   void TakeOpenEventsLocked();
