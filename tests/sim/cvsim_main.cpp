@@ -1,9 +1,9 @@
 // cvsim: a simulated instrument on a pseudo-terminal, for trying the programs without hardware.
 //   cvsim [--profile NAME] [--model TEXT] [--version TEXT] [--baud N] [--log FILE] [--link PATH]
 //         [--files DIR] [--scenario NAME] [--silent-at PREFIX:N | --refuse-at PREFIX:N]
+//         [--noise DOUBLE_PPM:DROP_PPM[:SEED]] [--noise-in DOUBLE_PPM:DROP_PPM] [--noise-out DOUBLE_PPM:DROP_PPM]
 //         [--mute-at PREFIX:N] [--double-xoff-at PREFIX:N] [--cable KIND:BYTE[:PREFIX[:N]]]
 //         [--reply-twice] [--chatter] [--other-forms]
-//         [--noise DOUBLE_PPM:DROP_PPM[:SEED]] [--noise-in DOUBLE_PPM:DROP_PPM] [--noise-out DOUBLE_PPM:DROP_PPM]
 // Prints the slave path; point a port at it with CV_PORT_COM1=<path> or the [Ports] section.
 #include <csignal>
 #include <charconv>
