@@ -56,6 +56,7 @@ Simulator::Simulator(std::unique_ptr<Profile> profile, SimOptions options)
     : profile_(profile ? std::move(profile) : std::make_unique<Corvane3Profile>()), options_(std::move(options)) {
   if (options_.baud > 0) byteTime_ = std::chrono::nanoseconds(10'000'000'000LL / options_.baud);
   if (options_.otherForms) profile_->otherForms = true;
+  SeedNoiseLocked();
 }
 
 Simulator::~Simulator() {
@@ -157,12 +158,14 @@ Faults Simulator::GetFaults() const {
 void Simulator::SetFaults(const Faults& faults) {
   std::lock_guard<std::mutex> lock(mutex_);
   faults_ = faults;
+  if (faults_.noise != seededNoise_) SeedNoiseLocked();
   Wake();  // a device that starts talking does so at once
 }
 
 void Simulator::UpdateFaults(const std::function<void(Faults&)>& change) {
   std::lock_guard<std::mutex> lock(mutex_);
   change(faults_);
+  if (faults_.noise != seededNoise_) SeedNoiseLocked();
   Wake();
 }
 
@@ -252,6 +255,49 @@ void Simulator::ClearTraffic() {
   TakeInputLocked();
   traffic_.clear();
   lines_.clear();
+  noiseHits_.clear();
+}
+
+std::vector<NoiseEvent> Simulator::NoiseHits() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  TakeInputLocked();
+  return noiseHits_;
+}
+
+void Simulator::SeedNoiseLocked() {
+  seededNoise_ = faults_.noise;
+  toMeterDice_.Seed(seededNoise_.seed, 1);
+  fromMeterDice_.Seed(seededNoise_.seed, 2);
+  toMeterBytes_ = fromMeterBytes_ = 0;
+}
+
+// The bytes as the noisy cable passes them on one way: each kept, doubled or dropped as its dice
+// say.
+std::string Simulator::NoisyLocked(bool toMeter, const char* data, size_t n) {
+  std::string out;
+  out.reserve(n + 2);
+  for (size_t i = 0; i < n; ++i) {
+    const NoiseHit hit = RollNoiseLocked(toMeter, data[i]);
+    if (hit != NoiseHit::Drop) out.push_back(data[i]);
+    if (hit == NoiseHit::Double) out.push_back(data[i]);
+  }
+  return out;
+}
+
+// What the noisy cable does to one byte, noted in the hits and the log file.
+NoiseHit Simulator::RollNoiseLocked(bool toMeter, char c) {
+  const NoiseRates& rates = toMeter ? faults_.noise.toMeter : faults_.noise.fromMeter;
+  const NoiseHit hit = (toMeter ? toMeterDice_ : fromMeterDice_).Roll(rates);
+  const size_t at = (toMeter ? toMeterBytes_ : fromMeterBytes_)++;
+  if (hit == NoiseHit::Keep) return hit;
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+  noiseHits_.push_back({ms, toMeter, at, c, hit});
+  if (log_) {
+    const std::string what = std::string(hit == NoiseHit::Double ? "~ doubled " : "~ dropped ") +
+                             (toMeter ? "on its way in, byte " : "on its way out, byte ") + std::to_string(at) + ": ";
+    LogNoteLocked(what, &c, 1);
+  }
+  return hit;
 }
 
 void Simulator::SendXonLocked() {
@@ -271,7 +317,9 @@ void Simulator::SendXonNowLocked() {
 
 // Every byte gets the moment its last bit would have left the instrument; the line is busy
 // until then, so bytes queue behind each other on deadlines, never on per-byte sleeps.
-void Simulator::EmitLocked(const std::string& bytes) {
+void Simulator::EmitLocked(const std::string& sent) {
+  // What goes on the line is what the noisy cable passes on.
+  const std::string bytes = NoisyLocked(false, sent.data(), sent.size());
   const auto now = std::max({Clock::now(), emitBase_, xonHold_});
   for (char c : bytes) {
     Clock::time_point due = now;
@@ -475,6 +523,10 @@ void Simulator::ReceiveLocked(const char* data, size_t n, Clock::time_point now)
   // reach it as noise.
   const uint32_t rate = options_.instrumentBaud > 0 ? options_.instrumentBaud : static_cast<uint32_t>(profile_->requiredBaud);
   if (rate > 0 && LineBaud() != rate) return;
+  // What the instrument takes in is what the noisy cable passes on.
+  const std::string taken = NoisyLocked(true, data, n);
+  data = taken.data();
+  n = taken.size();
   for (size_t i = 0; i < n; ++i) {
     // A byte is complete on our side one byte time after the line was free to carry it.
     Clock::time_point at = now;
@@ -643,6 +695,12 @@ void Simulator::LogLocked(bool fromHost, const char* data, size_t n, bool lost) 
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
   if (!lost) traffic_.push_back({ms, fromHost, std::string(data, n)});
   if (!log_) return;
+  LogNoteLocked(lost ? "x " : fromHost ? "< " : "> ", data, n);
+}
+
+// One line of the log file: the time, `what`, and the bytes with the control bytes named.
+void Simulator::LogNoteLocked(const std::string& what, const char* data, size_t n) {
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
   char stamp[32];
   auto r = std::to_chars(stamp, stamp + sizeof stamp - 1, ms, std::chars_format::fixed, 3);
   *r.ptr = '\0';
@@ -668,7 +726,7 @@ void Simulator::LogLocked(bool fromHost, const char* data, size_t n, bool lost) 
         }
     }
   }
-  std::fprintf(log_, "%12s %s %s\n", stamp, lost ? "x" : fromHost ? "<" : ">", text.c_str());
+  std::fprintf(log_, "%12s %s%s\n", stamp, what.c_str(), text.c_str());
   std::fflush(log_);
 }
 

@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "FlashImage.h"
+#include "LineNoise.h"
 
 namespace cvsim {
 
@@ -392,6 +393,22 @@ struct Faults {
   // whatever it is sent, and answers nothing (a GPS mouse, a modem left talking). Empty: none.
   std::string chatter{};
   int chatterBytesPerSecond = 480;
+  // A noisy cable (LineNoise.h), both ways at once or each way at its own rates: every byte the
+  // program sends may be doubled or dropped before the instrument takes it in, and every byte the
+  // instrument sends (XON, XOFF, ACK, NAK, reply lines, raw answers, injected bytes) before it goes
+  // on the line. The dice start again from the seed whenever the noise is set to other rates or
+  // another seed, so a run is the same for the same seed and the same traffic.
+  // Simulator::NoiseHits() lists what the noise did.
+  LineNoise noise{};
+};
+
+// One byte the noisy cable doubled or dropped.
+struct NoiseEvent {
+  double ms;      // since the simulator started
+  bool toMeter;   // true: a byte the program sent
+  size_t at;      // the byte's place in its way's bytes since the dice were seeded, from 0
+  char byte;
+  NoiseHit hit;   // Double or Drop
 };
 
 // NMEA sentences as a GPS receiver sends them, for Faults::chatter.
@@ -467,8 +484,11 @@ class Simulator {
   std::string Sent() const;                 // every byte to the host, in order
   std::vector<std::string> Lines();         // the lines received, CR removed
   // Forgets the traffic so far, every byte the program wrote before the call included: what a
-  // finished run wrote never shows in the next one's.
+  // finished run wrote never shows in the next one's. The noise's hits go with it.
   void ClearTraffic();
+  // The bytes the noisy cable (Faults::noise) doubled or dropped, in order, every byte the program
+  // wrote before the call taken in first.
+  std::vector<NoiseEvent> NoiseHits();
   // Every wake line ("*") received since the start; ClearTraffic() leaves the count, so a test
   // can tell the wake line of an opening from an earlier one.
   size_t WakeLines();
@@ -513,6 +533,10 @@ class Simulator {
   void CloseLineLocked();
   void RemoveLinkLocked();
   void LogLocked(bool fromHost, const char* data, size_t n, bool lost = false);  // lost: log file only
+  void LogNoteLocked(const std::string& what, const char* data, size_t n);
+  std::string NoisyLocked(bool toMeter, const char* data, size_t n);
+  NoiseHit RollNoiseLocked(bool toMeter, char c);
+  void SeedNoiseLocked();
   void TakeOpenEventsLocked();
   void TakeInputLocked();
   void DropPendingLocked();
@@ -560,6 +584,10 @@ class Simulator {
   std::function<void(const std::string&)> onLine_;
   size_t wakeLines_ = 0;
   FILE* log_ = nullptr;
+  LineNoise seededNoise_{};  // the noise the dice were last seeded for
+  NoiseDice toMeterDice_, fromMeterDice_;
+  size_t toMeterBytes_ = 0, fromMeterBytes_ = 0;  // rolled since the dice were seeded
+  std::vector<NoiseEvent> noiseHits_;
 };
 
 }  // namespace cvsim

@@ -1,6 +1,7 @@
 // cvsim: a simulated instrument on a pseudo-terminal, for trying the programs without hardware.
 //   cvsim [--profile NAME] [--model TEXT] [--version TEXT] [--baud N] [--log FILE] [--link PATH]
 //         [--files DIR] [--scenario NAME] [--silent-at PREFIX:N | --refuse-at PREFIX:N]
+//         [--noise DOUBLE_PPM:DROP_PPM[:SEED]] [--noise-in DOUBLE_PPM:DROP_PPM] [--noise-out DOUBLE_PPM:DROP_PPM]
 //         [--mute-at PREFIX:N] [--double-xoff-at PREFIX:N] [--cable KIND:BYTE[:PREFIX[:N]]]
 //         [--line-fault KIND:PREFIX:N] [--reply-twice] [--chatter] [--other-forms]
 // Prints the slave path; point a port at it with CV_PORT_COM1=<path> or the [Ports] section.
@@ -32,7 +33,8 @@ void Usage(FILE* out) {
       "                  \"2.00 B01\"; default: the family's own)\n"
       "  --baud N        take the wire time of N baud in both directions (default: no pacing)\n"
       "  --log FILE      write the traffic, both directions with time stamps, to FILE\n"
-      "                  (x: bytes lost because no program had the port open)\n"
+      "                  (x: bytes lost because no program had the port open; ~: a byte the\n"
+      "                  noise doubled or dropped)\n"
       "  --link PATH     make PATH a symbolic link to the pseudo-terminal (removed on exit)\n"
       "  --files DIR     the instrument's stored files (xr9): sub-folders 1, 2, 4, 5 (plans) and\n"
       "                  10 (data-logger files), one file each under its own name\n"
@@ -56,6 +58,14 @@ void Usage(FILE* out) {
       "                  byte 4 doubled and byte 8 dropped)\n"
       "  --reply-twice   every reply line comes twice\n"
       "  --chatter       another device on the port: GPS text at 480 bytes a second, no answers\n"
+      "  --noise DOUBLE_PPM:DROP_PPM[:SEED]  a noisy cable both ways: each byte the program sends\n"
+      "                  and each the instrument sends (XON, XOFF, ACK and NAK included) is doubled\n"
+      "                  with a chance of DOUBLE_PPM in a million and dropped with one of DROP_PPM;\n"
+      "                  the same SEED (default 1) damages the same bytes of the same traffic\n"
+      "                  (--noise 500:500:7: one byte in 2,000 doubled and one dropped, each way)\n"
+      "  --noise-in DOUBLE_PPM:DROP_PPM   the rates of the way into the instrument alone\n"
+      "  --noise-out DOUBLE_PPM:DROP_PPM  the rates of the way out of it alone (after --noise,\n"
+      "                  each overrides its way's rates)\n"
       "  --other-forms   answer in the other forms the family's meters write: \"*VE 4.05\", \"*DS0\"\n"
       "                  for \"*?DSM\" and \"*?DST\", \"*DL\" in place of \"*DL!!\" (no value) at\n"
       "                  even test points, \"*SY00\", the \"*?ID\" word in 7 lower-case\n"
@@ -205,6 +215,17 @@ int main(int argc, char** argv) {
       faults.replyTwice = true;
     } else if (arg == "--chatter") {
       faults.chatter = cvsim::kGpsChatter;
+    } else if (arg == "--noise" || arg == "--noise-in" || arg == "--noise-out") {
+      std::string text;
+      value(text);
+      cvsim::NoiseRates rates;
+      std::string why;
+      if (!cvsim::ParseNoise(text, rates, arg == "--noise" ? &faults.noise.seed : nullptr, &why)) {
+        std::fprintf(stderr, "cvsim: bad %s value \"%s\": %s\n", arg.c_str(), text.c_str(), why.c_str());
+        return 2;
+      }
+      if (arg != "--noise-out") faults.noise.toMeter = rates;
+      if (arg != "--noise-in") faults.noise.fromMeter = rates;
     } else if (arg == "--other-forms") {
       options.otherForms = true;
     } else {
@@ -257,6 +278,10 @@ int main(int argc, char** argv) {
   std::printf("profile %s, model \"%s\", version \"%s\", %s%s\n", profileName.c_str(), model.c_str(), version.c_str(),
               options.baud > 0 ? (std::to_string(options.baud) + " baud").c_str() : "no pacing",
               options.otherForms ? ", other forms" : "");
+  if (faults.noise.On())
+    std::printf("noise: in %u:%u, out %u:%u parts per million doubled:dropped, seed %u\n", faults.noise.toMeter.doublePpm,
+                faults.noise.toMeter.dropPpm, faults.noise.fromMeter.doublePpm, faults.noise.fromMeter.dropPpm,
+                faults.noise.seed);
   std::fflush(stdout);
   int sig = 0;
   sigwait(&stopSignals, &sig);

@@ -1,0 +1,45 @@
+// The CORVANE-4 memory editor behind a noisy cable (NoisyCableRows.h), in the XSR form of its
+// 2.00 firmware, which the editor picks by the version it reads.
+#include <gtest/gtest.h>
+
+#include "Cv4MemoryKit.h"
+#include "Cv4Sim.h"
+#include "NoisyCableRows.h"
+
+namespace {
+
+class Cv4MemoriesBehindNoise : public testing::Test, public Cv4Sim, public ::testing::WithParamInterface<uint32_t> {
+ public:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(StartSim(std::make_unique<cvsim::Corvane4Profile>("CORVANE-4", "2.00")));
+    rig = std::make_unique<memtest4::Rig>(&port);
+    ASSERT_NO_FATAL_FAILURE(SettleAndOpen());
+    ASSERT_NO_FATAL_FAILURE(SettleAfterWakeLine());
+    rig->host.Clear();
+    sim->ClearTraffic();
+  }
+  void TearDown() override { port.Close(); }
+
+  cvtest::MemoryNoiseRun<memtest4::Rig> Run() {
+    return {*sim, *rig, [this] {
+              std::vector<std::string> m;
+              Profile([&](cvsim::Corvane4Profile& p) {
+                for (int n = 1; n <= 99; ++n) m.push_back(p.Cv4MemoryReply(n));
+              });
+              return m;
+            }};
+  }
+  std::unique_ptr<memtest4::Rig> rig;
+};
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Cv4MemoriesBehindNoise, ::testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
+
+TEST_P(Cv4MemoriesBehindNoise, ReceiveTakesWhatTheMeterHolds) {
+  cvtest::ExpectReceiveCompletesBehindNoise(Run(), GetParam());
+}
+
+TEST_P(Cv4MemoriesBehindNoise, SendAllLeavesWhatACleanLineLeaves) {
+  cvtest::ExpectSendAllCompletesBehindNoise(Run(), GetParam());
+}
+
+}  // namespace

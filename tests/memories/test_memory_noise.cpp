@@ -1,0 +1,28 @@
+// The CORVANE-3 memory editor behind a noisy cable (NoisyCableRows.h).
+#include "MemorySimRig.h"
+#include "NoisyCableRows.h"
+
+namespace {
+
+class MemoriesBehindNoise : public MemorySimRig, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  cvtest::MemoryNoiseRun<memtest::Rig> Run() {
+    return {*sim, *rig, [this] {
+              std::vector<std::string> m;
+              Profile([&](cvsim::Corvane3Profile& p) {
+                for (int n = 1; n <= 99; ++n) m.push_back(p.MemoryReply(n));
+              });
+              return m;
+            }};
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MemoriesBehindNoise, ::testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
+
+TEST_P(MemoriesBehindNoise, ReceiveTakesWhatTheMeterHolds) { cvtest::ExpectReceiveCompletesBehindNoise(Run(), GetParam()); }
+
+TEST_P(MemoriesBehindNoise, SendAllLeavesWhatACleanLineLeaves) {
+  cvtest::ExpectSendAllCompletesBehindNoise(Run(), GetParam());
+}
+
+}  // namespace
