@@ -45,20 +45,21 @@ void AddCorvane3LoggerCommands(Corvane3Profile& p) {
     p.loggerTimeStamps[n - 1] = stamp;
   }
 
-  // Selection flags: '0' selected, '1' not.
+  // Selection flags: '0' selected, '1' not. Every query of a number refuses a line of another
+  // length, as the meter does: a digit the line doubled must not be read as another number.
   p.On("*?DSM", [&p](const std::string& line) {
     const int n = ParseHex2(line, 5);
-    if (!InRange(n)) return Answer::Nak();
+    if (line.size() != 7 || !InRange(n)) return Answer::Nak();
     return Answer::Reply(std::string("*SM") + (p.loggerMemories[n - 1].selected ? '0' : '1'));
   });
   p.On("*?DST", [&p](const std::string& line) {
     const int n = ParseHex2(line, 5);
-    if (!InRange(n)) return Answer::Nak();
+    if (line.size() != 7 || !InRange(n)) return Answer::Nak();
     return Answer::Reply(std::string("*ST") + (p.loggerTPSelected[n - 1] ? '0' : '1'));
   });
   p.On("*?TP", [&p](const std::string& line) {
     const int n = ParseHex2(line, 4);
-    if (!InRange(n)) return Answer::Nak();
+    if (line.size() != 6 || !InRange(n)) return Answer::Nak();
     return Answer::Reply("*TP" + p.loggerTimeStamps[n - 1]);
   });
   p.On("*?DL", [&p](const std::string& line) {
