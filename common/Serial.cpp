@@ -543,19 +543,21 @@ bool TSerial::Send(const std::string& text, bool query) {
     refused_ = false;
     if (!Revive() || !AwaitReady(wakeNow) || !PutLine(line)) return false;
     lineWentOut_ = true;
-    // A query's first try leaves the wake's share of its bound to the try after it.
-    wakeCut_ = query && attempt < kSendAgain;
+    // A try before the last leaves the wake's share of its bound to the try after it.
+    wakeCut_ = attempt < kSendAgain;
     const cv::line::Taking taking = AwaitTaking();
     wakeCut_ = false;
     if (taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused) return true;
     if (GivenUp() || attempt >= kSendAgain) return false;
     // Only a line the meter cannot have taken goes out again: one it refused (damaged on its way),
-    // or a query of which no mark came. A command of which nothing came may still have been taken
-    // (a meter that restarts on it says nothing), and a taking mark with nothing after it may be
-    // a line taken.
-    // Nor a query after bytes that were no answer (another device talking on the port): only
+    // or one of which nothing at all came back (a line it never read as one: its end lost, or
+    // its lead doubled) once the wake line has brought its ready mark back. A taking mark with
+    // nothing after it may be a line taken; a meter that restarts on a command says nothing to it
+    // but announces itself with its ready mark, and a meter that stays silent answers no wake
+    // either: neither gets the line again.
+    // Nor a line after bytes that were no answer (another device talking on the port): only
     // the line's silence says the meter may hold the line unended.
-    if (taking == cv::line::Taking::Open && (takingHeard_ || !query || !silentAfterLine_)) return false;
+    if (taking == cv::line::Taking::Open && (takingHeard_ || !silentAfterLine_)) return false;
     // Nothing of the line came back and no ready mark is in hand: the meter waits for the rest
     // of a line whose end was lost, or is silent; the wake line tells which at once.
     wakeNow = taking == cv::line::Taking::Open && !readyTaken_;
@@ -571,12 +573,18 @@ cv::line::Taking TSerial::AwaitTaking() {
   char lastMark = 0;  // the last of the meter's handshake bytes read past
   Taking taking = Taking::Open;
   bool heardAny = false;  // the meter sent anything after the line
+  // A refusal came: it is this line's only once the line falls quiet after it. A line end the
+  // cable doubled has the meter refuse an empty line right after its answer, and that refusal
+  // may wait on the line before this one goes out, or come just after: the answers behind it
+  // (a taking, a reply) are this line's.
+  bool refusal = false;
   silentAfterLine_ = false;
   while (taking == Taking::Open && empty < kMaxEmptyReads && std::chrono::steady_clock::now() < deadline) {
     char c = 0;
     const bool got = NextByte(c, Awaited::Taken, false);
     if (GivenUp()) return Taking::Open;
     if (!got) {
+      if (refusal) break;
       // Nothing at all after the line for most of the wait: the line that goes out again after
       // the wake line (SendCommand) has the rest of the same bound, so a silent meter is told no
       // later than before.
@@ -589,6 +597,15 @@ cv::line::Taking TSerial::AwaitTaking() {
     heardAny = true;
     taking = handshake.Take(c);
     takingHeard_ = handshake.Heard();
+    if (taking == Taking::Refused) {
+      // Read on for what comes after it: the handshake starts over with the next mark.
+      refusal = true;
+      handshake = cv::line::Handshake();
+      taking = Taking::Open;
+      lastMark = c;
+      Heard(Awaited::Taken);
+      continue;
+    }
     if (cv::line::IsMark(c)) {
       // The meter's own handshake bytes, also out of place (a doubled mark), are the meter.
       Heard(Awaited::Taken);
@@ -600,6 +617,12 @@ cv::line::Taking TSerial::AwaitTaking() {
       Heard(Awaited::Taken);
       ahead_.push_back(c);
     }
+  }
+  if (taking == Taking::Open && refusal) {
+    taking = Taking::Refused;
+    takingHeard_ = true;
+    // The ready mark after the refusal serves the line's next try.
+    if (lastMark == XON) HandBackReadyMark();
   }
   switch (taking) {
     case Taking::Taken: break;
