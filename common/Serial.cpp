@@ -584,7 +584,7 @@ cv::line::Taking TSerial::AwaitTaking() {
     const bool got = NextByte(c, Awaited::Taken, false);
     if (GivenUp()) return Taking::Open;
     if (!got) {
-      if (refusal) break;
+      if (refusal) break;  // the read's whole time-out: quiet however long the meter took
       // Nothing at all after the line for most of the wait: the line that goes out again after
       // the wake line (SendCommand) has the rest of the same bound, so a silent meter is told no
       // later than before.
@@ -605,6 +605,13 @@ cv::line::Taking TSerial::AwaitTaking() {
       lastMark = c;
       Heard(Awaited::Taken);
       continue;
+    }
+    // After a refusal and the meter's marks behind it, the line falls quiet or this line's own
+    // answer comes.
+    if (refusal && taking == Taking::Open && cv::line::IsReady(c) && QuietAfterLine()) {
+      lastMark = c;
+      Heard(Awaited::Taken);
+      break;
     }
     if (cv::line::IsMark(c)) {
       // The meter's own handshake bytes, also out of place (a doubled mark), are the meter.
@@ -642,6 +649,21 @@ cv::line::Taking TSerial::AwaitTaking() {
       break;
   }
   return taking;
+}
+
+bool TSerial::QuietAfterLine() {
+  // The meter answers a line as soon as it has it: quiet once the line has left the port and
+  // nothing came for a while after. The while is the meter's, not the port's time-out, which
+  // tests shorten.
+  constexpr int kQuietMs = 250;
+  const auto until = std::max(std::chrono::steady_clock::now(), wireDone_) + std::chrono::milliseconds(kQuietMs);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return true;
+    if (cv::SerialWaitReadable(handle, static_cast<int>(std::min<int64_t>(left.count(), cv::kProgressSliceMs))))
+      return false;
+    if (waitHook && !ServeWait(Awaited::Taken)) return false;
+  }
 }
 
 bool TSerial::AwaitReady(bool wakeNow) {

@@ -281,6 +281,9 @@ class TSerial {
   void HandBackReadyMark();
   // The handshake around a line just written: reads the meter's taking of it.
   cv::line::Taking AwaitTaking();
+  // Nothing came for a short while after the last line left the port (false as soon as a byte
+  // is there to read, or the person gave the wait up).
+  bool QuietAfterLine();
   // The wait for the meter's ready mark before a line, with the wake line after most of its
   // bound (at once with `wakeNow`, and then only the wake's share of the bound is waited).
   bool AwaitReady(bool wakeNow);

@@ -515,14 +515,23 @@ TEST_F(SerialSim, EveryExchangeAfterAHandshakeOutOfStepGoesOutInStep) {
       {"a line taken with no reply", mute, command, true, "", "*XX\r"},
       {"a line taken with no reply", mute, query, false, "", "*?VE\r", true},
       {"a line taken with no reply", mute, raw, false, "\x11", "*?RAW\r", true},
-      // Nothing of a query came back: the meter is woken, which ends the line it held (its text
-      // and the wake's "*"), and the query goes out again. The bytes are those sent, the lost CR
-      // among them.
-      // A command is not sent again (the meter may have acted on it unheard): the next line
-      // wakes the meter first, which ends the line it held.
-      {"a line's end lost on its way", one(LF::LoseCr), command, false, "", "*XX\r", false, true},
+      // Nothing of the line came back: the meter is woken, which ends the line it held (its text
+      // and the wake's "*", refused), and the line goes out again, a command too: the meter
+      // cannot have acted on a line it never read. The bytes are those sent, the lost CR among
+      // them.
+      {"a line's end lost on its way", one(LF::LoseCr), command, true, "", "*XX\r*\r*XX\r"},
       {"a line's end lost on its way", one(LF::LoseCr), query, true, "*VE V2.10", "*?VE\r*\r*?VE\r"},
       {"a line's end lost on its way", one(LF::LoseCr), raw, true, "RAWDATA1", "*?RAW\r*\r*?RAW\r"},
+      // The meter refused the empty line after this one: its refusal waits before the next
+      // line, which it takes, and which goes out once.
+      {"a line's end doubled on its way", one(LF::DoubleCr), command, true, "", "*XX\r"},
+      {"a line's end doubled on its way", one(LF::DoubleCr), query, true, "*VE V2.10", "*?VE\r"},
+      {"a line's end doubled on its way", one(LF::DoubleCr), raw, true, "RAWDATA1", "*?RAW\r"},
+      // No taking mark, nothing at all: once the wake line brings the meter back, the line goes
+      // out again.
+      {"a line the meter never read", one(LF::Unheard), command, true, "", "*XX\r*\r*XX\r"},
+      {"a line the meter never read", one(LF::Unheard), query, true, "*VE V2.10", "*?VE\r*\r*?VE\r"},
+      {"a line the meter never read", one(LF::Unheard), raw, true, "RAWDATA1", "*?RAW\r*\r*?RAW\r"},
       // A shift that keeps the length is the reader's to find: the port takes the bytes as they came.
       {"an answer shifted keeping its length", one(LF::Shift), command, true, "", "*XX\r"},
       {"an answer shifted keeping its length", one(LF::Shift), query, true, "*VE VV2.0", "*?VE\r"},

@@ -544,9 +544,15 @@ void Simulator::ReceiveLocked(const char* data, size_t n, Clock::time_point now)
       }
       continue;
     }
-    if (c == kCr && LineFaultLocked(rxLine_) == Faults::LineFault::LoseCr) {
+    const Faults::LineFault fault = c == kCr ? LineFaultLocked(rxLine_) : Faults::LineFault::None;
+    if (fault == Faults::LineFault::LoseCr) {
       // The CR lost on its way: the text waits for a line end.
       lineFault_ = Faults::LineFault::None;
+      continue;
+    }
+    if (fault == Faults::LineFault::Unheard) {
+      lineFault_ = Faults::LineFault::None;
+      rxLine_.clear();
       continue;
     }
     if (c == kCr) {
@@ -554,6 +560,7 @@ void Simulator::ReceiveLocked(const char* data, size_t n, Clock::time_point now)
       // the line: the wire keeps its timing without one more wake-up per line.
       emitBase_ = at;
       HandleLineLocked(rxLine_);
+      if (fault == Faults::LineFault::DoubleCr) HandleLineLocked("");
       emitBase_ = {};
       rxLine_.clear();
     } else if (c != '\n') {

@@ -382,8 +382,10 @@ struct Faults {
   // or dropped before its answer, the ready mark after its answer lost, the line's CR lost on its
   // way (the instrument keeps the text and waits for the line's end, which the next CR brings),
   // or its answer shifted keeping its length: the byte at `shiftDoubleAt` doubled and then the
-  // byte at `shiftDropAt` dropped (0-based, in the reply line without CR or the raw answer).
-  enum class LineFault { None, DropXoff, DoubleAck, DropAck, LoseXon, LoseCr, Shift };
+  // byte at `shiftDropAt` dropped (0-based, in the reply line without CR or the raw answer); the
+  // line's CR doubled on its way (the instrument answers the line, then refuses the empty line
+  // after it: XOFF, NAK, XON), or the line never read as one (its lead doubled: no answer at all).
+  enum class LineFault { None, DropXoff, DoubleAck, DropAck, LoseXon, LoseCr, Shift, DoubleCr, Unheard };
   LineFault lineFault = LineFault::None;
   std::string lineFaultPrefix{};
   int lineFaultAtLine = 0;
