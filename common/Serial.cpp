@@ -655,7 +655,7 @@ bool TSerial::QuietAfterLine() {
   // The meter answers a line as soon as it has it: quiet once the line has left the port and
   // nothing came for a while after. The while is the meter's, not the port's time-out, which
   // tests shorten.
-  constexpr int kQuietMs = 250;
+  constexpr int kQuietMs = 150;
   const auto until = std::max(std::chrono::steady_clock::now(), wireDone_) + std::chrono::milliseconds(kQuietMs);
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());

@@ -396,8 +396,8 @@ TEST_F(SerialSim, LineProtocolCases) {
   }
 }
 
-// How a failed command shows: a NAK ends each try at once (the full time-out of mode 0 is 12
-// reads of 2 s); a meter that never says it is ready is woken once and told within the same bound;
+// How a failed command shows: a NAK ends each try once the line fell quiet after it, never at a
+// time-out (the full time-out of mode 0 is 12 reads of 2 s); a meter that never says it is ready is woken once and told within the same bound;
 // stray bytes ahead of the XON leave the exchange in step.
 TEST_F(SerialSim, HowAFailedCommandShows) {
   using Arrange = std::function<void(cvsim::Faults&)>;

@@ -105,8 +105,9 @@ TEST_F(Xr9Link, FaultMatrix) {
        kTwelveEmptyMs * 2 + 500, "*\r"},
       {"no ACK after XOFF: the answer after it is taken", [](cvsim::Faults& f) { f.dropAck = true; }, Op::Query, true, 0,
        500, "*?VE\r"},
+      // Each try waits only for the line to fall quiet after its refusal, never for a time-out.
       {"refused line fails at once, at every try", [](cvsim::Faults& f) { f.refuseAll = true; }, Op::Query, false, 0,
-       500, "*?VE\r*?VE\r*?VE\r"},
+       1000, "*?VE\r*?VE\r*?VE\r"},
       // The analyser takes the query as a command (XOFF, ACK, XON, no line): the read ends once it
       // is silent after its mark, which the next query does not wait for again.
       {"a query taken as a command, then another", [](cvsim::Faults& f) {
