@@ -163,8 +163,12 @@ class TSerial {
   // waited for once more within the same bound: a mark lost on its way, or a line end lost on its
   // way to the meter, leaves the meter waiting for a line, which the wake line ends. A line the
   // meter refused cannot have been taken and goes out again, kSendAgain times at most; refused at
-  // every try, it is the meter's refusal (Refused()). A command of which nothing came back is not
-  // sent again (the meter may have acted on it unheard); a query is (SendQuery).
+  // every try, it is the meter's refusal (Refused()). A refusal is the line's only once the line
+  // fell quiet after it: one that waited from before the line (the meter refusing the empty line a
+  // doubled line end made) is read past, and the answer behind it is the line's. A line of which
+  // nothing at all came back (no taking mark: the meter never read it as a line) goes out again
+  // once the wake line brought the meter's ready mark back, a command too; a line whose taking
+  // mark came, or a meter that answered it with its ready mark alone (a restart), never.
   static constexpr int kSendAgain = 2;
   bool SendCommand(char* text);
   // The same for a command given as bytes, which go out as they are (a NUL among them), cut to
