@@ -259,9 +259,13 @@ TEST_F(PlenEditorSim, LeavingASendSilentAtTheClearingAsksFirstAndNoKeepsTheEdito
   EXPECT_TRUE(dlg->isVisible()) << "No gave the editor up";
   EXPECT_EQ(prompter.shown.size(), 2u);
   EXPECT_FALSE(memo->toPlainText().contains("Given up")) << memo->toPlainText().toStdString();
+  // Nothing went out after the clearing but the wake line that asks a silent meter for its mark:
+  // the clearing is never sent twice.
   const std::vector<std::string> lines = sim->Lines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "*CC");
+  const auto clearing = std::find(lines.rbegin(), lines.rend(), "*CC");
+  ASSERT_NE(clearing, lines.rend());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*CC"), 1);
+  EXPECT_TRUE(std::all_of(lines.rbegin(), clearing, [](const std::string& l) { return l == "*"; }));
   EXPECT_TRUE(dlg->SendBtn->isEnabled());
 }
 
