@@ -98,7 +98,9 @@ TEST_P(Cv4MemorySimBothWays, ReceiveAndSendAllInTheFormTheVersionPicks) {
     ASSERT_EQ(log.size(), usual ? 2u : 3u);
     EXPECT_EQ(log.front(), "Receiving memories from equipment...");
     EXPECT_EQ(log.back(), "Receiving memories complete");
-    if (!usual) EXPECT_EQ(log[1].rfind("*?VE: \"*VE", 0), 0u) << log[1];
+    if (!usual) {
+      EXPECT_EQ(log[1].rfind("*?VE: \"*VE", 0), 0u) << log[1];
+    }
     const auto queries = SentStarting(c.query);
     ASSERT_EQ(queries.size(), 99u);
     EXPECT_EQ(queries[9], std::string(c.query) + "0A");
