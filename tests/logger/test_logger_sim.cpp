@@ -497,7 +497,9 @@ TEST_F(LoggerSim, AVersionALostByteShortenedIsAskedAgainBeforeItDecidesTheTimeSt
     EXPECT_EQ(Sent("*?TP").size(), r.tpQueries);
     EXPECT_EQ(dlg->Logger().testPoints[0].timeStamp, r.timeColumns ? "10:01:05,03/04/05" : "");
     EXPECT_EQ(Log().filter(" came alike ").size(), r.said ? 1 : 0) << Log().join('\n').toStdString();
-    if (r.said) EXPECT_TRUE(Log().contains(r.said)) << Log().join('\n').toStdString();
+    if (r.said) {
+      EXPECT_TRUE(Log().contains(r.said)) << Log().join('\n').toStdString();
+    }
     Click("ReceiveDataBtn");
     ASSERT_TRUE(dlg->Logger().download);
     EXPECT_EQ(dlg->Logger().download->timeColumns, r.timeColumns);
