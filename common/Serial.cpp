@@ -40,6 +40,7 @@ bool IsMark(char c) { return c == XON || c == XOFF || c == ACK || c == NAK; }
 int FlowOf(char c) { return c == XON ? 1 : c == XOFF ? -1 : 0; }
 
 Taking Handshake::Take(char c) {
+  markedBeforeRefusal_ = false;
   // A second taking mark is the line doubling the first.
   if (c == XOFF) {
     marked_ = true;
@@ -47,12 +48,25 @@ Taking Handshake::Take(char c) {
   }
   // The acknowledgement ends the taking whether its taking mark came or was lost.
   if (c == ACK) return Taking::Taken;
-  if (c == NAK) return Taking::Refused;
-  // Before the taking mark, a ready mark is one the line doubled before the line went out.
-  if (c == XON) return marked_ ? Taking::TakenReady : Taking::Open;
+  if (c == NAK) {
+    // Read on for what comes after it: the taking starts over with the next mark.
+    refusal_ = true;
+    markedBeforeRefusal_ = std::exchange(marked_, false);
+    return from_ == QuietFrom::Refusal && quiet_() ? Taking::Refused : Taking::Open;
+  }
+  if (c == XON) {
+    if (marked_) return Taking::TakenReady;
+    // After a refusal and the meter's marks behind it, the line falls quiet or this line's own
+    // answer comes.
+    if (refusal_ && quiet_()) return Taking::Refused;
+    // Before the taking mark, a ready mark is one the line doubled before the line went out.
+    return Taking::Open;
+  }
   // Bytes before any mark are no answer to the line (another device on the port).
   return marked_ ? Taking::TakenReply : Taking::Open;
 }
+
+Taking Handshake::Ended() { return refusal_ ? Taking::Refused : Taking::Open; }
 
 bool ReplyLine::Add(char c) {
   if (line_.empty() && (c == XOFF || c == ACK)) return false;
@@ -566,25 +580,21 @@ bool TSerial::Send(const std::string& text, bool query) {
 
 cv::line::Taking TSerial::AwaitTaking() {
   using cv::line::Taking;
-  cv::line::Handshake handshake;
+  cv::line::Handshake handshake([this] { return QuietAfterLine(); });
   const WaitSpan span(*this);
   const auto deadline = std::chrono::steady_clock::now() + WaitBound();
   int empty = 0;
   char lastMark = 0;  // the last of the meter's handshake bytes read past
   Taking taking = Taking::Open;
   bool heardAny = false;  // the meter sent anything after the line
-  // A refusal came: it is this line's only once the line falls quiet after it. A line end the
-  // cable doubled has the meter refuse an empty line right after its answer, and that refusal
-  // may wait on the line before this one goes out, or come just after: the answers behind it
-  // (a taking, a reply) are this line's.
-  bool refusal = false;
   silentAfterLine_ = false;
   while (taking == Taking::Open && empty < kMaxEmptyReads && std::chrono::steady_clock::now() < deadline) {
     char c = 0;
     const bool got = NextByte(c, Awaited::Taken, false);
     if (GivenUp()) return Taking::Open;
     if (!got) {
-      if (refusal) break;  // the read's whole time-out: quiet however long the meter took
+      taking = handshake.Ended();
+      if (taking != Taking::Open) break;
       // Nothing at all after the line for most of the wait: the line that goes out again after
       // the wake line (SendCommand) has the rest of the same bound, so a silent meter is told no
       // later than before.
@@ -597,22 +607,6 @@ cv::line::Taking TSerial::AwaitTaking() {
     heardAny = true;
     taking = handshake.Take(c);
     takingHeard_ = handshake.Heard();
-    if (taking == Taking::Refused) {
-      // Read on for what comes after it: the handshake starts over with the next mark.
-      refusal = true;
-      handshake = cv::line::Handshake();
-      taking = Taking::Open;
-      lastMark = c;
-      Heard(Awaited::Taken);
-      continue;
-    }
-    // After a refusal and the meter's marks behind it, the line falls quiet or this line's own
-    // answer comes.
-    if (refusal && taking == Taking::Open && cv::line::IsReady(c) && QuietAfterLine()) {
-      lastMark = c;
-      Heard(Awaited::Taken);
-      break;
-    }
     if (cv::line::IsMark(c)) {
       // The meter's own handshake bytes, also out of place (a doubled mark), are the meter.
       Heard(Awaited::Taken);
@@ -625,8 +619,9 @@ cv::line::Taking TSerial::AwaitTaking() {
       ahead_.push_back(c);
     }
   }
-  if (taking == Taking::Open && refusal) {
-    taking = Taking::Refused;
+  // Bytes to the end of the bound with a refusal among them: it stands.
+  if (taking == Taking::Open) taking = handshake.Ended();
+  if (taking == Taking::Refused) {
     takingHeard_ = true;
     // The ready mark after the refusal serves the line's next try.
     if (lastMark == XON) HandBackReadyMark();
@@ -652,11 +647,10 @@ cv::line::Taking TSerial::AwaitTaking() {
 }
 
 bool TSerial::QuietAfterLine() {
-  // The meter answers a line as soon as it has it: quiet once the line has left the port and
-  // nothing came for a while after. The while is the meter's, not the port's time-out, which
-  // tests shorten.
-  constexpr int kQuietMs = 150;
-  const auto until = std::max(std::chrono::steady_clock::now(), wireDone_) + std::chrono::milliseconds(kQuietMs);
+  // Quiet once the line has left the port and nothing came for a while after. The while is the
+  // meter's, not the port's time-out, which tests shorten.
+  const auto until =
+      std::max(std::chrono::steady_clock::now(), wireDone_) + std::chrono::milliseconds(cv::line::kQuietAfterLineMs);
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) return true;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "SerialDevice.h"
 
@@ -43,15 +44,43 @@ enum class Taking {
               // byte is the answer's first
 };
 
+// How long the line must stay quiet after the meter's marks, on the meter's time, before a
+// refusal read among them is the line's own: the meter answers a line as soon as it has it.
+constexpr int kQuietAfterLineMs = 150;
+
 // Reads the meter's answer to one line: fed each byte that came after the line went out.
+//
+// A refusal is the line's only once the line falls quiet after it. A line end the cable doubled
+// has the meter refuse an empty line right after its answer, and that refusal may wait on the
+// line before the next line goes out, or come just after: the answers behind it (a taking, a
+// reply) are the next line's. So every reader gives the handshake how it waits for quiet over
+// its own port.
+// Where a reader first asks whether the line is quiet after a refusal: at the ready mark behind
+// it, a reader whose read time-out is short enough to wait out a refusal the meter follows with
+// no ready mark; or already at the refusal, a reader whose every read is long.
+enum class QuietFrom { ReadyMark, Refusal };
+
 class Handshake {
  public:
+  // True when nothing comes for kQuietAfterLineMs after the line has left the port; what does
+  // come stays unread, for the reader's next byte.
+  using QuietAfterLine = std::function<bool()>;
+  explicit Handshake(QuietAfterLine quiet, QuietFrom from = QuietFrom::ReadyMark)
+      : quiet_(std::move(quiet)), from_(from) {}
+
   Taking Take(char c);
+  // The reader's read met nothing for its whole time-out, or the reader reads no more for this
+  // line: a refusal read before stands, however long the meter took (Refused); otherwise Open.
+  Taking Ended();
   // The meter's taking mark came (the line reached it, refused or not).
-  bool Heard() const { return marked_; }
+  bool Heard() const { return marked_ || markedBeforeRefusal_; }
 
  private:
+  QuietAfterLine quiet_;
+  QuietFrom from_;
   bool marked_ = false;
+  bool markedBeforeRefusal_ = false;  // the refusal just read came after the taking mark
+  bool refusal_ = false;  // a refusal came: whether it is this line's is not known yet
 };
 
 // The meter's ready mark: it can take a line.

@@ -101,6 +101,9 @@ class TTerm {
   // line of the system reads them (cv::line::Handshake of Serial.h).
   bool WaitReady();
   bool AwaitTaking();
+  // Nothing came for the instrument's while after the last line left the port (what did come
+  // stays for the next read): a refusal read before its ready mark is that line's.
+  bool QuietAfterLine();
   bool ReadReply(std::string& buffer);
   bool SendWithAck(const std::string& text);
   bool Query(std::string& buffer);
@@ -248,6 +251,8 @@ class TTerm {
   void NoteFlow(uint8_t byte);
   // The instrument answered the last line with its ready mark alone: no reply line comes.
   bool endedReady_ = false;
+  // When the last line written has left the port, on the terminal's clock.
+  int64_t wireDoneMs_ = 0;
   void TakeWaitingBytes();  // reads what has arrived, without waiting, noting flow control
   void DrainReceive();
 };

@@ -1,6 +1,7 @@
 // The transmission operations on the terminal's port and the line statements built on them:
 // SEND, ASK, FORCE, RAWTX, SENDACK, ASKACK, WAITANSWER, WAITFLUSHING, WAIT, ALERT, GETKEY, TEST,
 // SENDHEX and SENDMOTO. Every wait runs on the terminal's clock.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,10 @@ bool TTerm::WriteRaw(const std::string& text) {
   const std::string bytes = line + "\r";
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(port, bytes.data(), bytes.size(), &written) && written == bytes.size();
+  // Eight data bits, no parity and one stop bit: ten bits a character on the wire, queued behind
+  // what is still going out.
+  if (baudRate > 0)
+    wireDoneMs_ = std::max(wireDoneMs_, clock->NowMs()) + (int64_t{written} * 10 * 1000 + baudRate - 1) / baudRate;
   if (localEcho) {
     // The echo is a line of its own: the statement's status line follows on the next.
     if (Main().cursorX != 0) NewLine();
@@ -77,13 +82,23 @@ bool TTerm::WaitReady() {
   return false;
 }
 
+bool TTerm::QuietAfterLine() {
+  if (rxAt_ < rx_.size()) return false;
+  const int64_t onWire = std::max<int64_t>(0, wireDoneMs_ - clock->NowMs());
+  return !FillReceive(static_cast<int>(std::min<int64_t>(onWire, kReadTimeoutMs)) + cv::line::kQuietAfterLineMs);
+}
+
 bool TTerm::AwaitTaking() {
   if (testMode) return true;
-  cv::line::Handshake handshake;
+  // Every read here waits long, and a script may talk to a meter that follows a refusal with no
+  // ready mark (its loader, an acknowledgement-only line): the quiet is judged at the refusal too.
+  cv::line::Handshake handshake([this] { return QuietAfterLine(); }, cv::line::QuietFrom::Refusal);
   int empty = 0;
   while (empty < kEmptyReads) {
     uint8_t c = 0;
     if (!ReadPortByte(c)) {
+      // A refusal followed by a whole read of silence is the line's.
+      if (handshake.Ended() == cv::line::Taking::Refused) return false;
       ++empty;
       continue;
     }

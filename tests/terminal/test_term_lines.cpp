@@ -64,12 +64,14 @@ TEST_F(TermLines, SendAskForceAndTestOnTheHandshake) {
 // The terminal reads the instrument's handshake as every line of the system does: a doubled or a
 // dropped taking mark before an answer leaves the answer whole, and a query the instrument took as
 // a command ends once it falls silent after its ready mark, not after every empty read. The next
-// statement goes out in step.
+// statement goes out in step, also behind a refusal of a line end the cable doubled.
 TEST_F(TermLines, AskReadsTheHandshakeAsEveryLineDoes) {
   struct Row {
     const char* name;
     std::function<void(cvsim::Faults&)> fault;
     std::string shown;
+    // What the instrument read: a doubled line end is an empty line to it.
+    std::vector<std::string> lines = {"*?VE", "*?NA"};
   } rows[] = {
       {"a doubled XOFF",
        [](cvsim::Faults& f) {
@@ -91,6 +93,17 @@ TEST_F(TermLines, AskReadsTheHandshakeAsEveryLineDoes) {
          f.lineFaultAtLine = 1;
        },
        "( 1) ASK *?VE -> *VE V2.10"},
+      // The instrument answers the line, then refuses the empty line behind it; busy a while
+      // after each answer, its refusal arrives just after the next line went out, whose own
+      // answer comes behind it.
+      {"a doubled line end",
+       [](cvsim::Faults& f) {
+         f.lineFault = cvsim::Faults::LineFault::DoubleCr;
+         f.lineFaultPrefix = "*?VE";
+         f.lineFaultAtLine = 1;
+         f.lateXonMs = 50;
+       },
+       "( 1) ASK *?VE -> *VE V2.10", {"*?VE", "", "*?NA"}},
       {"taken as a command",
        [](cvsim::Faults& f) {
          f.mutePrefix = "*?VE";
@@ -111,7 +124,7 @@ TEST_F(TermLines, AskReadsTheHandshakeAsEveryLineDoes) {
     EXPECT_LT(lastRunMs, 4 * TTerm::kReadTimeoutMs);
     EXPECT_TRUE(Run("ASK *?NA\n", &shown));
     EXPECT_EQ(shown, std::vector<std::string>{"( 1) ASK *?NA -> *NA CORVANE 3"});
-    EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*?VE", "*?NA"}));
+    EXPECT_EQ(sim->Lines(), r.lines);
   }
 }
 
