@@ -540,6 +540,7 @@ bool TSerial::SendCommand(const std::string& text) { return Send(text, false); }
 
 bool TSerial::Send(const std::string& text, bool query) {
   refused_ = false;
+  refusalOwn_ = false;
   lineWentOut_ = false;
   takingHeard_ = false;
   asking_ = false;
@@ -648,12 +649,16 @@ cv::line::Taking TSerial::AwaitTaking() {
 
 bool TSerial::QuietAfterLine() {
   // Quiet once the line has left the port and nothing came for a while after. The while is the
-  // meter's, not the port's time-out, which tests shorten.
+  // meter's, not the port's time-out, which tests shorten. Once a refusal of this line was found
+  // to be its own, nothing of an earlier exchange is left on the line: a refusal of its next
+  // try is that try's, without a wait of its own (a meter that refuses many lines in a row, an
+  // analyser's list of refused entries, would otherwise wait at every try).
+  if (refusalOwn_) return true;
   const auto until =
       std::max(std::chrono::steady_clock::now(), wireDone_) + std::chrono::milliseconds(cv::line::kQuietAfterLineMs);
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return true;
+    if (left.count() <= 0) return refusalOwn_ = true;
     if (cv::SerialWaitReadable(handle, static_cast<int>(std::min<int64_t>(left.count(), cv::kProgressSliceMs))))
       return false;
     if (waitHook && !ServeWait(Awaited::Taken)) return false;
@@ -724,6 +729,7 @@ bool TSerial::SendQuery(const std::string& text) {
 
 bool TSerial::ForceCommand(const std::string& text) {
   refused_ = false;
+  refusalOwn_ = false;
   lineWentOut_ = false;
   takingHeard_ = false;
   asking_ = false;
@@ -809,6 +815,7 @@ int TSerial::ReadRaw(char* buffer, int n, const std::function<void()>& progress)
 }
 
 bool TSerial::SendBlock(const char* buffer, int n) {
+  refusalOwn_ = false;
   lineWentOut_ = false;
   stray_.clear();
   strayCount_ = 0;

@@ -348,6 +348,7 @@ class TSerial {
   bool lineWentOut_ = false;
   bool readyTaken_ = false;  // the meter's ready mark was read already (HandBackReadyMark)
   bool takingHeard_ = false;  // the meter's taking mark came after the last line
+  bool refusalOwn_ = false;   // a refusal of the line under way was found to be its own (QuietAfterLine)
   bool asking_ = false;       // the line under way is a query (SendQuery)
   bool mayAskAgain_ = false;  // MayAskAgain
   bool endedReady_ = false;   // the meter answered the last line with its ready mark alone

@@ -461,7 +461,7 @@ TEST_F(SerialSim, EveryExchangeAfterAHandshakeOutOfStepGoesOutInStep) {
   const Kind raw{"a raw ask", "*?RAW",
                  [](TSerial& p, std::string& g) {
                    char buf[16] = {};
-                   const int n = p.AskRaw("*?RAW", buf, 8);
+                   const int n = p.AskRaw(std::string("*?RAW"), buf, 8);
                    g.assign(buf, static_cast<size_t>(n > 0 ? n : 0));
                    return n == 8;
                  },
