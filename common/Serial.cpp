@@ -23,9 +23,6 @@ constexpr int kMaxEmptyReads = 12;
 constexpr int kMaxStrayBeforeXon = 10;
 // How many stray bytes are kept to show the person what came.
 constexpr size_t kStrayKept = 48;
-// The share of a wait's empty reads left for the meter's answer to the wake line: a meter that is
-// there answers it at once.
-constexpr int kWakeReads = 4;
 
 bool mayAskAgainNoted = false;
 
@@ -599,7 +596,7 @@ cv::line::Taking TSerial::AwaitTaking() {
       // Nothing at all after the line for most of the wait: the line that goes out again after
       // the wake line (SendCommand) has the rest of the same bound, so a silent meter is told no
       // later than before.
-      if (++empty == kMaxEmptyReads - kWakeReads && !heardAny && wakeCut_) {
+      if (++empty == kMaxEmptyReads - cv::line::kWakeReads && !heardAny && wakeCut_) {
         silentAfterLine_ = true;
         break;
       }
@@ -673,7 +670,7 @@ bool TSerial::AwaitReady(bool wakeNow) {
   // person waits for.
   const Awaited awaited = wakeNow ? Awaited::Taken : Awaited::Ready;
   const auto deadline = std::chrono::steady_clock::now() + WaitBound();
-  int empty = wakeNow ? kMaxEmptyReads - kWakeReads : 0;
+  int empty = wakeNow ? kMaxEmptyReads - cv::line::kWakeReads : 0;
   bool woke = false;
   bool wakeAnswered = false;  // the meter's answer to the wake line has begun
   int stray = 0;
@@ -686,7 +683,7 @@ bool TSerial::AwaitReady(bool wakeNow) {
     const bool got = NextByte(c, awaited, false);
     if (GivenUp()) return false;
     if (!got) {
-      if (++empty == kMaxEmptyReads - kWakeReads && !woke) {
+      if (++empty == kMaxEmptyReads - cv::line::kWakeReads && !woke) {
         SendWake();
         woke = true;
       }

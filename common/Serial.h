@@ -48,6 +48,10 @@ enum class Taking {
 // refusal read among them is the line's own: the meter answers a line as soon as it has it.
 constexpr int kQuietAfterLineMs = 150;
 
+// The last empty reads of a wait for the meter's ready mark, which follow the wake line: the
+// mark that answers it comes within them.
+constexpr int kWakeReads = 4;
+
 // Reads the meter's answer to one line: fed each byte that came after the line went out.
 //
 // A refusal is the line's only once the line falls quiet after it. A line end the cable doubled

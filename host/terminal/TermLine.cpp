@@ -58,13 +58,12 @@ bool TTerm::WaitReady() {
   // A ready mark lost on its way, or a line end lost on the way to the instrument, leaves it
   // waiting for a line: after most of the wait it is woken as the tools wake it ("*" and CR),
   // and its answer to that ends with the mark.
-  constexpr int kWakeReads = 4;
   bool woke = false;
   bool wakeAnswered = false;
   for (int empty = 0; empty < kEmptyReads;) {
     uint8_t c = 0;
     if (!ReadPortByte(c)) {
-      if (++empty == kEmptyReads - kWakeReads && !woke) {
+      if (++empty == kEmptyReads - cv::line::kWakeReads && !woke) {
         woke = true;
         const std::string wake = "*\r";
         uint32_t written = 0;
