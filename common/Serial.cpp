@@ -624,6 +624,10 @@ cv::line::Taking TSerial::AwaitTaking() {
     // The ready mark after the refusal serves the line's next try.
     if (lastMark == XON) HandBackReadyMark();
   }
+  // The meter's taking mark or refusal comes only once the line's end has reached it: whatever
+  // the estimate of the line's wire time, the line is out (a line the port passed on faster than
+  // its rate, a pseudo-terminal's, would otherwise push the estimate of every later line on).
+  if (taking != Taking::Open) wireDone_ = std::min(wireDone_, std::chrono::steady_clock::now());
   switch (taking) {
     case Taking::Taken: break;
     case Taking::Refused: refused_ = true; break;

@@ -3,8 +3,9 @@
 // the line: it never waits, and at its end every read comes back empty). Steps: 'L' ReadLine,
 // 'X' 'F' 'A' 'N' WaitChar for XON, XOFF, ACK, NAK, 'R' followed by digits ReadRaw of that many
 // bytes. Each step takes exactly the bytes it promises to and gives them back as it promises.
-// The meter's ready mark (XON) taken where something else was awaited is handed back: the next
-// wait for XON ends at once and takes no byte.
+// The meter's ready mark (XON) taken where something else was awaited, or ending a line or a raw
+// read the meter cut short, is handed back: the next wait for XON ends at once and takes no byte.
+// A taking or acknowledgement mark before a line's first byte is a doubled mark, not the line's.
 #include <cctype>
 
 #include "FuzzSupport.h"
@@ -33,6 +34,8 @@ void ReadLineStep(TSerial& port, Model& m) {
   bool expectedEnded = false;
   while (!m.End()) {
     const char c = m.Take();
+    // A taking or acknowledgement mark before the line's first byte is one the line doubled.
+    if (bytes.empty() && (c == XOFF || c == ACK)) continue;
     if (static_cast<int>(bytes.size()) >= kMaxReplyLength || c == CR || c == LF) {
       expectedEnded = true;
       break;
@@ -92,6 +95,8 @@ void ReadRawStep(TSerial& port, Model& m, int n) {
   FUZZ_CHECK(std::string(buffer.data(), expected) == m.line.substr(m.at, expected));
   FUZZ_CHECK(buffer[expected] == '\0');
   m.at += expected;
+  // Fewer bytes than asked for, the last the ready mark: the meter ended there and is ready.
+  if (expected < static_cast<size_t>(n) && expected > 0 && buffer[expected - 1] == XON) m.ready = true;
 }
 
 }  // namespace

@@ -842,6 +842,40 @@ TEST_F(SerialSim, WaitTxIdleWaitsForTheAnswerToALineJustWritten) {
   }
 }
 
+// A port that passes lines on faster than their rate (a pseudo-terminal, a converter) answers
+// each before its wire time is over: the meter's taking mark says the line is out, so a meter that
+// then falls silent is silent from its line's end, however many lines went before it, and a tool
+// tells its silence at the usual time.
+class SilenceRecord : public TSerialWaitHook {
+ public:
+  bool Waiting(const std::string&, int64_t waitedMs, int64_t silentMs) override {
+    waited = waitedMs;
+    silent = silentMs;
+    return true;
+  }
+  void WaitEnded() override {}
+  bool GivenUp() const override { return false; }
+  int64_t waited = 0, silent = 0;
+};
+
+TEST_F(SerialSim, AMeterSilentAfterManyQuickLinesIsSilentFromItsLastLine) {
+  OpenQuiet(0, 0.05);
+  ASSERT_TRUE(port.Setup(0, 1200, 8, 0, 0));
+  ASSERT_TRUE(sim->WaitTxIdle());
+  // 100 lines of 5 bytes at 1,200 baud: 4.2 s of wire time.
+  std::string got;
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(TransactText(port, "*?VE", got)) << i;
+  ASSERT_EQ(got, "*VE V2.10");
+  sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+  SilenceRecord hook;
+  port.waitHook = &hook;
+  EXPECT_FALSE(TransactText(port, "*?VE", got));
+  port.waitHook = nullptr;
+  ASSERT_GT(hook.waited, 0) << "the wait was never served";
+  // Silent from the line's end (5 bytes, 42 ms: most of the wait, on the meter's time).
+  EXPECT_GT(hook.silent, hook.waited * 3 / 4) << "waited " << hook.waited << " ms";
+}
+
 // One tool ends and the next starts: the port is closed right after a reply and opened again.
 // The XON that follows the reply is still on its way then; it must not reach the new session
 // after its purge, where it would pair every command with the answer to the one before.
