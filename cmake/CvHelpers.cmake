@@ -33,6 +33,11 @@ function(cv_add_test_dir name dir)
   if(NOT DEFINED CV_TEST_PARTS_${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 600)
+    # A long program kept whole starts before everything else (its cost above the parts'): begun
+    # late, it alone would run on long after the rest are done.
+    if(name IN_LIST CV_TEST_FIRST)
+      set_tests_properties(${name} PROPERTIES COST 2000)
+    endif()
     return()
   endif()
   # A long program runs as several tests side by side, each part one GoogleTest filter of

@@ -316,6 +316,11 @@ DownloadResult TFileTransfer::Download(const InstrumentFileEntry& entry, bool te
       // answering or is gone, which no damaged file explains.
       const uint32_t got = equip_.port ? std::min<uint32_t>(equip_.port->bytesRead, static_cast<uint32_t>(n)) : 0;
       const bool ready = got > 0 && equip_.port->RawEndedReady();
+      // Nothing of the file came but, at most, the analyser's ready mark (it took the ask as a
+      // command, the line having spoiled it): the ask is made again, as every query is.
+      if ((got == 0 || (got == 1 && ready)) && equip_.port && equip_.port->MayAskAgain() &&
+          attempt < TXR9Equip::kFormRetries)
+        continue;
       const bool refused = equip_.port && equip_.port->Refused();
       // A wait given up ends the bytes wherever they were, the ready mark's value among them.
       if (GivenUp() || !(ready || refused)) {

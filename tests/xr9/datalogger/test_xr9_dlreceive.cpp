@@ -1242,6 +1242,29 @@ TEST_F(DlReceive, AFileDamagedOnTheWayLeavesTheNextOneInStep) {
   sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
 }
 
+// A file's ask the line spoiled into a command (the analyser acknowledges it, is ready again and
+// sends nothing) is asked again, as every query is: the file comes, and so does the next one.
+TEST_F(DlReceive, AFileAskTakenAsACommandIsAskedAgain) {
+  Analyser([](cvsim::Xr9Profile& p) {
+    p.PutFile(10, "FIRST", kGood);
+    p.PutFile(10, "SECOND", kOther);
+  });
+  ListAndTick({0, 1});
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.mutePrefix = "*?FL0AFIRST";
+    f.muteAtLine = 1;
+  });
+  sim->ClearTraffic();
+  ctl->ReceiveTicked();
+  EXPECT_EQ(Boxes(), QStringList());
+  EXPECT_EQ(Asks("*?FL0AFIRST"), 2);
+  EXPECT_EQ(Asks("*?FL0ASECOND"), 1);
+  EXPECT_EQ(Stored("FIRST.DL"), kGood);
+  EXPECT_EQ(Stored("SECOND.DL"), kOther);
+  EXPECT_EQ(memo.back(), "Reception has finished.");
+  sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+}
+
 // A file that comes shorter than listed, or cut before its end, is told by the bytes of it that
 // came; the line stays in step, so the files after it are asked for and come, and it is asked
 // for once (an analyser that sends less sends less again).
