@@ -93,24 +93,30 @@ bool TTerm::AwaitTaking() {
   // ready mark (its loader, an acknowledgement-only line): the quiet is judged at the refusal too.
   cv::line::Handshake handshake([this] { return QuietAfterLine(); }, cv::line::QuietFrom::Refusal);
   int empty = 0;
-  while (empty < kEmptyReads) {
+  cv::line::Taking taking = cv::line::Taking::Open;
+  while (taking == cv::line::Taking::Open && empty < kEmptyReads) {
     uint8_t c = 0;
     if (!ReadPortByte(c)) {
       // A refusal followed by a whole read of silence is the line's.
-      if (handshake.Ended() == cv::line::Taking::Refused) return false;
+      taking = handshake.Ended();
       ++empty;
       continue;
     }
-    switch (handshake.Take(static_cast<char>(c))) {
-      case cv::line::Taking::Open: continue;
-      case cv::line::Taking::Taken: return true;
-      case cv::line::Taking::Refused: return false;
-      case cv::line::Taking::TakenReady: endedReady_ = true; return true;
-      case cv::line::Taking::TakenReply:
-        // The reply's first byte, its acknowledgement lost: the reply's reader takes it.
-        --rxAt_;
-        return true;
-    }
+    taking = handshake.Take(static_cast<char>(c));
+  }
+  // The instrument's taking mark or refusal comes only once the line's end has reached it: the
+  // line is out, whatever the estimate (which a port passing lines on faster than their rate
+  // would push on line after line).
+  if (taking != cv::line::Taking::Open) wireDoneMs_ = std::min(wireDoneMs_, clock->NowMs());
+  switch (taking) {
+    case cv::line::Taking::Open:
+    case cv::line::Taking::Refused: return false;
+    case cv::line::Taking::Taken: return true;
+    case cv::line::Taking::TakenReady: endedReady_ = true; return true;
+    case cv::line::Taking::TakenReply:
+      // The reply's first byte, its acknowledgement lost: the reply's reader takes it.
+      --rxAt_;
+      return true;
   }
   return false;
 }

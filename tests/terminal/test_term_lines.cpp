@@ -128,6 +128,21 @@ TEST_F(TermLines, AskReadsTheHandshakeAsEveryLineDoes) {
   }
 }
 
+// A port that passes lines on faster than their rate (this pseudo-terminal) answers each before
+// its wire time is over: the instrument's taking mark says the line is out, so after many quick
+// lines a refusal is still waited out in the instrument's short while, not a read's time-out.
+TEST_F(TermLines, ARefusalAfterManyQuickLinesIsWaitedOutAtOnce) {
+  term->baudRate = 1200;  // 100 lines of 5 bytes: 4.2 s of wire time
+  std::string script;
+  for (int i = 0; i < 100; ++i) script += "ASK *?VE\n";
+  ASSERT_TRUE(Run(script));
+  sim->UpdateFaults([](cvsim::Faults& f) { f.refuseAll = true; });
+  std::vector<std::string> shown;
+  EXPECT_FALSE(Run("SEND *FRT1\n", &shown));
+  EXPECT_EQ(shown, (std::vector<std::string>{"( 1) SEND *FRT1 -> ERROR"}));
+  EXPECT_LT(lastRunMs, TTerm::kReadTimeoutMs) << "the refusal's quiet was counted from a line end seconds ahead";
+}
+
 TEST_F(TermLines, AReplyWithoutLineEndKeepsItsFirst255Characters) {
   sim->UpdateFaults([](cvsim::Faults& f) { f.longReplyWithoutCr = true; });
   std::string reply = "ASK *?VE\n";
