@@ -98,12 +98,20 @@ class NoisyLine : public ::testing::Test {
   }
   // Everything the instrument has sent so far, as the program reads it.
   std::string ReadAll() {
-    EXPECT_TRUE(sim.WaitTxIdle(std::chrono::milliseconds(5000)));
     std::string got;
-    const size_t expected = sim.Sent().size();
-    WaitUntil([&] {
+    const auto take = [&] {
       char buf[512];
       for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+    };
+    // Read while the instrument sends: the pseudo-terminal holds only so much, and a full one
+    // holds the instrument's sending up.
+    EXPECT_TRUE(WaitUntil([&] {
+      take();
+      return sim.WaitTxIdle(std::chrono::milliseconds(1));
+    }));
+    const size_t expected = sim.Sent().size();
+    WaitUntil([&] {
+      take();
       return got.size() >= expected;
     });
     return got;
