@@ -30,8 +30,8 @@ class MemoryEquipment {
   }
   virtual bool Query(const std::string& command, std::string& reply) = 0;
   virtual bool SendCommand(const std::string& command) = 0;
-  // Whether the last command failed because the instrument refused it (NAK) rather than because
-  // it did not answer.
+  // Whether the last command failed because the instrument refused it (the port's Refused) rather
+  // than because it did not answer.
   virtual bool LastRefused() const { return false; }
   // Whether the person gave the exchanges up (closed the editor while the meter kept one waiting).
   virtual bool GivenUp() const { return false; }

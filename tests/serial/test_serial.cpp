@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -695,14 +697,113 @@ TEST_F(SerialSim, AReadyMarkEndsAReplyOnlyWhenTheMeterFallsSilentAfterIt) {
   }
 }
 
-// The meter's handshake is read in the serial layer alone: a tool that reads or names a ready or
-// taking mark itself keeps a rule of its own that a doubled or dropped mark escapes. A scan of the
-// tools' sources (framework, host, plug-ins) finds none; the pattern is checked on the forms it
-// must catch and on those it must leave alone.
+// The meter's handshake marks as a source may spell them: ready (XON, 17), taking (XOFF, 19),
+// acknowledgement (ACK, 6) and refusal (NAK, 21).
+//
+// A mark's name, and the serial layer's predicates and types over a byte (cv::line), are flagged
+// wherever they stand, a comment too: a tool that names a mark is reasoning about the handshake
+// itself. A mark's value is flagged in code only (a comment's numbers are prose), as C++ spells a
+// byte: a byte's hex literal (0x11, 0x6; 0x0006 is a word, an option mask, unless compared with a
+// byte), a hex or octal escape ('\x13', '\021', "\6"). A bare decimal or octal number is flagged
+// only where it is a byte: compared (== or !=) with a value a byte is held in (a variable named
+// c, ch, b, mark, ...byte, ...char; a subscript, .back(), *p, a cast to a character type), a case
+// label of a switch over such a value, or cast to a character type. A 6 or a 17 elsewhere is a
+// count, a row or a file's code; flagging every one would bury a real reader under the allow-list.
+const std::string kCharType = R"((?:(?:unsigned\s+)?char|u?int8_t|std::byte))";
+const std::string kMarkByte =
+    R"((?:\b(?:c|ch|b|mark)\b|\b\w*(?:[bB]yte|[cC]har)\b|\]|\.(?:back|front)\(\)|\*[A-Za-z_]\w*(?:\+\+)?)"
+    R"(|static_cast<\s*)" + kCharType + R"(\s*>\s*\([^()]*\)|\(\s*)" + kCharType + R"(\s*\)\s*\w+))";
+const std::string kMarkNumber = R"(\b(?:0[xX]0*(?:6|11|13|15)|0?6|17|19|21|02[135])[uUlL]*(?![\w.']))";
+const std::regex kMarkNamed(
+    R"(\b(?:XON|XOFF|ACK|NAK|kXon|kXoff|kAck|kNak)\b)"
+    // All of cv::line but the name a screen shows for a byte and an exchange's outcome, which
+    // read no byte.
+    R"(|\b(?:cv::)?line::(?!(?:ControlName|TakeMayAskAgain|NoteMayAskAgain)\b)\w+|\bcv::line\b(?!::))"
+    R"(|(?:^|[^\w.>:])(?:IsReady|IsMark|FlowOf)\s*\()");
+const std::regex kMarkValue(
+    // a byte's hex literal
+    R"(\b0[xX]0?(?:6|11|13|15)[uUlL]*\b)"
+    // an escape, unless its backslash is itself escaped
+    R"(|(?:^|[^\\])(?:\\\\)*\\(?:x0*(?:6|11|13|15)(?![0-9a-fA-F])|0(?:06|2[135])|(?:0?6|2[135])(?![0-7])))"
+    // a number compared with a byte, either way round
+    "|" + kMarkByte + R"(\s*[!=]=\s*)" + kMarkNumber + "|" + kMarkNumber + R"(\s*[!=]=\s*)" + kMarkByte +
+    // a number made a byte
+    R"(|static_cast<\s*)" + kCharType + R"(\s*>\s*\(\s*)" + kMarkNumber + R"(\s*\))" +
+    R"(|\b)" + kCharType + R"(\s*[({]\s*)" + kMarkNumber + R"(\s*[)}])" +
+    R"(|\(\s*)" + kCharType + R"(\s*\)\s*)" + kMarkNumber);
+const std::regex kSwitch(R"(\bswitch\s*\((.*)\))");
+const std::regex kByteSubject("(?:" + kMarkByte + R"()\s*$)");
+const std::regex kCaseMark(R"(\bcase\s+)" + kMarkNumber + R"(\s*:)");
+
+// What a line must hold for a pattern to be worth running: std::regex is slow, and the scan reads
+// every source of the program, the sanitized build's too.
+bool Holds(const std::string& text, std::initializer_list<const char*> hints) {
+  for (const char* hint : hints)
+    if (text.find(hint) != std::string::npos) return true;
+  return false;
+}
+
+// A source line without its comment; `inBlock` carries a block comment from line to line.
+std::string CodeOf(const std::string& line, bool& inBlock) {
+  std::string code;
+  char quote = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+    if (inBlock) {
+      if (c == '*' && next == '/') inBlock = false, ++i;
+      continue;
+    }
+    if (quote) {
+      code += c;
+      if (c == '\\' && next) code += line[++i];
+      else if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '/' && next == '/') break;
+    if (c == '/' && next == '*') {
+      inBlock = true;
+      ++i;
+      code += ' ';
+      continue;
+    }
+    // A quote after a letter or a digit is a digit separator (1'000).
+    if (c == '"' || (c == '\'' && !(i > 0 && std::isalnum(static_cast<unsigned char>(line[i - 1]))))) quote = c;
+    code += c;
+  }
+  return code;
+}
+
+// The lines of a source text, numbered from 1, that read or name a handshake mark.
+std::vector<int> HandshakeMarkLines(const std::string& text) {
+  std::vector<int> lines;
+  std::istringstream in(text);
+  bool inBlock = false;
+  bool byteSwitch = false;  // the last switch opened is over a byte (nested switches are rare)
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    const std::string code = CodeOf(line, inBlock);
+    std::smatch subject;
+    if (Holds(code, {"switch"}) && std::regex_search(code, subject, kSwitch))
+      byteSwitch = std::regex_search(subject[1].str(), kByteSubject);
+    if ((Holds(line, {"XO", "ACK", "NAK", "kX", "kA", "kN", "line", "Is", "FlowOf"}) &&
+         std::regex_search(line, kMarkNamed)) ||
+        (Holds(code, {"0x", "0X", "\\", "==", "!=", "char", "int8_t", "byte"}) &&
+         Holds(code, {"6", "11", "13", "15", "17", "19", "21", "23", "25"}) && std::regex_search(code, kMarkValue)) ||
+        (byteSwitch && Holds(code, {"case"}) && std::regex_search(code, kCaseMark)))
+      lines.push_back(n);
+  }
+  return lines;
+}
+
+// The meter's handshake is read in the serial layer alone: a tool that reads or names a ready,
+// taking, acknowledgement or refusal mark itself keeps a rule of its own that a doubled or dropped
+// mark escapes. A scan of every folder of the program finds none outside the layer's own files
+// but the places below; the pattern is checked on the forms it must catch and on those it must
+// leave alone.
 TEST(SerialHandshake, NoToolReadsAHandshakeMarkItself) {
-  const std::regex mark(R"(\b(XON|XOFF|kXon|kXoff|kAck)\b|0x1[13]\b|\\x1[13]\b)");
   const struct {
-    const char* line;
+    const char* text;
     bool caught;
   } forms[] = {
       {"if (c == XON) return true;", true},
@@ -712,29 +813,107 @@ TEST(SerialHandshake, NoToolReadsAHandshakeMarkItself) {
       {"sim.Inject(\"\\x13\");", true},
       {"// the XOFF came twice", true},
       {"TakeClosingXonMark(port);", false},
-      {"{0x02, 0x06, 0x00, 0x00}", false},
+      // A table of bytes holding an acknowledgement's value: the attribute table's rows are
+      // allowed below by their shape, not by the pattern.
+      {"{0x02, 0x06, 0x00, 0x00}", true},
       {"const int x = 0x130;", false},
       {"port->TakeReadyMark();", false},
+      // by name
+      {"if (c == ACK) taken = true;", true},
+      {"if (reply.back() == NAK) refused = true;", true},
+      // by value
+      {"if (c == 0x06) taken = true;", true},
+      {"if (in[i] == 0x15u) break;", true},
+      {"if (c == 0x0006) ready = true;", true},
+      {"const bool ready = c == '\\021';", true},
+      {"const char* marks = \"\\6\\025\";", true},
+      {"if (c == '\\x6' || c == '\\x11') ++marks;", true},
+      {"if (17 == byte) ready = true;", true},
+      {"ready = buffer[n] != 19;", true},
+      {"if (static_cast<uint8_t>(got) == 21) return false;", true},
+      {"if (*p++ == 6) ++taken;", true},
+      {"const char kReady = static_cast<char>(17);", true},
+      {"switch (ch) {\n  case 21: return false;", true},
+      // by the serial layer's predicates
+      {"if (cv::line::IsReady(c)) break;", true},
+      {"const bool mark = IsMark(c);", true},
+      {"busy = FlowOf(c) < 0;", true},
+      {"using namespace cv::line;", true},
+      {"cv::line::Handshake handshake(quiet);", true},
+      // numbers that are no byte, a comment's, a name a screen shows, another object's readiness
+      {"const int y = 0x060 + 0x0006 * 0x113;", false},
+      {"constexpr int kMax17 = 17;", false},
+      {"if (count == 17 || plan.size() != 6) return;", false},
+      {"switch (system) {\n  case 6: spacing = 6500; break;", false},
+      {"// 6 == six seconds; byte 0x11 of the block, '\\021' in octal", false},
+      {"const double f = 6.5; /* c == 17 */", false},
+      {"const char* query = \"*?SR06\\\\021\";", false},
+      {"constexpr char kQuote = '\\'';  // 17 == c", false},
+      {"const char* name = cv::line::ControlName(c);", false},
+      {"if (ready.IsReady()) Go();", false},
   };
-  for (const auto& f : forms) EXPECT_EQ(std::regex_search(f.line, mark), f.caught) << f.line;
+  for (const auto& f : forms) EXPECT_EQ(!HandshakeMarkLines(f.text).empty(), f.caught) << f.text;
+
+  // The serial layer's own files.
+  const std::set<std::string> layer = {"common/Serial.cpp", "common/Serial.h"};
+  // The places that name a mark but read none of the meter's handshake, and the terminal's own
+  // readers while they last: a file, and what its allowed lines hold (a regular expression). An
+  // entry that allows nothing is stale.
+  const struct {
+    const char* file;
+    const char* line;
+  } allowed[] = {
+      // The device layer below the port says why the driver's software flow control is off:
+      // the marks must reach the port as bytes.
+      {"platform/SerialDevice.h", R"(no software flow control \(XON, XOFF reach the program as bytes)"},
+      // The terminal's SENDACK statement tells its failure in the transcript in these words.
+      {"host/terminal/TermLine.cpp", R"("\? ACK fail ")"},
+      // The TV MIRELTO attribute table's rows: each attribute's code bytes in the analyser's files.
+      {"plugins/xr9/link/Xr9Attributes.cpp",
+       R"(^\s*\{\d+, "[^"]*", \d+, \{0x[0-9A-F]{2}(, 0x[0-9A-F]{2}){3}\}\},?$)"},
+      // The sound carrier of a logger file's channel, by the TV system's code byte of its
+      // attribute: a file's byte, not the line's.
+      {"plugins/xr9/datalogger/DataLogFile.cpp", R"(^\s*case 2: case 6: spacing = 6500; break;$)"},
+      // The terminal reads the meter's ready, taking and reply marks itself (its ready wait and
+      // wake, its taking wait, its reply reader, the flow state it keeps from every byte it
+      // reads): each goes once the terminal's lines go through the port's handshake.
+      {"host/terminal/TermLine.cpp", R"(cv::line::)"},
+      {"host/terminal/Term.cpp", R"(cv::line::FlowOf)"},
+      {"host/terminal/Term.h", R"(cv::line::Handshake)"},
+  };
+  std::vector<int> used(std::size(allowed), 0);
 
   const std::filesystem::path root = std::filesystem::path(CV_TEST_DATA_DIR) / ".." / "..";
   std::vector<std::string> found;
   int scanned = 0;
-  for (const char* folder : {"framework", "host", "plugins"}) {
+  for (const char* folder : {"framework", "host", "plugins", "common", "platform"}) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
       const std::string ext = entry.path().extension().string();
-      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      const std::string file = std::filesystem::relative(entry.path(), root).generic_string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h") || layer.count(file)) continue;
       ++scanned;
       std::ifstream in(entry.path());
-      std::string text;
-      for (int n = 1; std::getline(in, text); ++n)
-        if (std::regex_search(text, mark))
-          found.push_back(std::filesystem::relative(entry.path(), root).string() + ":" + std::to_string(n) + ": " + text);
+      std::stringstream text;
+      text << in.rdbuf();
+      std::vector<std::string> lines;
+      std::istringstream split(text.str());
+      for (std::string line; std::getline(split, line);) lines.push_back(line);
+      for (const int n : HandshakeMarkLines(text.str())) {
+        const std::string& line = lines[static_cast<size_t>(n - 1)];
+        bool allowedHere = false;
+        for (size_t a = 0; a < std::size(allowed) && !allowedHere; ++a)
+          if (file == allowed[a].file && std::regex_search(line, std::regex(allowed[a].line))) {
+            allowedHere = true;
+            ++used[a];
+          }
+        if (!allowedHere) found.push_back(file + ":" + std::to_string(n) + ": " + line);
+      }
     }
   }
-  EXPECT_GT(scanned, 100) << "the sources were not found under " << root;
+  EXPECT_GT(scanned, 400) << "the sources were not found under " << root;
   EXPECT_EQ(found, std::vector<std::string>{});
+  for (size_t a = 0; a < std::size(allowed); ++a)
+    EXPECT_GT(used[a], 0) << "stale: " << allowed[a].file << " allows no line like " << allowed[a].line;
 }
 
 TEST_F(SerialSim, SetupOnRefusedLineStateKeepsModeAndSendsWakeLine) {

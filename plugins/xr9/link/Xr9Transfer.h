@@ -25,7 +25,7 @@ struct InstrumentFileEntry {
 enum class DownloadStatus {
   Ok,
   Short,        // fewer bytes than the file needs arrived before the analyser's ready mark
-  Refused,      // the analyser refused the request (NAK)
+  Refused,      // the analyser refused the request (the port's Refused)
   BadChecksum,  // the bytes came, their checksum does not match them, every time asked
   Lost,         // the analyser stopped answering (or never did): its bytes stopped without its mark;
                 // or the person gave the wait up (GivenUp)
