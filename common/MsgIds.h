@@ -1253,6 +1253,11 @@ constexpr int DlSaveNotWritten = 38152;
 constexpr int DlSaveNotWrittenKept = 38153;
 // Print All when the printer's page takes no line of the sheet.
 constexpr int DlNoPageFits = 38154;
+// What a screen reader names the sheet's four one-step arrows by.
+constexpr int DlPreviousMemory = 38160;
+constexpr int DlNextMemory = 38161;
+constexpr int DlPreviousTP = 38162;
+constexpr int DlNextTP = 38163;
 
 }  // namespace cv::msg::logger
 // TV MIRELTO binary plans, attribute table, data-logger files and measurement texts (40500-40699).

@@ -95,6 +95,8 @@ TAboutBox::TAboutBox(QWidget* parent)
 
 void TAboutBox::ApplyTexts() {
   ProductName->setText(cv::MsgQ(cv::msg::HostCaption));
+  // The box has no title bar: a reader names it by the product name it shows.
+  setAccessibleName(ProductName->text());
   Version->setText(cv::MsgQ(cv::msg::SplashVersion));
   Copyright->setText(cv::MsgQ(cv::msg::MakerNotice));
   Label1->setText(cv::MsgQ(cv::msg::RemoteControl));

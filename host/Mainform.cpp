@@ -87,20 +87,6 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, QStyle::StandardPixm
   return b;
 }
 
-// A caption as it is read out: the access-key marks taken out, "&&" read as one '&'.
-QString WithoutAccessKeys(const QString& caption) {
-  QString out;
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] != u'&') {
-      out += caption[i];
-    } else if (i + 1 < caption.size() && caption[i + 1] == u'&') {
-      out += u'&';
-      ++i;
-    }
-  }
-  return out;
-}
-
 QPushButton* ToolButton(QWidget* parent, const char* name) {
   auto* b = new QPushButton(parent);
   b->setObjectName(name);
@@ -386,7 +372,7 @@ void TMainForm::ApplyTexts() {
       {HelpButton, MenuHelp}};
   for (const auto& [b, caption] : named) {
     b->setStatusTip(b->toolTip());
-    b->setAccessibleName(WithoutAccessKeys(cv::MsgQ(caption)));
+    b->setAccessibleName(cv::WithoutAccessKeys(cv::MsgQ(caption)));
     b->setAccessibleDescription(b->toolTip());
   }
   EquipmentBox->setTitle(cv::MsgQ(EquipmentGroup));

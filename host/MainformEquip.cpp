@@ -196,24 +196,35 @@ void TMainForm::DetectBtnClick() {
       const ToolRunLock locked(nullptr, {}, items);
       const cv::ControlsOff off({EditChBtn, EditMemBtn, DataLogBtn, SpectrumBtn, MonitorBtn, ConfigBtn, UpdateBtn,
                                  IdentBtn, DetectBtn, ExitButton, EditButton, CSVButton, TermButton, HelpButton});
-      SearchWait wait(*port, *SelectBtn, [this] { return stopRequested; });
-      detection.pump = [&wait] { wait.Serve(); };
-      ok = detection.Search(*port);
+      {
+        SearchWait wait(*port, *SelectBtn, [this] { return stopRequested; });
+        detection.pump = [&wait] { wait.Serve(); };
+        ok = detection.Search(*port);
+      }
+      detection.pump = nullptr;
+      std::memcpy(modelName, detection.modelName, sizeof modelName);
+      modelCode = detection.modelCode;
+      version = detection.version;
+      pluginName = detection.pluginName;
+      if (ok) {
+        found = true;
+        foundPort = detection.foundPort;
+        LabelEquip->setText(cv::From1252(modelName));
+        LabelPort->setText(cv::From1252(port->name));
+        // The search's tail: the plug-in is loaded and checks the meter (a CORVANE-3 its tuner)
+        // under the same lock, Stop off too, since nothing stops it; what is pressed or clicked
+        // meanwhile is dropped as during the search.
+        SelectBtn->setText(cv::MsgQ(msg::SelectCaption));
+        const cv::ControlsOff tail({SelectBtn});
+        LoadEquipmentDll();
+      }
     }
     searchRunning_ = false;
 
-    std::memcpy(modelName, detection.modelName, sizeof modelName);
-    modelCode = detection.modelCode;
-    version = detection.version;
-    pluginName = detection.pluginName;
     if (ok) {
-      found = true;
-      foundPort = detection.foundPort;
-      LabelEquip->setText(cv::From1252(modelName));
-      LabelPort->setText(cv::From1252(port->name));
       SelectBtn->setEnabled(true);
       DetectBtn->setEnabled(true);
-      LoadEquipmentDll();
+      UpdateTools();
     } else {
       delete port;
       port = nullptr;

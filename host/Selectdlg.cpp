@@ -12,6 +12,7 @@
 #include "AppServices.h"
 #include "FixedFont.h"
 #include "Format.h"
+#include "KeyRoads.h"
 #include "LogoImage.h"
 #include "Mainform.h"
 #include "Messages.h"
@@ -74,6 +75,7 @@ TSelectEquipmentDlg::TSelectEquipmentDlg(TMainForm* owner) : QDialog(owner), own
   connect(OKBtn, &QPushButton::clicked, this, &TSelectEquipmentDlg::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(EquipmentsListBox, &QListWidget::itemDoubleClicked, this, &TSelectEquipmentDlg::EquipmentsListBoxDblClick);
+  cv::KeyRoads(EquipmentsListBox);
   connect(EquipmentsListBox, &QListWidget::itemClicked, this, &TSelectEquipmentDlg::EquipmentsListBoxClick);
 
   if (owner) owner->LoadCustomLogo(Image1);

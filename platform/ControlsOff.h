@@ -45,8 +45,8 @@ class FocusBack {
 // while the controls are still off: a click on one of them, Esc or the close box of a dialog
 // whose Close is among them does nothing, as it would have done during the run. Input stamped
 // during the lock that comes later still (held back by another client of the window system) is
-// dropped for a while after it, and a screen reader's press, which has no stamp, for a moment
-// (RunEnded, PressGate.h). The focus goes back as FocusBack gives it.
+// dropped for a while after it. Every screen reader's press that waits is refused before the
+// controls come back (RunEnded, PressGate.h). The focus goes back as FocusBack gives it.
 class ControlsOff {
  public:
   explicit ControlsOff(std::initializer_list<QWidget*> controls);
@@ -75,8 +75,8 @@ void PaintWindowsOnly();
 // ignored, as a form whose every control was off would ignore it. Nothing the person did during
 // the run acts once it has ended.
 // With `window` (the run's), input stamped during the run that comes after that pass (the window
-// system handed it on a moment late) is dropped for a while too, as after a ControlsOff; a
-// screen reader's press a moment after is refused either way.
+// system handed it on a moment late) is dropped for a while too, as after a ControlsOff; the
+// screen reader's presses that wait are refused either way.
 class HeldInputIgnored {
  public:
   explicit HeldInputIgnored(QWidget* window = nullptr);

@@ -6,8 +6,15 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLineEdit>
@@ -23,10 +30,15 @@
 #include <QTreeView>
 #include <QVariant>
 #include <QWidget>
+#include <exception>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <QWindow>
 #include <utility>
 #include <vector>
+
+#include "KeyRoads.h"
 
 namespace cv {
 
@@ -69,6 +81,28 @@ void ClickOnceAnswered(QObject* control, AccessiblePress::Kind kind, const QStri
       Qt::QueuedConnection);
 }
 
+bool WidgetReachable(const QWidget* w);
+
+// A click on a control that takes the focus on a click moves the focus to it first, so that the
+// field it leaves takes its typed value (its exit check runs) before the control acts. In a
+// window that is not active no focus event comes: the field is told it was left, as the click
+// that activates the window and then lands on the control tells it. Returns whether the click
+// goes on: the field may keep the focus (its value refused) or its check may close the window.
+bool FocusTakenAsByAClick(QWidget* control) {
+  if (!(control->focusPolicy() & Qt::ClickFocus) || control->hasFocus()) return true;
+  QWidget* window = control->window();
+  const QPointer<QWidget> left = window->focusWidget();
+  const QPointer<QWidget> guard(control);
+  const bool active = window->isActiveWindow();
+  control->setFocus(Qt::MouseFocusReason);
+  if (!active && left && left != control) {
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(left, &out);
+  }
+  if (!guard || !WidgetReachable(guard)) return false;
+  return !guard->window()->isActiveWindow() || guard->hasFocus();
+}
+
 // A press of a button, a check box or a radio button is its click. A button with a menu opens
 // its menu as Qt's own does; moving the focus is no click.
 bool ClickedAsAButton(QObject* control, const QString& action) {
@@ -78,8 +112,44 @@ bool ClickedAsAButton(QObject* control, const QString& action) {
   if (auto* tool = qobject_cast<QToolButton*>(button);
       tool && (tool->menu() || (tool->defaultAction() && tool->defaultAction()->menu())))
     return false;
-  ClickOnceAnswered(button, AccessiblePress::Kind::Action, action, [button] { button->click(); });
+  const QPointer<QAbstractButton> guard(button);
+  ClickOnceAnswered(button, AccessiblePress::Kind::Action, action, [guard] {
+    if (guard && FocusTakenAsByAClick(guard) && guard) guard->click();
+  });
   return true;
+}
+
+// A press of a menu item triggers it as a click on it does, closing the menus it is shown in; a
+// press that opens a submenu opens it as Qt's own does. Returns whether it was the item's click.
+bool ClickedAsAMenuItem(QObject* control, const QString& action) {
+  auto* item = qobject_cast<QAction*>(control);
+  if (!item || item->menu() || action != QAccessibleActionInterface::pressAction()) return false;
+  const QPointer<QAction> guard(item);
+  ClickOnceAnswered(item, AccessiblePress::Kind::Action, action, [guard] {
+    if (!guard) return;
+    for (QObject* holder : guard->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(holder); menu && menu->isVisible()) menu->hide();
+    if (guard) guard->trigger();
+  });
+  return true;
+}
+
+// The combo box whose list `view` is: an item picked there is the combo box's pick.
+QComboBox* ComboOfList(const QAbstractItemView* view) {
+  for (QWidget* up = view->parentWidget(); up; up = up->parentWidget())
+    if (auto* combo = qobject_cast<QComboBox*>(up)) return combo->view() == view ? combo : nullptr;
+  return nullptr;
+}
+
+// The combo box takes its pick from its list's release of the mouse or from Return, never from
+// what the list tells of a click: the press is Return on the item, made current.
+void PickInComboList(QAbstractItemView* view) {
+  const QPointer<QAbstractItemView> guard(view);
+  QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &override);
+  if (!guard || !guard->isVisible()) return;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &press);
 }
 
 // The item a view's accessible object names by `row` and `column`: a tree counts the rows it
@@ -100,20 +170,29 @@ bool Clickable(const QModelIndex& item) { return item.isValid() && (item.flags()
 // A click on `index` of `view`: it becomes the current item with the selection a click gives
 // (the view's own rule for its selection mode), and the view tells it pressed and clicked as it
 // tells a click of the mouse. An item that is off takes no click. Returns whether one comes.
-bool ClickItem(QAbstractItemView* view, const QModelIndex& index, AccessiblePress::Kind kind, const QString& action) {
+// With `road`, the item then does what Return does on it where the view gives its double-click
+// that key (cv::KeyRoads): the reader's press of the item.
+bool ClickItem(QAbstractItemView* view, const QModelIndex& index, AccessiblePress::Kind kind, const QString& action,
+               bool road = false) {
   if (!Clickable(index)) return false;
   const QPersistentModelIndex item(index);
-  ClickOnceAnswered(view, kind, action, [view, item] {
-    if (!Clickable(item)) return;
+  const QPointer<QAbstractItemView> guard(view);
+  ClickOnceAnswered(view, kind, action, [guard, item, road] {
+    if (!guard || !Clickable(item) || !FocusTakenAsByAClick(guard) || !guard || !Clickable(item)) return;
+    QAbstractItemView* view = guard;
     view->setCurrentIndex(item);
     if (view->currentIndex() != item) return;
+    if (ComboOfList(view)) {
+      PickInComboList(view);
+      return;
+    }
     // The handlers may change the model or close the window.
-    const QPointer<QAbstractItemView> guard(view);
     emit view->pressed(item);
     if (!guard || !item.isValid()) return;
     emit view->clicked(item);
     if (guard && item.isValid() && view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view))
       emit view->activated(item);
+    if (road && guard && item.isValid() && guard->currentIndex() == item) TakeItemRoad(*guard);
   });
   return true;
 }
@@ -165,33 +244,24 @@ bool Reachable(QObject* control) {
   return true;
 }
 
-// Kept on the application itself: the host and each plug-in carry their own copy of this code.
-constexpr const char* kRunEndedProperty = "cvPressRunEndedAt";
-
 qint64 MonotonicMs() {
   QElapsedTimer now;
   now.start();
   return now.msecsSinceReference();
 }
 
+// When a reader's press last reached the program, whatever became of it.
+qint64 lastRequestMs = std::numeric_limits<qint64>::min() / 2;
+
 }  // namespace
-
-bool PressesTakenAsTheRuns() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  const QVariant endedAt = app ? app->property(kRunEndedProperty) : QVariant();
-  return endedAt.isValid() && MonotonicMs() - endedAt.toLongLong() < kLatePressMs;
-}
-
-void RunEnded() {
-  if (QCoreApplication* app = QCoreApplication::instance()) app->setProperty(kRunEndedProperty, MonotonicMs());
-}
 
 bool AccessiblePressRefused(QObject* control, AccessiblePress::Kind kind, const QString& action) {
   if (!control || !QCoreApplication::instance()) return false;
+  lastRequestMs = MonotonicMs();
   // The filters first: a run's seam takes a press of the greyed Close as it takes a click on it.
   AccessiblePress press(kind, action);
   QCoreApplication::sendEvent(control, &press);
-  return press.refused || Inert(control, kind) || !Reachable(control) || PressesTakenAsTheRuns();
+  return press.refused || Inert(control, kind) || !Reachable(control);
 }
 
 namespace {
@@ -251,7 +321,14 @@ class GatedPart : public QAccessibleInterface, public QAccessibleActionInterface
     return own;
   }
 
-  QStringList actionNames() const override { return Actions() ? Actions()->actionNames() : QStringList(); }
+  // A cell of a view whose double-click has its key is pressed as well as toggled: its press is
+  // what the double-click does.
+  QStringList actionNames() const override {
+    QStringList names = Actions() ? Actions()->actionNames() : QStringList();
+    if (Road() && !names.contains(QAccessibleActionInterface::pressAction()))
+      names.prepend(QAccessibleActionInterface::pressAction());
+    return names;
+  }
   QString localizedActionName(const QString& name) const override {
     return Actions() ? Actions()->localizedActionName(name) : QString();
   }
@@ -264,7 +341,8 @@ class GatedPart : public QAccessibleInterface, public QAccessibleActionInterface
     auto* view = qobject_cast<QAbstractItemView*>(control.data());
     QAccessibleTableCellInterface* cell = Inner() ? inner->tableCellInterface() : nullptr;
     if (view && cell && name != QAccessibleActionInterface::setFocusAction())
-      ClickItem(view, IndexOf(*view, cell->rowIndex(), cell->columnIndex()), AccessiblePress::Kind::Action, name);
+      ClickItem(view, IndexOf(*view, cell->rowIndex(), cell->columnIndex()), AccessiblePress::Kind::Action, name,
+                Road() && name == QAccessibleActionInterface::pressAction());
     else
       Actions()->doAction(name);
   }
@@ -274,6 +352,10 @@ class GatedPart : public QAccessibleInterface, public QAccessibleActionInterface
 
  private:
   QAccessibleActionInterface* Actions() const { return Inner() ? inner->actionInterface() : nullptr; }
+  bool Road() const {
+    auto* view = qobject_cast<QAbstractItemView*>(control.data());
+    return view && Inner() && inner->tableCellInterface() && HasItemRoad(*view);
+  }
 
   QAccessibleInterface* inner;
   QAccessible::Id innerId;
@@ -348,7 +430,8 @@ class GatedAccessible : public QAccessibleInterface,
   }
   void doAction(const QString& name) override {
     if (Refused(AccessiblePress::Kind::Action, name)) return;
-    if (!ClickedAsAButton(inner->object(), name)) inner->actionInterface()->doAction(name);
+    if (ClickedAsAButton(inner->object(), name) || ClickedAsAMenuItem(inner->object(), name)) return;
+    inner->actionInterface()->doAction(name);
   }
   QStringList keyBindingsForAction(const QString& name) const override {
     return inner->actionInterface()->keyBindingsForAction(name);
@@ -501,6 +584,64 @@ PressesRefused::PressesRefused() : sink(nullptr) {
 }
 
 PressesRefused::~PressesRefused() { delete sink; }
+
+namespace {
+
+// Whether a reader talks to the program over the accessibility bus: a window system's bridge is
+// at work and a reader has turned it on. The offscreen and minimal platforms (the test programs,
+// which press from their own threads) have no bridge; D-Bus is left untouched there, its thread
+// kept out of processes that fork.
+bool ReaderOnTheBus() {
+  if (!QAccessible::isActive()) return false;
+  const QString platform = QGuiApplication::platformName();
+  return !platform.isEmpty() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// The accessibility bus's requests reach the program in order, each handed to the event loop as
+// its own turn comes: a call of our own to ourselves over that bus comes back once every request
+// that reached the program before it has been handed on.
+class BusMark {
+ public:
+  explicit BusMark(int timeoutMs) {
+    if (!ReaderOnTheBus()) return;
+    const QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected() || bus.baseService().isEmpty()) return;
+    call.emplace(bus.asyncCall(QDBusMessage::createMethodCall(bus.baseService(), QStringLiteral("/"),
+                                                              QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                              QStringLiteral("Ping")),
+                               timeoutMs));
+  }
+  bool Back() const { return !call || call->isFinished(); }
+
+ private:
+  std::optional<QDBusPendingCall> call;
+};
+
+// A reader waits for each answer before it asks again: a request answered is followed at once by
+// the next it held. This long after the last one, it holds no more.
+constexpr int kNextRequestMs = 150;
+// However many wait, the controls come back within this.
+constexpr int kDrainLimitMs = 5000;
+
+}  // namespace
+
+void RunEnded() {
+  if (!QCoreApplication::instance() || std::uncaught_exceptions() != 0) return;
+  const PressesRefused refused;
+  const BusMark mark(kDrainLimitMs);
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    // Asked before the pass: what came before the mark is handed on by then.
+    const bool marked = mark.Back();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+    QCoreApplication::sendPostedEvents();
+    const bool quiet = MonotonicMs() - lastRequestMs >= kNextRequestMs;
+    if ((marked && quiet) || clock.elapsed() >= kDrainLimitMs) return;
+    QThread::msleep(2);
+  }
+}
 
 void InstallPressGate() {
   // Installed once: a second factory would wrap the first one's objects.

@@ -37,16 +37,14 @@ class AccessiblePress : public QEvent {
 // Whether a press of `control` (a widget, a menu item, or the widget a part of it such as a
 // list's cell belongs to) is refused: it is sent to the application's event filters as an
 // AccessiblePress, and then acts only where a click could: the control and its window shown,
-// the control on, the window under no modal one, and no run ended a moment ago.
+// the control on, and the window under no modal one.
 bool AccessiblePressRefused(QObject* control, AccessiblePress::Kind kind, const QString& action = {});
 
-// A press carries no time: one that reaches the program this long after a run's end
-// (RunEnded) is taken as made during the run, as the bus may hand it on late.
-constexpr int kLatePressMs = 1000;
-// A run's lock has ended (ControlsOff, HeldInputIgnored).
+// A run's lock has ended (ControlsOff, HeldInputIgnored), its controls not yet back: every
+// press already waiting for the program is taken and refused, however long the run made it wait
+// (a reader asks again as each answer comes, so the presses it held come one after another).
+// A press made after that acts as a click made then would.
 void RunEnded();
-// Whether a press now is taken as made during a run that has just ended.
-bool PressesTakenAsTheRuns();
 
 // For its life every press is refused: the passes that hand on what came during a run (the end
 // of a lock, work that lets the windows paint) and the pumps that hold the person's input back

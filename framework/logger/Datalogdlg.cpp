@@ -23,6 +23,7 @@
 #include "FileDialogs.h"
 #include "FixedFont.h"
 #include "Format.h"
+#include "KeyRoads.h"
 #include "Separators.h"
 #include "LogoImage.h"
 #include "Messages.h"
@@ -156,6 +157,10 @@ void TDataLoggerDlg::BuildForm() {
   TPCheckListBox->setToolTip(M(msg::DlTPListHint));
   TPCheckListBox->setStatusTip(M(msg::DlTPListHint));
   MemCheckListBox = list("MemCheckListBox", 236, 148);
+  // Read out by the titles of the groups that choose what of them is downloaded.
+  const auto title = [](int id) { return cv::WithoutAccessKeys(M(id)).remove(QLatin1Char(':')).trimmed(); };
+  TPCheckListBox->setAccessibleName(title(msg::DlTPRadio));
+  MemCheckListBox->setAccessibleName(title(msg::DlMemRadio));
   UnselectTPBtn = button("UnselectTPBtn", msg::DlUnselectBtn, 128, 206, 104, msg::DlUnselectTPHint);
   UnselectMemBtn = button("UnselectMemBtn", msg::DlUnselectBtn, 236, 206, 148, msg::DlUnselectMemHint);
 
@@ -193,7 +198,9 @@ void TDataLoggerDlg::BuildForm() {
   connect(TPCheckListBox, &QListWidget::itemChanged, this, &TDataLoggerDlg::TPCheckListBoxClickCheck);
   connect(MemCheckListBox, &QListWidget::itemChanged, this, &TDataLoggerDlg::MemCheckListBoxClickCheck);
   connect(TPCheckListBox, &QListWidget::currentRowChanged, this, &TDataLoggerDlg::TPCheckListBoxClick);
+  // A ticked test point's name is edited by a double-click, Return or a screen reader's press.
   connect(TPCheckListBox, &QListWidget::itemDoubleClicked, this, &TDataLoggerDlg::TPCheckListBoxDblClick);
+  cv::KeyRoads(TPCheckListBox);
   connect(UnselectTPBtn, &QPushButton::clicked, this, &TDataLoggerDlg::UnselectTPBtnClick);
   connect(UnselectMemBtn, &QPushButton::clicked, this, &TDataLoggerDlg::UnselectMemBtnClick);
   connect(TPButtonRadio, &TLoggerRadioGroup::Clicked, this,

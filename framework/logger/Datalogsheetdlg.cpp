@@ -19,10 +19,12 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <utility>
 
 #include "AppServices.h"
 #include "Cv3Equip.h"
 #include "EnterKey.h"
+#include "KeyRoads.h"
 #include "MeterWait.h"
 #include "Datalogdlg.h"
 #include "FileDialogs.h"
@@ -154,6 +156,7 @@ void TDataLoggerSheetDlg::BuildForm() {
   LogoImage->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(LogoImage, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { ImagePopupMenu->popup(LogoImage->mapToGlobal(at)); });
+  cv::KeyRoads(LogoImage);
 
   auto label = [this](const char* name, const QString& text, int x, int y, int w) {
     auto* l = new QLabel(text, this);
@@ -173,10 +176,16 @@ void TDataLoggerSheetDlg::BuildForm() {
   ClientEdit = edit("ClientEdit", 292, 34, 334);
   Label3 = label("Label3", M(msg::DlObs), 200, 62, 90);
   CommentsEdit = edit("CommentsEdit", 292, 60, 334);
+  // Read out by the labels beside them.
+  Label1->setBuddy(IdentificationEdit);
+  Label2->setBuddy(ClientEdit);
+  Label3->setBuddy(CommentsEdit);
   InfoEquipLabel = label("InfoEquipLabel", QString(), 200, 86, 426);
 
   StringGrid = new QTableWidget(kRows, kColumns, this);
   StringGrid->setObjectName("StringGrid");
+  // No label stands beside the grid: it is the viewer's sheet itself.
+  StringGrid->setAccessibleName(M(msg::DlSheetCaption));
   StringGrid->setGeometry(8, 110, 618, 370);
   QFont arial("Arial");
   arial.setPointSize(8);
@@ -220,6 +229,14 @@ void TDataLoggerSheetDlg::BuildForm() {
   UpOneBtn = arrow("UpOneBtn", Qt::UpArrow, 158, 486, false);
   DownOneBtn = arrow("DownOneBtn", Qt::DownArrow, 182, 486, false);
   DownPageBtn = arrow("DownPageBtn", Qt::DownArrow, 206, 486, true);
+  // The one-step arrows show no text: named for a reader, and for the eye by their tips.
+  for (const auto& [b, id] : {std::pair<QToolButton*, int>{LeftOneBtn, msg::DlPreviousMemory},
+                              {RightOneBtn, msg::DlNextMemory},
+                              {UpOneBtn, msg::DlPreviousTP},
+                              {DownOneBtn, msg::DlNextTP}}) {
+    b->setAccessibleName(M(id));
+    b->setToolTip(M(id));
+  }
 
   auto button = [this](const char* name, const QString& text) {
     auto* b = new QPushButton(text, this);

@@ -16,6 +16,7 @@
 #include "DialogFileChooser.h"
 #include "EnterKey.h"
 #include "FixedFont.h"
+#include "KeyRoads.h"
 #include "Memdatadlg.h"
 #include "Messages.h"
 #include "MeterWait.h"
@@ -77,6 +78,7 @@ TMemoryDlg::TMemoryDlg(QWidget* owner, TCv3Equip* equipment, const MemoryFormFam
   connect(MemoryListBox, &QListWidget::itemDoubleClicked, this, [this] {
     if (EditBtn->isEnabled()) EditBtnClick();
   });
+  cv::KeyRoads(MemoryListBox);
 
   int row = 1;
   auto button = [&](QPushButton*& b, const char* name, int text, int hint, void (TMemoryDlg::*slot)()) {

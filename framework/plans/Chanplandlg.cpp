@@ -23,6 +23,7 @@
 #include "EnterKey.h"
 #include "FixedFont.h"
 #include "FocusMoves.h"
+#include "KeyRoads.h"
 #include "PluginHelp.h"
 #include "Messages.h"
 #include "MeterWait.h"
@@ -126,6 +127,7 @@ TChannelsPlanDlg::TChannelsPlanDlg(QWidget* owner, TCv3Equip* equipment, const c
   grid->addWidget(ChanPlanListBox, 1, 0, kGrowRow, 1);
   connect(ChanPlanListBox, &QListWidget::itemClicked, this, &TChannelsPlanDlg::OnClickListBox);
   connect(ChanPlanListBox, &QListWidget::itemDoubleClicked, this, &TChannelsPlanDlg::EditBtnClick);
+  cv::KeyRoads(ChanPlanListBox);
   ListBoxLabel->setBuddy(ChanPlanListBox);
 
   button(UpBtn, "UpBtn", m::PlanUp, m::PlanUpHint, 1, 1, &TChannelsPlanDlg::UpBtnClick);

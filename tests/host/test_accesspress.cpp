@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -312,8 +313,10 @@ class UnderAModalBox : public MainWindowOnCom3<> {
 
 TEST_F(UnderAModalBox, TheAboutBoxHoldsEveryPressOnTheMainWindow) {
   TAboutBox about;
-  // Past the moment after the search of the set-up, where every press is the search's.
-  ASSERT_TRUE(cvtest::RunEventsUntil([] { return !cv::PressesTakenAsTheRuns(); }));
+  // The box has no title bar: a reader meets it by the product name it shows.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&about)->text(QAccessible::Name),
+            about.findChild<QLabel*>("ProductName")->text());
+  EXPECT_FALSE(about.findChild<QLabel*>("ProductName")->text().isEmpty());
   sim->WaitTxIdle();
   sim->ClearTraffic();
   const QStringList logBefore = LogLines(*w);
@@ -344,6 +347,45 @@ TEST_F(UnderAModalBox, TheAboutBoxHoldsEveryPressOnTheMainWindow) {
   EXPECT_TRUE(sim->Lines().empty()) << "a search ran under the box";
   EXPECT_EQ(LogLines(*w), logBefore);
   EXPECT_NE(w->equipment, nullptr);
+}
+
+}  // namespace access_presses
+
+namespace access_presses {
+
+// Detect's tail: once the search has found the meter, the plug-in is loaded and asks the meter
+// its tuner, with the window still locked. A click on the greyed Spectrum and on the button that
+// read Stop, and a reader's press of both, made then, open nothing after it.
+class DetectsTail : public MainWindowOnCom3<> {};
+
+TEST_F(DetectsTail, WhatIsClickedOrPressedWhileThePlugInLoadsIsDropped) {
+  QAccessible::setActive(true);
+  ASSERT_NO_FATAL_FAILURE(DetectOnCom3("Cv3Tools", "corvane3"));
+  std::atomic<bool> fired{false}, served{false};
+  sim->OnLine([&](const std::string& line) {
+    if (line.rfind("*?I20A0106A002", 0) != 0 || fired.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        w.get(),
+        [&] {
+          served = true;
+          for (QWidget* b : {static_cast<QWidget*>(w->SpectrumBtn), static_cast<QWidget*>(w->SelectBtn)}) {
+            cvtest::QueueClick(b);
+            QAccessible::queryAccessibleInterface(b)->actionInterface()->doAction(
+                QAccessibleActionInterface::pressAction());
+          }
+        },
+        Qt::QueuedConnection);
+  });
+  cvtest::NewWindows windows({w.get()});
+  w->DetectBtnClick();
+  cvtest::DrainEvents();
+  sim->OnLine({});
+  ASSERT_TRUE(fired) << "the plug-in did not ask the tuner";
+  EXPECT_TRUE(served);
+  EXPECT_NE(w->equipment, nullptr);
+  EXPECT_TRUE(windows.opened.empty()) << windows.opened.join(", ").toStdString();
+  EXPECT_EQ(w->SelectBtn->text(), "Select");
+  EXPECT_TRUE(w->SelectBtn->isEnabled() && w->SpectrumBtn->isEnabled());
 }
 
 }  // namespace access_presses

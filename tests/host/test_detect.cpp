@@ -582,8 +582,9 @@ TEST_F(DetectTest, DuringTheSearchOnlyStopActsAndItActsInsideTheWaits) {
 
 // A reader's Stop acts inside the search's wait on a silent port as a click on it does: the
 // search ends within a second. A menu item and a button a reader pressed in the search's last
-// moment, reaching the program as it ends, open nothing after it.
-TEST_F(DetectTest, AReadersStopEndsTheSearchAndAPressAtItsEndActsNotAfter) {
+// moment, waiting for the program as it ends, open nothing after it; pressed once it has ended,
+// the button acts as a click then does.
+TEST_F(DetectTest, AReadersStopEndsTheSearchAndWhatWaitsAtItsEndIsRefused) {
   QAccessible::setActive(true);
   WriteFile("CvTools.cfg", kGoodConfig);
   sim.UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
@@ -603,8 +604,17 @@ TEST_F(DetectTest, AReadersStopEndsTheSearchAndAPressAtItsEndActsNotAfter) {
     if (!asked || stopAt != std::chrono::steady_clock::time_point{}) return;
     stopAt = std::chrono::steady_clock::now();
     press(w.SelectBtn);
+    // The reader's next requests, served as the search lets events in or as it ends.
+    QMetaObject::invokeMethod(
+        &w,
+        [&] {
+          press(w.FileEditor);
+          press(w.EditButton);
+        },
+        Qt::QueuedConnection);
   });
   person.start();
+  auto opened = std::make_unique<cvtest::NewWindows>(std::vector<QPointer<QWidget>>{&w});
   w.DetectBtnClick();
   const auto ended = std::chrono::steady_clock::now();
   person.stop();
@@ -612,12 +622,12 @@ TEST_F(DetectTest, AReadersStopEndsTheSearchAndAPressAtItsEndActsNotAfter) {
   ASSERT_NE(stopAt, std::chrono::steady_clock::time_point{}) << "no timer ran inside the search's waits";
   EXPECT_LT(ended - stopAt, std::chrono::seconds(1)) << "the reader's Stop waited for the port's time-out";
   EXPECT_EQ(Lines(w, "Searching equipment...").last(), "No connected equipment has been found!");
-  cvtest::NewWindows opened({&w});
-  press(w.FileEditor);
+  cvtest::DrainEvents();
+  EXPECT_TRUE(opened->opened.empty()) << opened->opened.join(", ").toStdString();
+  EXPECT_FALSE(Lines(w).contains("Editor opened"));
   press(w.EditButton);
   cvtest::DrainEvents();
-  EXPECT_TRUE(opened.opened.empty()) << opened.opened.join(", ").toStdString();
-  EXPECT_FALSE(Lines(w).contains("Editor opened"));
+  EXPECT_EQ(opened->opened.size(), 1) << "a press made after the search did nothing";
 }
 
 // Another device talking on the port (a GPS mouse): Detect says that something answers there that

@@ -1,11 +1,14 @@
 // The test-point name dialog beside the data logger dialog.
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
 #include "Datalogtpdlg.h"
+#include "HeldInput.h"
 #include "LoggerFixture.h"
+#include "PressGate.h"
 
 class LoggerNames : public LoggerSim {
  protected:
@@ -108,4 +111,42 @@ TEST_F(LoggerNames, DoubleClickOnAnUntickedLineOpensNothing) {
   list->setCurrentRow(0);
   dlg->TPCheckListBoxDblClick(list->item(0));
   EXPECT_EQ(dlg->NameDialog(), nullptr);
+}
+
+// Without a mouse: the list reached by Tab, Return on a ticked test point opens its name as a
+// double-click does, and so does a screen reader's press of the line; on an unticked line
+// neither opens anything, nor does Return press a button of the logger.
+TEST_F(LoggerNames, ReturnOrAReadersPressOnATickedTestPointOpensItsName) {
+  cv::InstallPressGate();
+  Want({2, 4});
+  dlg->show();
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+  const struct {
+    const char* way;
+    int line;  // 0-based
+    bool opens;
+  } rows[] = {{"Return", 0, false}, {"press", 2, false}, {"Return", 1, true}, {"press", 3, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.way) + " on line " + std::to_string(row.line + 1));
+    sim->ClearTraffic();
+    if (std::string(row.way) == "Return") {
+      list->setFocus(Qt::TabFocusReason);
+      list->setCurrentRow(row.line);
+      QTest::keyClick(list, Qt::Key_Return);
+    } else {
+      QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(list)->tableInterface()->cellAt(row.line, 0);
+      ASSERT_TRUE(cell && cell->actionInterface());
+      cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    cvtest::DrainEvents();
+    // The dialog, once opened, stays; each line opened shows its own test point.
+    ASSERT_EQ(dlg->NameDialog() != nullptr, row.opens);
+    if (row.opens) {
+      EXPECT_TRUE(dlg->NameDialog()->isVisible());
+      EXPECT_EQ(dlg->NameDialog()->findChild<QLabel*>("TPLabel")->text(), QString("Test Point %1").arg(row.line + 1));
+    }
+    EXPECT_EQ(list->currentRow(), row.line);
+    EXPECT_TRUE(sim->Lines().empty()) << "Return pressed a button of the logger";
+  }
 }

@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QAccessible>
 #include <QAction>
+#include <QMenu>
 #include <QPageSize>
 #include <QProcess>
 #include <QTableWidget>
@@ -25,7 +27,9 @@
 #include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "AccessKeys.h"
 #include "AppServices.h"
@@ -41,6 +45,7 @@
 #include "Text1252.h"
 #include "LoggerFixture.h"
 #include "LogoImage.h"
+#include "PressGate.h"
 #include "PrintToFileChecks.h"
 #include "Registry.h"
 #include "Separators.h"
@@ -794,4 +799,83 @@ TEST_F(LoggerSheet, AFailedSaveOrPrintSaysWhyInTheProgramsLanguage) {
     EXPECT_FALSE(QFile::exists(pdf));
     sheet.reset();
   }
+}
+
+// The controls a reader meets in the logger and its sheet: what is named on the screen, by its
+// label or by the group beside it, and the arrows that show no text, is named on the bus too.
+QStringList Nameless(QWidget& window) {
+  QStringList out;
+  std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* i, int depth) {
+    if (!i || depth > 12) return;
+    auto* w = qobject_cast<QWidget*>(i->object());
+    switch (i->role()) {
+      case QAccessible::PushButton:
+      case QAccessible::CheckBox:
+      case QAccessible::RadioButton:
+      case QAccessible::ComboBox:
+      case QAccessible::EditableText:
+      case QAccessible::List:
+      case QAccessible::Table:
+      case QAccessible::Dialog:
+      case QAccessible::Window:
+        if (w && w->isVisible() && i->text(QAccessible::Name).trimmed().isEmpty()) out << w->objectName();
+        break;
+      default:
+        break;
+    }
+    if (i->tableInterface()) return;  // the cells are the list's
+    for (int c = 0; c < i->childCount(); ++c) walk(i->child(c), depth + 1);
+  };
+  walk(QAccessible::queryAccessibleInterface(&window), 0);
+  return out;
+}
+
+TEST_F(LoggerSheet, NoControlOfTheLoggerOrItsSheetIsNameless) {
+  Open(5, 3);
+  dlg->show();
+  sheet->show();
+  cvtest::DrainEvents();
+  EXPECT_TRUE(Nameless(*dlg).isEmpty()) << Nameless(*dlg).join(", ").toStdString();
+  EXPECT_TRUE(Nameless(*sheet).isEmpty()) << Nameless(*sheet).join(", ").toStdString();
+  for (const char* name : {"IdentificationEdit", "ClientEdit", "CommentsEdit"}) {
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(sheet->findChild<QLineEdit*>(name));
+    EXPECT_FALSE(field->text(QAccessible::Name).isEmpty()) << name;
+  }
+}
+
+// "Insert Logo" without a mouse: the logo is reached by Tab, the Menu key or Shift+F10 opens its
+// menu, where a reader finds the item and its press asks for the picture.
+TEST_F(LoggerSheet, TheLogosMenuOpensByKeyAndItsItemIsAReadersToo) {
+  cv::InstallPressGate();
+  Open(5, 3);
+  int asked = 0;
+  sheet->chooseLogoFile = [&] { return ++asked, QString(); };
+  sheet->show();
+  sheet->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+  auto* logo = sheet->findChild<QWidget*>("LogoImage");
+  auto* menu = sheet->findChild<QMenu*>("ImagePopupMenu");
+  ASSERT_TRUE(logo && menu);
+  sheet->findChild<QWidget*>("CloseBtn")->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 30 && !logo->hasFocus(); ++i) {
+    cvtest::QueueKey(sheet.get(), Qt::Key_Tab);
+    cvtest::DrainEvents();
+  }
+  ASSERT_TRUE(logo->hasFocus()) << "the logo is not reached by Tab";
+  for (const auto& [key, mods] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+    SCOPED_TRACE(key == Qt::Key_Menu ? "Menu" : "Shift+F10");
+    logo->setFocus(Qt::TabFocusReason);
+    cvtest::QueueKey(logo, key, mods);
+    cvtest::DrainEvents();
+    ASSERT_TRUE(menu->isVisible());
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_TRUE(shown && shown->childCount() == 1);
+    QAccessibleInterface* item = shown->child(0);
+    EXPECT_EQ(item->text(QAccessible::Name), "Insert Logo");
+    ASSERT_TRUE(item->actionInterface());
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    cvtest::DrainEvents();
+    EXPECT_FALSE(menu->isVisible());
+  }
+  EXPECT_EQ(asked, 2);
 }

@@ -629,8 +629,6 @@ TEST_F(LoggerSim, AReadersCloseUnderTheResultSheetLeavesTheLoggerAndItsDownload)
     TDataLoggerSheetDlg sheet(dlg.get(), equip.get());
     QTimer::singleShot(0, &sheet, [&] {
       underSheet = QApplication::activeModalWidget() == &sheet;
-      // Past the moment after the download, where every press is the download's.
-      cvtest::RunEventsUntil([] { return !cv::PressesTakenAsTheRuns(); });
       QAccessible::queryAccessibleInterface(Control("CloseDataLogBtn"))
           ->actionInterface()
           ->doAction(QAccessibleActionInterface::pressAction());

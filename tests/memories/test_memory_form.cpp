@@ -16,7 +16,6 @@
 #include "Memdlg.h"
 #include "MemoryTestKit.h"
 #include "ModalHelper.h"
-#include "ReadyForPresses.h"
 #include "RecordingOpener.h"
 #include "SimOnCom1.h"
 #include "StartDir.h"
@@ -194,7 +193,6 @@ TEST_F(MemoryFormSim, TheMemoryAReaderPicksIsTheOneEditOpens) {
       cvtest::DrainEvents();
       ASSERT_EQ(list->currentRow(), 5) << "the click on memory 6 missed";
       // Each click comes once the reader's request has had its answer, as the events run.
-      ASSERT_TRUE(cvtest::ReadyForPresses());
       way.pick(list);
       cvtest::DrainEvents();
       EXPECT_EQ(list->currentRow(), 9);

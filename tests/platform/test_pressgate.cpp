@@ -22,18 +22,22 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "Clock.h"
 #include "ControlsOff.h"
+#include "FocusMoves.h"
 #include "PressGate.h"
-#include "ReadyForPresses.h"
 
 namespace {
 
@@ -48,8 +52,6 @@ void Settle() {
 }
 
 QAccessibleInterface* Of(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
-
-using cvtest::ReadyForPresses;
 
 struct Case {
   const char* name;
@@ -146,7 +148,6 @@ class PressGate : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PressGate, APressActsAsQtsOwnUnlessAFilterRefusesIt) {
   cv::InstallPressGate();
-  ASSERT_TRUE(ReadyForPresses());
   const Case& c = GetParam();
   for (const bool refuse : {true, false}) {
     SCOPED_TRACE(refuse ? "refused" : "let through");
@@ -200,7 +201,6 @@ TEST(PressGateAlone, ControlsOffAndReadOnlyTextTakeNoPress) {
 // The passes that hand on what came during a run refuse every press.
 TEST(PressesRefused, RefusesEveryPressForItsLife) {
   cv::InstallPressGate();
-  ASSERT_TRUE(ReadyForPresses());
   QPushButton b("Go");
   bool clicked = false;
   QObject::connect(&b, &QPushButton::clicked, [&] { clicked = true; });
@@ -409,12 +409,16 @@ struct ReaderWindow {
     };
     return find(Of(main.menuBar()), 0);
   }
-  void PressBoth() const {
+  // As the reader's requests come: each answered at once.
+  void AskBoth() const {
     Of(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QAccessibleInterface* reached = Item();
     ASSERT_NE(reached, nullptr) << "the item is in no menu's tree";
     ASSERT_NE(reached->actionInterface(), nullptr);
     reached->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  }
+  void PressBoth() const {
+    ASSERT_NO_FATAL_FAILURE(AskBoth());
     Settle();
   }
 
@@ -467,7 +471,6 @@ class PressReach : public ::testing::TestWithParam<Reach> {};
 // a modal box, a menu item included.
 TEST_P(PressReach, APressActsOnlyWhereAClickCould) {
   cv::InstallPressGate();
-  ASSERT_TRUE(ReadyForPresses());
   ReaderWindow w;
   std::unique_ptr<QWidget> other;
   GetParam().set(w, other);
@@ -486,7 +489,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, PressReach, ::testing::ValuesIn(kReaches),
 // A menu item's press goes to the filters as every control's does: a run's seam decides it.
 TEST(PressReachAlone, AMenuItemsPressIsAskedOfTheFilters) {
   cv::InstallPressGate();
-  ASSERT_TRUE(ReadyForPresses());
   ReaderWindow w;
   {
     Asked asked(true);
@@ -505,7 +507,6 @@ TEST(PressReachAlone, AMenuItemsPressIsAskedOfTheFilters) {
 // PumpInputToFilter the same pump hands it on to the filters, where the seam decides.
 TEST(PressReachAlone, APumpThatHoldsInputRefusesEveryPress) {
   cv::InstallPressGate();
-  ASSERT_TRUE(ReadyForPresses());
   ReaderWindow w;
   const auto post = [&w] {
     QMetaObject::invokeMethod(
@@ -527,16 +528,19 @@ TEST(PressReachAlone, APumpThatHoldsInputRefusesEveryPress) {
   EXPECT_EQ(w.opened, 1);
 }
 
-// A press made during a run acts neither in the pass that ends its lock nor when it reaches the
-// program a moment after the run: it carries no time, and the bus may hand it on late. Past that
-// moment, presses act again.
-TEST(PressReachAlone, APressAtARunsEndIsTheRuns) {
+// A reader waits for each answer before it asks again: the presses it holds during a run come
+// one after another once the program answers, a moment apart, for as long as there are any.
+// Every one waiting as the run ends is refused by the drain of its end, though the chain lasts
+// longer than any fixed moment; a press made after the drain acts at once.
+TEST(PressReachAlone, ThePressesWaitingAtARunsEndAreAllRefusedAndALaterOneActs) {
   cv::InstallPressGate();
   for (const bool controlsOff : {true, false}) {
     SCOPED_TRACE(controlsOff ? "ControlsOff" : "HeldInputIgnored");
-    ASSERT_TRUE(ReadyForPresses());
     ReaderWindow w;
     auto* locked = new QPushButton("Start", w.main.centralWidget());
+    constexpr int kHeld = 60;
+    std::atomic<int> answered{0};
+    std::thread reader;
     {
       std::optional<cv::ControlsOff> off;
       std::optional<cv::HeldInputIgnored> held;
@@ -544,20 +548,174 @@ TEST(PressReachAlone, APressAtARunsEndIsTheRuns) {
         off.emplace(std::initializer_list<QWidget*>{locked});
       else
         held.emplace(&w.main);
-      // Posted during the run, served where its lock ends.
-      QMetaObject::invokeMethod(
-          &w.main, [&w] { ASSERT_NO_FATAL_FAILURE(w.PressBoth()); }, Qt::QueuedConnection);
+      reader = std::thread([&w, &answered] {
+        for (int i = 0; i < kHeld; ++i) {
+          QMetaObject::invokeMethod(
+              &w.main, [&w] { ASSERT_NO_FATAL_FAILURE(w.AskBoth()); }, Qt::BlockingQueuedConnection);
+          ++answered;
+          QThread::msleep(25);  // the reader's own turn before it asks again
+        }
+      });
+      // The run serves no request: the first waits for its end.
+      QThread::msleep(50);
     }
-    EXPECT_EQ(w.clicks, 0) << "a press made during the run acted as it ended";
+    EXPECT_EQ(answered.load(), kHeld) << "presses held during the run were left for after the drain";
+    // Any left are answered now, acting (and counted), so that the reader's thread ends.
+    QElapsedTimer rest;
+    rest.start();
+    while (answered.load() < kHeld && rest.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    reader.join();
+    Settle();
+    EXPECT_EQ(w.clicks, 0) << "a press made during the run acted after it";
     EXPECT_EQ(w.opened, 0);
-    // Reaching the program just after.
+    w.clicks = w.opened = 0;
+    // Made just after the run's end.
     ASSERT_NO_FATAL_FAILURE(w.PressBoth());
-    EXPECT_EQ(w.clicks, 0) << "a press a moment after the run acted";
-    EXPECT_EQ(w.opened, 0);
-    ASSERT_TRUE(ReadyForPresses());
-    ASSERT_NO_FATAL_FAILURE(w.PressBoth());
-    EXPECT_EQ(w.clicks, 1);
+    EXPECT_EQ(w.clicks, 1) << "a press made after the run's end did nothing";
     EXPECT_EQ(w.opened, 1);
+  }
+}
+
+// A menu item's press is answered before the item acts, as a button's: an item that opens a
+// modal box holds no reader's request for as long as the box is open.
+TEST(PressReachAlone, AMenuItemActsOnceThePressIsAnswered) {
+  cv::InstallPressGate();
+  ReaderWindow w;
+  QObject::disconnect(w.item, &QAction::triggered, nullptr, nullptr);
+  bool boxShown = false;
+  QObject::connect(w.item, &QAction::triggered, &w.main, [&] {
+    QDialog box(&w.main);
+    QTimer::singleShot(0, &box, [&] {
+      boxShown = box.isVisible();
+      box.reject();
+    });
+    box.exec();
+    ++w.opened;
+  });
+  QAccessibleInterface* item = w.Item();
+  ASSERT_TRUE(item && item->actionInterface());
+  item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(w.opened, 0) << "the item acted inside the reader's request";
+  Settle();
+  EXPECT_TRUE(boxShown);
+  EXPECT_EQ(w.opened, 1);
+}
+
+// A press of a control that takes the focus on a click moves the focus to it first, as the
+// click does: the field left takes its typed value (its exit check runs) before the control
+// acts, whether the window was active or not. A field whose check keeps the focus keeps the
+// control from acting, as it keeps a click.
+struct TypedForm {
+  TypedForm() {
+    auto* layout = new QVBoxLayout(&window);
+    field = new QLineEdit("460");
+    start = new QPushButton("Start");
+    full = new QCheckBox("Full");
+    list = new QListWidget;
+    list->addItems({"a", "b"});
+    for (QWidget* c : std::initializer_list<QWidget*>{field, start, full, list}) layout->addWidget(c);
+    field->installEventFilter(&exit);
+    exit.check = [this] {
+      if (field->text() == "bad") {
+        field->setFocus(Qt::OtherFocusReason);
+        return;
+      }
+      taken = field->text();
+    };
+    QObject::connect(start, &QPushButton::clicked, [this] { seen << "start:" + taken; });
+    QObject::connect(full, &QCheckBox::clicked, [this] { seen << "full:" + taken; });
+    QObject::connect(list, &QListWidget::itemClicked, [this] { seen << "list:" + taken; });
+  }
+  struct Exit : QObject {
+    std::function<void()> check;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (cv::IsControlExit(event)) check();
+      return false;
+    }
+  } exit;
+  QWidget window;
+  QLineEdit* field;
+  QPushButton* start;
+  QCheckBox* full;
+  QListWidget* list;
+  QString taken = "460";
+  QStringList seen;
+};
+
+TEST(PressTakesTheFocus, TheFieldLeftTakesItsValueBeforeTheControlActs) {
+  cv::InstallPressGate();
+  for (const bool active : {true, false}) {
+    SCOPED_TRACE(active ? "window active" : "another window active");
+    TypedForm f;
+    QWidget other;
+    f.window.show();
+    f.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+    f.field->setFocus(Qt::TabFocusReason);
+    if (!active) {
+      other.show();
+      other.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    f.field->setText("470");
+    Of(f.start)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Settle();
+    f.field->setFocus(Qt::TabFocusReason);
+    f.field->setText("480");
+    Of(f.full)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    Settle();
+    f.field->setFocus(Qt::TabFocusReason);
+    f.field->setText("490");
+    EXPECT_TRUE(Of(f.list)->tableInterface()->selectRow(1));
+    Settle();
+    EXPECT_EQ(f.seen, (QStringList{"start:470", "full:480", "list:490"}));
+    EXPECT_EQ(f.window.focusWidget(), f.list);
+  }
+}
+
+TEST(PressTakesTheFocus, AFieldThatKeepsTheFocusKeepsTheControlFromActing) {
+  cv::InstallPressGate();
+  TypedForm f;
+  f.window.show();
+  f.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+  f.field->setFocus(Qt::TabFocusReason);
+  f.field->setText("bad");
+  Of(f.start)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  Settle();
+  EXPECT_TRUE(f.seen.isEmpty()) << f.seen.join(", ").toStdString();
+  EXPECT_TRUE(f.field->hasFocus());
+}
+
+// An item of a combo box's open list pressed is picked as a click picks it: the combo box's value
+// changes, it tells `activated` once, and the list closes; whether the reader selects its row or
+// presses its cell.
+TEST(PressPicksAComboItem, TheComboBoxTakesTheItemAndItsListCloses) {
+  cv::InstallPressGate();
+  const std::function<void(QAbstractItemView*)> ways[] = {
+      [](QAbstractItemView* list) { EXPECT_TRUE(Of(list)->tableInterface()->selectRow(1)); },
+      [](QAbstractItemView* list) {
+        QAccessibleActionInterface* cell = CellActions(list, 1, 0);
+        ASSERT_NE(cell, nullptr);
+        cell->doAction(QAccessibleActionInterface::toggleAction());
+      },
+  };
+  for (const auto& way : ways) {
+    QComboBox combo;
+    combo.addItems({"V/A", "POWER", "C/N"});
+    QList<int> activated;
+    QObject::connect(&combo, &QComboBox::activated, [&](int index) { activated << index; });
+    combo.show();
+    combo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&combo));
+    Of(&combo)->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    Settle();
+    ASSERT_TRUE(combo.view()->isVisible());
+    ASSERT_NO_FATAL_FAILURE(way(combo.view()));
+    Settle();
+    EXPECT_EQ(combo.currentText(), "POWER");
+    EXPECT_EQ(activated, QList<int>{1});
+    EXPECT_FALSE(combo.view()->isVisible());
   }
 }
 

@@ -18,7 +18,6 @@
 #include "HeldInput.h"
 #include "Monidlg.h"
 #include "MonitorReadoutChecks.h"
-#include "ReadyForPresses.h"
 #include "SettingsFixture.h"
 
 namespace {
@@ -201,7 +200,6 @@ TEST_F(MonitorSim, MeasureAndStandardClicksSendTheirCommands) {
 TEST_F(MonitorSim, AReadersPressOfAMeasureOrAStandardSendsIt) {
   Open();
   dlg->show();
-  ASSERT_TRUE(cvtest::ReadyForPresses());
   auto press = [](QWidget* item, const QString& action) {
     ASSERT_NE(item, nullptr);
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(item);

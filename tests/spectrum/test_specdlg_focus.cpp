@@ -2,12 +2,19 @@
 // counting as leaving the field: nothing typed is taken, refused or beeped at.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "FakeLink.h"
+#include "HeldInput.h"
+#include "ShownMark.h"
 #include "Specdlg.h"
 
 TEST(SpectrumDlgFocus, AnotherWindowOrAPopupTakingTheFocusTakesNothing) {
@@ -49,4 +56,36 @@ TEST(SpectrumDlgFocus, AnotherWindowOrAPopupTakingTheFocusTakesNothing) {
   QFocusEvent out(QEvent::FocusOut);
   QCoreApplication::sendEvent(initial, &out);
   EXPECT_FLOAT_EQ(dlg.Sweep().initialFreq, 1170.0f);
+}
+
+// Start pressed by a screen reader is a click on it: the focus moves to it first, so the field
+// being typed in takes its value before the sweep starts, from the frequency typed.
+TEST(SpectrumDlgFocus, StartPressedByAReaderSweepsFromTheValueJustTyped) {
+  FakeLink link;
+  TSpectrumHostInfo info{',', ';', "", "Cv3Tools 1.22"};
+  TSpectrumDlg dlg(nullptr, link, info);
+  std::vector<QString> boxes;
+  dlg.showError = [&](const QString&, const QString& text) { boxes.push_back(text); };
+  dlg.show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  auto* initial = dlg.findChild<QLineEdit*>("InitialFreqEdit");
+  auto* last = dlg.findChild<QLineEdit*>("FinalFreqEdit");
+  for (const auto& [edit, typed] : {std::pair{initial, "1170"}, std::pair{last, "1190"}}) {
+    edit->setFocus(Qt::TabFocusReason);
+    edit->setText(typed);
+    QTest::keyClick(edit, Qt::Key_Tab);
+  }
+  ASSERT_FLOAT_EQ(dlg.Sweep().initialFreq, 1170.0f);
+  initial->setFocus(Qt::TabFocusReason);
+  initial->setText("1180");
+  QAccessible::queryAccessibleInterface(dlg.findChild<QPushButton*>("StartBtn"))
+      ->actionInterface()
+      ->doAction(QAccessibleActionInterface::pressAction());
+  cvtest::DrainEvents();
+  ASSERT_FALSE(link.tuned.empty()) << "no sweep";
+  EXPECT_FLOAT_EQ(link.tuned.front(), 1180.0f);
+  EXPECT_EQ(link.tuned.size(), 11u);
+  EXPECT_EQ(initial->text(), ShownQ("1180.00"));
+  EXPECT_TRUE(boxes.empty());
 }

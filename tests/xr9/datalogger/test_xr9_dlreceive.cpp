@@ -1098,8 +1098,6 @@ TEST_F(DlReceive, AReaderPressingEverythingInADownloadOpensNothingAndTheFilesCom
     EXPECT_TRUE(QDir().mkpath(store));
     TDataLoggerDlg d(&host.form, *equip);
     ShowWithItsFilesTicked(d, store, 2);
-    // Past the moment after the listing, where every press is the listing's.
-    EXPECT_TRUE(cvtest::RunEventsUntil([] { return !cv::PressesTakenAsTheRuns(); }));
     sim->WaitTxIdle();
     sim->ClearTraffic();
     host.Clear();

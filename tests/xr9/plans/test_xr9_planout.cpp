@@ -1015,7 +1015,6 @@ TEST_F(Xr9PlanOut, AReaderPressingEverythingInASendAllOpensNothingAndSendsTheSam
     dlg.show();
     dlg.activateWindow();
     cvtest::DrainEvents();
-    EXPECT_TRUE(cvtest::RunEventsUntil([] { return !cv::PressesTakenAsTheRuns(); }));
     Settle();
     sim->ClearTraffic();
     prompter.shown.clear();
