@@ -117,6 +117,24 @@ int main(int argc, char** argv) {
   }
   for (int seed = 0; seed <= seeds; ++seed) Run(*sim, port, seed, sendAll, [&] { editor.SendBtnClick(); });
   for (int seed = 1; seed <= seeds; ++seed) Run(*sim, port, seed, receive, [&] { editor.ReceiveBtnClick(); });
+  // A cable that loses aimed bytes: the ready mark after one record and the line end of one
+  // query, then four such faults; each run against the clean Receive.
+  using LF = cvsim::Faults::LineFault;
+  const std::vector<std::vector<cvsim::Faults::AimedFault>> aimed = {
+      {{LF::LoseXon, "*?SR", 5}, {LF::LoseCr, "*?SR", 30}},
+      {{LF::LoseXon, "*?SR", 5}, {LF::LoseCr, "*?SR", 30}, {LF::LoseXon, "*?SR", 55}, {LF::LoseCr, "*?SR", 80}},
+  };
+  for (const auto& faults : aimed) {
+    sim->WaitTxIdle();
+    sim->UpdateFaults([&](cvsim::Faults& f) { f.moreLineFaults = faults; });
+    const int wakes0 = port.WakesSent();
+    const auto t0 = std::chrono::steady_clock::now();
+    editor.ReceiveBtnClick();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    sim->UpdateFaults([](cvsim::Faults& f) { f.moreLineFaults.clear(); });
+    std::printf("%-12s %zu aimed   %8.1f ms  %+.1f ms against clean  wakes %d  %s\n", "Receive", faults.size(), ms,
+                ms - receive.cleanMs, port.WakesSent() - wakes0, editor.loaded ? "loaded" : "NOT LOADED");
+  }
 
   TDataLoggerDlg dlg(nullptr, &equip);
   if (!ReadyForDownload(dlg, "Item0")) return 2;

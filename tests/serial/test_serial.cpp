@@ -704,6 +704,28 @@ TEST_F(SerialSim, ASlowMeterIsNeverWokenNorSentALineTwiceAndASilentOneIsToldInTi
     EXPECT_EQ(port.WakesSent(), 0);
     port.Close();
   }
+  // A meter at work after it acknowledged a command (its ready mark 2.5 s later, more than a
+  // read's time-out): waited for, not woken.
+  {
+    StartSim();
+    port.timeScale = 1.0;
+    ASSERT_TRUE(port.Open());
+    ASSERT_TRUE(port.Setup(0, 19200, 8, 0, 0));
+    ASSERT_TRUE(sim->WaitTxIdle());
+    std::this_thread::sleep_for(50ms);
+    cv::SerialPurgeRx(port.handle);
+    sim->SendXon();
+    ASSERT_TRUE(sim->WaitTxIdle());
+    sim->UpdateFaults([](cvsim::Faults& f) { f.lateXonMs = 2500; });
+    sim->ClearTraffic();
+    for (int i = 0; i < 2; ++i) {
+      char buf[16] = "*XX";
+      EXPECT_TRUE(port.SendCommand(buf));
+    }
+    EXPECT_EQ(sim->Received(), "*XX\r*XX\r");
+    EXPECT_EQ(port.WakesSent(), 0);
+    port.Close();
+  }
   // Switched off after its last ready mark: told after the bound of one silent wait (not that
   // and a wake's wait more), the line sent once and the meter woken once.
   StartSim();

@@ -512,6 +512,8 @@ Faults::LineFault Simulator::LineFaultLocked(const std::string& line) {
   const bool second = meets(faults_.lineFault2, faults_.lineFault2Prefix, faults_.lineFault2AtLine);
   if (first) lineFault_ = faults_.lineFault;
   else if (second) lineFault_ = faults_.lineFault2;
+  for (Faults::AimedFault& more : faults_.moreLineFaults)
+    if (meets(more.kind, more.prefix, more.atLine) && lineFault_ == Faults::LineFault::None) lineFault_ = more.kind;
   return lineFault_;
 }
 

@@ -404,6 +404,13 @@ struct Faults {
   LineFault lineFault2 = LineFault::None;
   std::string lineFault2Prefix{};
   int lineFault2AtLine = 0;
+  // More of them, each counted apart as the two above (the kind, the prefix, the line).
+  struct AimedFault {
+    LineFault kind;
+    std::string prefix;
+    int atLine;
+  };
+  std::vector<AimedFault> moreLineFaults{};
   // Another device on the port: it sends `chatter` over and over at `chatterBytesPerSecond`,
   // whatever it is sent, and answers nothing (a GPS mouse, a modem left talking). Empty: none.
   std::string chatter{};
