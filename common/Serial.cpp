@@ -965,6 +965,9 @@ bool TSerial::SendBlock(const char* buffer, int n) {
   takingHeard_ = false;
   endedReady_ = false;
   ahead_.clear();
+  // A meter about to count a block's bytes would count a wake line among them: the ready mark
+  // before a block is waited for as after a command, and woken only late.
+  xonDue_ = false;
   if (!Revive() || !AwaitReady()) return false;
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, buffer, static_cast<size_t>(n > 0 ? n : 0), &written);
