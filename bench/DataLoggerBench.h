@@ -23,6 +23,20 @@
 #include "Serial.h"
 #include "Simulator.h"
 
+// Shows the dialog, receives the names and chooses `item` of both selections ("Item0": the
+// selected ones, "Item1": all). False, with the reason on stderr, when the names did not come.
+inline bool ReadyForDownload(TDataLoggerDlg& dlg, const char* item) {
+  dlg.show();
+  dlg.findChild<QPushButton*>("ReceiveNamesBtn")->click();
+  if (!dlg.Logger().namesReceived) {
+    std::fprintf(stderr, "names not received\n");
+    return false;
+  }
+  for (const char* group : {"TPButtonRadio", "MemButtonRadio"})
+    dlg.findChild<QWidget*>(group)->findChild<QRadioButton*>(item)->click();
+  return true;
+}
+
 // `makeDialog` builds the family's dialog on the equipment object `makeEquip` gives for the port.
 inline int RunDataLoggerBench(int argc, char** argv, std::unique_ptr<cvsim::Profile> profile,
                               const std::function<std::unique_ptr<TCv3Equip>(TSerial*)>& makeEquip,
@@ -46,14 +60,7 @@ inline int RunDataLoggerBench(int argc, char** argv, std::unique_ptr<cvsim::Prof
   }
   std::unique_ptr<TDataLoggerDlg> made = makeDialog(equipment.get());
   TDataLoggerDlg& dlg = *made;
-  dlg.show();
-  dlg.findChild<QPushButton*>("ReceiveNamesBtn")->click();
-  if (!dlg.Logger().namesReceived) {
-    std::fprintf(stderr, "names not received\n");
-    return 2;
-  }
-  for (const char* group : {"TPButtonRadio", "MemButtonRadio"})
-    dlg.findChild<QWidget*>(group)->findChild<QRadioButton*>("Item1")->click();
+  if (!ReadyForDownload(dlg, "Item1")) return 2;
   std::set<int> gauge;
   QObject::connect(dlg.findChild<QProgressBar*>("Gauge"), &QProgressBar::valueChanged,
                    [&](int v) { if (v > 0) gauge.insert(v); });

@@ -145,6 +145,11 @@ bool TSerial::IsOpen() const { return handle != cv::kInvalidSerialHandle || lost
 bool TSerial::Open() {
   if (IsOpen()) Close();
   setUp_ = false;
+  // Another meter may answer on this port now: its times are learned afresh.
+  answerTimes_.Reset();
+  wakesSent_ = 0;
+  wakeOwed_ = false;
+  xonDue_ = false;
   return OpenDevice();
 }
 
@@ -206,6 +211,9 @@ bool TSerial::ApplySetup(int newMode, int baud, int byteSize, int parity, int st
       // A mark handed back is gone with the purge; the meter answers the wake line below with a
       // mark of its own.
       readyTaken_ = false;
+      wakeOwed_ = false;
+      xonDue_ = false;
+      answerTimes_.SetRate(static_cast<uint32_t>(baud));
       result = true;
     }
   }
@@ -496,7 +504,15 @@ bool TSerial::ReadLineBytes(std::string& line) {
   const WaitSpan span(*this);
   while (!ended && empty < kMaxEmptyReads && !GivenUp()) {
     char c = 0;
-    if (!NextByte(c, Awaited::Reply, true)) {
+    // After the meter's ready mark, silence for its usual time (a read's time-out at most) ends
+    // the line there: a reply's line end the cable lost costs no more than that.
+    const bool readyLast = !line.empty() && cv::line::IsReady(line.back());
+    const Came came = readyLast ? AwaitByte(std::chrono::steady_clock::now() +
+                                                std::min(AnswerDue(), WaitBound() / kMaxEmptyReads),
+                                            Awaited::Reply)
+                                : Came::Byte;
+    if (came == Came::GivenUp) break;
+    if (came == Came::Quiet || !NextByte(c, Awaited::Reply, true)) {
       // Silence right after the meter's ready mark: it waits for the next line and sends no more
       // of this one (a query it took as a command, a line end the cable lost). The mark is no
       // byte of the reply. A mark followed by more bytes stays in the line as it came.
@@ -511,6 +527,10 @@ bool TSerial::ReadLineBytes(std::string& line) {
     }
     empty = 0;
     ended = reply.Add(c);
+  }
+  if (ended) {
+    xonDue_ = true;
+    answerEndedAt_ = std::chrono::steady_clock::now();
   }
   return ended;
 }
@@ -550,61 +570,102 @@ bool TSerial::Send(const std::string& text, bool query) {
   // The wait for XON is already for this line: the person is told what the meter is to take.
   const std::string line = text.substr(0, static_cast<size_t>(kMaxCommandLength));
   command_ = line;
-  bool wakeNow = false;
   for (int attempt = 0;; ++attempt) {
     refused_ = false;
-    if (!Revive() || !AwaitReady(wakeNow) || !PutLine(line)) return false;
+    if (!Revive() || !AwaitReady() || !PutLine(line)) return false;
     lineWentOut_ = true;
-    // A try before the last leaves the wake's share of its bound to the try after it.
-    wakeCut_ = attempt < kSendAgain;
-    const cv::line::Taking taking = AwaitTaking();
-    wakeCut_ = false;
+    // A try before the last may wake the meter when nothing of the line comes back.
+    const cv::line::Taking taking = AwaitTaking(attempt < kSendAgain);
     if (taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused) return true;
     if (GivenUp() || attempt >= kSendAgain) return false;
-    // Only a line the meter cannot have taken goes out again: one it refused (damaged on its way),
-    // or one of which nothing at all came back (a line it never read as one: its end lost, or
-    // its lead doubled) once the wake line has brought its ready mark back. A taking mark with
-    // nothing after it may be a line taken; a meter that restarts on a command says nothing to it
-    // but announces itself with its ready mark, and a meter that stays silent answers no wake
-    // either: neither gets the line again.
-    // Nor a line after bytes that were no answer (another device talking on the port): only
-    // the line's silence says the meter may hold the line unended.
-    if (taking == cv::line::Taking::Open && (takingHeard_ || !silentAfterLine_)) return false;
-    // Nothing of the line came back and no ready mark is in hand: the meter waits for the rest
-    // of a line whose end was lost, or is silent; the wake line tells which at once.
-    wakeNow = taking == cv::line::Taking::Open && !readyTaken_;
+    // Only a line the meter cannot have taken goes out again: one it refused (damaged on its way,
+    // or its end lost and the wake's "*" joined to it), or one of which nothing at all came back
+    // and the wake line brought the wake's own answer (a line it never read as one). A taking
+    // mark with nothing after it may be a line taken; a meter that restarts on a command says
+    // nothing to it but announces itself with its ready mark, and a meter that stays silent
+    // answers no wake either: neither gets the line again. Nor a line after bytes that were no
+    // answer (another device talking on the port): only the line's silence says the meter may
+    // hold the line unended.
+    if (taking == cv::line::Taking::Open && !wakeAnswered_) return false;
   }
 }
 
-cv::line::Taking TSerial::AwaitTaking() {
+namespace {
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+}  // namespace
+
+std::chrono::steady_clock::duration TSerial::AnswerDue() const {
+  const double wakePoint = Ms(WaitBound()) * (kMaxEmptyReads - cv::line::kWakeReads) / kMaxEmptyReads;
+  return std::chrono::microseconds(static_cast<int64_t>(answerTimes_.TimeoutMs(wakePoint) * 1000.0));
+}
+
+TSerial::Came TSerial::AwaitByte(std::chrono::steady_clock::time_point until, Awaited awaited) {
+  for (;;) {
+    if (!ahead_.empty()) return Came::Byte;
+    if (GivenUp()) return Came::GivenUp;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    // A byte that came while the program was busy elsewhere is there however late it is looked for.
+    if (cv::SerialWaitReadable(handle, static_cast<int>(std::clamp<int64_t>(left.count(), 0, cv::kProgressSliceMs))))
+      return Came::Byte;
+    if (left.count() <= 0) return Came::Quiet;
+    if (waitHook && !ServeWait(awaited)) return Came::GivenUp;
+  }
+}
+
+cv::line::Taking TSerial::AwaitTaking(bool mayWake) {
   using cv::line::Taking;
   cv::line::Handshake handshake([this] { return QuietAfterLine(); });
   const WaitSpan span(*this);
-  const auto deadline = std::chrono::steady_clock::now() + WaitBound();
+  const auto start = std::chrono::steady_clock::now();
+  const auto deadline = start + WaitBound();
+  // The meter answers a line as soon as its end has reached it: once the line's wire time and the
+  // meter's usual answer time have passed with nothing at all, a byte of the line was lost.
+  const auto lineOut = std::max(start, wireDone_);
+  const auto overdueAt = lineOut + AnswerDue();
   int empty = 0;
   char lastMark = 0;  // the last of the meter's handshake bytes read past
   Taking taking = Taking::Open;
   bool heardAny = false;  // the meter sent anything after the line
-  silentAfterLine_ = false;
+  bool woke = false;
+  wakeAnswered_ = false;
   while (taking == Taking::Open && empty < kMaxEmptyReads && std::chrono::steady_clock::now() < deadline) {
+    if (mayWake && !heardAny && !woke && overdueAt < deadline) {
+      const Came came = AwaitByte(overdueAt, Awaited::Taken);
+      if (came == Came::GivenUp) return Taking::Open;
+      if (came == Came::Quiet) {
+        // The wake line ends a line the meter holds unended (it refuses the two joined), or is
+        // answered on its own (the meter never read the line as one); a meter that was only slow
+        // answers the line first, and the wake after it. The rest of the same bound is waited, so
+        // a silent meter is told no later than before.
+        SendWake();
+        woke = true;
+        wakeOwed_ = true;
+        continue;
+      }
+    }
     char c = 0;
     const bool got = NextByte(c, Awaited::Taken, false);
     if (GivenUp()) return Taking::Open;
     if (!got) {
       taking = handshake.Ended();
       if (taking != Taking::Open) break;
-      // Nothing at all after the line for most of the wait: the line that goes out again after
-      // the wake line (SendCommand) has the rest of the same bound, so a silent meter is told no
-      // later than before.
-      if (++empty == kMaxEmptyReads - cv::line::kWakeReads && !heardAny && wakeCut_) {
-        silentAfterLine_ = true;
-        break;
-      }
+      ++empty;
       continue;
     }
+    if (!heardAny && !woke && cv::line::IsMark(c))
+      answerTimes_.Sample(Ms(std::chrono::steady_clock::now() - std::min(lineOut, std::chrono::steady_clock::now())));
     heardAny = true;
     taking = handshake.Take(c);
     takingHeard_ = handshake.Heard();
+    if (woke && taking == Taking::Taken) {
+      taking = AfterWakeAck(taking);
+      if (taking == Taking::Open) {
+        takingHeard_ = false;
+        break;
+      }
+    }
     if (cv::line::IsMark(c)) {
       // The meter's own handshake bytes, also out of place (a doubled mark), are the meter.
       Heard(Awaited::Taken);
@@ -614,11 +675,18 @@ cv::line::Taking TSerial::AwaitTaking() {
     } else {
       // The answer's first byte, its acknowledgement lost: its reader takes it first.
       Heard(Awaited::Taken);
-      ahead_.push_back(c);
+      ahead_.insert(ahead_.begin(), c);
     }
   }
   // Bytes to the end of the bound with a refusal among them: it stands.
-  if (taking == Taking::Open) taking = handshake.Ended();
+  if (taking == Taking::Open && !wakeAnswered_) taking = handshake.Ended();
+  if (woke && taking == Taking::Refused) {
+    // The wake's line end ended the line the meter held, and the refusal is of the two joined.
+    wakeOwed_ = false;
+  } else if (woke && taking != Taking::Open) {
+    // The meter was slower than it had been: the next waits are longer until it is measured again.
+    answerTimes_.Backoff();
+  }
   if (taking == Taking::Refused) {
     takingHeard_ = true;
     // The ready mark after the refusal serves the line's next try.
@@ -648,6 +716,28 @@ cv::line::Taking TSerial::AwaitTaking() {
   return taking;
 }
 
+cv::line::Taking TSerial::AfterWakeAck(cv::line::Taking taking) {
+  // The wake's own answer is an empty reply line right after its acknowledgement; the line's
+  // answer goes on otherwise (its ready mark, its reply) or pauses (the meter at work).
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(cv::line::kQuietAfterLineMs);
+  char c = 0;
+  if (AwaitByte(until, Awaited::Taken) != Came::Byte || !NextByte(c, Awaited::Taken, false)) return taking;
+  if (c == CR || c == LF) {
+    Heard(Awaited::Taken);
+    wakeOwed_ = false;
+    wakeAnswered_ = true;
+    // The wake's ready mark follows its line at once.
+    xonDue_ = true;
+    answerEndedAt_ = std::chrono::steady_clock::now();
+    return cv::line::Taking::Open;
+  }
+  // The line's answer goes on: its ready mark (a command's whole answer), or its reply's first
+  // byte, which its reader takes first.
+  if (cv::line::IsReady(c)) return cv::line::Taking::TakenReady;
+  ahead_.push_back(c);
+  return taking;
+}
+
 bool TSerial::QuietAfterLine() {
   // Quiet once the line has left the port and nothing came for a while after. The while is the
   // meter's, not the port's time-out, which tests shorten. Once a refusal of this line was found
@@ -666,25 +756,41 @@ bool TSerial::QuietAfterLine() {
   }
 }
 
-bool TSerial::AwaitReady(bool wakeNow) {
+bool TSerial::AwaitReady() {
   if (!IsOpen() || GivenUp()) return false;
-  if (std::exchange(readyTaken_, false)) return true;
+  const bool due = std::exchange(xonDue_, false);
+  // A wake whose answer is still owed: its answer comes before the meter is ready for this line,
+  // and a mark handed back is the line's before.
+  bool woke = wakeOwed_;
+  const bool inHand = std::exchange(readyTaken_, false);
+  if (inHand && !woke) return true;
   const WaitSpan span(*this);
-  // Woken at once, the meter has not taken the line that went out before: that is what the
-  // person waits for.
-  const Awaited awaited = wakeNow ? Awaited::Taken : Awaited::Ready;
-  const auto deadline = std::chrono::steady_clock::now() + WaitBound();
-  int empty = wakeNow ? kMaxEmptyReads - cv::line::kWakeReads : 0;
-  bool woke = false;
+  // The ready mark in hand, a wake owed: the wake's answer follows the line's at once, or the
+  // meter ended the line it held with the wake's line end and owes nothing.
+  if (inHand && !OwesWake()) return !GivenUp();
+  const auto now = std::chrono::steady_clock::now();
+  const auto deadline = now + WaitBound();
+  // After a reply line the ready mark follows at once: one that does not come within the usual
+  // time was lost. After an acknowledgement the meter may be at work (a flash write, a restart):
+  // it is woken only after most of the bound. The mark's time is measured when the wait sees it
+  // come.
+  const auto overdueAt = std::max(answerEndedAt_, std::min(wireDone_, now)) + AnswerDue();
+  bool measure = due && ahead_.empty() && !cv::SerialWaitReadable(handle, 0);
+  int empty = 0;
   bool wakeAnswered = false;  // the meter's answer to the wake line has begun
   int stray = 0;
-  if (wakeNow) {
-    SendWake();
-    woke = true;
-  }
   while (empty < kMaxEmptyReads && std::chrono::steady_clock::now() < deadline) {
+    if (due && !woke) {
+      const Came came = AwaitByte(overdueAt, Awaited::Ready);
+      if (came == Came::GivenUp) return false;
+      if (came == Came::Quiet) {
+        SendWake();
+        woke = true;
+        continue;
+      }
+    }
     char c = 0;
-    const bool got = NextByte(c, awaited, false);
+    const bool got = NextByte(c, Awaited::Ready, false);
     if (GivenUp()) return false;
     if (!got) {
       if (++empty == kMaxEmptyReads - cv::line::kWakeReads && !woke) {
@@ -694,15 +800,23 @@ bool TSerial::AwaitReady(bool wakeNow) {
       continue;
     }
     if (cv::line::IsReady(c)) {
-      // After the wake line, the mark that answers it: one the meter sent before it read the
-      // wake would leave the wake's answer to meet the next line.
-      Heard(awaited);
-      if (!woke || wakeAnswered) return true;
+      Heard(Awaited::Ready);
+      if (measure && !wakeAnswered) answerTimes_.Sample(Ms(std::chrono::steady_clock::now() - answerEndedAt_));
+      measure = false;
+      if (!woke || wakeAnswered) {
+        wakeOwed_ = false;
+        return true;
+      }
+      // A mark the meter sent before it read the wake: the wake's answer follows it at once. A
+      // meter that never read the wake (it restarted) sends nothing more, and this mark is its
+      // word that it is ready.
+      if (!OwesWake()) return !GivenUp();
       continue;
     }
+    measure = false;
     if (woke && (cv::line::IsMark(c) || c == CR || c == LF)) wakeAnswered = true;
     if (cv::line::IsMark(c))
-      Heard(awaited);
+      Heard(Awaited::Ready);
     else
       Stray(c);
     if (mode == 1 && ++stray > kMaxStrayBeforeXon) return false;
@@ -711,11 +825,23 @@ bool TSerial::AwaitReady(bool wakeNow) {
   return false;
 }
 
+bool TSerial::OwesWake() {
+  const auto usual = std::chrono::microseconds(static_cast<int64_t>(answerTimes_.SettledMs(Ms(AnswerDue())) * 1000.0));
+  const Came more = AwaitByte(std::chrono::steady_clock::now() + usual, Awaited::Ready);
+  if (more == Came::Byte) return true;
+  wakeOwed_ = false;
+  return false;
+}
+
 void TSerial::SendWake() {
   // As Setup wakes a meter that dozed: "*" and CR. What the person reads stays the line's.
   const std::string line = command_;
+  // The meter's silence, which the window tells, runs on from the program's own line.
+  const auto silentFrom = wireDone_;
   PutLine("*");
+  wireDone_ = silentFrom;
   command_ = line;
+  ++wakesSent_;
 }
 
 bool TSerial::SendQuery(const std::string& text) {
@@ -735,14 +861,28 @@ bool TSerial::ForceCommand(const std::string& text) {
   takingHeard_ = false;
   asking_ = false;
   endedReady_ = false;
-  ahead_.clear();
   stray_.clear();
   strayCount_ = 0;
   if (GivenUp() || !Revive()) return false;
+  // What waits on the line came before this line (a mark the line doubled, a ready mark): no
+  // answer to it.
+  TakeInWaiting();
   if (!PutLine(text.substr(0, static_cast<size_t>(kMaxCommandLength)))) return false;
   lineWentOut_ = true;
-  const cv::line::Taking taking = AwaitTaking();
+  const cv::line::Taking taking = AwaitTaking(false);
   return taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused;
+}
+
+void TSerial::TakeInWaiting() {
+  ahead_.clear();
+  readyTaken_ = false;
+  xonDue_ = false;
+  wakeOwed_ = false;
+  for (int n = 0; n < 65536 && cv::SerialWaitReadable(handle, 0); ++n) {
+    char c = 0;
+    uint32_t got = 0;
+    if (!cv::SerialRead(handle, &c, 1, &got) || got == 0) break;
+  }
 }
 
 void TSerial::TakeReadyMark() {
@@ -825,7 +965,10 @@ bool TSerial::SendBlock(const char* buffer, int n) {
   takingHeard_ = false;
   endedReady_ = false;
   ahead_.clear();
-  if (!Revive() || !AwaitReady(false)) return false;
+  // A meter about to count a block's bytes would count a wake line among them: the ready mark
+  // before a block is waited for as after a command, and woken only late.
+  xonDue_ = false;
+  if (!Revive() || !AwaitReady()) return false;
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, buffer, static_cast<size_t>(n > 0 ? n : 0), &written);
   bytesWritten = written;
@@ -834,7 +977,7 @@ bool TSerial::SendBlock(const char* buffer, int n) {
   if (!ok) return false;
   // A block is not sent again: the meter counts its bytes, and a block cut short leaves it
   // counting into the next.
-  const cv::line::Taking taking = AwaitTaking();
+  const cv::line::Taking taking = AwaitTaking(false);
   return taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused;
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "LineTimes.h"
 #include "SerialDevice.h"
 
 constexpr char XON = 0x11;
@@ -48,8 +49,11 @@ enum class Taking {
 // refusal read among them is the line's own: the meter answers a line as soon as it has it.
 constexpr int kQuietAfterLineMs = 150;
 
-// The last empty reads of a wait for the meter's ready mark, which follow the wake line: the
-// mark that answers it comes within them.
+// The last empty reads of a wait on a meter that may be at work (its taking mark came, or a
+// command was acknowledged), which follow the wake line: the mark that answers it comes within
+// them. Where silence can only be a byte the line lost (nothing at all after a line, no ready
+// mark after a reply line), the wake goes out once the line's learned answer time (LineTimes)
+// has passed instead, never later than here.
 constexpr int kWakeReads = 4;
 
 // Reads the meter's answer to one line: fed each byte that came after the line went out.
@@ -192,9 +196,13 @@ class TSerial {
   // Every line goes out through the meter's handshake (cv::line::Handshake): its ready mark, the
   // line, its taking. A mark the line doubled counts once; a taking or acknowledgement mark the
   // line dropped is read past (the acknowledgement, or the answer, follows it). A ready mark that
-  // does not come within most of the wait's bound is asked for as Setup does (the wake line) and
-  // waited for once more within the same bound: a mark lost on its way, or a line end lost on its
-  // way to the meter, leaves the meter waiting for a line, which the wake line ends. A line the
+  // does not come is asked for as Setup does (the wake line) and waited for once more within the
+  // same bound: after a reply line once the line's usual answer time (LineTimes) has passed, else
+  // (the meter may be at work) after most of the bound. A line of which nothing at all came back
+  // within its wire time and the usual answer time wakes the meter too: a line end lost on its
+  // way leaves the meter waiting for a line, which the wake line ends. An answer to the line that
+  // comes after the wake is the line's (it is not sent again), and the wake's own answer is taken
+  // off the line before the next line goes out. A line the
   // meter refused cannot have been taken and goes out again, kSendAgain times at most; refused at
   // every try, it is the meter's refusal (Refused()). A refusal is the line's only once the line
   // fell quiet after it: one that waited from before the line (the meter refusing the empty line a
@@ -218,7 +226,9 @@ class TSerial {
   // stayed silent (asking again would only keep the person waiting longer).
   bool MayAskAgain() const { return mayAskAgain_ && !GivenUp() && !lost_; }
   // The line at once, without waiting for the meter's ready mark, then its taking as every line's
-  // (the script's FORCE). TakingHeard: the meter's taking mark came after the last line.
+  // (the script's FORCE). What already waits on the line came before the line went out and is no
+  // answer to it: it is taken in first. TakingHeard: the meter's taking mark came after the last
+  // line.
   bool ForceCommand(const std::string& text);
   bool TakingHeard() const { return takingHeard_; }
   // The meter's ready mark that ends its last answer, taken off the line before the port is
@@ -303,6 +313,10 @@ class TSerial {
   // the wait still ends at its time-out. StrayText says what came, in one line; empty: nothing.
   bool HeardStray() const { return !stray_.empty(); }
   std::string StrayText() const;
+  // How long the meter behind this port usually takes to answer (learned since Open), and the
+  // wake lines sent since Open, each one a byte the line lost or a meter that took long.
+  const cv::line::LineTimes& AnswerTimes() const { return answerTimes_; }
+  int WakesSent() const { return wakesSent_; }
 
  private:
   // A wait on the meter and what it waits for (Waiting's text, made only once the wait is long).
@@ -316,15 +330,32 @@ class TSerial {
   // reply line, an acknowledgement, a raw answer): the next command takes the meter as ready
   // instead of waiting for a mark that already came. Every such read hands the mark back here.
   void HandBackReadyMark();
-  // The handshake around a line just written: reads the meter's taking of it.
-  cv::line::Taking AwaitTaking();
+  // The handshake around a line just written: reads the meter's taking of it. `mayWake`: the line
+  // may go out again, so a line of which nothing came back wakes the meter (wakeAnswered_ says
+  // when the wake's answer came and the line was never taken).
+  cv::line::Taking AwaitTaking(bool mayWake);
+  // After a wake, the acknowledgement `ack` just read: the line's, late, or the wake's own (an
+  // empty reply line follows it). Returns the line's taking, Open for the wake's.
+  cv::line::Taking AfterWakeAck(cv::line::Taking taking);
   // Nothing came for a short while after the last line left the port (false as soon as a byte
   // is there to read, or the person gave the wait up).
   bool QuietAfterLine();
-  // The wait for the meter's ready mark before a line, with the wake line after most of its
-  // bound (at once with `wakeNow`, and then only the wake's share of the bound is waited).
-  bool AwaitReady(bool wakeNow);
+  // The wait for the meter's ready mark before a line, with the wake line once the mark is
+  // overdue (see SendCommand), and the answer of a wake still owed taken off the line first.
+  bool AwaitReady();
   void SendWake();
+  // After the ready mark, with a wake owed: whether bytes follow within the meter's usual time
+  // (the wake's answer); false, and nothing owed any more, when the line stays quiet.
+  bool OwesWake();
+  // Whether a byte comes before `until` (one read ahead counts); the hook is served meanwhile.
+  enum class Came { Byte, Quiet, GivenUp };
+  Came AwaitByte(std::chrono::steady_clock::time_point until, Awaited awaited);
+  // How long after a line or a reply line the meter's answer is overdue: the learned time,
+  // never beyond the point where a wait on a meter at work wakes it.
+  std::chrono::steady_clock::duration AnswerDue() const;
+  // Takes in, without waiting, what already waits on the line (before a line that does not wait
+  // for the ready mark).
+  void TakeInWaiting();
   // SendCommand and SendQuery: a query of which nothing came back may go out again.
   bool Send(const std::string& text, bool query);
   // The next byte of the line: one a handshake read ahead first, then the port's.
@@ -357,8 +388,12 @@ class TSerial {
   bool mayAskAgain_ = false;  // MayAskAgain
   bool endedReady_ = false;   // the meter answered the last line with its ready mark alone
   bool rawEndedReady_ = false;
-  bool wakeCut_ = false;      // AwaitTaking leaves the wake's share of its bound to a next try
-  bool silentAfterLine_ = false;  // and it did: nothing at all came after the line
+  bool wakeAnswered_ = false; // AwaitTaking woke the meter and the wake's answer came, not the line's
+  bool wakeOwed_ = false;     // a wake line went out whose answer has not been read yet
+  bool xonDue_ = false;       // a reply line ended: the meter's ready mark follows at once
+  std::chrono::steady_clock::time_point answerEndedAt_{};  // when that reply line ended
+  cv::line::LineTimes answerTimes_;
+  int wakesSent_ = 0;
   std::string ahead_;         // bytes the handshake read that belong to the answer
   std::string command_;  // the last line written, which the next waits are for
   // The wait under way: when it began, and whether the hook has run during it.

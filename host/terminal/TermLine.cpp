@@ -195,6 +195,9 @@ bool TTerm::DoAsk() {
 
 bool TTerm::DoForce() {
   SKIP_WHEN_FALSE();
+  // What waits on the line came before this line (a mark the cable doubled, the ready mark after
+  // it): no answer to it.
+  if (!testMode) TakeWaitingBytes();
   const bool ok = WriteRaw(Tok(1)) && AwaitTaking();
   resultText = ok ? "OK" : "ERROR";
   return ok;

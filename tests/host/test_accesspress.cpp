@@ -182,7 +182,8 @@ class AccessiblePresses : public MainWindowOnCom3<::testing::TestWithParam<ToolR
     (w.get()->*t.tool)->click();
     if (windows) out.opened = windows->opened;
     windows.reset();
-    out.lines = sim->Lines();
+    // A wake line where the slowed line kept the meter long is the port's, not the run's.
+    out.lines = sim->LinesButWakes();
     out.log = LogLines(*w).mid(logBefore);
     for (const auto& box : prompter.shown) out.boxes << box.text;
     return out;

@@ -862,7 +862,7 @@ class LoggerSilent : public LoggerSim {
   // The line the meter did not take: nothing went out after it, it is the `at`th starting with
   // `prefix`, and the notice (`text`) named it and that Cancel gives the wait up.
   std::string Unanswered(const char* prefix, int at, const QString& text) {
-    const std::vector<std::string> lines = sim->Lines();
+    const std::vector<std::string> lines = sim->LinesButWakes();
     EXPECT_FALSE(lines.empty());
     if (lines.empty()) return {};
     const std::string unanswered = lines.back();

@@ -707,7 +707,7 @@ TEST_F(PlanSend, ATransferOnASilentMeterEndsOnCloseAndTellsWhatItLeft) {
                       "\nGive it up all the same? No keeps waiting for the meter.");
       }
       EXPECT_TRUE(chooser.saves.isEmpty());
-      const std::vector<std::string> lines = sim->Lines();
+      const std::vector<std::string> lines = sim->LinesButWakes();
       ASSERT_FALSE(lines.empty());
       EXPECT_TRUE(r.awaited.ends_with(" " + lines.back())) << "after the untaken line: " << lines.back();
       EXPECT_EQ(std::count(lines.begin(), lines.end(), lines.back()), 1);

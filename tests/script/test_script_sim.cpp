@@ -176,3 +176,51 @@ TEST_F(SimScript, WithoutXonAfterBootOnlyAForcedLineGetsThrough) {
   EXPECT_FALSE(equip->RunScript(script, &form));
   EXPECT_TRUE(form.LogZone->toPlainText().contains("( 2) SEND *?VE -> ERROR"));
 }
+
+// Bytes that wait on the line before FORCE's line goes out are no answer to it: behind an
+// acknowledgement the cable doubled, FORCE takes its own answer and the lines after it go out in
+// step (a query is answered its own reply), in a plan Send's boot too, where a loader line whose
+// end the cable lost goes out once more.
+TEST_F(SimScript, ForceTakesItsOwnAnswerBehindADoubledAcknowledgement) {
+  dir.Write("update.hex", kLoader);
+  struct Row {
+    const char* what;
+    const char* doubled;  // the line whose acknowledgement comes twice
+    const char* script;
+    const char* forceShown;
+    const char* askShown;
+    int hexLines;
+  } rows[] = {
+      {"a command before FORCE", "*ME1", "SEND *ME1\nFORCE *?VE\nASK *?NA\n", "( 2) FORCE *?VE -> OK",
+       "( 3) ASK *?NA -> *NA CORVANE 3", 0},
+      {"the boot before FORCE", "*BO", "SEND *7205&\nSEND *BO\nFORCE *?VE\nSENDHEX update.hex *HX\nASK *?NA\n",
+       "( 3) FORCE *?VE -> OK", "( 5) ASK *?NA -> *NA CORVANE 3", 3},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Profile([](cvsim::Corvane3Profile& p) {
+      p.loaderState = cvsim::Corvane3Profile::LoaderState::Main;
+      p.acceptsLines = true;
+      p.hexLines = 0;
+    });
+    sim->SetFaults({});
+    sim->SendXon();
+    Settle();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.lineFault = cvsim::Faults::LineFault::DoubleAck;
+      f.lineFaultPrefix = r.doubled;
+      f.lineFaultAtLine = 1;
+      // After FORCE, the second loader line loses its line end on the way.
+      f.lineFault2 = cvsim::Faults::LineFault::LoseCr;
+      f.lineFault2Prefix = "*HX:1000100";
+      f.lineFault2AtLine = 1;
+    });
+    sim->ClearTraffic();
+    TLogForm form;
+    EXPECT_TRUE(equip->RunScript(dir.Write("force.pro", r.script), &form)) << memo->toPlainText().toStdString();
+    const QString log = form.LogZone->toPlainText();
+    EXPECT_TRUE(log.contains(r.forceShown)) << log.toStdString();
+    EXPECT_TRUE(log.contains(r.askShown)) << log.toStdString();
+    Profile([&](cvsim::Corvane3Profile& p) { EXPECT_EQ(p.hexLines, r.hexLines); });
+  }
+}

@@ -41,6 +41,7 @@ std::string Pattern(int n, int from = 0) {
   return s;
 }
 
+bool TransactText(TSerial& p, const std::string& text, std::string& got);
 
 class SerialSim : public ::testing::Test {
  protected:
@@ -94,6 +95,26 @@ class SerialSim : public ::testing::Test {
     ASSERT_TRUE(sim->WaitTxIdle());
     std::this_thread::sleep_for(20ms);  // let the pty hand the last bytes to the slave side
     cv::SerialPurgeRx(port.handle);
+    sim->ClearTraffic();
+  }
+
+  // The meter at `baud` (the simulator paced at that rate, the port set to it) on the real
+  // time-outs, answering quickly: the port learns its answer times from a few exchanges first.
+  void OpenLearned(int baud) {
+    port.timeScale = 1.0;
+    ASSERT_TRUE(port.Open());
+    ASSERT_TRUE(port.Setup(0, baud, 8, 0, 0));
+    ASSERT_TRUE(sim->WaitTxIdle());
+    std::this_thread::sleep_for(50ms);
+    cv::SerialPurgeRx(port.handle);
+    sim->SendXon();
+    ASSERT_TRUE(sim->WaitTxIdle());
+    for (int i = 0; i < 6; ++i) {
+      std::string got;
+      ASSERT_TRUE(TransactText(port, "*?NA", got));
+      ASSERT_EQ(got, "*NA CORVANE 3");
+    }
+    ASSERT_EQ(port.WakesSent(), 0);
     sim->ClearTraffic();
   }
 
@@ -517,13 +538,14 @@ TEST_F(SerialSim, EveryExchangeAfterAHandshakeOutOfStepGoesOutInStep) {
       {"a line taken with no reply", mute, command, true, "", "*XX\r"},
       {"a line taken with no reply", mute, query, false, "", "*?VE\r", true},
       {"a line taken with no reply", mute, raw, false, "\x11", "*?RAW\r", true},
-      // Nothing of the line came back: the meter is woken, which ends the line it held (its text
-      // and the wake's "*", refused), and the line goes out again, a command too: the meter
-      // cannot have acted on a line it never read. The bytes are those sent, the lost CR among
-      // them.
-      {"a line's end lost on its way", one(LF::LoseCr), command, true, "", "*XX\r*\r*XX\r"},
-      {"a line's end lost on its way", one(LF::LoseCr), query, true, "*VE V2.10", "*?VE\r*\r*?VE\r"},
-      {"a line's end lost on its way", one(LF::LoseCr), raw, true, "RAWDATA1", "*?RAW\r*\r*?RAW\r"},
+      // Nothing of the line came back: the meter is woken, which ends the line it held. This
+      // meter reads the line by its start and answers the text joined to the wake's "*" as the
+      // line: that answer is the line's, and the line does not go out again (one that refuses
+      // the two joined gets it again: OneLostByteCostsAMomentAtEitherRate). The bytes are those
+      // sent, the lost CR among them.
+      {"a line's end lost on its way", one(LF::LoseCr), command, true, "", "*XX\r*\r"},
+      {"a line's end lost on its way", one(LF::LoseCr), query, true, "*VE V2.10", "*?VE\r*\r"},
+      {"a line's end lost on its way", one(LF::LoseCr), raw, true, "RAWDATA1", "*?RAW\r*\r"},
       // The meter refused the empty line after this one: its refusal waits before the next
       // line, which it takes, and which goes out once.
       {"a line's end doubled on its way", one(LF::DoubleCr), command, true, "", "*XX\r"},
@@ -562,6 +584,228 @@ TEST_F(SerialSim, EveryExchangeAfterAHandshakeOutOfStepGoesOutInStep) {
     EXPECT_TRUE(TransactText(port, "*?NA", next));
     EXPECT_EQ(next, "*NA CORVANE 3");
     EXPECT_EQ(sim->Received(), r.wakesNext ? "*\r*?NA\r" : "*?NA\r");
+    port.Close();
+  }
+}
+
+// Ten bits a character at the line's rate.
+double WireMs(size_t chars, int baud) { return static_cast<double>(chars) * 10.0 * 1000.0 / baud; }
+
+// One byte the line loses costs a moment, at a fast and a slow rate: the meter is woken once the
+// line's usual answer time has passed, not after most of a silent meter's bound, and the exchange
+// and the clean one after it come out whole and in step.
+TEST_F(SerialSim, OneLostByteCostsAMomentAtEitherRate) {
+  using LF = cvsim::Faults::LineFault;
+  struct Row {
+    const char* fault;
+    LF kind;
+    const char* line;
+    std::string received;  // what the meter got for the faulty exchange
+  } rows[] = {
+      // The ready mark after the reply is lost: the next line waits for the wake's answer.
+      {"a lost XON after a reply", LF::LoseXon, "*?VE", "*?VE\r*\r"},
+      // The line's end is lost: the wake's line end makes the meter refuse the two joined.
+      {"a lost CR", LF::LoseCr, "*?VE", "*?VE\r*\r*?VE\r"},
+      // The line never read as one: the wake is answered on its own.
+      {"a line never heard", LF::Unheard, "*?VE", "*?VE\r*\r*?VE\r"},
+      {"a command's line end lost", LF::LoseCr, "*XX", "*XX\r*\r*XX\r"},
+      {"a command never heard", LF::Unheard, "*XX", "*XX\r*\r*XX\r"},
+  };
+  for (const int baud : {19200, 2400}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.fault) + " at " + std::to_string(baud) + " baud");
+      cvsim::SimOptions paced;
+      paced.baud = baud;
+      StartSim(paced);
+      // A meter that reads its lines whole: the text of a line whose end was lost, joined to the
+      // wake's "*", is refused.
+      sim->WithProfile([](cvsim::Profile& p) {
+        p.On("*XX", [](const std::string& l) { return l == "*XX" ? cvsim::Answer::Ok() : cvsim::Answer::Nak(); });
+        p.On("*?VE", [](const std::string& l) {
+          return l == "*?VE" ? cvsim::Answer::Reply("*VE V2.10") : cvsim::Answer::Nak();
+        });
+      });
+      ASSERT_NO_FATAL_FAILURE(OpenLearned(baud));
+      sim->UpdateFaults([&](cvsim::Faults& f) {
+        f.lineFault = r.kind;
+        f.lineFaultPrefix = r.line;
+        f.lineFaultAtLine = 1;
+      });
+      const auto start = std::chrono::steady_clock::now();
+      std::string got;
+      if (std::string(r.line) == "*XX") {
+        char buf[16] = "*XX";
+        EXPECT_TRUE(port.SendCommand(buf));
+      } else {
+        EXPECT_TRUE(TransactText(port, r.line, got));
+        EXPECT_EQ(got, "*VE V2.10");
+      }
+      std::string next;
+      EXPECT_TRUE(TransactText(port, "*?NA", next));
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      EXPECT_EQ(next, "*NA CORVANE 3");
+      EXPECT_EQ(sim->Received(), r.received + "*?NA\r");
+      EXPECT_EQ(port.WakesSent(), 1);
+      // The learned time-out at the rate, one wake exchange, the lines again and a loaded
+      // machine's scheduling: well below a second at 19200 baud, and nowhere near the 16 s of a
+      // meter at work.
+      const double bound = port.AnswerTimes().FloorMs() * 2 + WireMs(80, baud) + 250.0;
+      EXPECT_LT(ms, bound);
+      port.Close();
+    }
+  }
+}
+
+// A healthy meter that is slow never costs a line sent twice nor a wake: one that starts every
+// answer 300 ms late, one that takes a command and acknowledges it only 5 s later (a flash
+// write), at a fast and a slow rate. A switched-off meter is still told as silent within the
+// bound of a silent wait, with the line sent once and one wake.
+TEST_F(SerialSim, ASlowMeterIsNeverWokenNorSentALineTwiceAndASilentOneIsToldInTime) {
+  struct Row {
+    const char* meter;
+    int baud;
+    std::function<void(cvsim::Faults&)> fault;
+  } rows[] = {
+      {"every answer 300 ms late", 19200, [](cvsim::Faults& f) { f.answerLateMs = 300; }},
+      {"every answer 300 ms late", 2400, [](cvsim::Faults& f) { f.answerLateMs = 300; }},
+      {"a flash write of 5 s", 19200,
+       [](cvsim::Faults& f) {
+         f.workPrefix = "*XX";
+         f.workAtLine = 1;
+         f.workMs = 5000;
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.meter) + " at " + std::to_string(r.baud) + " baud");
+    cvsim::SimOptions paced;
+    paced.baud = r.baud;
+    StartSim(paced);
+    // Set before the port opens: the meter is slow from its first answer on.
+    sim->UpdateFaults(r.fault);
+    port.timeScale = 1.0;
+    ASSERT_TRUE(port.Open());
+    ASSERT_TRUE(port.Setup(0, r.baud, 8, 0, 0));
+    ASSERT_TRUE(sim->WaitTxIdle());
+    std::this_thread::sleep_for(50ms);
+    cv::SerialPurgeRx(port.handle);
+    sim->ClearTraffic();
+    sim->SendXon();
+    std::string expected;
+    for (int i = 0; i < 3; ++i) {
+      std::string got;
+      EXPECT_TRUE(TransactText(port, "*?VE", got));
+      EXPECT_EQ(got, "*VE V2.10");
+      char buf[16] = "*XX";
+      EXPECT_TRUE(port.SendCommand(buf));
+      expected += "*?VE\r*XX\r";
+    }
+    std::string got;
+    EXPECT_TRUE(TransactText(port, "*?NA", got));
+    EXPECT_EQ(got, "*NA CORVANE 3");
+    EXPECT_EQ(sim->Received(), expected + "*?NA\r");
+    EXPECT_EQ(port.WakesSent(), 0);
+    port.Close();
+  }
+  // A meter at work after it acknowledged a command (its ready mark 2.5 s later, more than a
+  // read's time-out): waited for, not woken.
+  {
+    StartSim();
+    port.timeScale = 1.0;
+    ASSERT_TRUE(port.Open());
+    ASSERT_TRUE(port.Setup(0, 19200, 8, 0, 0));
+    ASSERT_TRUE(sim->WaitTxIdle());
+    std::this_thread::sleep_for(50ms);
+    cv::SerialPurgeRx(port.handle);
+    sim->SendXon();
+    ASSERT_TRUE(sim->WaitTxIdle());
+    sim->UpdateFaults([](cvsim::Faults& f) { f.lateXonMs = 2500; });
+    sim->ClearTraffic();
+    for (int i = 0; i < 2; ++i) {
+      char buf[16] = "*XX";
+      EXPECT_TRUE(port.SendCommand(buf));
+    }
+    EXPECT_EQ(sim->Received(), "*XX\r*XX\r");
+    EXPECT_EQ(port.WakesSent(), 0);
+    port.Close();
+  }
+  // Switched off after its last ready mark: told after the bound of one silent wait (not that
+  // and a wake's wait more), the line sent once and the meter woken once.
+  StartSim();
+  port.timeScale = 0.05;
+  ASSERT_TRUE(port.Open());
+  ASSERT_TRUE(port.Setup(0, 19200, 8, 0, 0));
+  ASSERT_TRUE(sim->WaitTxIdle());
+  std::this_thread::sleep_for(50ms);
+  cv::SerialPurgeRx(port.handle);
+  sim->ClearTraffic();
+  sim->SendXon();
+  ASSERT_TRUE(sim->WaitTxIdle());
+  std::this_thread::sleep_for(20ms);
+  sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+  const double bound = 12 * 2000 * port.timeScale;
+  const auto start = std::chrono::steady_clock::now();
+  char buf[16] = "*XX";
+  EXPECT_FALSE(port.SendCommand(buf));
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_FALSE(port.Refused());
+  EXPECT_GE(ms, bound * 0.9);
+  EXPECT_LT(ms, bound * 1.3 + 100);
+  EXPECT_EQ(sim->Received(), "*XX\r*\r");
+  // A meter that restarts on a command (its ready mark alone, nothing of the command's taking) is
+  // not sent the command again, nor woken.
+  sim->SetFaults({});
+  sim->WithProfile([](cvsim::Profile& p) {
+    auto& meter = static_cast<cvsim::Corvane3Profile&>(p);
+    meter.restartUnacknowledged = true;
+    meter.restartMs = 0;
+  });
+  sim->SendXon();
+  ASSERT_TRUE(sim->WaitTxIdle());
+  sim->ClearTraffic();
+  const int wakes = port.WakesSent();
+  char restart[16] = "*AA";
+  EXPECT_FALSE(port.SendCommand(restart));
+  EXPECT_EQ(sim->Received(), "*AA\r");
+  EXPECT_EQ(port.WakesSent(), wakes);
+  port.Close();
+}
+
+// An answer to the line that comes after the wake (a meter far slower than it had been) is the
+// line's: the line is not sent again, and the wake's own answer, which comes after it, is taken
+// off the line before the next line goes out, so the next line meets its own answer.
+TEST_F(SerialSim, ALateAnswerAfterTheWakeIsTheLinesAndTheWakesAnswerMeetsNoLine) {
+  struct Row {
+    const char* line;
+    std::string got;
+  } rows[] = {{"*XX", ""}, {"*?VE", "*VE V2.10"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    StartSim();
+    ASSERT_NO_FATAL_FAILURE(OpenLearned(19200));
+    const double timeout = port.AnswerTimes().TimeoutMs(1e9);
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.workPrefix = r.line;
+      f.workAtLine = 1;
+      f.workMs = static_cast<int>(timeout) + 400;
+      f.workBeforeTaking = true;
+    });
+    std::string got;
+    if (r.got.empty()) {
+      char buf[16] = "*XX";
+      EXPECT_TRUE(port.SendCommand(buf));
+    } else {
+      EXPECT_TRUE(TransactText(port, r.line, got));
+    }
+    EXPECT_EQ(got, r.got);
+    EXPECT_EQ(port.WakesSent(), 1);
+    // The meter slower than it had been: the next waits are longer.
+    EXPECT_GT(port.AnswerTimes().TimeoutMs(1e9), timeout);
+    std::string next;
+    EXPECT_TRUE(TransactText(port, "*?NA", next));
+    EXPECT_EQ(next, "*NA CORVANE 3");
+    EXPECT_TRUE(TransactText(port, "*?VE", next));
+    EXPECT_EQ(next, "*VE V2.10");
+    EXPECT_EQ(sim->Received(), std::string(r.line) + "\r*\r*?NA\r*?VE\r");
     port.Close();
   }
 }

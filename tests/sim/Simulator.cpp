@@ -232,6 +232,12 @@ std::string Simulator::Sent() const {
   return all;
 }
 
+std::vector<std::string> Simulator::LinesButWakes() {
+  std::vector<std::string> lines = Lines();
+  lines.erase(std::remove(lines.begin(), lines.end(), std::string("*")), lines.end());
+  return lines;
+}
+
 std::vector<std::string> Simulator::Lines() {
   std::lock_guard<std::mutex> lock(mutex_);
   TakeInputLocked();
@@ -389,6 +395,7 @@ void Simulator::HandleLineLocked(const std::string& line) {
     return atLine > 0 && !prefix.empty() && line.rfind(prefix, 0) == 0 && --atLine == 0;
   };
   muteAnswer_ = nth(faults_.mutePrefix, faults_.muteAtLine);
+  workAnswer_ = nth(faults_.workPrefix, faults_.workAtLine);
   if (faults_.doubleXoffAtLine > 0 && faults_.doubleXoffLines > 0 && !faults_.doubleXoffPrefix.empty() &&
       line.rfind(faults_.doubleXoffPrefix, 0) == 0) {
     if (faults_.doubleXoffAtLine > 1) {
@@ -438,10 +445,16 @@ void Simulator::AnswerLocked(const Answer& answer, bool wasAccepting) {
   const Faults::LineFault lineFault = std::exchange(lineFault_, Faults::LineFault::None);
   const bool ackDropped = faults_.dropAck || lineFault == Faults::LineFault::DropAck;
   const std::string ack(lineFault == Faults::LineFault::DoubleAck ? 2 : 1, kAck);
+  if (faults_.answerLateMs > 0) EmitGapLocked(faults_.answerLateMs);
+  if (workAnswer_ && faults_.workBeforeTaking) {
+    workAnswer_ = false;
+    EmitGapLocked(faults_.workMs);
+  }
   if (!faults_.dropXoff && !ackOnly && lineFault != Faults::LineFault::DropXoff) {
     EmitLocked(std::string(1, kXoff));
     if (faults_.doubledXoffs > 0 && faults_.doubledXoffs--) EmitLocked(std::string(1, kXoff));
   }
+  if (std::exchange(workAnswer_, false)) EmitGapLocked(faults_.workMs);
   switch (answer.kind) {
     case Answer::Kind::Refuse:
       EmitLocked(std::string(1, kNak));
@@ -491,9 +504,16 @@ void Simulator::AnswerLocked(const Answer& answer, bool wasAccepting) {
 
 Faults::LineFault Simulator::LineFaultLocked(const std::string& line) {
   lineFault_ = Faults::LineFault::None;
-  if (faults_.lineFault == Faults::LineFault::None || faults_.lineFaultAtLine <= 0 || line.rfind(faults_.lineFaultPrefix, 0) != 0)
-    return lineFault_;
-  if (--faults_.lineFaultAtLine == 0) lineFault_ = faults_.lineFault;
+  // Each of the two faults counts its own lines; the first that falls on this line wins.
+  auto meets = [&line](Faults::LineFault kind, const std::string& prefix, int& atLine) {
+    return kind != Faults::LineFault::None && atLine > 0 && line.rfind(prefix, 0) == 0 && --atLine == 0;
+  };
+  const bool first = meets(faults_.lineFault, faults_.lineFaultPrefix, faults_.lineFaultAtLine);
+  const bool second = meets(faults_.lineFault2, faults_.lineFault2Prefix, faults_.lineFault2AtLine);
+  if (first) lineFault_ = faults_.lineFault;
+  else if (second) lineFault_ = faults_.lineFault2;
+  for (Faults::AimedFault& more : faults_.moreLineFaults)
+    if (meets(more.kind, more.prefix, more.atLine) && lineFault_ == Faults::LineFault::None) lineFault_ = more.kind;
   return lineFault_;
 }
 

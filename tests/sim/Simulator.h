@@ -348,6 +348,15 @@ struct Faults {
   int lateXonMs = 0;               // > 0: the instrument is busy this long after each answer and
                                    // only then sends XON, so a close meanwhile does not drop it;
                                    // what it answers meanwhile follows that XON
+  // A slow meter: every answer (its taking mark first) starts this long after its line's end came.
+  int answerLateMs = 0;
+  // A meter at work on one line (a flash write): the n-th line starting with `workPrefix` (n =
+  // workAtLine, counted from when the fault is set) is taken at once (XOFF), and acknowledged,
+  // answered and followed by XON only `workMs` later.
+  std::string workPrefix{};
+  int workAtLine = 0;
+  int workMs = 0;
+  bool workBeforeTaking = false;   // the pause comes before the taking mark too (the whole answer late)
   // A fault at the n-th line starting with `failPrefix` (n = failAtLine, 1-based; counted from
   // when the fault is set): that line is refused (NAK) when `failRefuses` (and so are the port's
   // tries of the same line right after it: a meter refuses a line alike), and otherwise the
@@ -391,6 +400,17 @@ struct Faults {
   int lineFaultAtLine = 0;
   int shiftDoubleAt = 0;
   int shiftDropAt = 0;
+  // A second such fault, counted apart: two faults of one exchange or run.
+  LineFault lineFault2 = LineFault::None;
+  std::string lineFault2Prefix{};
+  int lineFault2AtLine = 0;
+  // More of them, each counted apart as the two above (the kind, the prefix, the line).
+  struct AimedFault {
+    LineFault kind;
+    std::string prefix;
+    int atLine;
+  };
+  std::vector<AimedFault> moreLineFaults{};
   // Another device on the port: it sends `chatter` over and over at `chatterBytesPerSecond`,
   // whatever it is sent, and answers nothing (a GPS mouse, a modem left talking). Empty: none.
   std::string chatter{};
@@ -485,6 +505,8 @@ class Simulator {
   std::string Received();                   // every byte from the host, in order
   std::string Sent() const;                 // every byte to the host, in order
   std::vector<std::string> Lines();         // the lines received, CR removed
+  // The same but the wake lines ("*") a port sends when nothing came back of a line.
+  std::vector<std::string> LinesButWakes();
   // Forgets the traffic so far, every byte the program wrote before the call included: what a
   // finished run wrote never shows in the next one's. The noise's hits go with it.
   void ClearTraffic();
@@ -574,6 +596,7 @@ class Simulator {
   std::deque<Clock::time_point> lateXons_;  // Faults::lateXonMs: when each late XON is sent
   bool damageAnswer_ = false;               // Faults::cable: the answer being made is damaged
   bool muteAnswer_ = false;                 // Faults::mutePrefix: its reply line is left out
+  bool workAnswer_ = false;                 // Faults::workPrefix: the answer comes after a pause
   std::string refusedLine_;                 // Faults::failRefuses: the line refused, and
   int refusedAgain_ = 0;                    // how many more tries of it are refused
   Faults::LineFault lineFault_ = Faults::LineFault::None;  // Faults::lineFault of the answer being made

@@ -244,7 +244,7 @@ inline void ExpectMonitorLeavesASilentMeter(const std::function<std::unique_ptr<
     EXPECT_TRUE(typed.duringWait) << "the typing showed only after the wait";
     EXPECT_TRUE(typed.shown.contains("1234")) << typed.shown.toStdString();
     EXPECT_EQ(dlg->MeasRadioGroup->ItemIndex(), measure);
-    const std::vector<std::string> lines = sim.Lines();
+    const std::vector<std::string> lines = sim.LinesButWakes();
     EXPECT_LE(lines.size(), 1u) << "nothing goes out after the query the meter did not answer";
     for (const std::string& l : lines) EXPECT_TRUE(awaited.endsWith(QString::fromStdString(l))) << l;
     EXPECT_TRUE(log().contains("Given up when the tool was closed: " + awaited)) << log().join('\n').toStdString();

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <optional>
@@ -67,10 +68,15 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
     else
       EXPECT_EQ(logged, lines.join('\n').toStdString());
   }
+  // The last line the instrument received but the port's wake lines.
+  std::string LastCommand() {
+    const std::vector<std::string> lines = this->sim->LinesButWakes();
+    return lines.empty() ? std::string() : lines.back();
+  }
   // The instrument's lines since the traffic was cleared, and the one it left unanswered: the
-  // last, and nothing went out after it.
+  // last, and nothing went out after it but the port's wake line (nothing came back of it).
   void ExpectNothingAfter(const std::string& prefix, size_t count) {
-    const std::vector<std::string> lines = this->sim->Lines();
+    const std::vector<std::string> lines = this->sim->LinesButWakes();
     std::vector<std::string> matching;
     for (const std::string& l : lines)
       if (l.rfind(prefix, 0) == 0) matching.push_back(l);
@@ -117,7 +123,7 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
       EXPECT_TRUE(seen.ended) << "the spectrum stayed";
       EXPECT_TRUE(seen.inTime) << "the spectrum waited for the meter's time-out";
       ASSERT_NO_FATAL_FAILURE(ExpectNothingAfter(c.silentAt, static_cast<size_t>(c.atLine)));
-      EXPECT_TRUE(awaited.endsWith(QString::fromStdString(this->sim->Lines().back())));
+      EXPECT_TRUE(awaited.endsWith(QString::fromStdString(LastCommand())));
       EXPECT_TRUE(this->boxes.empty()) << "a box held the closing tool: " << this->boxes.front();
       EXPECT_EQ(printerSetups, 0);
       ExpectLog(c.logHead + QStringList{"Given up when the tool was closed: " + awaited,

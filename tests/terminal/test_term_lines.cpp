@@ -128,6 +128,25 @@ TEST_F(TermLines, AskReadsTheHandshakeAsEveryLineDoes) {
   }
 }
 
+// FORCE writes its line without waiting for the ready mark, and what already waits on the line
+// (an acknowledgement the cable doubled, the ready mark behind it) is no answer to it: the query
+// after it is answered its own reply.
+TEST_F(TermLines, ForceTakesItsOwnAnswerBehindADoubledAcknowledgement) {
+  sim->SetFaults({});
+  Ready();
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::DoubleAck;
+    f.lineFaultPrefix = "*ME1";
+    f.lineFaultAtLine = 1;
+  });
+  sim->ClearTraffic();
+  std::vector<std::string> shown;
+  EXPECT_TRUE(Run("SEND *ME1\nFORCE *?VE\nASK *?NA\n", &shown));
+  EXPECT_EQ(shown, (std::vector<std::string>{"( 1) SEND *ME1 -> OK", "( 2) FORCE *?VE -> OK",
+                                             "( 3) ASK *?NA -> *NA CORVANE 3"}));
+  EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*ME1", "*?VE", "*?NA"}));
+}
+
 // A port that passes lines on faster than their rate (this pseudo-terminal) answers each before
 // its wire time is over: the instrument's taking mark says the line is out, so after many quick
 // lines a refusal is still waited out in the instrument's short while, not a read's time-out.

@@ -428,7 +428,7 @@ TEST_F(Cv4Logger, APageOnASilentMeterEndsOnTheSheetsCloseAndKeepsTheLogger) {
     EXPECT_TRUE(seen.awaited.startsWith("Waiting for the meter")) << seen.awaited.toStdString();
     EXPECT_TRUE(seen.ended) << "the sheet stayed";
     EXPECT_TRUE(seen.inTime) << "the sheet waited for the meter's time-out";
-    EXPECT_LE(sim->Lines().size(), 1u) << "nothing goes out after the question the meter did not answer";
+    EXPECT_LE(sim->LinesButWakes().size(), 1u) << "nothing goes out after the question the meter did not answer";
     EXPECT_TRUE(prompter.shown.empty()) << "a box held the closing sheet";
     EXPECT_TRUE(host.Lines().contains("Given up when the tool was closed: " + seen.awaited))
         << host.Lines().join('\n').toStdString();

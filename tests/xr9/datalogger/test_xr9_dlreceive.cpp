@@ -704,7 +704,8 @@ TEST_F(DlReceive, ATransferOnASilentAnalyserEndsOnCloseAndNamesWhatDidNotCome) {
           },
           kReadMs);
       ASSERT_TRUE(seen.shown) << "the transfer never said what it waits for";
-      const std::vector<std::string> lines = sim->Lines();
+      // The port's wake line may follow the line of which nothing came back; nothing else does.
+      const std::vector<std::string> lines = sim->LinesButWakes();
       ASSERT_FALSE(lines.empty());
       const std::string unanswered = lines.back();
       EXPECT_EQ(unanswered.rfind(r.failPrefix, 0), 0u) << "nothing goes out after the line the analyser did not take";

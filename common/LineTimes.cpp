@@ -1,0 +1,44 @@
+#include "LineTimes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cv::line {
+
+void LineTimes::Reset() {
+  samples_ = 0;
+  smoothed_ = 0.0;
+  variation_ = 0.0;
+  backoff_ = 1.0;
+}
+
+void LineTimes::Sample(double ms) {
+  ms = std::max(0.0, ms);
+  backoff_ = 1.0;
+  if (samples_++ == 0) {
+    smoothed_ = ms;
+    variation_ = ms / 2.0;
+    return;
+  }
+  // The gains of the classic estimator: an eighth of the error for the time, a quarter for its
+  // variation, which is updated first, from the old time.
+  variation_ += (std::fabs(smoothed_ - ms) - variation_) / 4.0;
+  smoothed_ += (ms - smoothed_) / 8.0;
+}
+
+void LineTimes::Backoff() { backoff_ = std::min(backoff_ * 2.0, 64.0); }
+
+double LineTimes::FloorMs() const {
+  // Ten bits a character: a start bit, eight data bits and a stop bit.
+  const double wire = baud_ > 0 ? kFloorChars * 10.0 * 1000.0 / baud_ : 0.0;
+  return kFloorMs + wire;
+}
+
+double LineTimes::TimeoutMs(double ceilingMs) const { return std::min(SettledMs(ceilingMs) * backoff_, ceilingMs); }
+
+double LineTimes::SettledMs(double ceilingMs) const {
+  const double learned = samples_ > 0 ? smoothed_ + 4.0 * variation_ : kFirstMs;
+  return std::min(std::max(learned, FloorMs()), ceilingMs);
+}
+
+}  // namespace cv::line

@@ -1,0 +1,73 @@
+// The answer times a port learns from its meter's answers, and the time-out they give.
+#include <gtest/gtest.h>
+
+#include "LineTimes.h"
+
+namespace {
+
+using cv::line::LineTimes;
+
+constexpr double kNoCeiling = 1e9;
+
+TEST(LineTimes, FirstTimeOutBeforeAnyAnswerAndItsBounds) {
+  LineTimes times;
+  EXPECT_EQ(times.TimeoutMs(kNoCeiling), LineTimes::kFirstMs);
+  // Never beyond the wait's bound, however little is known.
+  EXPECT_EQ(times.TimeoutMs(320.0), 320.0);
+  // The floor holds a healthy meter's jitter and grows with the wire time of the line's rate.
+  times.SetRate(19200);
+  const double fast = times.FloorMs();
+  times.SetRate(2400);
+  const double slow = times.FloorMs();
+  EXPECT_GT(fast, LineTimes::kFloorMs);
+  EXPECT_NEAR(slow - LineTimes::kFloorMs, 8 * (fast - LineTimes::kFloorMs), 1e-6);
+  EXPECT_NEAR(slow, LineTimes::kFloorMs + LineTimes::kFloorChars * 10 * 1000.0 / 2400, 1e-6);
+}
+
+TEST(LineTimes, LearnsTheMetersOwnPace) {
+  struct Row {
+    const char* meter;
+    std::vector<double> answers;
+    double atLeast, atMost;
+  } rows[] = {
+      // Quick answers: the floor, not the answers, makes the time-out.
+      {"a quick meter", {2, 3, 2, 4, 2, 3, 2, 2}, 300.0, 315.0},
+      // A meter 300 ms late at every answer: waited for with room to spare, well below a second.
+      {"a meter 300 ms late", {300, 305, 298, 310, 302, 300, 299, 301}, 340.0, 900.0},
+      // A meter whose answers wander: the variation widens the time-out.
+      {"a jittery meter", {100, 600, 150, 550, 120, 580, 100, 620}, 900.0, 3000.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.meter);
+    LineTimes times;
+    times.SetRate(19200);
+    for (double ms : r.answers) times.Sample(ms);
+    const double timeout = times.TimeoutMs(kNoCeiling);
+    EXPECT_GE(timeout, r.atLeast);
+    EXPECT_LE(timeout, r.atMost);
+    // Every answer it measured comes within it.
+    for (double ms : r.answers) EXPECT_GT(timeout, ms);
+  }
+}
+
+TEST(LineTimes, BacksOffAfterALateAnswerUntilOneIsMeasuredAndForgetsOnReset) {
+  LineTimes times;
+  times.SetRate(19200);
+  for (int i = 0; i < 8; ++i) times.Sample(5);
+  const double learned = times.TimeoutMs(kNoCeiling);
+  times.Backoff();
+  EXPECT_DOUBLE_EQ(times.TimeoutMs(kNoCeiling), 2 * learned);
+  times.Backoff();
+  EXPECT_DOUBLE_EQ(times.TimeoutMs(kNoCeiling), 4 * learned);
+  EXPECT_EQ(times.TimeoutMs(1000.0), 1000.0);
+  times.Sample(5);
+  EXPECT_NEAR(times.TimeoutMs(kNoCeiling), learned, 1.0);
+  // A negative time (a clock estimate ahead of the answer) counts as an answer at once.
+  times.Sample(-40);
+  EXPECT_GE(times.SmoothedMs(), 0.0);
+  times.Reset();
+  EXPECT_EQ(times.Samples(), 0);
+  EXPECT_EQ(times.TimeoutMs(kNoCeiling), LineTimes::kFirstMs);
+}
+
+}  // namespace
