@@ -25,6 +25,7 @@ constexpr int kMaxStrayBeforeXon = 10;
 constexpr size_t kStrayKept = 48;
 
 bool mayAskAgainNoted = false;
+long long spoiledCount = 0;  // cv::line::SpoiledCount
 
 }  // namespace
 
@@ -91,6 +92,10 @@ const char* ControlName(char c) {
 bool TakeMayAskAgain() { return std::exchange(mayAskAgainNoted, false); }
 
 void NoteMayAskAgain(bool may) { mayAskAgainNoted = may; }
+
+void NoteSpoiled(int count) { spoiledCount += count; }
+
+long long SpoiledCount() { return spoiledCount; }
 
 }  // namespace cv::line
 
@@ -553,12 +558,14 @@ bool TSerial::Send(const std::string& text, bool query) {
   bool wakeNow = false;
   for (int attempt = 0;; ++attempt) {
     refused_ = false;
+    takingHeard_ = false;  // a refusal of the try before is no mark of this one's
     if (!Revive() || !AwaitReady(wakeNow) || !PutLine(line)) return false;
     lineWentOut_ = true;
     // A try before the last leaves the wake's share of its bound to the try after it.
     wakeCut_ = attempt < kSendAgain;
     const cv::line::Taking taking = AwaitTaking();
     wakeCut_ = false;
+    if (taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused) cv::line::NoteSpoiled(attempt);
     if (taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused) return true;
     if (GivenUp() || attempt >= kSendAgain) return false;
     // Only a line the meter cannot have taken goes out again: one it refused (damaged on its way),
@@ -697,6 +704,7 @@ bool TSerial::AwaitReady(bool wakeNow) {
       // After the wake line, the mark that answers it: one the meter sent before it read the
       // wake would leave the wake's answer to meet the next line.
       Heard(awaited);
+      if (woke && wakeAnswered && !wakeNow) cv::line::NoteSpoiled();  // its ready mark was lost
       if (!woke || wakeAnswered) return true;
       continue;
     }

@@ -62,8 +62,9 @@ TEST_F(Cv3PlanSim, ReadsPlanHeadersAndChannels) {
   EXPECT_STREQ(chan.commands[2], "SOB");
 
   EXPECT_FALSE(equip->ReadPlanInfo(1, plan));  // "*JI!!"
-  std::vector<std::string> expected = {"*?JI00", "*?CI0000", "*?CI0100", "*?CI0200",
-                                       "*?CI0300", "*?JI03",   "*?CI0003", "*?JI01"};
+  // The meter's "no such" answer is taken once it came twice.
+  std::vector<std::string> expected = {"*?JI00", "*?CI0000", "*?CI0100", "*?CI0200", "*?CI0300",
+                                       "*?CI0300", "*?JI03", "*?CI0003", "*?JI01", "*?JI01"};
   auto lines = sim->Lines();
   ASSERT_GE(lines.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(lines.end() - expected.size(), lines.end()), expected);
