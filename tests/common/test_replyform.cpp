@@ -205,8 +205,11 @@ TEST(ReplyForm, AKeptValueIsTakenOnlyWhenTwoAsksBringItAlike) {
     EXPECT_EQ(r.asked, c.asked);
     EXPECT_EQ(r.InForm(), c.inForm);
     EXPECT_EQ(r.reply, c.last);
-    if (c.inForm || !r.answered) EXPECT_EQ(r.fault, "");
-    if (!c.inForm && r.answered && c.last[4] == '1') EXPECT_EQ(r.fault, cv::reply::AskedUnlikeFault(c.asked));
+    if (c.inForm || !r.answered) {
+      EXPECT_EQ(r.fault, "");
+    } else if (c.last[4] == '1') {
+      EXPECT_EQ(r.fault, cv::reply::AskedUnlikeFault(c.asked));
+    }
     EXPECT_EQ(spoils.Count(), c.spoiled);
     EXPECT_EQ(spoils.Told().empty(), c.spoiled == 0);
   }

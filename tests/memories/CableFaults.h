@@ -194,7 +194,9 @@ void ExpectShiftedRecordsNeverKeptNorStored(const CableRun& run, std::unique_ptr
         << box;
     EXPECT_FALSE(rig->Logged("Sending memories complete"));
     EXPECT_FALSE(rig->Logged("Memory number " + n + " sent"));
-    if (!one) EXPECT_EQ(count(run.sent + cv::Format("%02X", run.memory + 1)), 0) << "the memories after it are not sent";
+    if (!one) {
+      EXPECT_EQ(count(run.sent + cv::Format("%02X", run.memory + 1)), 0) << "the memories after it are not sent";
+    }
     EXPECT_EQ(rig->Log().back(), cvtest::SpoiledLine(2));
   }
 }
