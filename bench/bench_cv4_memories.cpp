@@ -32,7 +32,7 @@ bool Run(const char* version, const char* form) {
   const WireRun receive = MeasureOnWire(*sim, kBaud, [&] { editor.ReceiveBtnClick(); });
   const bool received = editor.loaded;
   const WireRun send = MeasureOnWire(*sim, kBaud, [&] { editor.SendBtnClick(); });
-  const bool sent = send.lines == 102;  // "*?DA", "*?VE" twice and the 99 records
+  const bool sent = send.lines == 3 + 2 * 99;  // "*?DA", "*?VE" twice, the 99 records and their read-backs
   const std::string name = std::string(" (") + form + ")";
   bool ok = ReportWireRun(("Receive" + name).c_str(), receive) & ReportWireRun(("Send All" + name).c_str(), send);
   port.Close();

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   const WireRun receive = MeasureOnWire(*sim, kBaud, [&] { editor.ReceiveBtnClick(); });
   const bool received = editor.loaded;
   const WireRun send = MeasureOnWire(*sim, kBaud, [&] { editor.SendBtnClick(); });
-  const bool sent = send.lines == 101;  // "*?DA", "*?VE" and the 99 records
+  const bool sent = send.lines == 2 + 2 * 99;  // "*?DA", "*?VE", the 99 records and their read-backs
 
   bool ok = ReportWireRun("Receive", receive) & ReportWireRun("Send All", send) && received && sent;
   std::printf("%s\n", ok ? "PASS" : "FAIL");

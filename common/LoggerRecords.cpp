@@ -54,7 +54,9 @@ std::string DataReplyDoubt(const std::string& reply) {
 }
 
 cv::reply::FormedReply AskDataReply(const std::function<bool(std::string&)>& ask) {
-  return cv::reply::AskInForm(ask, DataReplyFault, DataReplyDoubt);
+  // The meter's "no value" is a value kept as much as a figure: a query the line lengthened on its
+  // way draws it for a test point that holds one.
+  return cv::reply::AskInForm(ask, DataReplyFault, DataReplyDoubt, cv::reply::NoSuchAnswer);
 }
 
 std::string TimeStampReplyFault(const std::string& reply) {

@@ -263,6 +263,9 @@ constexpr int FormTakenAs = 31907;
 constexpr int FormVersionShape = 31908;  // %s: the version as it came, %s: the family's usual shape
 constexpr int FormVersionRead = 31909;   // %g: the version, as a doubtful reply is read
 constexpr int FormAtLeast = 31919;       // %d characters came, at least %d written
+constexpr int FormAskedUnlike = 31910;   // %d: the asks, of which no two brought the same reply
+// A transfer that met exchanges the line spoiled: %d how many.
+constexpr int LineSpoiledExchanges = 31911;
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;
@@ -814,6 +817,13 @@ constexpr int CauseBadLength = 37105;
 constexpr int ReadWarnings = 37106;
 constexpr int ReadWarningsMore = 37107;
 constexpr int OtherFamilyFile = 37108;
+// A memory the meter holds otherwise than it was sent, read back (%d the memory, %d how often it
+// went out), or not read back (%d the memory, %s why); %s the copy that came back.
+constexpr int SendAllHeldOtherwise = 37109;
+constexpr int SendOneHeldOtherwise = 37110;
+constexpr int HeldOtherwise = 37111;
+constexpr int SendAllUnreadBack = 37112;
+constexpr int SendOneUnreadBack = 37113;
 // A Save that failed (cv::SaveFailureText): %s the file, %s why; the Kept texts also say that the
 // earlier file of that name is left as it was.
 constexpr int SaveNotCreated = 37640;

@@ -157,10 +157,27 @@ FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
 FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
                       const std::function<std::string(const std::string&)>& check,
                       const std::function<std::string(const std::string&)>& doubt, int retries) {
+  return AskInForm(ask, check, doubt, {}, retries);
+}
+
+FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
+                      const std::function<std::string(const std::string&)>& check,
+                      const std::function<std::string(const std::string&)>& doubt,
+                      const std::function<bool(const std::string&)>& alike, int retries) {
   FormedReply r;
   std::string doubted;  // the doubtful reply, while every ask brought that same one
-  bool alike = true;
-  for (int attempt = 0; attempt <= retries; ++attempt) {
+  bool sameDoubt = true;
+  int misses = 0;  // asks that brought no reply in form and beyond doubt
+  // Replies in form and beyond doubt that wait for their like: a value kept only when it comes
+  // twice takes one ask more on a clean line, and a third decides between two that differ.
+  std::vector<std::string> unconfirmed;
+  constexpr size_t kUnlikeMost = 3;
+  // The asks a clean line would not have needed are the line's spoils.
+  const auto taken = [&](int cleanAsks) {
+    cv::line::NoteSpoiled(std::max(0, r.asked - cleanAsks));
+    return r;
+  };
+  for (;;) {
     r.reply.clear();
     ++r.asked;
     cv::line::TakeMayAskAgain();
@@ -170,25 +187,53 @@ FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
       // A query the line spoiled on its way (the meter took it as a command, or its answer lost
       // its end) met no answer though the meter is ready: asked again. A silent meter, a give-up
       // and a lost line are the port's to tell, never asked again.
-      if (cv::line::TakeMayAskAgain() && attempt < retries) continue;
-      return r;
+      if (cv::line::TakeMayAskAgain() && misses++ < retries) continue;
+      return taken(1);
     }
     r.fault = check(r.reply);
     if (!r.fault.empty()) {
-      alike = false;
-      continue;
+      sameDoubt = false;
+      if (misses++ < retries) continue;
+      return taken(1);
     }
     r.fault = doubt ? doubt(r.reply) : std::string();
-    if (r.fault.empty()) return r;
-    if (attempt > 0 && r.reply != doubted) alike = false;
+    if (r.fault.empty()) {
+      if (!alike || !alike(r.reply)) return taken(1);
+      if (std::find(unconfirmed.begin(), unconfirmed.end(), r.reply) != unconfirmed.end()) return taken(2);
+      unconfirmed.push_back(r.reply);
+      sameDoubt = false;
+      if (unconfirmed.size() < kUnlikeMost) continue;
+      r.fault = AskedUnlikeFault(r.asked);
+      return taken(1);
+    }
+    if (r.asked > 1 && r.reply != doubted) sameDoubt = false;
     doubted = r.reply;
+    // No byte fault comes back the same at every ask: that reply is what the meter writes, and
+    // the line spoiled none of them.
+    if (sameDoubt && r.asked == retries + 1) {
+      r.takenDespite = r.fault;
+      r.fault.clear();
+      return r;
+    }
+    if (misses++ < retries) continue;
+    return taken(1);
   }
-  // No byte fault comes back the same at every ask: that reply is what the meter writes.
-  if (alike) {
-    r.takenDespite = r.fault;
-    r.fault.clear();
-  }
-  return r;
+}
+
+bool NoSuchAnswer(std::string_view reply) {
+  if (reply.size() < 5 || reply.size() > 7 || reply.front() != '*' || reply.substr(reply.size() - 2) != "!!") return false;
+  return std::all_of(reply.begin() + 1, reply.end() - 2, [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+std::string AskedUnlikeFault(int asked) { return cv::Format(Msg(m::FormAskedUnlike), asked); }
+
+LineSpoils::LineSpoils() : from_(cv::line::SpoiledCount()) {}
+
+int LineSpoils::Count() const { return static_cast<int>(cv::line::SpoiledCount() - from_); }
+
+std::string LineSpoils::Told() const {
+  const int count = Count();
+  return count > 0 ? cv::Format(Msg(m::LineSpoiledExchanges), count) : std::string();
 }
 
 std::string TakenAlikeLine(std::string_view query, const FormedReply& got, const std::string& reading) {

@@ -109,10 +109,45 @@ FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
                       const std::function<std::string(const std::string&)>& check,
                       const std::function<std::string(const std::string&)>& doubt, int retries = kFormRetries);
 
+// As the doubt overload, for a reader that keeps a value the line could have changed into
+// another in form (a memory record, a "no such" answer): a reply in form and beyond doubt that
+// `alike` says is such a value is taken only once a second ask brings it alike; when they
+// differ, a later ask decides by coming as one of them. Replies in form that never came twice
+// alike are told (AskedUnlikeFault).
+FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
+                      const std::function<std::string(const std::string&)>& check,
+                      const std::function<std::string(const std::string&)>& doubt,
+                      const std::function<bool(const std::string&)>& alike, int retries = kFormRetries);
+// Every reply kept by AskInForm's `alike`.
+inline bool EveryReply(const std::string&) { return true; }
+// The meter's "no such value" answer: its echo (a star and the query's letters), "!!" and nothing
+// after. A query the line lengthened on its way draws it for a value the meter holds.
+bool NoSuchAnswer(std::string_view reply);
+// Why replies in form were not taken: `asked` asks brought no two alike.
+std::string AskedUnlikeFault(int asked);
+
 // The log line of a reply taken as the meter's own because it came alike at every ask
 // (FormedReply::TakenAlike): the query, the reply's bytes, why it was in doubt and, when given,
 // what it is read as. Empty for a reply not so taken: a reader logs it whenever it is not empty.
 std::string TakenAlikeLine(std::string_view query, const FormedReply& got, const std::string& reading = {});
+
+// The exchanges the line spoiled from a transfer's start on (cv::line::NoteSpoiled): what was
+// asked again, sent again, woken, or confirmed by another ask where the first two differed.
+class LineSpoils {
+ public:
+  LineSpoils();
+  int Count() const;
+  // The line that ends a transfer that met any, for the tool and the log; empty after a clean one.
+  std::string Told() const;
+  // Hands Told() to `tell` when it is not empty.
+  template <typename Tell>
+  void TellIfAny(Tell&& tell) const {
+    if (const std::string line = Told(); !line.empty()) tell(line);
+  }
+
+ private:
+  long long from_;
+};
 
 // What came of a reply, shown as its bytes can be read: control bytes as "<0D>", a long one cut.
 std::string ShownReply(std::string_view reply, size_t maxShown = 80);

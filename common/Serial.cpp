@@ -25,6 +25,7 @@ constexpr int kMaxStrayBeforeXon = 10;
 constexpr size_t kStrayKept = 48;
 
 bool mayAskAgainNoted = false;
+long long spoiledCount = 0;  // cv::line::SpoiledCount
 
 }  // namespace
 
@@ -91,6 +92,10 @@ const char* ControlName(char c) {
 bool TakeMayAskAgain() { return std::exchange(mayAskAgainNoted, false); }
 
 void NoteMayAskAgain(bool may) { mayAskAgainNoted = may; }
+
+void NoteSpoiled(int count) { spoiledCount += count; }
+
+long long SpoiledCount() { return spoiledCount; }
 
 }  // namespace cv::line
 
@@ -572,10 +577,12 @@ bool TSerial::Send(const std::string& text, bool query) {
   command_ = line;
   for (int attempt = 0;; ++attempt) {
     refused_ = false;
+    takingHeard_ = false;  // a refusal of the try before is no mark of this one's
     if (!Revive() || !AwaitReady() || !PutLine(line)) return false;
     lineWentOut_ = true;
     // A try before the last may wake the meter when nothing of the line comes back.
     const cv::line::Taking taking = AwaitTaking(attempt < kSendAgain);
+    if (taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused) cv::line::NoteSpoiled(attempt);
     if (taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused) return true;
     if (GivenUp() || attempt >= kSendAgain) return false;
     // Only a line the meter cannot have taken goes out again: one it refused (damaged on its way,
@@ -803,6 +810,7 @@ bool TSerial::AwaitReady() {
       Heard(Awaited::Ready);
       if (measure && !wakeAnswered) answerTimes_.Sample(Ms(std::chrono::steady_clock::now() - answerEndedAt_));
       measure = false;
+      if (woke && wakeAnswered) cv::line::NoteSpoiled();  // its ready mark was lost
       if (!woke || wakeAnswered) {
         wakeOwed_ = false;
         return true;

@@ -126,6 +126,12 @@ const char* ControlName(char c);
 bool TakeMayAskAgain();
 void NoteMayAskAgain(bool may);
 
+// Exchanges the line spoiled since the program started, on any port: a line sent again, a wake,
+// an ask a reply's reader repeated (cv::reply::AskInForm). A transfer tells how many it met
+// (cv::reply::LineSpoils).
+void NoteSpoiled(int count = 1);
+long long SpoiledCount();
+
 }  // namespace cv::line
 
 // What a tool's window does while the meter keeps an exchange waiting: the port calls Waiting in

@@ -20,7 +20,10 @@ bool AskEntry(TCv3Equip& equip, const std::string& query, std::string (*fault)(s
       },
       // The commands are checked as a list only: a meter may hold mnemonics its family's table
       // lacks.
-      [&](const std::string& line) { return fault(line, nullptr); });
+      [&](const std::string& line) { return fault(line, nullptr); }, nullptr,
+      // The meter's "no such entry" to a query the line damaged on its way would drop a plan or
+      // a channel the meter holds: taken only when it comes twice.
+      [](const std::string& line) { return NoSuchEntry(line); });
   equip.replyFault = r.fault;
   equip.replyAsked = r.asked;
   answered = r.answered;

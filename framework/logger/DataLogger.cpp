@@ -60,8 +60,10 @@ bool TDataLogger::QueryStatus(const char* format, int n, std::string& reply) {
 }
 
 bool TDataLogger::QueryInForm(const char* format, int a, int b, const std::function<std::string(const std::string&)>& fault,
-                              std::string& reply, const std::function<std::string(const std::string&)>& doubt) {
-  return Taken(cv::reply::AskInForm([&](std::string& line) { return Query(format, a, b, line); }, fault, doubt), reply);
+                              std::string& reply, const std::function<std::string(const std::string&)>& doubt,
+                              const std::function<bool(const std::string&)>& alike) {
+  return Taken(cv::reply::AskInForm([&](std::string& line) { return Query(format, a, b, line); }, fault, doubt, alike),
+               reply);
 }
 
 bool TDataLogger::Taken(const cv::reply::FormedReply& got, std::string& reply, const std::string& reading) {
@@ -90,11 +92,13 @@ bool TDataLogger::ReadMemories() {
     failedMemory = n;
     failedWhy.clear();
     // A record out of the meter's form (a byte doubled or dropped on the line) is asked again;
-    // nothing of it is shown. One in form with fields out of range is asked again too, and taken
-    // only when the meter gives it alike (cv::mem::MemoryReplyDoubt).
+    // nothing of it is shown. One in form is taken only when a second ask brings it alike; one
+    // with fields out of range only when the meter gives it alike at every ask
+    // (cv::mem::MemoryReplyDoubt).
     if (!(ok = QueryInForm(
               "*?SR%02X", n, 0, [this](const std::string& line) { return MemoryReplyFault(line, family); }, reply,
-              [this](const std::string& line) { return cv::mem::MemoryReplyDoubt(line, family.memoryForm); })))
+              [this](const std::string& line) { return cv::mem::MemoryReplyDoubt(line, family.memoryForm); },
+              cv::reply::EveryReply)))
       break;
     ParseMemoryReply(reply, memories, [this](const std::string& line) { equipment.Log(line); }, family);
     if (!(ok = QueryStatus("*?DSM%02X", n, reply))) break;
@@ -149,7 +153,9 @@ bool TDataLogger::ReadNames() {
   failedMemory = failedTP = 0;
   failedWhy.clear();
   cancel = false;
+  const cv::reply::LineSpoils spoils;
   const bool ok = ReadMemories() && ReadTPs();
+  spoils.TellIfAny([this](const std::string& line) { equipment.Log(line); });
   if (!ok) {
     memories = keptMemories;
     testPoints = keptTPs;
@@ -231,6 +237,7 @@ TDataLogger::DataResult TDataLogger::ReadData() {
   failedMemory = failedTP = 0;
   failedWhy.clear();
   TLoggerDownload& d = *pending;
+  const cv::reply::LineSpoils spoils;
   for (int t = 1; t <= kItems && !failed && !cancel; ++t) {
     view.ShowTPNumber(t);
     Step(count);
@@ -269,6 +276,7 @@ TDataLogger::DataResult TDataLogger::ReadData() {
     result = DataResult::Done;
     download = pending;
   }
+  spoils.TellIfAny([this](const std::string& line) { equipment.Log(line); });
   // A download with cells that never came would save as if whole: only a whole one is kept.
   pending.reset();
   view.ShowMemoryNumber(0);

@@ -82,9 +82,11 @@ class TDataLogger {
   bool Query(const char* format, int a, int b, std::string& reply);
   // The same, asked for again while the reply comes out of the form `fault` checks. False when
   // nothing came, or (failedWhy set, the reply logged) when it stayed out of form. A reply in
-  // form that `doubt` finds doubtful is taken only when it comes alike at every ask.
+  // form that `doubt` finds doubtful is taken only when it comes alike at every ask; one `alike`
+  // keeps, only when a second ask brings it alike (cv::reply::AskInForm).
   bool QueryInForm(const char* format, int a, int b, const std::function<std::string(const std::string&)>& fault,
-                   std::string& reply, const std::function<std::string(const std::string&)>& doubt = {});
+                   std::string& reply, const std::function<std::string(const std::string&)>& doubt = {},
+                   const std::function<bool(const std::string&)>& alike = {});
   // A selection flag of "*?DSM" or "*?DST", n the memory or test point (AskStatusReply).
   bool QueryStatus(const char* format, int n, std::string& reply);
   // What the asks brought: the reply, true when it is to be read. A doubtful reply taken because

@@ -16,6 +16,7 @@
 #include "Separators.h"
 #include "Prompt.h"
 #include "ReplyForm.h"
+#include "Serial.h"
 #include "Text1252.h"
 
 namespace cv::mem {
@@ -180,7 +181,9 @@ bool MemoryEditor::ReceiveBtnClick() {
   view.ShowList();
   ClearMemories();
   loaded = false;
+  const cv::reply::LineSpoils spoils;
   const bool received = ReceiveAllMemories();
+  spoils.TellIfAny([this](const std::string& line) { equip.Log(line); });
   if (received) {
     FillMemoryList();
     loaded = true;
@@ -237,7 +240,10 @@ void MemoryEditor::MemoryEdited(int index) {
 
 void MemoryEditor::SendBtnClick() {
   if (!equip.HasPort()) return;
-  if (loaded && MaySend() && SendAllMemories()) {
+  const cv::reply::LineSpoils spoils;
+  const bool sent = loaded && MaySend() && SendAllMemories();
+  spoils.TellIfAny([this](const std::string& line) { equip.Log(line); });
+  if (sent) {
     FillMemoryList();
     loaded = true;
   }
@@ -250,7 +256,12 @@ void MemoryEditor::SendOneBtnClick() {
     listIndex = 0;
     view.ShowList();
   }
-  const int index = listIndex;
+  const cv::reply::LineSpoils spoils;
+  SendOne(listIndex);
+  spoils.TellIfAny([this](const std::string& line) { equip.Log(line); });
+}
+
+void MemoryEditor::SendOne(int index) {
   LoadCurrentRecord(records[index]);
   // A meter whose options are checked is asked about its logger before its options, as for
   // Send All; the CORVANE-3 and CORVANE-4 ask only once the record is known to be whole.
@@ -273,20 +284,68 @@ void MemoryEditor::SendOneBtnClick() {
     return;
   }
   if (!checked && !MaySend()) return;
-  if (!equip.SendCommand(text)) {
-    // The log line and the box tell the same cause: a silent meter did not refuse the memory.
-    const bool refused = equip.LastRefused();
-    // Given up, the meter was not found refusing: the stop's cause says what happened.
-    const int told = equip.ToldFailure();
-    if (!told) {
-      equip.Log(Msg(refused ? m::NotAccepted : m::NotAnswered));
-      equip.Log(text);
-    }
-    SendStopped(index + 1, true, refused ? m::CauseRefused : told ? told : m::CauseSilent,
-                !refused && equip.GivenUp() && equip.LineWentOut());
-    return;
-  }
+  if (!SendRecord(index + 1, text, true)) return;
   equip.Log(cv::Format(Msg(m::MemorySent), index + 1));
+}
+
+bool MemoryEditor::SendRecord(int number, const std::string& text, bool one) {
+  for (int sent = 1;; ++sent) {
+    if (!equip.SendCommand(text)) {
+      // The log line and the box tell the same cause: a silent meter did not refuse the memory.
+      const bool refused = equip.LastRefused();
+      // Given up, the meter was not found refusing: the stop's cause says what happened.
+      const int told = equip.ToldFailure();
+      if (!told) {
+        equip.Log(one ? Msg(refused ? m::NotAccepted : m::NotAnswered)
+                      : cv::Format(Msg(refused ? m::NotAcceptedNumber : m::NotAnsweredNumber), number));
+        equip.Log(text);
+      }
+      SendStopped(number, one, refused ? m::CauseRefused : told ? told : m::CauseSilent,
+                  !refused && equip.GivenUp() && equip.LineWentOut());
+      return false;
+    }
+    // A doubled and a dropped byte on the way in keep the line's length and form: no answer of
+    // the meter shows the record it stored damaged, only reading it back. A copy that differs is
+    // asked once more before it counts, as a damaged reply would otherwise send a whole record
+    // again.
+    const std::string query = codec.QueryCommand(number);
+    const cv::reply::FormedReply back = cv::reply::AskInForm(
+        [&](std::string& reply) { return equip.Query(query, reply); },
+        [&](const std::string& reply) {
+          MemoryRecord probe = records[number - 1];
+          const DecodedMemory d = codec.Decode(reply, probe);
+          return d.complete ? std::string() : d.fault.empty() ? Msg(m::BadSrAnswer) : d.fault;
+        },
+        nullptr, [&](const std::string& reply) { return !HoldsSent(reply, number, text); });
+    if (back.InForm() && HoldsSent(back.reply, number, text)) return true;
+    if (!back.InForm()) {
+      if (const int told = equip.ToldFailure()) {
+        SendStopped(number, one, told, true);
+        return false;
+      }
+      const std::string why = back.answered ? back.fault : Msg(m::CauseSilent);
+      Stopped(cv::Format(Msg(one ? m::SendOneUnreadBack : m::SendAllUnreadBack), number, why));
+      return false;
+    }
+    if (sent > kSendAgainHeldOtherwise) {
+      Stopped(cv::Format(Msg(one ? m::SendOneHeldOtherwise : m::SendAllHeldOtherwise), number, sent));
+      return false;
+    }
+    cv::line::NoteSpoiled();
+    equip.Log(cv::Format(Msg(m::HeldOtherwise), number, cv::reply::ShownReply(back.reply, kMaxShownReply)));
+  }
+}
+
+bool MemoryEditor::HoldsSent(const std::string& reply, int number, const std::string& sent) const {
+  MemoryRecord probe = records[number - 1];
+  const DecodedMemory d = codec.Decode(reply, probe);
+  return d.complete && d.index == number - 1 && codec.Encode(probe) == sent;
+}
+
+void MemoryEditor::Stopped(const std::string& text) {
+  Gauge(0);
+  equip.Log(text);
+  Box(text, ErrorCaption(), cv::MsgIcon::Error);
 }
 
 void MemoryEditor::SendStopped(int number, bool one, int causeId, bool mayBeTaken) {
@@ -386,8 +445,10 @@ bool MemoryEditor::ReceiveAllMemories() {
     Gauge(n * 100 / kMemoryCount);
     const std::string command = codec.QueryCommand(n);
     // A reply out of the meter's form (a byte doubled or dropped on the line) is asked again;
-    // nothing of it is decoded. One in form with fields out of range is asked again too, and kept
-    // with its errors only when the meter gives it alike (RangeDoubt).
+    // nothing of it is decoded. One in form is kept only when a second ask brings it alike (a
+    // doubled and a dropped byte inside a field keep the form), a third deciding between two
+    // that differ; one with fields out of range only when the meter gives it alike at every ask
+    // (RangeDoubt).
     const cv::reply::FormedReply asked = cv::reply::AskInForm(
         [&](std::string& reply) { return equip.Query(command, reply); },
         [&](const std::string& reply) {
@@ -402,7 +463,8 @@ bool MemoryEditor::ReceiveAllMemories() {
           MemoryRecord probe = records[n - 1];
           const DecodedMemory d = codec.Decode(reply, probe);
           return RangeDoubt(d, codec.ErrorLines(d.errors, probe, n - 1), n);
-        });
+        },
+        cv::reply::EveryReply);
     if (asked.TakenAlike()) equip.Log(cv::reply::TakenAlikeLine(command, asked));
     if (!asked.answered) {
       replyReport.clear();
@@ -465,17 +527,7 @@ bool MemoryEditor::SendAllMemories() {
       SendStopped(n, false, m::CauseBadLength);
       return false;
     }
-    if (!equip.SendCommand(text)) {
-      const bool refused = equip.LastRefused();
-      const int told = equip.ToldFailure();
-      if (!told) {
-        equip.Log(cv::Format(Msg(refused ? m::NotAcceptedNumber : m::NotAnsweredNumber), n));
-        equip.Log(text);
-      }
-      SendStopped(n, false, refused ? m::CauseRefused : told ? told : m::CauseSilent,
-                  !refused && equip.GivenUp() && equip.LineWentOut());
-      return false;
-    }
+    if (!SendRecord(n, text, false)) return false;
   }
   equip.Log(Msg(m::SendComplete));
   Gauge(100);

@@ -117,6 +117,7 @@ class MemoryEditor {
   bool ReceiveAllMemories();
   bool ReceiveFailureTold(int number);
   bool SendAllMemories();
+  void SendOne(int index);
   bool ReadMemoryFile(const std::string& path);
   // The reader over a file's content; `fileName` for the log lines and the box. Only a file
   // whose 99 rows are all taken replaces the memories and fills the list; otherwise everything
@@ -156,6 +157,15 @@ class MemoryEditor {
   // The box of a send that stopped at memory `number` (Send All, or Send One when `one`): which
   // memory and why, the gauge back to 0.
   void SendStopped(int number, bool one, int causeId, bool mayBeTaken = false);
+  // A send's stop told in `text`, in the log and a box, the gauge back to 0.
+  void Stopped(const std::string& text);
+  // Sends memory `number`'s record `text` (Send All, or Send One when `one`) and reads it back:
+  // a copy the meter holds otherwise goes out again, kSendAgainHeldOtherwise times at most. False
+  // when the send stopped there, told.
+  static constexpr int kSendAgainHeldOtherwise = 2;
+  bool SendRecord(int number, const std::string& text, bool one);
+  // Whether the meter's `reply` for memory `number` holds the record that went out as `sent`.
+  bool HoldsSent(const std::string& reply, int number, const std::string& sent) const;
 
   MemoryEquipment& equip;
   MemoryCodec& codec;

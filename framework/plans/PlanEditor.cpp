@@ -313,7 +313,20 @@ bool PlanEditor::AskToSave() {
   });
 }
 
+void PlanEditor::TellSpoils(const cv::reply::LineSpoils& spoils) {
+  spoils.TellIfAny([this](const std::string& line) {
+    equip.Log(line);
+    view.AddLogZone(line);
+  });
+}
+
 void PlanEditor::ReceiveBtnClick() {
+  const cv::reply::LineSpoils spoils;
+  ReceivePlans();
+  TellSpoils(spoils);
+}
+
+void PlanEditor::ReceivePlans() {
   if (!equip.CheckVersion()) {
     // A meter on the line that stays silent is told in the editor itself: the host log lies
     // behind the modal editor.
@@ -591,6 +604,12 @@ bool PlanEditor::LoaderPresent() {
 
 void PlanEditor::SendBtnClick() {
   if (!planSelected || !equip.HasPort() || AllPlansEmpty()) return;
+  const cv::reply::LineSpoils spoils;
+  SendPlans();
+  TellSpoils(spoils);
+}
+
+void PlanEditor::SendPlans() {
   const char* scriptName = family.sendScript ? family.sendScript : family.tempScript;
   std::string script = scriptName;
   // Given up before the script runs, the meter was not found missing and nothing of it changed.

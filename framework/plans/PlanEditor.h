@@ -12,6 +12,7 @@
 #include "PlanReport.h"
 #include "PlanScript.h"
 #include "PlanSlot.h"
+#include "ReplyForm.h"
 
 namespace cv::plan {
 
@@ -189,6 +190,10 @@ class PlanEditor : public Report {
   // nothing came but the meter's.
   std::string StrayLines() const;
   bool LoaderPresent();
+  // Receive and Send, within the count of the exchanges the line spoiled, which they then tell.
+  void ReceivePlans();
+  void SendPlans();
+  void TellSpoils(const cv::reply::LineSpoils& spoils);
   std::string UnreadText(const PlanSlot& slot);
   // What a box says of a Send whose script stopped at piece `line` of `script`: the plan and the
   // channel the line writes, or the line alone outside them; `silent`: the instrument stopped

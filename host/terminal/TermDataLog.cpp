@@ -124,11 +124,12 @@ bool TTerm::DoDataLog(bool seven) {
         if (!ask(query, reply) || reply.size() < minimum) return finish(false);
       } else {
         // The "3" family's record is the memory editor's, read only in its form and asked again
-        // while a byte doubled or dropped on the line would shift every field.
-        const cv::reply::FormedReply got = cv::reply::AskInForm([&](std::string& line) { return ask(query, line); },
-                                                                [](const std::string& line) {
-                                                                  return cv::logger::MemoryReplyFault(line);
-                                                                });
+        // while a byte doubled or dropped on the line would shift every field; kept when two asks
+        // bring it alike, as the editor keeps it.
+        const cv::reply::FormedReply got = cv::reply::AskInForm(
+            [&](std::string& line) { return ask(query, line); },
+            [](const std::string& line) { return cv::logger::MemoryReplyFault(line); }, nullptr,
+            cv::reply::EveryReply);
         reply = got.reply;
         if (!got.InForm()) return finish(false);
       }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ByteFaults.h"
+#include "LoggerRecords.h"
 #include "ReplyForm.h"
 
 namespace {
@@ -165,6 +166,89 @@ TEST(ReplyForm, ADoubtfulReplyIsTakenOnlyWhenItComesAlikeAtEveryAsk) {
     EXPECT_EQ(r.InForm(), c.inForm);
     EXPECT_EQ(r.reply, c.last);
     EXPECT_EQ(r.fault, c.fault);
+  }
+}
+
+// A kept value (a record, a "no such" answer) is taken once two asks bring it alike, a later ask
+// deciding between two that differ; the asks a clean line would not have needed are counted as
+// the line's spoils, and a meter's own doubtful reply taken alike is none.
+TEST(ReplyForm, AKeptValueIsTakenOnlyWhenTwoAsksBringItAlike) {
+  struct Case {
+    std::vector<std::string> replies;  // "-": unanswered
+    int asked;
+    bool inForm;
+    std::string last;
+    int spoiled;
+  };
+  const Case cases[] = {
+      {{"*SR010"}, 2, true, "*SR010", 0},  // "-" never reached: the second ask confirms it
+      {{"*SR011", "*SR010", "*SR010"}, 3, true, "*SR010", 1},
+      {{"*SR010", "*SR011", "*SR010"}, 3, true, "*SR010", 1},
+      {{"*SR0x0", "*SR010", "*SR010"}, 3, true, "*SR010", 1},
+      {{"*SR010", "*SR011", "*SR012"}, 3, false, "*SR012", 2},
+      {{"*SR0x0", "*SR0y0", "*SR0z0"}, 3, false, "*SR0z0", 2},  // out of form: asked no more than before
+      {{"*SR010", "-"}, 2, false, "", 1},
+      {{"*SR!!", "*SR!!"}, 2, true, "*SR!!", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replies.front() + " ... " + c.replies.back());
+    std::vector<std::string> replies = c.replies;
+    if (replies.size() == 1) replies.push_back(replies.front());
+    size_t next = 0;
+    const cv::reply::LineSpoils spoils;
+    const auto r = AskInForm(
+        Scripted(replies, next),
+        [](const std::string& reply) {
+          return reply.size() == 5 ? cv::reply::FormFault(reply, "*SR!!") : cv::reply::FormFault(reply, "*SRxxx");
+        },
+        nullptr, cv::reply::EveryReply);
+    EXPECT_EQ(r.asked, c.asked);
+    EXPECT_EQ(r.InForm(), c.inForm);
+    EXPECT_EQ(r.reply, c.last);
+    if (c.inForm || !r.answered) {
+      EXPECT_EQ(r.fault, "");
+    } else if (c.last[4] == '1') {
+      EXPECT_EQ(r.fault, cv::reply::AskedUnlikeFault(c.asked));
+    }
+    EXPECT_EQ(spoils.Count(), c.spoiled);
+    EXPECT_EQ(spoils.Told().empty(), c.spoiled == 0);
+  }
+  // A doubtful reply the meter writes at every ask is no spoil; one that gives way to another is.
+  for (const auto& [replies, spoiled] : std::vector<std::pair<std::vector<std::string>, int>>{
+           {{"*DDS0", "*DDS0", "*DDS0"}, 0}, {{"*DDS0", "*DS0"}, 1}}) {
+    size_t next = 0;
+    const cv::reply::LineSpoils spoils;
+    AskInForm(
+        Scripted(replies, next), [](const std::string& reply) { return cv::reply::LeadFault(reply, "*D.."); },
+        [](const std::string& reply) { return cv::reply::FlagDoubt(reply, 3); });
+    EXPECT_EQ(spoils.Count(), spoiled) << replies.front();
+  }
+}
+
+// A value's "no value" answer is asked once more: a query the line lengthened draws it for a test
+// point that holds one. Only the meter's own forms of it count.
+TEST(ReplyForm, ANoSuchAnswerIsAskedOnceMore) {
+  for (const std::string_view reply : {"*DL!!", "*SR!!", "*XSR!!", "*JI!!", "*CI!!", "*TP!!", "*DS!!"})
+    EXPECT_TRUE(cv::reply::NoSuchAnswer(reply)) << reply;
+  for (const std::string_view reply : {"*DL!!!", "*DL!", "!!", "*D!!x", "*DL>+025", "*dl!!", "DL!!!"})
+    EXPECT_FALSE(cv::reply::NoSuchAnswer(reply)) << reply;
+  struct Case {
+    std::vector<std::string> replies;
+    int asked;
+    std::string taken;
+  };
+  const Case cases[] = {
+      {{"*DL>+025"}, 1, "*DL>+025"},
+      {{"*DL!!", "*DL>+025"}, 2, "*DL>+025"},  // the lengthened query's answer, then the value
+      {{"*DL!!", "*DL!!"}, 2, "*DL!!"},
+      {{"*DL", "*DL"}, 1, "*DL"},  // the echo alone is no "!!": taken as the meter writes it
+  };
+  for (const Case& c : cases) {
+    size_t next = 0;
+    const auto r = cv::logger::AskDataReply(Scripted(c.replies, next));
+    EXPECT_EQ(r.asked, c.asked) << c.replies.front();
+    EXPECT_TRUE(r.InForm());
+    EXPECT_EQ(r.reply, c.taken);
   }
 }
 

@@ -366,8 +366,9 @@ TEST_F(LoggerSim, AQueryTakenAsACommandIsAskedAgain) {
   });
   Click("ReceiveNamesBtn");
   EXPECT_TRUE(dlg->Logger().namesReceived);
-  EXPECT_EQ(Sent("*?SR09").size(), 2u);
-  EXPECT_EQ(Sent("*?SR").size(), 100u);
+  // Asked again, then kept once two asks brought it alike.
+  EXPECT_EQ(Sent("*?SR09").size(), 3u);
+  EXPECT_EQ(Sent("*?SR").size(), 2 * 99u + 1);
   EXPECT_EQ(Control<QListWidget>("MemCheckListBox")->count(), 99);
   EXPECT_TRUE(prompter.shown.empty());
 
@@ -402,10 +403,11 @@ TEST_P(LoggerBothWays, ADoubledXoffBeforeAWholeAnswerIsTakenInStep) {
     });
     Click("ReceiveNamesBtn");
     sim->SetFaults({});
-    EXPECT_EQ(Sent("*?SR1B").size(), 1u);
+    // Each record asked twice and kept alike, none more.
+    EXPECT_EQ(Sent("*?SR1B").size(), 2u);
     EXPECT_TRUE(dlg->Logger().namesReceived);
     EXPECT_TRUE(prompter.shown.empty());
-    EXPECT_EQ(Sent("*?SR").size(), 99u);
+    EXPECT_EQ(Sent("*?SR").size(), 2 * 99u);
     EXPECT_EQ(Control<QListWidget>("MemCheckListBox")->count(), 99);
   }
   const bool selected = dlg->Logger().memories[26].selected;
@@ -548,6 +550,12 @@ TEST_F(LoggerSim, AMemoryRecordTheCableDamagedIsAskedAgainOrTold) {
   cvtest::ExpectADamagedMemoryRecordAskedAgainOrTold(*this, host, [this] {
     return std::make_unique<TDataLoggerDlg>(&host.form, equip.get());
   }, 42);
+}
+
+TEST_F(LoggerSim, AValueQueryTheLineLengthenedIsAskedOnceMore) {
+  cvtest::ExpectALengthenedQuerysNoSuchAnswerAskedAgain(*this, host, [this] {
+    return std::make_unique<TDataLoggerDlg>(&host.form, equip.get());
+  });
 }
 
 TEST_F(LoggerSim, NothingWantedIsRefusedWithItsBox) {

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "Format.h"
 #include "MemoryCableRows.h"
 #include "Simulator.h"
+#include "SpoiledLine.h"
 #include "Text1252.h"
 
 namespace memtest {
@@ -66,13 +68,13 @@ void ExpectCableFaultsNeverReachTheMeter(const CableRun& run, std::unique_ptr<R>
     const bool received = rig->editor.ReceiveBtnClick();
     rig->editor.SendBtnClick();
     if (row.atLine == 1) {
-      // Asked again, the memory came whole: the meter gets back what it held, nothing else. The
-      // other memories, beyond doubt, were asked once each.
+      // Asked again, the memory came whole: the meter gets back what it held, nothing else. Every
+      // memory was kept once two asks brought it alike, and read back once sent.
       EXPECT_TRUE(received);
       const std::vector<std::string> lines = run.sim().Lines();
       const std::string queries = run.query.substr(0, run.query.size() - 2);
       EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(queries, 0) == 0; }),
-                100);
+                3 * 99 + 1);
       EXPECT_TRUE(rig->prompter.shown.empty()) << (rig->prompter.shown.empty() ? "" : rig->prompter.shown[0].text.toStdString());
       EXPECT_EQ(recordsSent().size(), 99u);
       EXPECT_EQ(run.stored(), before);
@@ -92,6 +94,110 @@ void ExpectCableFaultsNeverReachTheMeter(const CableRun& run, std::unique_ptr<R>
               3);
     EXPECT_TRUE(recordsSent().empty());
     EXPECT_EQ(run.stored(), before);
+  }
+}
+
+// A doubled and a dropped byte that keep the record's length and every field in range: inside
+// the name on the answer's way out, the Receive asks once more and keeps the meter's record, so
+// Send All never writes the shifted name back; on the record's way in, Send All and Send One read
+// it back, send it again and leave the meter holding what was sent; shifted at every try, the
+// memory is told by its number and the send never says it is complete.
+template <class R>
+void ExpectShiftedRecordsNeverKeptNorStored(const CableRun& run, std::unique_ptr<R>& rig) {
+  const std::string number = cv::Format("%02X", run.memory);
+  const std::string query = run.query.substr(0, run.query.size() - 2) + number;
+  const std::string line = run.sent + number;
+  const auto count = [&run](const std::string& prefix) {
+    const std::vector<std::string> lines = run.sim().Lines();
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  };
+  const auto shift = [&](cvsim::Faults::LineFault kind, const std::string& prefix, int lines) {
+    run.sim().UpdateFaults([&](cvsim::Faults& f) {
+      f.lineFault = kind;
+      f.lineFaultPrefix = prefix;
+      f.lineFaultAtLine = 1;
+      f.lineFaultLines = lines;
+      // The name's first letter doubled, its third character dropped: "M008" comes as "MM08".
+      f.shiftDoubleAt = 5 + run.shift;
+      f.shiftDropAt = 8 + run.shift;
+    });
+  };
+  {
+    SCOPED_TRACE("shifted on its way out");
+    run.fresh();
+    ASSERT_TRUE(rig->editor.ReceiveBtnClick());
+    const auto clean = rig->editor.records;
+    const std::vector<std::string> held = run.stored();
+    rig->host.Clear();
+    run.sim().ClearTraffic();
+    shift(cvsim::Faults::LineFault::Shift, query, 1);
+    EXPECT_TRUE(rig->editor.ReceiveBtnClick());
+    EXPECT_EQ(count(query), 3) << "the shifted record, then two alike";
+    EXPECT_TRUE(rig->editor.records == clean) << "a memory other than the meter's";
+    EXPECT_EQ(rig->Log().back(), cvtest::SpoiledLine(1));
+    rig->editor.SendBtnClick();
+    EXPECT_TRUE(rig->Logged("Sending memories complete"));
+    EXPECT_EQ(run.stored(), held) << "the meter's memories altered";
+    EXPECT_TRUE(rig->prompter.shown.empty());
+  }
+  // A fresh editor's memories received, memory `run.memory` renamed, sent (Send One or All) with
+  // its line shifted on its way in at `lines` tries; what the meter held before.
+  const auto sendShifted = [&](bool one, int lines) {
+    run.fresh();
+    EXPECT_TRUE(rig->editor.ReceiveBtnClick());
+    const std::vector<std::string> held = run.stored();
+    std::snprintf(rig->editor.records[static_cast<size_t>(run.memory - 1)].label, 5, "N%03d", run.memory);
+    rig->host.Clear();
+    run.sim().ClearTraffic();
+    shift(cvsim::Faults::LineFault::ShiftIn, line, lines);
+    if (one) {
+      rig->editor.SelectLine(run.memory - 1);
+      rig->editor.SendOneBtnClick();
+    } else {
+      rig->editor.SendBtnClick();
+    }
+    return held;
+  };
+  for (const bool one : {false, true}) {
+    SCOPED_TRACE(one ? "Send One, shifted on its way in" : "Send All, shifted on its way in");
+    const std::vector<std::string> held = sendShifted(one, 1);
+    EXPECT_TRUE(rig->prompter.shown.empty());
+    EXPECT_EQ(count(line), 2) << "sent again once read back otherwise";
+    const std::vector<std::string> log = rig->Log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [&](const std::string& l) {
+                              return l.rfind("Memory number " + std::to_string(run.memory) + " reads back from the meter as ",
+                                             0) == 0 &&
+                                     l.find("not as it was sent: it goes out again.") != std::string::npos;
+                            }),
+              1);
+    EXPECT_TRUE(rig->Logged(one ? "Memory number " + std::to_string(run.memory) + " sent" : "Sending memories complete"));
+    EXPECT_EQ(log.back(), cvtest::SpoiledLine(1));
+    const std::vector<std::string> stored = run.stored();
+    EXPECT_NE(stored[static_cast<size_t>(run.memory - 1)], held[static_cast<size_t>(run.memory - 1)]);
+    EXPECT_NE(stored[static_cast<size_t>(run.memory - 1)].find("N00" + std::to_string(run.memory)), std::string::npos)
+        << stored[static_cast<size_t>(run.memory - 1)];
+  }
+  for (const bool one : {false, true}) {
+    SCOPED_TRACE(one ? "Send One, shifted at every try" : "Send All, shifted at every try");
+    sendShifted(one, 3);
+    EXPECT_EQ(count(line), 3) << "sent twice again at most";
+    const std::string n = std::to_string(run.memory);
+    ASSERT_EQ(rig->prompter.shown.size(), 1u);
+    const std::string box = cv::To1252(rig->prompter.shown[0].text);
+    EXPECT_EQ(box.rfind(one ? "Memory number " + n + " went out 3 times, and each time the meter held it otherwise than it "
+                              "was sent."
+                            : "Sending memories stopped at memory number " + n + ": it went out 3 times, and each time "
+                              "the meter held it otherwise than it was sent.",
+                        0),
+              0u)
+        << box;
+    EXPECT_FALSE(rig->Logged("Sending memories complete"));
+    EXPECT_FALSE(rig->Logged("Memory number " + n + " sent"));
+    if (!one) {
+      EXPECT_EQ(count(run.sent + cv::Format("%02X", run.memory + 1)), 0) << "the memories after it are not sent";
+    }
+    EXPECT_EQ(rig->Log().back(), cvtest::SpoiledLine(2));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "MemoryTestKit.h"
 #include "SendFailures.h"
 #include "SimOnCom1.h"
+#include "SpoiledLine.h"
 #include "Separators.h"
 
 using cvsim::Corvane3Profile;
@@ -69,6 +70,10 @@ TEST_F(MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
   memtest::ExpectCableFaultsNeverReachTheMeter(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
 }
 
+TEST_F(MemorySim, ARecordShiftedInItsNameIsAskedAgainAndOneShiftedOnItsWayInIsSentAgain) {
+  memtest::ExpectShiftedRecordsNeverKeptNorStored(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
+}
+
 // The version check before Receive and Send All behind a line that spoils its answer once: a
 // doubled XOFF before it is taken as one mark and the answer read at once; an echo the cable
 // changed is out of form and asked again, rather than told as a meter that is not there.
@@ -107,7 +112,10 @@ TEST_F(MemorySim, AVersionCheckTheLineSpoiledIsAskedAgain) {
     EXPECT_TRUE(rig->editor.ReceiveBtnClick());
     EXPECT_EQ(versionAsks(), row.asks);
     EXPECT_TRUE(rig->prompter.shown.empty());
-    EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...", "Receiving memories complete"}));
+    // An answer asked again is told as the line's, once the transfer is over.
+    std::vector<std::string> received{"Receiving memories from equipment...", "Receiving memories complete"};
+    if (row.asks > 1) received.push_back(cvtest::SpoiledLine(static_cast<int>(row.asks) - 1));
+    EXPECT_EQ(rig->Log(), received);
     EXPECT_EQ(rig->editor.listLines.size(), 99u);
 
     const auto stored = Stored();
@@ -118,7 +126,9 @@ TEST_F(MemorySim, AVersionCheckTheLineSpoiledIsAskedAgain) {
     rig->editor.SendBtnClick();
     EXPECT_EQ(versionAsks(), row.asks);
     EXPECT_TRUE(rig->prompter.shown.empty());
-    EXPECT_EQ(rig->Log().back(), "Sending memories complete");
+    EXPECT_EQ(rig->Log().back(), row.asks > 1 ? cvtest::SpoiledLine(static_cast<int>(row.asks) - 1)
+                                              : "Sending memories complete");
+    EXPECT_TRUE(rig->Logged("Sending memories complete"));
     EXPECT_EQ(RecordsSent().size(), 99u);
     EXPECT_EQ(Stored(), stored);
   }
@@ -179,7 +189,7 @@ TEST_F(MemorySim, FailedMemoriesEndTheReceive) {
       {"short reply", [](MemorySim& t) { t.Profile([](Corvane3Profile& p) { p.shortReplyFor = 3; }); },
        {"Memory number 3 came garbled: 37 characters where the meter writes 42", short3,
         "Memory number 3 came garbled: 37 characters where the meter writes 42", short3,
-        "Memory number 3 came garbled: 37 characters where the meter writes 42", short3},
+        "Memory number 3 came garbled: 37 characters where the meter writes 42", short3, cvtest::SpoiledLine(2)},
        2, "", "Error receiving data\nMemory number 3 came garbled, asked 3 times: 37 characters where the meter "
               "writes 42.\nNothing of it was taken. The list holds only the memories before it, which cannot be "
               "edited, saved or sent until all 99 are received or read."},
@@ -334,7 +344,9 @@ TEST_F(MemorySim, AnAnswerBehindADoubledTakingMarkIsTakenInStep) {
     EXPECT_TRUE(rig->editor.loaded);
     EXPECT_EQ(rig->editor.records, memtest::DefaultRecords());
     const std::vector<std::string> lines = sim->Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }), 99);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }),
+              2 * 99)
+        << "each record asked twice, kept alike";
   }
 }
 
@@ -351,8 +363,10 @@ TEST_F(MemorySim, AQueryTakenAsACommandIsAskedAgain) {
   EXPECT_TRUE(rig->editor.loaded);
   EXPECT_EQ(rig->editor.records, memtest::DefaultRecords());
   const std::vector<std::string> lines = sim->Lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?SR09"), 2);
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }), 100);
+  // Asked again, then kept once two asks brought it alike.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?SR09"), 3);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }),
+            2 * 99 + 1);
 }
 
 TEST_F(MemorySim, SendsThatStopAreToldInTheEditor) {
@@ -408,7 +422,8 @@ TEST_F(MemorySim, SendOneSendsTheSelectedMemoryOrTheFirst) {
   LoadDefaults();
   ASSERT_EQ(rig->editor.listIndex, -1);
   rig->editor.SendOneBtnClick();
-  EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*?DA", Corvane3Profile::DefaultMemory(1)}));
+  // The record is read back once sent.
+  EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*?DA", Corvane3Profile::DefaultMemory(1), "*?SR01"}));
   EXPECT_EQ(rig->Log(), std::vector<std::string>{"Memory number 1 sent"});
   EXPECT_EQ(rig->editor.listIndex, 0);
   sim->ClearTraffic();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -62,11 +63,43 @@ TEST_F(Cv3PlanSim, ReadsPlanHeadersAndChannels) {
   EXPECT_STREQ(chan.commands[2], "SOB");
 
   EXPECT_FALSE(equip->ReadPlanInfo(1, plan));  // "*JI!!"
-  std::vector<std::string> expected = {"*?JI00", "*?CI0000", "*?CI0100", "*?CI0200",
-                                       "*?CI0300", "*?JI03",   "*?CI0003", "*?JI01"};
+  // The meter's "no such" answer is taken once it came twice.
+  std::vector<std::string> expected = {"*?JI00", "*?CI0000", "*?CI0100", "*?CI0200", "*?CI0300",
+                                       "*?CI0300", "*?JI03", "*?CI0003", "*?JI01", "*?JI01"};
   auto lines = sim->Lines();
   ASSERT_GE(lines.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(lines.end() - expected.size(), lines.end()), expected);
+}
+
+// A query the line lengthened on its way draws the meter's "no such" answer for a plan or a
+// channel it holds: asked once more, the entry comes; the meter's own "no such" is taken once it
+// came twice.
+TEST_F(Cv3PlanSim, ANoSuchAnswerTheLineProvokedIsAskedOnceMore) {
+  const auto asked = [this](const std::string& query) {
+    const std::vector<std::string> lines = sim->Lines();
+    return std::count(lines.begin(), lines.end(), query);
+  };
+  const auto lengthen = [this](const std::string& query) {
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.lineFault = cvsim::Faults::LineFault::NoSuchIn;
+      f.lineFaultPrefix = query;
+      f.lineFaultAtLine = 1;
+    });
+  };
+  PlanInfo plan;
+  TChan3 chan;
+  lengthen("*?JI03");
+  ASSERT_TRUE(equip->ReadPlanInfo(3, plan));
+  EXPECT_EQ(plan.lnbMHz, 9750.0f);
+  EXPECT_EQ(asked("*?JI03"), 2);
+  lengthen("*?CI0100");
+  ASSERT_TRUE(equip->ReadChannelInfo(1, 0, chan, 'T'));
+  EXPECT_EQ(chan.frequency, 479.25f);
+  EXPECT_EQ(asked("*?CI0100"), 2);
+  bool answered = false, absent = false;
+  EXPECT_FALSE(equip->ReadPlanInfo(1, plan, &answered, &absent));
+  EXPECT_TRUE(answered && absent);
+  EXPECT_EQ(asked("*?JI01"), 2);
 }
 
 TEST_F(Cv3PlanSim, SilentInstrumentIsAFailedRead) {

@@ -361,8 +361,8 @@ TEST_F(PlanSend, AReceiveStopsAtALostOrGarbledPlanAndAsksNoMore) {
     QObject::disconnect(back);
     int queries = 0;
     for (const std::string& l : sim->Lines()) queries += l.rfind("*?JI", 0) == 0;
-    // A reply out of form is asked again twice.
-    EXPECT_EQ(queries, r.at + (r.why.find("asked 3 times") != std::string::npos ? 3 : 1));
+    // A reply out of form is asked again twice; the meter's "no such plan" (plan 3) once.
+    EXPECT_EQ(queries, r.at + (r.why.find("asked 3 times") != std::string::npos ? 3 : 1) + (r.at > 2 ? 1 : 0));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(cv::To1252(prompter.shown[0].text), "Receiving plans stopped at plan " + std::to_string(r.at + 1) +
                                                       r.why +
@@ -381,7 +381,7 @@ TEST_F(PlanSend, AReceiveStopsAtALostOrGarbledPlanAndAsksNoMore) {
 TEST_F(PlanSend, AWholeReadAfterACutReceiveIsSavedAndSent) {
   cvsim::Faults f;
   f.failPrefix = "*?JI";
-  f.failAtLine = 2;
+  f.failAtLine = 3;  // plan 0's "no such plan" is asked twice: plan 1's query
   sim->SetFaults(f);
   Button("ReceiveBtn")->click();
   ASSERT_EQ(dlg->Editor().unreadPlan, 1);

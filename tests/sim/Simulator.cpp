@@ -376,7 +376,14 @@ void Simulator::EmitRawLocked(const std::string& bytes, bool loseXon) {
   if (!cut && profile_->acceptsLines && !loseXon) SendXonLocked();
 }
 
-void Simulator::HandleLineLocked(const std::string& line) {
+void Simulator::HandleLineLocked(const std::string& sent) {
+  std::string line = sent;
+  if (lineFault_ == Faults::LineFault::ShiftIn) {
+    lineFault_ = Faults::LineFault::None;
+    const size_t twice = static_cast<size_t>(faults_.shiftDoubleAt), drop = static_cast<size_t>(faults_.shiftDropAt);
+    if (twice < line.size()) line.insert(twice, 1, line[twice]);
+    if (drop < line.size()) line.erase(drop, 1);
+  }
   lines_.push_back(line);
   if (line == "*") ++wakeLines_;
   if (onLine_) onLine_(line);
@@ -423,6 +430,15 @@ void Simulator::HandleLineLocked(const std::string& line) {
     refusedAgain_ = TSerial::kSendAgain;
   }
   const bool wasAccepting = profile_->acceptsLines;
+  if (lineFault_ == Faults::LineFault::NoSuchIn) {
+    lineFault_ = Faults::LineFault::None;
+    size_t end = line.find_first_not_of("*?ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    // A query's letters end where its first number starts; hexadecimal letters belong to it.
+    if (end == std::string::npos || end > line.size()) end = line.size();
+    std::string echo = "*" + line.substr(2, end > 2 ? end - 2 : 0);
+    AnswerLocked(Answer::Reply(echo + "!!"), wasAccepting);
+    return;
+  }
   AnswerLocked(refuse ? Answer::Nak() : profile_->Handle(line), wasAccepting);
 }
 
@@ -509,6 +525,7 @@ Faults::LineFault Simulator::LineFaultLocked(const std::string& line) {
     return kind != Faults::LineFault::None && atLine > 0 && line.rfind(prefix, 0) == 0 && --atLine == 0;
   };
   const bool first = meets(faults_.lineFault, faults_.lineFaultPrefix, faults_.lineFaultAtLine);
+  if (first && --faults_.lineFaultLines > 0) faults_.lineFaultAtLine = 1;
   const bool second = meets(faults_.lineFault2, faults_.lineFault2Prefix, faults_.lineFault2AtLine);
   if (first) lineFault_ = faults_.lineFault;
   else if (second) lineFault_ = faults_.lineFault2;

@@ -394,10 +394,14 @@ struct Faults {
   // byte at `shiftDropAt` dropped (0-based, in the reply line without CR or the raw answer); the
   // line's CR doubled on its way (the instrument answers the line, then refuses the empty line
   // after it: XOFF, NAK, XON), or the line never read as one (its lead doubled: no answer at all).
-  enum class LineFault { None, DropXoff, DoubleAck, DropAck, LoseXon, LoseCr, Shift, DoubleCr, Unheard };
+  // On the line's way in: the line itself shifted keeping its length (ShiftIn: `shiftDoubleAt`
+  // doubled, then `shiftDropAt` dropped, the instrument taking what came), or a query lengthened
+  // so that the instrument cannot read it and answers its echo's letters and "!!" (NoSuchIn).
+  enum class LineFault { None, DropXoff, DoubleAck, DropAck, LoseXon, LoseCr, Shift, DoubleCr, Unheard, ShiftIn, NoSuchIn };
   LineFault lineFault = LineFault::None;
   std::string lineFaultPrefix{};
   int lineFaultAtLine = 0;
+  int lineFaultLines = 1;  // the n-th line and the ones right after it, this many in all
   int shiftDoubleAt = 0;
   int shiftDropAt = 0;
   // A second such fault, counted apart: two faults of one exchange or run.

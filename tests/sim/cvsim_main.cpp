@@ -56,7 +56,9 @@ void Usage(FILE* out) {
       "                  double-ack, drop-ack, lose-xon (the mark after its answer), lose-cr (the\n"
       "                  line's end lost on its way; the next CR ends it), shift (its answer's\n"
       "                  byte 4 doubled and byte 8 dropped), double-cr (the line's CR doubled:\n"
-      "                  the empty line after it refused) or unheard (no answer at all)\n"
+      "                  the empty line after it refused), unheard (no answer at all), shift-in\n"
+      "                  (the line itself shifted so, the instrument taking it) or no-such-in\n"
+      "                  (a query lengthened: its letters and \"!!\" answer it)\n"
       "  --reply-twice   every reply line comes twice\n"
       "  --chatter       another device on the port: GPS text at 480 bytes a second, no answers\n"
       "  --noise DOUBLE_PPM:DROP_PPM[:SEED]  a noisy cable both ways: each byte the program sends\n"
@@ -198,7 +200,8 @@ int main(int argc, char** argv) {
           {"drop-xoff", cvsim::Faults::LineFault::DropXoff}, {"double-ack", cvsim::Faults::LineFault::DoubleAck},
           {"drop-ack", cvsim::Faults::LineFault::DropAck},   {"lose-xon", cvsim::Faults::LineFault::LoseXon},
           {"lose-cr", cvsim::Faults::LineFault::LoseCr},     {"shift", cvsim::Faults::LineFault::Shift},
-          {"double-cr", cvsim::Faults::LineFault::DoubleCr}, {"unheard", cvsim::Faults::LineFault::Unheard}};
+          {"double-cr", cvsim::Faults::LineFault::DoubleCr}, {"unheard", cvsim::Faults::LineFault::Unheard},
+          {"shift-in", cvsim::Faults::LineFault::ShiftIn},   {"no-such-in", cvsim::Faults::LineFault::NoSuchIn}};
       faults.lineFault = cvsim::Faults::LineFault::None;
       for (const auto& [name, fault] : kinds)
         if (kind == name) faults.lineFault = fault;

@@ -18,6 +18,7 @@
 #include "HostForm.h"
 #include "MemoryCableRows.h"
 #include "Simulator.h"
+#include "SpoiledLine.h"
 
 namespace cvtest {
 
@@ -39,9 +40,10 @@ void ExpectADamagedMemoryRecordAskedAgainOrTold(S& on, HostForm& host,
   QListWidget* cleanList = names(*clean);
   ASSERT_TRUE(clean->Logger().namesReceived);
   {
-    // The meter's own records are beyond doubt: each is asked once, and nothing is said of them.
+    // The meter's own records are beyond doubt: each is kept once a second ask brings it alike,
+    // and nothing is said of them.
     const std::vector<std::string> lines = on.sim->Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }), 99);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }), 198);
     EXPECT_TRUE(host.Lines().filter(" came alike ").isEmpty()) << host.Lines().join('\n').toStdString();
   }
   ASSERT_EQ(cleanList->count(), 99);
@@ -68,9 +70,9 @@ void ExpectADamagedMemoryRecordAskedAgainOrTold(S& on, HostForm& host,
     const std::vector<std::string> lines = on.sim->Lines();
     const auto asked = std::count(lines.begin(), lines.end(), query);
     if (row.atLine == 1) {
-      // Asked again, the record came whole: the list shows what the meter holds.
+      // Asked again, the record came whole twice: the list shows what the meter holds.
       EXPECT_TRUE(dlg->Logger().namesReceived);
-      EXPECT_EQ(asked, 2);
+      EXPECT_EQ(asked, 3);
       EXPECT_TRUE(prompter.shown.empty());
       ASSERT_EQ(list->count(), 99);
       EXPECT_EQ(list->item(7)->text(), whole);
@@ -88,6 +90,53 @@ void ExpectADamagedMemoryRecordAskedAgainOrTold(S& on, HostForm& host,
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?DSM08", 0) == 0; }), 0)
         << "the names stop at memory 8";
   }
+}
+
+// A value's query the line lengthened on its way ("*?DL0105" reaching the meter as "*?DL01005")
+// draws the meter's "no such value" ("*DL!!"): asked once more, the value comes, the download
+// holds what a clean line's holds, and the line is told once it is done; a clean download tells
+// nothing.
+template <class S>
+void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(S& on, HostForm& host,
+                                                   const std::function<std::unique_ptr<TDataLoggerDlg>()>& make) {
+  cv::RecordingPrompter prompter;
+  auto press = [](TDataLoggerDlg& dlg, const char* name) { dlg.findChild<QPushButton*>(name)->click(); };
+  auto queries = [&on] {
+    std::vector<std::string> out;
+    for (const std::string& l : on.sim->Lines())
+      if (l.rfind("*?DL", 0) == 0) out.push_back(l);
+    return out;
+  };
+  std::unique_ptr<TDataLoggerDlg> dlg = make();
+  press(*dlg, "ReceiveNamesBtn");
+  ASSERT_TRUE(dlg->Logger().namesReceived);
+  host.Clear();
+  on.sim->ClearTraffic();
+  press(*dlg, "ReceiveDataBtn");
+  ASSERT_TRUE(host.Lines().contains("DataLogger done")) << host.Lines().join('\n').toStdString();
+  EXPECT_FALSE(host.Lines().join('\n').contains("The line to the meter spoiled"));
+  ASSERT_TRUE(dlg->Logger().download);
+  const auto clean = dlg->Logger().download->cells;
+  const std::vector<std::string> cleanQueries = queries();
+  ASSERT_GE(cleanQueries.size(), 5u);
+  const std::string lengthened = cleanQueries[4];
+  host.Clear();
+  on.sim->ClearTraffic();
+  on.sim->UpdateFaults([](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::NoSuchIn;
+    f.lineFaultPrefix = "*?DL";
+    f.lineFaultAtLine = 5;
+  });
+  press(*dlg, "ReceiveDataBtn");
+  on.sim->SetFaults({});
+  EXPECT_TRUE(host.Lines().contains("DataLogger done")) << host.Lines().join('\n').toStdString();
+  const std::vector<std::string> sent = queries();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), lengthened), 2);
+  EXPECT_EQ(sent.size(), cleanQueries.size() + 1);
+  ASSERT_TRUE(dlg->Logger().download);
+  EXPECT_TRUE(dlg->Logger().download->cells == clean) << "a value lost to the lengthened query";
+  EXPECT_EQ(host.Lines().back().toStdString(), SpoiledLine(1));
+  EXPECT_TRUE(prompter.shown.empty());
 }
 
 }  // namespace cvtest

@@ -126,14 +126,19 @@ void ExpectUnmeasuredCellsLeftEmpty(S& on, HostForm& host, const std::function<s
   EXPECT_TRUE(log.contains("DataLogger done")) << log.join('\n').toStdString();
   EXPECT_FALSE(log.contains("DataLogger failed"));
   EXPECT_TRUE(log.filter("*DL").isEmpty()) << "no reply is logged as garbled";
-  // Each value asked once, test point by test point.
+  // Test point by test point, each value asked once; a "no value" ("*DL!!") is taken once it came
+  // twice.
   std::vector<std::string> expected;
   for (int t = 1; t <= 99; ++t)
     for (int m : memories) expected.push_back(DL(m, t));
   std::vector<std::string> sent;
   for (const std::string& l : on.sim->Lines())
     if (l.rfind("*?DL", 0) == 0) sent.push_back(l);
-  EXPECT_EQ(sent, expected);
+  std::vector<std::string> once = sent;
+  once.erase(std::unique(once.begin(), once.end()), once.end());
+  EXPECT_EQ(once, expected);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), DL(1, 1)), 1) << "a value is asked once";
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), DL(2, 5)), 2) << "the meter's \"no value\" is asked twice";
   ASSERT_TRUE(dlg->Logger().download);
   const auto& d = *dlg->Logger().download;
   ASSERT_EQ(d.MemoryCount(), 3);

@@ -8,6 +8,7 @@
 //   writes;
 // - the memory editor's Receive takes the 99 memories as a clean Receive does; after its Send All
 //   of them renamed the meter holds what a clean Send All of the same memories leaves.
+// Each noisy transfer ends with the line that tells the spoiled exchanges, and no clean one does.
 // The rows run on a table of seeds, each damaging other bytes; a failure's message carries the
 // tool's log and what the cable did.
 #include <gtest/gtest.h>
@@ -36,6 +37,9 @@ inline std::vector<uint32_t> NoiseSeeds() { return {1, 2, 3, 4, 5}; }
 inline std::string NoiseSeedName(const ::testing::TestParamInfo<uint32_t>& seed) {
   return "Seed" + std::to_string(seed.param);
 }
+
+// The start of the line that ends a transfer the line spoiled exchanges of.
+inline constexpr const char* kSpoiledLine = "The line to the meter spoiled ";
 
 // One byte in 2,000 doubled and one in 2,000 dropped, each way.
 inline cvsim::LineNoise GoalNoise(uint32_t seed) {
@@ -137,6 +141,7 @@ void ExpectLoggerCompletesBehindNoise(S& on, HostForm& host, const std::function
     cleanCsv = AfterFirstLine(FileBytes(path));
     ASSERT_FALSE(cleanCsv.empty());
     ASSERT_TRUE(prompter.shown.empty()) << boxes();
+    ASSERT_FALSE(host.Lines().join('\n').contains(kSpoiledLine)) << "told after a clean line";
   }
   on.Settle();
   host.Clear();
@@ -145,11 +150,14 @@ void ExpectLoggerCompletesBehindNoise(S& on, HostForm& host, const std::function
   std::unique_ptr<TDataLoggerDlg> dlg = make();
   press(*dlg, "ReceiveNamesBtn");
   EXPECT_TRUE(dlg->Logger().namesReceived);
+  EXPECT_TRUE(host.Lines().join('\n').contains(kSpoiledLine)) << "the names' transfer did not tell the line";
+  host.Clear();
   if (dlg->Logger().namesReceived) {
     EXPECT_EQ(LinesApart(LoggerNamesRead(*dlg), cleanNames), "") << "names read";
   }
   press(*dlg, "ReceiveDataBtn");
   EXPECT_TRUE(host.Lines().contains("DataLogger done"));
+  EXPECT_TRUE(host.Lines().join('\n').contains(kSpoiledLine)) << "the download did not tell the line";
   const std::string path = folder + "/noisy.csv";
   dlg->chooseSaveFile = [&] { return QString::fromStdString(path); };
   press(*dlg, "SaveAllBtn");
@@ -189,6 +197,7 @@ struct MemoryNoiseRun {
   // The memories a clean Receive takes, the log then cleared.
   void ReceiveClean() {
     ASSERT_TRUE(rig.editor.ReceiveBtnClick()) << Log() << Boxes();
+    ASSERT_EQ(Log().find(kSpoiledLine), std::string::npos) << "told after a clean line";
     rig.host.Clear();
     sim.ClearTraffic();
   }
@@ -221,6 +230,7 @@ void ExpectReceiveCompletesBehindNoise(MemoryNoiseRun<R> run, uint32_t seed) {
   run.rig.editor.records.fill({});
   EXPECT_TRUE(run.rig.editor.ReceiveBtnClick());
   EXPECT_TRUE(run.rig.Logged("Receiving memories complete"));
+  EXPECT_NE(run.Log().find(kSpoiledLine), std::string::npos) << "the line not told";
   EXPECT_EQ(run.Differing(run.rig.editor.records, clean), "") << "memories other than the meter's";
   EXPECT_TRUE(run.rig.prompter.shown.empty());
   const std::vector<cvsim::NoiseEvent> hits = run.sim.NoiseHits();
@@ -229,7 +239,8 @@ void ExpectReceiveCompletesBehindNoise(MemoryNoiseRun<R> run, uint32_t seed) {
 }
 
 // Send All behind the noise of the memories a clean Receive took, each renamed: the meter then
-// holds exactly what a clean Send All of the same memories leaves.
+// holds exactly what a clean Send All of the same memories leaves, and a Receive behind the same
+// noise brings them back as sent.
 template <class R>
 void ExpectSendAllCompletesBehindNoise(MemoryNoiseRun<R> run, uint32_t seed) {
   ASSERT_NO_FATAL_FAILURE(run.ReceiveClean());
@@ -238,7 +249,12 @@ void ExpectSendAllCompletesBehindNoise(MemoryNoiseRun<R> run, uint32_t seed) {
   SetNoise(run.sim, GoalNoise(seed));
   run.rig.editor.SendBtnClick();
   EXPECT_TRUE(run.rig.Logged("Sending memories complete"));
+  EXPECT_NE(run.Log().find(kSpoiledLine), std::string::npos) << "the line not told";
   EXPECT_TRUE(run.rig.prompter.shown.empty());
+  // Received again behind the same cable, the memories are the ones sent.
+  const auto sent = run.rig.editor.records;
+  EXPECT_TRUE(run.rig.editor.ReceiveBtnClick());
+  EXPECT_EQ(run.Differing(run.rig.editor.records, sent), "") << "memories received again otherwise than sent";
   const std::vector<cvsim::NoiseEvent> hits = run.sim.NoiseHits();
   SetNoise(run.sim, {});
   const std::vector<std::string> noisy = run.stored();
@@ -247,6 +263,7 @@ void ExpectSendAllCompletesBehindNoise(MemoryNoiseRun<R> run, uint32_t seed) {
   run.rig.prompter.shown.clear();
   run.rig.editor.SendBtnClick();
   ASSERT_TRUE(run.rig.Logged("Sending memories complete")) << run.Log() << run.Boxes();
+  EXPECT_EQ(run.Log().find(kSpoiledLine), std::string::npos) << "told after a clean line";
   const std::vector<std::string> clean = run.stored();
   ASSERT_NE(clean, before) << "the renamed memories changed nothing in the meter";
   std::string apart;

@@ -141,7 +141,8 @@ TEST_F(TermDataLog, AMemoryRecordTheCableDamagedIsAskedAgainOrStopsTheDump) {
     const std::vector<std::string> lines = sim->Lines();
     if (atLine == 1) {
       EXPECT_TRUE(ran);
-      EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?SR05"), 2);
+      // Asked again, and kept once two asks brought it alike.
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?SR05"), 3);
       ExpectGolden(ReadFile(path), "datal3_semicolon.csv");
     } else {
       EXPECT_FALSE(ran);

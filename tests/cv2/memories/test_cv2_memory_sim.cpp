@@ -84,7 +84,7 @@ TEST_F(Cv2MemorySim, ReceiveSaveReadAndSendBack) {
   EXPECT_TRUE(rig->editor.loaded);
   EXPECT_TRUE(rig->prompter.shown.empty());
   EXPECT_EQ(rig->Log(), (Lines{"Receiving memories from equipment...", "Receiving memories complete"}));
-  ASSERT_EQ(SentStarting("*?SR").size(), 99u);
+  ASSERT_EQ(SentStarting("*?SR").size(), 2 * 99u) << "each record kept once two asks bring it alike";
   EXPECT_EQ(rig->editor.records, memtest2::DefaultRecords());
   ASSERT_EQ(rig->editor.listLines.size(), 99u);
   EXPECT_EQ(rig->editor.listLines[0], " 1 M001 TER   53" + std::string(1, cv::ShownDecimalSeparator()) + "25");
@@ -162,7 +162,9 @@ TEST_F(Cv2MemorySim, ReceiveFaults) {
       {"a reply of 37 characters, asked again twice", [](Corvane2Profile& p) { p.shortReplyFor = 4; }, false,
        {"Memory number 4 came garbled: 37 characters where the meter writes 42", short4,
         "Memory number 4 came garbled: 37 characters where the meter writes 42", short4,
-        "Memory number 4 came garbled: 37 characters where the meter writes 42", short4},
+        "Memory number 4 came garbled: 37 characters where the meter writes 42", short4,
+        "The line to the meter spoiled 2 exchange(s) during this transfer, and each was repeated. Check the cable and "
+        "its plugs."},
        3},
       {"a reply numbered 00", [](Corvane2Profile& p) { p.zeroNumberFor = 6; }, false,
        {"Error. The answer for memory number 6 names memory number 0: nothing stored",
@@ -369,7 +371,8 @@ TEST_F(Cv2Picking, NoPlansCancelsWithItsBox) {
   EXPECT_EQ(rig->prompter.shown[0].text, "No Channel Plans present");
   EXPECT_EQ(rig->prompter.shown[0].caption, "Error");
   EXPECT_EQ(picker.result(), QDialog::Rejected);
-  EXPECT_EQ(SentStarting("*?JI"), Lines{"*?JI00"});
+  // The meter's "no such plan" is taken once it came twice.
+  EXPECT_EQ(SentStarting("*?JI"), (Lines{"*?JI00", "*?JI00"}));
 }
 
 TEST_F(Cv2Picking, ThirtyTwoPlansAndNoThirtyThirdQuery) {

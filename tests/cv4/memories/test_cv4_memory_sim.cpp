@@ -69,6 +69,7 @@ TEST_F(Cv4MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
   run.length = 45;
   run.shift = 1;
   memtest::ExpectCableFaultsNeverReachTheMeter(run, rig);
+  memtest::ExpectShiftedRecordsNeverKeptNorStored(run, rig);
 }
 
 // Against both ways the meter answers (its records come in their one form either way).
@@ -101,10 +102,11 @@ TEST_P(Cv4MemorySimBothWays, ReceiveAndSendAllInTheFormTheVersionPicks) {
     if (!usual) {
       EXPECT_EQ(log[1].rfind("*?VE: \"*VE", 0), 0u) << log[1];
     }
+    // Each record kept once two asks bring it alike.
     const auto queries = SentStarting(c.query);
-    ASSERT_EQ(queries.size(), 99u);
-    EXPECT_EQ(queries[9], std::string(c.query) + "0A");
-    EXPECT_EQ(queries[98], std::string(c.query) + "63");
+    ASSERT_EQ(queries.size(), 2 * 99u);
+    EXPECT_EQ(queries[2 * 9 + 1], std::string(c.query) + "0A");
+    EXPECT_EQ(queries[197], std::string(c.query) + "63");
     const auto defaults = memtest4::DefaultRecords();
     for (int i = 0; i < 99; ++i) EXPECT_EQ(rig->editor.records[i], defaults[i]) << "memory " << i + 1;
     EXPECT_EQ(rig->editor.listLines.size(), 99u);
@@ -141,9 +143,11 @@ TEST_F(Cv4MemorySim, AVersionTheLineShortenedDoesNotPickTheForm) {
   });
   EXPECT_TRUE(rig->editor.ReceiveBtnClick());
   EXPECT_EQ(SentStarting("*?VE").size(), 3u);
-  EXPECT_EQ(SentStarting("*?XSR").size(), 99u);
+  EXPECT_EQ(SentStarting("*?XSR").size(), 2 * 99u);
   EXPECT_EQ(SentStarting("*?SR").size(), 0u);
-  EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...", "Receiving memories complete"}));
+  EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...", "Receiving memories complete",
+                                                  "The line to the meter spoiled 1 exchange(s) during this transfer, "
+                                                  "and each was repeated. Check the cable and its plugs."}));
   const auto defaults = memtest4::DefaultRecords();
   for (int i = 0; i < 99; ++i) EXPECT_EQ(rig->editor.records[i], defaults[i]) << "memory " << i + 1;
 }
@@ -208,9 +212,10 @@ TEST_F(Cv4MemorySim, AShortReplyFailsTheReceive) {
   ASSERT_NO_FATAL_FAILURE(Start("1.94"));
   Profile([](Corvane4Profile& p) { p.shortReplyFor = 3; });
   rig->editor.ReceiveBtnClick();
-  // Asked three times, logged each time with what came; the box says why.
+  // Asked three times, logged each time with what came, the line told; the box says why.
   const auto log = rig->Log();
-  ASSERT_EQ(log.size(), 7u);
+  ASSERT_EQ(log.size(), 8u);
+  EXPECT_EQ(log.back().rfind("The line to the meter spoiled 2 exchange(s)", 0), 0u);
   EXPECT_EQ(log[1], "Memory number 3 came garbled: 42 characters where the meter writes 43");
   EXPECT_EQ(log[2].size(), 42u);
   EXPECT_EQ(log[5], log[1]);

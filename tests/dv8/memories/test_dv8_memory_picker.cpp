@@ -86,8 +86,8 @@ TEST_F(Dv8Picking, ThreePlansAndTheirChannelLines) {
   std::vector<std::string> planQueries;
   for (const std::string& l : sim->Lines())
     if (l.rfind("*?JI", 0) == 0) planQueries.push_back(l);
-  // Plans 0 to 3, the refused one ending the reading, then plan 0 again.
-  EXPECT_EQ(planQueries, (std::vector<std::string>{"*?JI00", "*?JI01", "*?JI02", "*?JI03", "*?JI00"}));
+  // Plans 0 to 3, the refused one ending the reading once it came twice, then plan 0 again.
+  EXPECT_EQ(planQueries, (std::vector<std::string>{"*?JI00", "*?JI01", "*?JI02", "*?JI03", "*?JI03", "*?JI00"}));
   // A terrestrial plan: the channel's own frequency.
   EXPECT_EQ(Items(picker.ChannelCombo), QStringList({ShownQ("C21  (471.25 MHz)"), ShownQ("C22  (479.25 MHz)")}));
   EXPECT_TRUE(picker.OKBtn->isEnabled());
