@@ -1,6 +1,8 @@
 // The answer times a port learns from its meter's answers, and the time-out they give.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "LineTimes.h"
 
 namespace {
