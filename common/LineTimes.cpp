@@ -37,8 +37,10 @@ double LineTimes::FloorMs() const {
 double LineTimes::TimeoutMs(double ceilingMs) const { return std::min(SettledMs(ceilingMs) * backoff_, ceilingMs); }
 
 double LineTimes::SettledMs(double ceilingMs) const {
-  const double learned = samples_ > 0 ? smoothed_ + 4.0 * variation_ : kFirstMs;
-  return std::min(std::max(learned, FloorMs()), ceilingMs);
+  // The floor is a margin over the smoothed time, as a clock's granularity is in the classic
+  // estimator: a meter that answers late but surely keeps it on top of its own time.
+  const double learned = samples_ > 0 ? smoothed_ + std::max(4.0 * variation_, FloorMs()) : std::max(kFirstMs, FloorMs());
+  return std::min(learned, ceilingMs);
 }
 
 }  // namespace cv::line

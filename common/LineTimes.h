@@ -11,7 +11,8 @@ class LineTimes {
  public:
   // Before any answer was measured: long enough for a meter that is slow on its first lines.
   static constexpr double kFirstMs = 1000.0;
-  // Never below this: a healthy meter's jitter and a loaded computer's scheduling...
+  // The least margin over the smoothed time, however steady the meter: a healthy meter's jitter
+  // and a loaded computer's scheduling...
   static constexpr double kFloorMs = 300.0;
   // ...plus the wire time of this many characters at the line's rate (a meter's buffered bytes).
   static constexpr int kFloorChars = 24;
@@ -25,8 +26,8 @@ class LineTimes {
   // A wait ran out before an answer that did come later: the next waits are twice as long until
   // an answer is measured again.
   void Backoff();
-  // The time-out: smoothed time plus four times its variation, at least the floor and at most
-  // `ceilingMs` (the bound of a wait on a silent meter).
+  // The time-out: the smoothed time plus four times its variation, or plus the floor when that is
+  // more; at most `ceilingMs` (the point where a wait on a meter at work wakes it).
   double TimeoutMs(double ceilingMs) const;
   // The same without a backoff: how long the meter usually takes, for a wait on what follows an
   // answer that did come.

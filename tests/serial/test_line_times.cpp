@@ -1,6 +1,8 @@
 // The answer times a port learns from its meter's answers, and the time-out they give.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "LineTimes.h"
 
 namespace {
@@ -31,9 +33,10 @@ TEST(LineTimes, LearnsTheMetersOwnPace) {
     double atLeast, atMost;
   } rows[] = {
       // Quick answers: the floor, not the answers, makes the time-out.
-      {"a quick meter", {2, 3, 2, 4, 2, 3, 2, 2}, 300.0, 315.0},
-      // A meter 300 ms late at every answer: waited for with room to spare, well below a second.
-      {"a meter 300 ms late", {300, 305, 298, 310, 302, 300, 299, 301}, 340.0, 900.0},
+      {"a quick meter", {2, 3, 2, 4, 2, 3, 2, 2}, 300.0, 320.0},
+      // A meter 300 ms late at every answer: waited for with the whole margin to spare, still
+      // well below a second.
+      {"a meter 300 ms late", {300, 305, 298, 310, 302, 300, 299, 301}, 600.0, 900.0},
       // A meter whose answers wander: the variation widens the time-out.
       {"a jittery meter", {100, 600, 150, 550, 120, 580, 100, 620}, 900.0, 3000.0},
   };
