@@ -785,6 +785,10 @@ bool TSerial::AwaitReady() {
   bool measure = due && ahead_.empty() && !cv::SerialWaitReadable(handle, 0);
   int empty = 0;
   bool wakeAnswered = false;  // the meter's answer to the wake line has begun
+  // This wait's wake found the ready mark lost: it woke the meter and no mark of the meter's came
+  // before the wake's answer (one that did was only late, which is no fault of the line).
+  bool wokeHere = false;
+  bool markBeforeWake = false;
   int stray = 0;
   while (empty < kMaxEmptyReads && std::chrono::steady_clock::now() < deadline) {
     if (due && !woke) {
@@ -792,7 +796,7 @@ bool TSerial::AwaitReady() {
       if (came == Came::GivenUp) return false;
       if (came == Came::Quiet) {
         SendWake();
-        woke = true;
+        woke = wokeHere = true;
         continue;
       }
     }
@@ -802,7 +806,7 @@ bool TSerial::AwaitReady() {
     if (!got) {
       if (++empty == kMaxEmptyReads - cv::line::kWakeReads && !woke) {
         SendWake();
-        woke = true;
+        woke = wokeHere = true;
       }
       continue;
     }
@@ -810,7 +814,7 @@ bool TSerial::AwaitReady() {
       Heard(Awaited::Ready);
       if (measure && !wakeAnswered) answerTimes_.Sample(Ms(std::chrono::steady_clock::now() - answerEndedAt_));
       measure = false;
-      if (woke && wakeAnswered) cv::line::NoteSpoiled();  // its ready mark was lost
+      if (wokeHere && wakeAnswered && !markBeforeWake) cv::line::NoteSpoiled();
       if (!woke || wakeAnswered) {
         wakeOwed_ = false;
         return true;
@@ -818,6 +822,7 @@ bool TSerial::AwaitReady() {
       // A mark the meter sent before it read the wake: the wake's answer follows it at once. A
       // meter that never read the wake (it restarted) sends nothing more, and this mark is its
       // word that it is ready.
+      markBeforeWake = true;
       if (!OwesWake()) return !GivenUp();
       continue;
     }

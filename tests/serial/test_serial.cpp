@@ -960,9 +960,9 @@ const std::string kMarkByte =
 const std::string kMarkNumber = R"(\b(?:0[xX]0*(?:6|11|13|15)|0?6|17|19|21|02[135])[uUlL]*(?![\w.']))";
 const std::regex kMarkNamed(
     R"(\b(?:XON|XOFF|ACK|NAK|kXon|kXoff|kAck|kNak)\b)"
-    // All of cv::line but the name a screen shows for a byte and an exchange's outcome, which
-    // read no byte.
-    R"(|\b(?:cv::)?line::(?!(?:ControlName|TakeMayAskAgain|NoteMayAskAgain)\b)\w+|\bcv::line\b(?!::))"
+    // All of cv::line but the name a screen shows for a byte and an exchange's outcome (whether it
+    // may be asked again, how many the line spoiled), which read no byte.
+    R"(|\b(?:cv::)?line::(?!(?:ControlName|TakeMayAskAgain|NoteMayAskAgain|NoteSpoiled|SpoiledCount)\b)\w+|\bcv::line\b(?!::))"
     R"(|(?:^|[^\w.>:])(?:IsReady|IsMark|FlowOf)\s*\()");
 const std::regex kMarkValue(
     // a byte's hex literal
@@ -1099,7 +1099,8 @@ TEST(SerialHandshake, NoToolReadsAHandshakeMarkItself) {
   for (const auto& f : forms) EXPECT_EQ(!HandshakeMarkLines(f.text).empty(), f.caught) << f.text;
 
   // The serial layer's own files.
-  const std::set<std::string> layer = {"common/Serial.cpp", "common/Serial.h"};
+  const std::set<std::string> layer = {"common/Serial.cpp", "common/Serial.h", "common/LineTimes.cpp",
+                                       "common/LineTimes.h"};
   // The places that name a mark but read none of the meter's handshake, and the terminal's own
   // readers while they last: a file, and what its allowed lines hold (a regular expression). An
   // entry that allows nothing is stale.
