@@ -790,6 +790,7 @@ TEST_F(SerialSim, ALateAnswerAfterTheWakeIsTheLinesAndTheWakesAnswerMeetsNoLine)
       f.workBeforeTaking = true;
     });
     std::string got;
+    const long long spoiled = cv::line::SpoiledCount();
     if (r.got.empty()) {
       char buf[16] = "*XX";
       EXPECT_TRUE(port.SendCommand(buf));
@@ -806,6 +807,8 @@ TEST_F(SerialSim, ALateAnswerAfterTheWakeIsTheLinesAndTheWakesAnswerMeetsNoLine)
     EXPECT_TRUE(TransactText(port, "*?VE", next));
     EXPECT_EQ(next, "*VE V2.10");
     EXPECT_EQ(sim->Received(), std::string(r.line) + "\r*\r*?NA\r*?VE\r");
+    // A meter that was only late is no fault of the line's: the transfer tells no bad line.
+    EXPECT_EQ(cv::line::SpoiledCount(), spoiled);
     port.Close();
   }
 }
