@@ -66,6 +66,12 @@ bool TDataLogger::QueryInForm(const char* format, int a, int b, const std::funct
                reply);
 }
 
+void TDataLogger::TellSpoils(const cv::reply::LineSpoils& spoils) {
+  const std::string told = spoils.Told();
+  if (!told.empty()) equipment.Log(told);
+  view.ShowLineNote(told);
+}
+
 bool TDataLogger::Taken(const cv::reply::FormedReply& got, std::string& reply, const std::string& reading) {
   reply = got.reply;
   if (got.TakenAlike()) equipment.Log(cv::reply::TakenAlikeLine(lastQuery, got, reading));
@@ -155,7 +161,7 @@ bool TDataLogger::ReadNames() {
   cancel = false;
   const cv::reply::LineSpoils spoils;
   const bool ok = ReadMemories() && ReadTPs();
-  spoils.TellIfAny([this](const std::string& line) { equipment.Log(line); });
+  TellSpoils(spoils);
   if (!ok) {
     memories = keptMemories;
     testPoints = keptTPs;
@@ -276,7 +282,7 @@ TDataLogger::DataResult TDataLogger::ReadData() {
     result = DataResult::Done;
     download = pending;
   }
-  spoils.TellIfAny([this](const std::string& line) { equipment.Log(line); });
+  TellSpoils(spoils);
   // A download with cells that never came would save as if whole: only a whole one is kept.
   pending.reset();
   view.ShowMemoryNumber(0);

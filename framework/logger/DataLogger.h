@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LoggerRecords.h"
+#include "ReplyForm.h"
 
 class TCv3Equip;
 
@@ -24,6 +25,9 @@ class TDataLoggerView {
   // The reads' one pump of the message loop per memory or test point (the names) and per test
   // point (the download): where a Cancel is seen.
   virtual void PumpMessages() = 0;
+  // What the line did to the transfer that just ended (cv::reply::LineSpoils), shown in the form
+  // until the next one; empty after a clean one.
+  virtual void ShowLineNote(const std::string& /*line*/) {}
 };
 
 class TDataLogger {
@@ -92,6 +96,8 @@ class TDataLogger {
   // What the asks brought: the reply, true when it is to be read. A doubtful reply taken because
   // it came alike at every ask is said in the log with the last query, and `reading` when given.
   bool Taken(const cv::reply::FormedReply& got, std::string& reply, const std::string& reading = {});
+  // A transfer's end: what the line spoiled over it, in the log and the form.
+  void TellSpoils(const cv::reply::LineSpoils& spoils);
   void Log(int id) const;
 
   std::shared_ptr<TLoggerDownload> pending;  // the download being read

@@ -24,6 +24,7 @@
 #include "FixedFont.h"
 #include "Format.h"
 #include "KeyRoads.h"
+#include "LineNote.h"
 #include "Separators.h"
 #include "LogoImage.h"
 #include "Messages.h"
@@ -108,7 +109,7 @@ void TDataLoggerDlg::BuildForm() {
   setWindowTitle(M(msg::DlCaption));
   // The lists' lines in this platform's fixed font need a little more width than the original
   // 358 pixels gave them.
-  setFixedSize(390, 313);
+  setFixedSize(390, 347);
   auto button = [this](const char* name, int textId, int x, int y, int w, int hintId = 0) {
     auto* b = new QPushButton(M(textId), this);
     b->setObjectName(name);
@@ -188,6 +189,9 @@ void TDataLoggerDlg::BuildForm() {
   CancelDataLogBtn = button("CancelDataLogBtn", msg::DlCancelBtn, 230, 282, 74);
   CancelDataLogBtn->setEnabled(false);
   CloseDataLogBtn = button("CloseDataLogBtn", msg::DlCloseBtn, 310, 282, 74);
+  LineNote = cv::MakeLineNote(*this);
+  LineNote->setGeometry(6, 311, 378, 32);
+  LineNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   connect(ReceiveNamesBtn, &QPushButton::clicked, this, &TDataLoggerDlg::ReceiveNamesBtnClick);
   connect(ReceiveDataBtn, &QPushButton::clicked, this, &TDataLoggerDlg::ReceiveDataBtnClick);
@@ -217,6 +221,8 @@ void TDataLoggerDlg::BuildForm() {
 void TDataLoggerDlg::ShowMemoryNumber(int number) { MemLabel->setText(M(msg::DlMemLabel) + QString::number(number)); }
 void TDataLoggerDlg::ShowTPNumber(int number) { TPLabel->setText(M(msg::DlTPLabel) + QString::number(number)); }
 void TDataLoggerDlg::SetGauge(int percent) { Gauge->setValue(percent); }
+
+void TDataLoggerDlg::ShowLineNote(const std::string& line) { cv::ShowLineNote(*LineNote, line); }
 void TDataLoggerDlg::Repaint() {
   if (isVisible()) repaint();
 }

@@ -80,6 +80,7 @@ class TDataLoggerDlg : public QDialog, private cv::logger::TDataLoggerView {
   void ShowMemoryNumber(int number) override;
   void ShowTPNumber(int number) override;
   void SetGauge(int percent) override;
+  void ShowLineNote(const std::string& line) override;
   void Repaint() override;
   void PumpMessages() override;
   // The names' read and the download let window events run once per memory or test point: every
@@ -106,6 +107,7 @@ class TDataLoggerDlg : public QDialog, private cv::logger::TDataLoggerView {
   TDataLoggerTPDlg* nameDialog = nullptr;
 
   QLabel *Image1, *TPLabel, *MemLabel;
+  QLabel* LineNote = nullptr;  // what the line spoiled in the last transfer, hidden after a clean one
   QProgressBar* Gauge;
   TLoggerRadioGroup *TPButtonRadio, *MemButtonRadio;
   QListWidget *TPCheckListBox, *MemCheckListBox;

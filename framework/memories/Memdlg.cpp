@@ -17,6 +17,7 @@
 #include "EnterKey.h"
 #include "FixedFont.h"
 #include "KeyRoads.h"
+#include "LineNote.h"
 #include "Memdatadlg.h"
 #include "Messages.h"
 #include "MeterWait.h"
@@ -47,6 +48,7 @@ class TMemoryDlg::Adapter : public cv::mem::Cv3MemoryEquipment,
   }
   void ShowList() override { dlg.ShowList(); }
   void ShowButtons() override { dlg.ShowButtons(); }
+  void ShowLineNote(const std::string& line) override { cv::ShowLineNote(*dlg.LineNote, line); }
 
  private:
   TMemoryDlg& dlg;
@@ -111,6 +113,8 @@ TMemoryDlg::TMemoryDlg(QWidget* owner, TCv3Equip* equipment, const MemoryFormFam
   Gauge->setStyleSheet("QProgressBar::chunk { background: blue; }");
   bevel->addWidget(Gauge);
   grid->addWidget(Bevel1, 10, 0, 1, 2);
+  LineNote = cv::MakeLineNote(*this);
+  grid->addWidget(LineNote, 11, 0, 1, 2);
   // At least as large as its controls; what the person enlarges it by goes to the list.
   grid->setSizeConstraint(QLayout::SetMinimumSize);
   grid->setRowStretch(9, 1);

@@ -47,6 +47,7 @@ class TMemoryDlg : public QDialog {
               *SendBtn = nullptr, *ReceiveBtn = nullptr, *HelpBtn = nullptr, *CloseBtn = nullptr;
   QFrame* Bevel1 = nullptr;
   QProgressBar* Gauge = nullptr;
+  QLabel* LineNote = nullptr;  // what the line spoiled in the last transfer, hidden after a clean one
 
  public slots:
   void CloseBtnClick();

@@ -183,7 +183,7 @@ bool MemoryEditor::ReceiveBtnClick() {
   loaded = false;
   const cv::reply::LineSpoils spoils;
   const bool received = ReceiveAllMemories();
-  spoils.TellIfAny([this](const std::string& line) { equip.Log(line); });
+  TellSpoils(spoils);
   if (received) {
     FillMemoryList();
     loaded = true;
@@ -242,7 +242,7 @@ void MemoryEditor::SendBtnClick() {
   if (!equip.HasPort()) return;
   const cv::reply::LineSpoils spoils;
   const bool sent = loaded && MaySend() && SendAllMemories();
-  spoils.TellIfAny([this](const std::string& line) { equip.Log(line); });
+  TellSpoils(spoils);
   if (sent) {
     FillMemoryList();
     loaded = true;
@@ -258,7 +258,13 @@ void MemoryEditor::SendOneBtnClick() {
   }
   const cv::reply::LineSpoils spoils;
   SendOne(listIndex);
-  spoils.TellIfAny([this](const std::string& line) { equip.Log(line); });
+  TellSpoils(spoils);
+}
+
+void MemoryEditor::TellSpoils(const cv::reply::LineSpoils& spoils) {
+  const std::string told = spoils.Told();
+  if (!told.empty()) equip.Log(told);
+  view.ShowLineNote(told);
 }
 
 void MemoryEditor::SendOne(int index) {

@@ -58,6 +58,9 @@ class MemoryView {
   virtual void SetGauge(int percent) = 0;
   virtual void ShowList() = 0;     // the list lines or the selection changed
   virtual void ShowButtons() = 0;  // the buttons' states changed
+  // What the line did to the transfer that just ended (cv::reply::LineSpoils), shown in the form
+  // until the next one; empty after a clean one.
+  virtual void ShowLineNote(const std::string& /*line*/) {}
 };
 
 // One line of the memory list, as received or read.
@@ -118,6 +121,8 @@ class MemoryEditor {
   bool ReceiveFailureTold(int number);
   bool SendAllMemories();
   void SendOne(int index);
+  // A transfer's end: what the line spoiled over it, in the log and the form.
+  void TellSpoils(const cv::reply::LineSpoils& spoils);
   bool ReadMemoryFile(const std::string& path);
   // The reader over a file's content; `fileName` for the log lines and the box. Only a file
   // whose 99 rows are all taken replaces the memories and fills the list; otherwise everything

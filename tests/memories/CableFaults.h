@@ -135,8 +135,11 @@ void ExpectShiftedRecordsNeverKeptNorStored(const CableRun& run, std::unique_ptr
     EXPECT_EQ(count(query), 3) << "the shifted record, then two alike";
     EXPECT_TRUE(rig->editor.records == clean) << "a memory other than the meter's";
     EXPECT_EQ(rig->Log().back(), cvtest::SpoiledLine(1));
+    // The form shows the line where the transfer ends; the clean Send after it clears it.
+    EXPECT_EQ(rig->view.notes, (std::vector<std::string>{"", cvtest::SpoiledLine(1)}));
     rig->editor.SendBtnClick();
     EXPECT_TRUE(rig->Logged("Sending memories complete"));
+    EXPECT_EQ(rig->view.notes.back(), "");
     EXPECT_EQ(run.stored(), held) << "the meter's memories altered";
     EXPECT_TRUE(rig->prompter.shown.empty());
   }
@@ -173,6 +176,7 @@ void ExpectShiftedRecordsNeverKeptNorStored(const CableRun& run, std::unique_ptr
               1);
     EXPECT_TRUE(rig->Logged(one ? "Memory number " + std::to_string(run.memory) + " sent" : "Sending memories complete"));
     EXPECT_EQ(log.back(), cvtest::SpoiledLine(1));
+    EXPECT_EQ(rig->view.notes.back(), cvtest::SpoiledLine(1));
     const std::vector<std::string> stored = run.stored();
     EXPECT_NE(stored[static_cast<size_t>(run.memory - 1)], held[static_cast<size_t>(run.memory - 1)]);
     EXPECT_NE(stored[static_cast<size_t>(run.memory - 1)].find("N00" + std::to_string(run.memory)), std::string::npos)

@@ -66,7 +66,9 @@ class RecordingView : public cv::mem::MemoryView {
   std::function<void(int percent)> onGauge;  // a test's hook into a transfer under way
   void ShowList() override {}
   void ShowButtons() override {}
+  void ShowLineNote(const std::string& line) override { notes.push_back(line); }
   std::vector<int> gauges;
+  std::vector<std::string> notes;  // what each transfer's end showed of the line, empty when clean
 };
 
 // The editor on an equipment object with `port` (none: offline).

@@ -5,6 +5,7 @@
 // Names stops there, its box names memory 8 and why, and nothing of the names is shown.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -115,6 +116,10 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(S& on, HostForm& host,
   press(*dlg, "ReceiveDataBtn");
   ASSERT_TRUE(host.Lines().contains("DataLogger done")) << host.Lines().join('\n').toStdString();
   EXPECT_FALSE(host.Lines().join('\n').contains("The line to the meter spoiled"));
+  // The tool shows the line where the download ends, under its gauge, with no box to click.
+  auto* note = dlg->findChild<QLabel*>("LineNote");
+  ASSERT_TRUE(note);
+  EXPECT_TRUE(note->isHidden()) << note->text().toStdString();
   ASSERT_TRUE(dlg->Logger().download);
   const auto clean = dlg->Logger().download->cells;
   const std::vector<std::string> cleanQueries = queries();
@@ -136,6 +141,8 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(S& on, HostForm& host,
   ASSERT_TRUE(dlg->Logger().download);
   EXPECT_TRUE(dlg->Logger().download->cells == clean) << "a value lost to the lengthened query";
   EXPECT_EQ(host.Lines().back().toStdString(), SpoiledLine(1));
+  EXPECT_FALSE(note->isHidden());
+  EXPECT_EQ(note->text().toStdString(), SpoiledLine(1));
   EXPECT_TRUE(prompter.shown.empty());
 }
 
