@@ -262,14 +262,22 @@ qint64 MonotonicMs() {
   return now.msecsSinceReference();
 }
 
-// When a reader's press last reached the program, whatever became of it.
-qint64 lastRequestMs = std::numeric_limits<qint64>::min() / 2;
+// When a reader's press last reached the program, whatever became of it. Kept on the
+// application itself: the host and each plug-in carry their own copy of this code, and the
+// host's gate takes the presses that a plug-in's lock drains.
+constexpr const char* kLastRequestProperty = "cvPressLastRequestAt";
+
+qint64 SinceLastRequestMs() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  const QVariant at = app ? app->property(kLastRequestProperty) : QVariant();
+  return at.isValid() ? MonotonicMs() - at.toLongLong() : std::numeric_limits<qint64>::max();
+}
 
 }  // namespace
 
 bool AccessiblePressRefused(QObject* control, AccessiblePress::Kind kind, const QString& action) {
   if (!control || !QCoreApplication::instance()) return false;
-  lastRequestMs = MonotonicMs();
+  QCoreApplication::instance()->setProperty(kLastRequestProperty, MonotonicMs());
   // The filters first: a run's seam takes a press of the greyed Close as it takes a click on it.
   AccessiblePress press(kind, action);
   QCoreApplication::sendEvent(control, &press);
@@ -653,7 +661,7 @@ void RunEnded() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
                                     QEventLoop::X11ExcludeTimers);
     QCoreApplication::sendPostedEvents();
-    const bool quiet = MonotonicMs() - lastRequestMs >= kNextRequestMs;
+    const bool quiet = SinceLastRequestMs() >= kNextRequestMs;
     if ((marked && quiet) || clock.elapsed() >= kDrainLimitMs) return;
     QThread::msleep(2);
   }
