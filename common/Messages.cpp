@@ -87,19 +87,6 @@ const std::string& Msg(int id) {
 
 QString MsgQ(int id) { return From1252(Msg(id)); }
 
-QString WithoutAccessKeys(const QString& caption) {
-  QString out;
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] != u'&') {
-      out += caption[i];
-    } else if (i + 1 < caption.size() && caption[i + 1] == u'&') {
-      out += u'&';
-      ++i;
-    }
-  }
-  return out;
-}
-
 const std::string& EnglishMsg(int id) {
   static const std::string empty;
   Tables& t = T();

@@ -12,8 +12,6 @@ namespace cv {
 const std::string& Msg(int id);
 // The same text for a widget.
 QString MsgQ(int id);
-// A caption as it is read out: the access-key marks taken out, "&&" read as one '&'.
-QString WithoutAccessKeys(const QString& caption);
 bool HasMsg(int id);
 // The English text of `id` whatever module is loaded (to recognise a shipped English text).
 const std::string& EnglishMsg(int id);

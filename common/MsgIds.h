@@ -1268,6 +1268,8 @@ constexpr int DlPreviousMemory = 38160;
 constexpr int DlNextMemory = 38161;
 constexpr int DlPreviousTP = 38162;
 constexpr int DlNextTP = 38163;
+// The sheet's logo as a reader meets it (it takes the focus for its menu).
+constexpr int DlLogoName = 38164;
 
 }  // namespace cv::msg::logger
 // TV MIRELTO binary plans, attribute table, data-logger files and measurement texts (40500-40699).

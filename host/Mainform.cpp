@@ -28,6 +28,7 @@
 
 #include "About.h"
 #include "AppServices.h"
+#include "Captions.h"
 #include "FixedFont.h"
 #include "Format.h"
 #include "Help.h"

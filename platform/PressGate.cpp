@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QGuiApplication>
@@ -38,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "Captions.h"
 #include "KeyRoads.h"
 
 namespace cv {
@@ -82,6 +84,16 @@ void ClickOnceAnswered(QObject* control, AccessiblePress::Kind kind, const QStri
 }
 
 bool WidgetReachable(const QWidget* w);
+
+// Qt names a field by the label whose buddy it is, but not a list or a table: such a view is
+// named by its label as well.
+QString LabelOfList(QObject* control) {
+  auto* view = qobject_cast<QAbstractItemView*>(control);
+  if (!view || !view->accessibleName().isEmpty()) return {};
+  for (QLabel* label : view->window()->findChildren<QLabel*>())
+    if (label->buddy() == view) return WithoutAccessKeys(label->text()).trimmed();
+  return {};
+}
 
 // A click on a control that takes the focus on a click moves the focus to it first, so that the
 // field it leaves takes its typed value (its exit check runs) before the control acts. In a
@@ -250,14 +262,22 @@ qint64 MonotonicMs() {
   return now.msecsSinceReference();
 }
 
-// When a reader's press last reached the program, whatever became of it.
-qint64 lastRequestMs = std::numeric_limits<qint64>::min() / 2;
+// When a reader's press last reached the program, whatever became of it. Kept on the
+// application itself: the host and each plug-in carry their own copy of this code, and the
+// host's gate takes the presses that a plug-in's lock drains.
+constexpr const char* kLastRequestProperty = "cvPressLastRequestAt";
+
+qint64 SinceLastRequestMs() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  const QVariant at = app ? app->property(kLastRequestProperty) : QVariant();
+  return at.isValid() ? MonotonicMs() - at.toLongLong() : std::numeric_limits<qint64>::max();
+}
 
 }  // namespace
 
 bool AccessiblePressRefused(QObject* control, AccessiblePress::Kind kind, const QString& action) {
   if (!control || !QCoreApplication::instance()) return false;
-  lastRequestMs = MonotonicMs();
+  QCoreApplication::instance()->setProperty(kLastRequestProperty, MonotonicMs());
   // The filters first: a run's seam takes a press of the greyed Close as it takes a click on it.
   AccessiblePress press(kind, action);
   QCoreApplication::sendEvent(control, &press);
@@ -397,7 +417,11 @@ class GatedAccessible : public QAccessibleInterface,
   QAccessibleInterface* child(int index) const override { return Gated(inner->child(index)); }
   int childCount() const override { return inner->childCount(); }
   int indexOfChild(const QAccessibleInterface* child) const override { return inner->indexOfChild(Own(child)); }
-  QString text(QAccessible::Text t) const override { return inner->text(t); }
+  QString text(QAccessible::Text t) const override {
+    QString own = inner->text(t);
+    if (t == QAccessible::Name && own.isEmpty()) own = LabelOfList(inner->object());
+    return own;
+  }
   void setText(QAccessible::Text t, const QString& text) override {
     if (!Refused(AccessiblePress::Kind::Text)) inner->setText(t, text);
   }
@@ -637,7 +661,7 @@ void RunEnded() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
                                     QEventLoop::X11ExcludeTimers);
     QCoreApplication::sendPostedEvents();
-    const bool quiet = MonotonicMs() - lastRequestMs >= kNextRequestMs;
+    const bool quiet = SinceLastRequestMs() >= kNextRequestMs;
     if ((marked && quiet) || clock.elapsed() >= kDrainLimitMs) return;
     QThread::msleep(2);
   }

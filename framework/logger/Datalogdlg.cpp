@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "AppServices.h"
+#include "Captions.h"
 #include "Cv3Equip.h"
 #include "Datalogsheetdlg.h"
 #include "Datalogtpdlg.h"

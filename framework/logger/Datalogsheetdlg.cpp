@@ -157,6 +157,7 @@ void TDataLoggerSheetDlg::BuildForm() {
   connect(LogoImage, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { ImagePopupMenu->popup(LogoImage->mapToGlobal(at)); });
   cv::KeyRoads(LogoImage);
+  LogoImage->setAccessibleName(M(msg::DlLogoName));
 
   auto label = [this](const char* name, const QString& text, int x, int y, int w) {
     auto* l = new QLabel(text, this);

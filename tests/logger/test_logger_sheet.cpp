@@ -821,6 +821,9 @@ QStringList Nameless(QWidget& window) {
         if (w && w->isVisible() && i->text(QAccessible::Name).trimmed().isEmpty()) out << w->objectName();
         break;
       default:
+        // Whatever else Tab reaches (the logo, for its menu).
+        if (w && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && i->text(QAccessible::Name).trimmed().isEmpty())
+          out << w->objectName();
         break;
     }
     if (i->tableInterface()) return;  // the cells are the list's
@@ -862,6 +865,7 @@ TEST_F(LoggerSheet, TheLogosMenuOpensByKeyAndItsItemIsAReadersToo) {
     cvtest::DrainEvents();
   }
   ASSERT_TRUE(logo->hasFocus()) << "the logo is not reached by Tab";
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(logo)->text(QAccessible::Name), "Logo");
   for (const auto& [key, mods] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
     SCOPED_TRACE(key == Qt::Key_Menu ? "Menu" : "Shift+F10");
     logo->setFocus(Qt::TabFocusReason);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -171,6 +172,29 @@ TEST_P(PressGate, APressActsAsQtsOwnUnlessAFilterRefusesIt) {
     EXPECT_EQ(Of(w.get())->text(QAccessible::Name), name);
     EXPECT_EQ(Of(w.get())->role(), role);
   }
+}
+
+// Qt names a field by the label it is the buddy of, but not a list or a table: the gate names
+// them by it too, its access key taken out; a name of their own stays theirs.
+TEST(PressGateAlone, AListIsNamedByItsLabel) {
+  cv::InstallPressGate();
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* label = new QLabel("&Files && folders:");
+  auto* files = new QListWidget;
+  auto* table = new QTableWidget(2, 2);
+  auto* own = new QListWidget;
+  own->setAccessibleName("Memories");
+  label->setBuddy(files);
+  auto* second = new QLabel("Grid:");
+  second->setBuddy(table);
+  auto* third = new QLabel("Other:");
+  third->setBuddy(own);
+  for (QWidget* w : std::initializer_list<QWidget*>{label, files, second, table, third, own}) layout->addWidget(w);
+  window.show();
+  EXPECT_EQ(Of(files)->text(QAccessible::Name), "Files & folders:");
+  EXPECT_EQ(Of(table)->text(QAccessible::Name), "Grid:");
+  EXPECT_EQ(Of(own)->text(QAccessible::Name), "Memories");
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, PressGate, ::testing::ValuesIn(kCases),

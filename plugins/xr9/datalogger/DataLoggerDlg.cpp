@@ -114,6 +114,7 @@ void TDataLoggerDlg::BuildForm() {
   named(Label1, "Label1");
   FilesCheckList = new QListWidget(this);
   named(FilesCheckList, "FilesCheckList", m::FilesHint);
+  Label1->setBuddy(FilesCheckList);  // a reader names the list by it
   // Several rows are chosen with Shift or Ctrl as in any list, or by their check boxes.
   FilesCheckList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   connect(FilesCheckList, &QListWidget::itemChanged, this, [this](QListWidgetItem* i) { FilesCheckListClickCheck(i); });

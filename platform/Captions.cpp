@@ -1,0 +1,18 @@
+#include "Captions.h"
+
+namespace cv {
+
+QString WithoutAccessKeys(const QString& caption) {
+  QString out;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] != u'&') {
+      out += caption[i];
+    } else if (i + 1 < caption.size() && caption[i + 1] == u'&') {
+      out += u'&';
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace cv
