@@ -27,7 +27,7 @@
 namespace {
 
 // Lets the posted menu, the reader's click and Qt's own animations come.
-void Settle() { QTest::qWait(250); }
+void SettleMenus() { QTest::qWait(250); }
 
 // A dialog whose auto-default button Return would press, beside a list whose double-click on a
 // ticked item opens its name (as the test points' list does), and a picture with a context menu.
@@ -75,12 +75,12 @@ TEST(KeyRoads, ReturnOnAnItemIsItsDoubleClickAndPressesNoDefaultButton) {
   f.list->setCurrentRow(1);
   QTest::keyClick(f.list, Qt::Key_Return);
   QTest::keyClick(f.list, Qt::Key_Enter, Qt::KeypadModifier);
-  Settle();
+  SettleMenus();
   EXPECT_EQ(f.okClicks, 0);
   // An item that is off takes no double-click, and neither its key.
   f.list->setCurrentRow(2);
   QTest::keyClick(f.list, Qt::Key_Return);
-  Settle();
+  SettleMenus();
   EXPECT_EQ(f.named, (QStringList{"2 TP2", "2 TP2"}));
 }
 
@@ -94,13 +94,13 @@ TEST(KeyRoads, AReadersPressOfAnItemIsItsDoubleClick) {
   ASSERT_TRUE(cell && cell->actionInterface());
   EXPECT_TRUE(cell->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
   cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-  Settle();
+  SettleMenus();
   EXPECT_TRUE(f.named.isEmpty());
   EXPECT_EQ(f.list->currentRow(), 0);
   cell = QAccessible::queryAccessibleInterface(f.list)->tableInterface()->cellAt(1, 0);
   ASSERT_TRUE(cell && cell->actionInterface());
   cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-  Settle();
+  SettleMenus();
   EXPECT_EQ(f.named, QStringList{"2 TP2"});
   EXPECT_EQ(f.list->currentRow(), 1);
 }
@@ -120,7 +120,7 @@ TEST(KeyRoads, TheMenuKeyAndShiftF10OpenTheContextMenuOnce) {
   f.logo->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(f.logo->hasFocus());
   QTest::keyClick(f.logo, Qt::Key_F10, Qt::ShiftModifier);
-  Settle();
+  SettleMenus();
   EXPECT_EQ(f.menus, 1);
   ASSERT_TRUE(f.menu->isVisible());
   QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(f.menu);
@@ -131,12 +131,12 @@ TEST(KeyRoads, TheMenuKeyAndShiftF10OpenTheContextMenuOnce) {
   f.logo->setFocus(Qt::TabFocusReason);
   QTest::keyClick(f.logo, Qt::Key_Menu);
   Spontaneous(f.logo, QContextMenuEvent::Keyboard);
-  Settle();
+  SettleMenus();
   EXPECT_EQ(f.menus, 2);
   f.menu->hide();
   // A right-click after it opens the menu as ever.
   Spontaneous(f.logo, QContextMenuEvent::Mouse);
-  Settle();
+  SettleMenus();
   EXPECT_EQ(f.menus, 3);
   f.menu->hide();
 }
