@@ -262,10 +262,29 @@ qint64 MonotonicMs() {
   return now.msecsSinceReference();
 }
 
-// When a reader's press last reached the program, whatever became of it. Kept on the
+// When a reader's request last reached the program, whatever became of it. Kept on the
 // application itself: the host and each plug-in carry their own copy of this code, and the
 // host's gate takes the presses that a plug-in's lock drains.
 constexpr const char* kLastRequestProperty = "cvPressLastRequestAt";
+
+void StampRequest() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->setProperty(kLastRequestProperty, MonotonicMs());
+}
+
+// Every request of the accessibility bus reaches the program as a call on Qt's bridge, a D-Bus
+// virtual object served in the event loop. A read, or a press of a greyed control (which Qt's
+// bridge answers itself, the control offering no action), never reaches the gate, yet it tells
+// that the reader is still working through what it held.
+class BusRequestStamp : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MetaCall && watched->inherits("QDBusVirtualObject")) StampRequest();
+    return false;
+  }
+};
 
 qint64 SinceLastRequestMs() {
   const QCoreApplication* app = QCoreApplication::instance();
@@ -277,7 +296,7 @@ qint64 SinceLastRequestMs() {
 
 bool AccessiblePressRefused(QObject* control, AccessiblePress::Kind kind, const QString& action) {
   if (!control || !QCoreApplication::instance()) return false;
-  QCoreApplication::instance()->setProperty(kLastRequestProperty, MonotonicMs());
+  StampRequest();
   // The filters first: a run's seam takes a press of the greyed Close as it takes a click on it.
   AccessiblePress press(kind, action);
   QCoreApplication::sendEvent(control, &press);
@@ -674,6 +693,7 @@ void InstallPressGate() {
   if (!app || app->property(kInstalled).toBool()) return;
   app->setProperty(kInstalled, true);
   QAccessible::installFactory(&GateFactory);
+  app->installEventFilter(new BusRequestStamp(app));
 }
 
 }  // namespace cv

@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDBusVirtualObject>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -552,9 +553,33 @@ TEST(PressReachAlone, APumpThatHoldsInputRefusesEveryPress) {
   EXPECT_EQ(w.opened, 1);
 }
 
-// A reader waits for each answer before it asks again: the presses it holds during a run come
-// one after another once the program answers, a moment apart, for as long as there are any.
-// Every one waiting as the run ends is refused by the drain of its end, though the chain lasts
+// A reader waits for each answer before it asks again: the `count` requests it holds during a run
+// come one after another once the program answers, a moment apart, each `ask` run in the
+// program's thread by way of `to`. The run is under way at the call, serves none of them, and
+// ends with `endRun`. Returns how many had their answer when the run's end returned; any left
+// are answered after, acting, so that the reader ends.
+int AnsweredAtTheRunsEnd(int count, QObject& to, const std::function<void()>& ask, const std::function<void()>& endRun) {
+  std::atomic<int> answered{0};
+  std::thread reader([count, &to, &ask, &answered] {
+    for (int i = 0; i < count; ++i) {
+      QMetaObject::invokeMethod(&to, ask, Qt::BlockingQueuedConnection);
+      ++answered;
+      QThread::msleep(25);  // the reader's own turn before it asks again
+    }
+  });
+  // The run serves no request: the first waits for its end.
+  QThread::msleep(50);
+  endRun();
+  const int atTheEnd = answered.load();
+  QElapsedTimer rest;
+  rest.start();
+  while (answered.load() < count && rest.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  reader.join();
+  Settle();
+  return atTheEnd;
+}
+
+// Every press waiting as the run ends is refused by the drain of its end, though the chain lasts
 // longer than any fixed moment; a press made after the drain acts at once.
 TEST(PressReachAlone, ThePressesWaitingAtARunsEndAreAllRefusedAndALaterOneActs) {
   cv::InstallPressGate();
@@ -563,33 +588,19 @@ TEST(PressReachAlone, ThePressesWaitingAtARunsEndAreAllRefusedAndALaterOneActs) 
     ReaderWindow w;
     auto* locked = new QPushButton("Start", w.main.centralWidget());
     constexpr int kHeld = 60;
-    std::atomic<int> answered{0};
-    std::thread reader;
-    {
-      std::optional<cv::ControlsOff> off;
-      std::optional<cv::HeldInputIgnored> held;
-      if (controlsOff)
-        off.emplace(std::initializer_list<QWidget*>{locked});
-      else
-        held.emplace(&w.main);
-      reader = std::thread([&w, &answered] {
-        for (int i = 0; i < kHeld; ++i) {
-          QMetaObject::invokeMethod(
-              &w.main, [&w] { ASSERT_NO_FATAL_FAILURE(w.AskBoth()); }, Qt::BlockingQueuedConnection);
-          ++answered;
-          QThread::msleep(25);  // the reader's own turn before it asks again
-        }
-      });
-      // The run serves no request: the first waits for its end.
-      QThread::msleep(50);
-    }
-    EXPECT_EQ(answered.load(), kHeld) << "presses held during the run were left for after the drain";
-    // Any left are answered now, acting (and counted), so that the reader's thread ends.
-    QElapsedTimer rest;
-    rest.start();
-    while (answered.load() < kHeld && rest.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    reader.join();
-    Settle();
+    std::optional<cv::ControlsOff> off;
+    std::optional<cv::HeldInputIgnored> held;
+    if (controlsOff)
+      off.emplace(std::initializer_list<QWidget*>{locked});
+    else
+      held.emplace(&w.main);
+    const int answered = AnsweredAtTheRunsEnd(
+        kHeld, w.main, [&w] { ASSERT_NO_FATAL_FAILURE(w.AskBoth()); },
+        [&off, &held] {
+          off.reset();
+          held.reset();
+        });
+    EXPECT_EQ(answered, kHeld) << "presses held during the run were left for after the drain";
     EXPECT_EQ(w.clicks, 0) << "a press made during the run acted after it";
     EXPECT_EQ(w.opened, 0);
     w.clicks = w.opened = 0;
@@ -598,6 +609,37 @@ TEST(PressReachAlone, ThePressesWaitingAtARunsEndAreAllRefusedAndALaterOneActs) 
     EXPECT_EQ(w.clicks, 1) << "a press made after the run's end did nothing";
     EXPECT_EQ(w.opened, 1);
   }
+}
+
+// Qt's bridge answers a read, and a press of a greyed control (which offers no action), without
+// the gate; each still comes as a call on the bridge, and a reader that held presses of the
+// greyed control sends the next as each answer comes. The drain of the run's end takes them all:
+// none lands on the control once it is back.
+class Bridge : public QDBusVirtualObject {
+ public:
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage&, const QDBusConnection&) override { return false; }
+};
+
+TEST(PressReachAlone, PressesOfAGreyedControlWaitingAtARunsEndDoNotActOnceItIsBack) {
+  cv::InstallPressGate();
+  ReaderWindow w;
+  Bridge bridge;
+  constexpr int kHeld = 30;
+  std::optional<cv::ControlsOff> off(std::in_place, std::initializer_list<QWidget*>{w.button});
+  const int answered = AnsweredAtTheRunsEnd(
+      kHeld, bridge,
+      [&w] {
+        // As the bridge does: the press by its name among the control's actions, if there.
+        QAccessibleActionInterface* actions = Of(w.button)->actionInterface();
+        if (actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+          actions->doAction(QAccessibleActionInterface::pressAction());
+      },
+      [&off] { off.reset(); });
+  EXPECT_EQ(answered, kHeld) << "presses held during the run were left for after the drain";
+  EXPECT_EQ(w.clicks, 0) << "a press of the greyed control made during the run acted once it was back";
+  ASSERT_NO_FATAL_FAILURE(w.PressBoth());
+  EXPECT_EQ(w.clicks, 1) << "a press made after the run's end did nothing";
 }
 
 // A menu item's press is answered before the item acts, as a button's: an item that opens a
