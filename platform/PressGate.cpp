@@ -677,6 +677,9 @@ void RunEnded() {
   for (;;) {
     // Asked before the pass: what came before the mark is handed on by then.
     const bool marked = mark.Back();
+    // No pump of the wait seam's: this one runs once the run is over and before its controls come
+    // back, and lets nothing act in it: every press is refused (above), the person's input stays
+    // held for after it, and no timer or socket may start an exchange of its own.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
                                     QEventLoop::X11ExcludeTimers);
     QCoreApplication::sendPostedEvents();
