@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "Messages.h"
 #include "MsgIds.h"
@@ -184,7 +185,7 @@ bool TSpectrumSweep::TakeSnapshot() {
           LogFailure(msg::SpecLevelError);
           result = false;
           stopRequested = true;
-        } else if (!sweepBegun && !running) {
+        } else if (!sweepBegun && (!running || stopRequested)) {
           // The run was stopped before its first level: the last sweep stays as it was.
           break;
         } else {
@@ -206,8 +207,10 @@ bool TSpectrumSweep::TakeSnapshot() {
     }
   }
 
-  NextOrFinish();
+  // The filter goes back on before the run ends: its controls come back only once nothing more
+  // goes to the meter, so a click or a press then meets no exchange still under way.
   EnableDigitalFilter();
+  NextOrFinish();
   busy = false;
   EndOfWait();
   return result;
@@ -380,6 +383,17 @@ void TSpectrumSweep::StartBtnClick() {
 
 void TSpectrumSweep::StopRun() {
   stopRequested = true;
+  // Pressed inside a snapshot, the run ends once the snapshot's last exchange is done (the point
+  // under way, the filter back on): its controls come back only then.
+  if (busy) {
+    stopEnding = true;
+    return;
+  }
+  EndStopped();
+}
+
+void TSpectrumSweep::EndStopped() {
+  stopEnding = false;
   EndRun(msg::SpecSnapStopped);
   // Pressed while the meter kept the sweep waiting: the exchange was given up, and the dialog
   // says the meter did not answer, which a Stop alone would not.
@@ -736,7 +750,7 @@ bool TSpectrumSweep::TakeQuickSnapshot() {
     for (int32_t i = 0; i < wanted; ++i) {
       const int raw = static_cast<int>(HexField(reply, 5 + 2 * static_cast<size_t>(i), 2));
       const float level = static_cast<float>(QuickLevel(raw, quickFactor, quickOffset));
-      if (!sweepBegun && !running) {
+      if (!sweepBegun && (!running || stopRequested)) {
         // The run was stopped before its first level: the last sweep stays as it was.
         remaining = 0;
         break;
@@ -763,6 +777,8 @@ void TSpectrumSweep::NextOrFinish() {
   // applies from the next Start, so no store lands past the tables.
   if (stopRequested) {
     stopRequested = false;
+    // A close has ended the run meanwhile, and said so.
+    if (std::exchange(stopEnding, false) && running) EndStopped();
   } else if (snapNo < allocatedSnapshots) {
     view.SetTimer(true);
     ++snapNo;

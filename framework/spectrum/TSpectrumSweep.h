@@ -231,6 +231,9 @@ class TSpectrumSweep {
   void LogFailure(int id);
   // Stop pressed during a run, and why when the meter was keeping it waiting.
   void StopRun();
+  void EndStopped();
+  // Stop was pressed inside a snapshot: the run ends at the snapshot's end.
+  bool stopEnding = false;
   // The run's exchange failed: a box with `lineId`, or the given-up run's end.
   void EndRunFailed(int lineId);
   void EndGivenUp();

@@ -50,18 +50,29 @@ TEST_F(Spectrum3Wait, StopInThePauseBetweenSnapshotsEndsTheSeriesAndKeepsTheTrac
   ExpectStopInThePauseBetweenSnapshotsEndsTheSeries();
 }
 
-// The same sweep over a 2400-baud line, pressed as the meter takes a level query.
-class Spectrum3WaitOnSlowLine : public SpectrumWaitOnSim<SimOn<cvsim::Corvane3Profile, 2400>, TCv3Equip> {
+// The same sweep over a slow line of `Rate` baud.
+template <int Rate>
+class Spectrum3OnSlowLine : public SpectrumWaitOnSim<SimOn<cvsim::Corvane3Profile, Rate>, TCv3Equip> {
  protected:
   void SetUp() override {
-    SpectrumWaitOnSim::SetUp();
-    ASSERT_NO_FATAL_FAILURE(SlowLine(2400));
+    SpectrumWaitOnSim<SimOn<cvsim::Corvane3Profile, Rate>, TCv3Equip>::SetUp();
+    ASSERT_NO_FATAL_FAILURE(this->SlowLine(Rate));
   }
-  std::unique_ptr<QDialog> MakeDialog() override { return std::make_unique<TSpectrumDlg>(&host.form, equip.get()); }
+  std::unique_ptr<QDialog> MakeDialog() override {
+    return std::make_unique<TSpectrumDlg>(&this->host.form, this->equip.get());
+  }
 };
+using Spectrum3WaitOnSlowLine = Spectrum3OnSlowLine<2400>;
+using Spectrum3OnA1200BaudLine = Spectrum3OnSlowLine<1200>;
 
+// Pressed as the meter takes a level query.
 TEST_F(Spectrum3WaitOnSlowLine, APressDuringASweepWaitsForTheMetersSilence) {
   ExpectAPressDuringASweepWaitsForTheMetersSilence("*?LV", 5);
+}
+
+// A sweep over a 1200-baud line gives its controls back only after its last exchange.
+TEST_F(Spectrum3OnA1200BaudLine, ControlsComeBackOnlyAfterTheRunsLastExchange) {
+  ExpectControlsBackOnlyAfterTheLastExchange();
 }
 
 TEST_F(Spectrum3Wait, ALinePulledBeforeStartIsToldByThePortBoxAlone) { ExpectAPulledLineToldOnce(0); }

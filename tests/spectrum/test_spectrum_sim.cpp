@@ -102,7 +102,11 @@ TEST_P(SimSweepBothWays, DigitalModeAndRefusedFilterAreReportedAndNoPointIsTaken
   EXPECT_TRUE(Tunings().empty());
   sim->WithProfile([](cvsim::Profile& p) { p.Remove("*7205&"); });
   sweep->StartBtnClick();
-  EXPECT_EQ(link->log.back(), "Error when going to protected mode");
+  // Refused when the filter goes off and again as it goes back on, before the run ends.
+  ASSERT_GE(link->log.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(link->log.end() - 3, link->log.end()),
+            (std::vector<std::string>{"Error when going to protected mode", "Error when going to protected mode",
+                                      "Snaps finished"}));
   EXPECT_TRUE(Tunings().empty());
 }
 

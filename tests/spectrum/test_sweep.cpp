@@ -347,22 +347,31 @@ TEST_F(SweepFixture, StopDuringAWaitEndsTheSweepBeforeItsNextPoint) {
   EXPECT_EQ(link.commands.back(), "*MF1F");
 }
 
-// Start pressed again while the stopped sweep is still in its settling wait must not let the old
-// sweep carry on inside the new run; the new run starts once the old sweep has unwound.
+// The button pressed again while the stopped sweep is still in its settling wait must not let the
+// old sweep carry on inside a new run: the run is still under way (its controls come back once
+// its last exchange is done), so the press is its Stop again, the run ends once, and a Start
+// after it runs whole.
 TEST_F(SweepFixture, StartDuringTheStoppedSweepsWaitWaitsForItToUnwind) {
   sweep.snapshots = 2;
   link.duringTune = [&](int i) {
     if (i == 5) {
       sweep.StartBtnClick();  // Stop
-      sweep.StartBtnClick();  // Start again, still inside the wait
-      EXPECT_FALSE(sweep.running);
+      EXPECT_TRUE(sweep.running) << "the run ended before its last exchange";
+      EXPECT_EQ(sweep.state, 2);
+      sweep.StartBtnClick();  // pressed again, still inside the wait
     }
   };
   sweep.StartBtnClick();
   link.duringTune = nullptr;
   EXPECT_EQ(link.tuned.size(), 6u);  // the old sweep took no further point
-  EXPECT_EQ(view.pendingReady, 1);
-  ASSERT_TRUE(sweep.TakePendingStart());
+  EXPECT_EQ(link.commands.back(), "*MF1F");
+  EXPECT_FALSE(sweep.running);
+  EXPECT_EQ(sweep.state, 0);
+  EXPECT_EQ(view.pendingReady, 0);
+  EXPECT_FALSE(sweep.TakePendingStart());
+  int stopped = 0;
+  for (const std::string& line : link.log) stopped += line == "Snap stopped by user";
+  EXPECT_EQ(stopped, 1);
   sweep.StartBtnClick();
   EXPECT_EQ(link.tuned.size(), 6u + 41u);
   EXPECT_EQ(sweep.snapNo, 2);

@@ -34,6 +34,7 @@
 #include "HeldInput.h"
 #include "MeterWait.h"
 #include "Monidlg.h"
+#include "QuietOnceControlsBack.h"
 #include "Simulator.h"
 
 namespace cvtest {
@@ -371,6 +372,7 @@ inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPres
     const auto started = std::chrono::steady_clock::now();
     PressAtLine press(sim, *dlg, *t.close(), std::vector<Leave>(std::begin(kLeaves), std::end(kLeaves)), t.pressAfter,
                       t.pressAt);
+    TrafficAtControlsBack back(sim, *dlg);
     QueueClick(t.start());
     const auto end = started + std::chrono::milliseconds(static_cast<int64_t>(t.seconds * 1000));
     while (!t.completed() && dlg->isVisible() && std::chrono::steady_clock::now() < end) {
@@ -384,6 +386,10 @@ inline void ExpectTransferTakesPressesOnlyOnASilentMeter(const TransferUnderPres
     EXPECT_TRUE(t.completed()) << "the transfer did not complete";
     EXPECT_TRUE(dlg->isVisible()) << "the tool went";
     for (const QString& l : t.log()) EXPECT_FALSE(l.startsWith("Given up")) << l.toStdString();
+    // The transfer's controls came back once its last exchange was done.
+    sim.WaitTxIdle();
+    EXPECT_TRUE(back.Came()) << "the tool's controls never came back";
+    EXPECT_EQ(back.LinesAfter(), std::vector<std::string>{}) << "sent with the tool's controls back";
   }
   if (t.stoppedLine) {
     t.stoppedLine();

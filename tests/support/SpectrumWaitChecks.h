@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "MeterWaitChecks.h"
+#include "QuietOnceControlsBack.h"
 #include "SpectrumChecks.h"
 
 template <class Sim, class Equip>
@@ -488,6 +489,39 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
     EXPECT_EQ(Button("StartBtn")->text(), "Start");
     ExpectLog({"Taking snap 1/1", "Snap stopped by user"});
     EXPECT_FALSE(this->port.GivenUp());
+  }
+
+  // On a slow but healthy line (the fixture's, the port on the meter's own time) a whole sweep,
+  // and one stopped by a click as the meter takes its third tuning: the run's last exchanges (the
+  // point under way, the access code and the command that turn the filter back on) come before its
+  // end, so once its controls are back (Close and the fields on, "Snaps finished" or "Snap stopped
+  // by user") nothing more goes to the meter.
+  void ExpectControlsBackOnlyAfterTheLastExchange() {
+    for (const bool stopped : {false, true}) {
+      SCOPED_TRACE(stopped ? "stopped at the third tuning" : "a whole sweep");
+      ASSERT_NO_FATAL_FAILURE(Fresh(1.0));
+      this->sim->ClearTraffic();
+      TSpectrumSweep& sweep = this->dlg->Sweep();
+      std::optional<cvtest::TrafficAtControlsBack> back;
+      back.emplace(*this->sim, *this->dlg);
+      if (stopped) {
+        ASSERT_NO_FATAL_FAILURE(PressStopAt("*FR", 3));
+        ExpectStoppedBetweenPoints();
+      } else {
+        cvtest::QueueClick(Button("StartBtn"));
+        RunUntil([&] { return this->host.Lines().contains("Snaps finished") && !sweep.busy; });
+        ExpectLog({"Taking snap 1/1", "Snaps finished"});
+      }
+      this->Settle();
+      ASSERT_TRUE(back->Came()) << "the run's controls never came back";
+      EXPECT_EQ(back->LinesAfter(), std::vector<std::string>{}) << "sent with the run's controls back";
+      EXPECT_TRUE(Button("CloseBtn")->isEnabled());
+      const std::vector<std::string> sent = this->sim->LinesButWakes();
+      ASSERT_GE(sent.size(), 2u);
+      EXPECT_EQ(sent[sent.size() - 2], TSpectrumSweep::kAccessCode) << "the filter was not turned back on last";
+      EXPECT_TRUE(this->boxes.empty());
+      back.reset();
+    }
   }
 
   // A fresh dialog set for a series of `snapshots` sweeps one time step (one second) apart.

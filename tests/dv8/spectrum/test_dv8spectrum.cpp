@@ -288,12 +288,23 @@ TEST_F(Dv8Spectrum, SnapshotsFollowTheirTimerAndTheRowsAllocatedAtStart) {
   dlg->StartBtnClick();  // stop, as a user does before closing
 }
 
-TEST_F(Dv8Spectrum, StartInsideTheWaitOfAStoppedSweepStartsACleanRun) {
+// The button pressed again while the stopped sweep is still inside its wait is its Stop still:
+// the run gives its controls back once its last exchange is done, so no new run starts inside
+// the old one. Start pressed after it sweeps cleanly from the range's start.
+TEST_F(Dv8Spectrum, StartAfterAStoppedSweepUnwoundStartsACleanRun) {
   TSpectrumSweep& s = dlg->Sweep();
-  At(5 * 1075 + 300, [this] {
+  bool stillRunning = false;
+  At(5 * 1075 + 300, [&] {
     dlg->StartBtnClick();  // stop
-    dlg->StartBtnClick();  // start again while the stopped sweep is still inside its wait
+    stillRunning = s.running && s.state == 2;
+    dlg->StartBtnClick();  // pressed again while the stopped sweep is still inside its wait
   });
+  dlg->StartBtnClick();
+  cvtest::RunEventsUntil([&] { return !s.running && !s.busy; });
+  EXPECT_TRUE(stillRunning) << "the run gave its controls back inside its wait";
+  EXPECT_EQ(s.state, 0);
+  EXPECT_EQ(LoggedCount("Snap stopped by user"), 1);
+  ASSERT_EQ(Tunings().size(), 6u);
   dlg->StartBtnClick();
   cvtest::RunEventsUntil([&] { return s.state == 1 && LoggedCount("Snaps finished") >= 1; });
   EXPECT_EQ(s.state, 1);
