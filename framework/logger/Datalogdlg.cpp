@@ -380,7 +380,31 @@ bool TDataLoggerDlg::ReceiveNames() {
 void TDataLoggerDlg::ReceiveNamesBtnClick() { ReceiveNames(); }
 
 void TDataLoggerDlg::ReceiveDataBtnClick() {
-  if (!logger.namesReceived && !ReceiveNames()) return;
+  using DataResult = cv::logger::TDataLogger::DataResult;
+  std::optional<DataResult> result;
+  {
+    // One run from the names to the result sheet, which asks the meter who it is as it opens: the
+    // controls come back only once nothing more goes to the meter, so nothing pressed between the
+    // names and the data, or as the sheet is made, acts on the logger while it still talks.
+    const cv::ControlsOff lock = TransferLock();
+    result = ReceiveData();
+    if (result == DataResult::Done && cv::InstalledPrinterCount() > 0) RunViewer();
+  }
+  // Save All saves the last whole download, which only a whole new one replaces: after a stop or
+  // a failure it stays as it was.
+  if (result == DataResult::Done) {
+    SaveAllBtn->setEnabled(true);
+  } else if (result == DataResult::Failed) {
+    const std::string notCome =
+        logger.failedWhy.empty()
+            ? cv::Format(cv::Msg(msg::DlDataNotCome), logger.failedMemory, logger.failedTP)
+            : cv::Format(cv::Msg(msg::DlDataGarbled), logger.failedMemory, logger.failedTP, logger.failedWhy);
+    if (!LogIfTold({notCome})) cv::ShowError(M(msg::DlErrorCaption), cv::From1252(notCome));
+  }
+}
+
+std::optional<cv::logger::TDataLogger::DataResult> TDataLoggerDlg::ReceiveData() {
+  if (!logger.namesReceived && !ReceiveNames()) return std::nullopt;
   logger.allTPs = TPButtonRadio->ItemIndex() == 1;
   logger.allMemories = MemButtonRadio->ItemIndex() == 1;
   const int tps = logger.CountSelectedTPs();
@@ -389,32 +413,17 @@ void TDataLoggerDlg::ReceiveDataBtnClick() {
     std::string text = tps == 0 ? cv::Msg(msg::DlSelectTPs) : cv::Msg(msg::DlSelectMemories);
     if (tps == 0 && memories == 0) text += cv::Msg(msg::DlAndMemories);
     cv::ShowError(M(msg::DlErrorCaption), cv::From1252(text));
-    return;
+    return std::nullopt;
   }
   if (!logger.AllocDataTable()) {
     equipment->Log(cv::Msg(msg::DlNotEnoughMemory));
     cv::ShowError(cv::MsgQ(cv::msg::cv3::CvToolsErrorCaption), M(msg::DlCannotAllocate));
-    return;
+    return std::nullopt;
   }
-  cv::logger::TDataLogger::DataResult result;
-  {
-    const cv::ControlsOff lock = TransferLock();
-    CancelDataLogBtn->setEnabled(true);
-    result = logger.ReadData();
-    CancelDataLogBtn->setEnabled(false);
-  }
-  // Save All saves the last whole download, which only a whole new one replaces: after a stop or
-  // a failure it stays as it was.
-  if (result == cv::logger::TDataLogger::DataResult::Done) {
-    if (cv::InstalledPrinterCount() > 0) RunViewer();
-    SaveAllBtn->setEnabled(true);
-  } else if (result == cv::logger::TDataLogger::DataResult::Failed) {
-    const std::string notCome =
-        logger.failedWhy.empty()
-            ? cv::Format(cv::Msg(msg::DlDataNotCome), logger.failedMemory, logger.failedTP)
-            : cv::Format(cv::Msg(msg::DlDataGarbled), logger.failedMemory, logger.failedTP, logger.failedWhy);
-    if (!LogIfTold({notCome})) cv::ShowError(M(msg::DlErrorCaption), cv::From1252(notCome));
-  }
+  CancelDataLogBtn->setEnabled(true);
+  const auto result = logger.ReadData();
+  CancelDataLogBtn->setEnabled(false);
+  return result;
 }
 
 bool TDataLoggerDlg::LogIfTold(const std::vector<std::string>& notCome) {

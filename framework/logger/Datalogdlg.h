@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ class TDataLoggerDlg : public QDialog, private cv::logger::TDataLoggerView {
 
   void BuildForm();
   bool ReceiveNames();
+  // The names when none came yet, the check of what is ticked, and the data: no result when the
+  // download did not start.
+  std::optional<cv::logger::TDataLogger::DataResult> ReceiveData();
   // A failure the person gave up on (closed the tool during a wait): `notCome` and the cause go
   // to the log, and true; false when nothing was given up.
   bool LogIfTold(const std::vector<std::string>& notCome);

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "Datalogsheetdlg.h"
@@ -28,6 +29,7 @@
 #include "LoggerUnderPress.h"
 #include "MeterWaitChecks.h"
 #include "PressGate.h"
+#include "QuietOnceControlsBack.h"
 #include "SystemReason.h"
 #include "Text1252.h"
 
@@ -654,6 +656,40 @@ TEST_F(LoggerSim, AReadersCloseUnderTheResultSheetLeavesTheLoggerAndItsDownload)
   EXPECT_TRUE(dlg->isVisible());
   EXPECT_TRUE(dlg->Logger().download);
   EXPECT_TRUE(Control("SaveAllBtn")->isEnabled());
+}
+
+// Receive Data, the names not read yet and a printer installed: the names, the download and the
+// result sheet, which asks the meter who it is as it opens, are one run. The logger's controls
+// come back once the sheet is closed, and nothing goes to the meter after that.
+TEST_F(LoggerSim, ReceiveDataGivesTheControlsBackOnlyAfterTheSheetHasAskedTheMeter) {
+  cv::SetInstalledPrinterCount(1);
+  dlg->show();
+  cvtest::DrainEvents();
+  sim->ClearTraffic();
+  host.Clear();
+  bool sheetShown = false;
+  dlg->runViewer = [&] {
+    TDataLoggerSheetDlg sheet(dlg.get(), equip.get());
+    QTimer::singleShot(0, &sheet, [&] {
+      sheetShown = true;
+      sheet.reject();
+    });
+    sheet.exec();
+  };
+  std::optional<cvtest::TrafficAtControlsBack> back;
+  back.emplace(*sim, *dlg);
+  Click("ReceiveDataBtn");
+  Settle();
+  EXPECT_TRUE(sheetShown);
+  EXPECT_FALSE(Sent("*?VE").empty()) << "the sheet did not ask the meter";
+  ASSERT_TRUE(back->Came()) << "the logger's controls never came back";
+  EXPECT_EQ(back->LinesAfter(), std::vector<std::string>{}) << "sent with the logger's controls back";
+  back.reset();
+  EXPECT_TRUE(Control("SaveAllBtn")->isEnabled());
+  EXPECT_TRUE(Control("ReceiveDataBtn")->isEnabled());
+  EXPECT_EQ(Log().mid(Log().size() - 3),
+            (QStringList{"DataLogger done", "Running DataLogger viewer", "Closed DataLogger viewer"}));
+  EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(LoggerSim, FileThatCannotBeCreatedIsToldInABox) {
