@@ -54,7 +54,7 @@ void TSpectrumSweep::InitDefaults() {
   haveLevels = false;
   snapTimes.clear();
   haveSnapTimes = false;
-  running = stopRequested = busy = false;
+  running = stopRequested = busy = stopEnding = false;
   bandGap = profile.bandGap;
 }
 
