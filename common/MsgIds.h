@@ -130,6 +130,10 @@ constexpr int SpecCsvFilter = 33096;
 constexpr int SpecAllFilter = 33097;
 constexpr int SpecModeQueryError = 33098;
 constexpr int SpecBusyStart = 33099;
+// What a reader meets with no text of its own: the trace, the marker's slider, the stop's note.
+constexpr int SpecTraceName = 33100;
+constexpr int SpecMarkerName = 33101;
+constexpr int SpecStopReasonName = 33102;
 // Host: main window, splash, About box, log file, help (30000-30199).
 constexpr int WelcomeToCvTools = 1274;   // "Welcome to CvTools "
 constexpr int BadFormatOf = 1275;        // "Fatal error.\nBad format of %s"
