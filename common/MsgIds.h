@@ -130,6 +130,10 @@ constexpr int SpecCsvFilter = 33096;
 constexpr int SpecAllFilter = 33097;
 constexpr int SpecModeQueryError = 33098;
 constexpr int SpecBusyStart = 33099;
+// What a reader meets with no text of its own: the trace, the marker's slider, the stop's note.
+constexpr int SpecTraceName = 33100;
+constexpr int SpecMarkerName = 33101;
+constexpr int SpecStopReasonName = 33102;
 // Host: main window, splash, About box, log file, help (30000-30199).
 constexpr int WelcomeToCvTools = 1274;   // "Welcome to CvTools "
 constexpr int BadFormatOf = 1275;        // "Fatal error.\nBad format of %s"
@@ -266,6 +270,10 @@ constexpr int FormAtLeast = 31919;       // %d characters came, at least %d writ
 constexpr int FormAskedUnlike = 31910;   // %d: the asks, of which no two brought the same reply
 // A transfer that met exchanges the line spoiled: %d how many.
 constexpr int LineSpoiledExchanges = 31911;
+// What the note under a tool's gauge is called while it holds no such line (cv::MakeLineNote).
+constexpr int LineReport = 31912;
+// A tool's gauge of its transfer as a reader meets it.
+constexpr int TransferProgress = 31913;
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;
@@ -1270,6 +1278,11 @@ constexpr int DlPreviousTP = 38162;
 constexpr int DlNextTP = 38163;
 // The sheet's logo as a reader meets it (it takes the focus for its menu).
 constexpr int DlLogoName = 38164;
+// The sheet's four page arrows, which show "<<" and ">>" for the memories and the test points alike.
+constexpr int DlPreviousMemoryPage = 38165;
+constexpr int DlNextMemoryPage = 38166;
+constexpr int DlPreviousTPPage = 38167;
+constexpr int DlNextTPPage = 38168;
 
 }  // namespace cv::msg::logger
 // TV MIRELTO binary plans, attribute table, data-logger files and measurement texts (40500-40699).

@@ -11,6 +11,7 @@
 #include "LogoImage.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "PressGate.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -46,6 +47,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName("AboutBox");
   auto* frame = new QFrame(this);
+  // The box's edge, drawn for the eye: a reader meets what it holds as the box's own.
+  cv::Decoration(*frame);
   frame->setFrameShape(QFrame::Panel);
   frame->setFrameShadow(QFrame::Raised);
   auto* outer = new QVBoxLayout(this);
@@ -97,6 +100,7 @@ void TAboutBox::ApplyTexts() {
   ProductName->setText(cv::MsgQ(cv::msg::HostCaption));
   // The box has no title bar: a reader names it by the product name it shows.
   setAccessibleName(ProductName->text());
+  ProgramIcon->setAccessibleName(cv::MsgQ(cv::msg::logger::DlLogoName));
   Version->setText(cv::MsgQ(cv::msg::SplashVersion));
   Copyright->setText(cv::MsgQ(cv::msg::MakerNotice));
   Label1->setText(cv::MsgQ(cv::msg::RemoteControl));

@@ -86,13 +86,35 @@ void ClickOnceAnswered(QObject* control, AccessiblePress::Kind kind, const QStri
 bool WidgetReachable(const QWidget* w);
 
 // Qt names a field by the label whose buddy it is, but not a list or a table: such a view is
-// named by its label as well.
+// named by its label as well. A combo box's list (the reader meets it as the combo box's child)
+// is named as its combo box is.
 QString LabelOfList(QObject* control) {
   auto* view = qobject_cast<QAbstractItemView*>(control);
   if (!view || !view->accessibleName().isEmpty()) return {};
+  for (QWidget* up = view->parentWidget(); up; up = up->parentWidget())
+    if (auto* combo = qobject_cast<QComboBox*>(up); combo && combo->view() == view) {
+      QAccessibleInterface* own = QAccessible::queryAccessibleInterface(combo);
+      return own ? own->text(QAccessible::Name) : QString();
+    }
   for (QLabel* label : view->window()->findChildren<QLabel*>())
     if (label->buddy() == view) return WithoutAccessKeys(label->text()).trimmed();
   return {};
+}
+
+constexpr const char* kDecoration = "cvDecoration";
+
+bool IsDecoration(const QAccessibleInterface* node) {
+  QObject* o = node ? node->object() : nullptr;
+  return o && o->property(kDecoration).toBool();
+}
+
+// Whether a child of `control` is left out of the bus, which only then counts its children again.
+bool HoldsDecoration(QObject* control) {
+  auto* w = qobject_cast<QWidget*>(control);
+  if (!w) return false;
+  for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->property(kDecoration).toBool()) return true;
+  return false;
 }
 
 // A click on a control that takes the focus on a click moves the focus to it first, so that the
@@ -341,7 +363,15 @@ class GatedPart : public QAccessibleInterface, public QAccessibleActionInterface
   int indexOfChild(const QAccessibleInterface* child) const override {
     return Inner() ? inner->indexOfChild(child) : -1;
   }
-  QString text(QAccessible::Text t) const override { return Inner() ? inner->text(t) : QString(); }
+  // A part Qt gives no name (a table's corner, whose headers may be hidden) is read by its control's.
+  QString text(QAccessible::Text t) const override {
+    if (!Inner()) return QString();
+    QString own = inner->text(t);
+    if (t == QAccessible::Name && own.trimmed().isEmpty() && !inner->tableCellInterface() && control)
+      if (QAccessibleInterface* whole = QAccessible::queryAccessibleInterface(control.data()))
+        own = whole->text(QAccessible::Name);
+    return own;
+  }
   void setText(QAccessible::Text t, const QString& text) override {
     if (Inner() && !AccessiblePressRefused(control, AccessiblePress::Kind::Text)) inner->setText(t, text);
   }
@@ -431,11 +461,33 @@ class GatedAccessible : public QAccessibleInterface,
     askingFocus = false;
     return focused;
   }
-  QAccessibleInterface* childAt(int x, int y) const override { return Gated(inner->childAt(x, y)); }
-  QAccessibleInterface* parent() const override { return inner->parent(); }
-  QAccessibleInterface* child(int index) const override { return Gated(inner->child(index)); }
-  int childCount() const override { return inner->childCount(); }
-  int indexOfChild(const QAccessibleInterface* child) const override { return inner->indexOfChild(Own(child)); }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    if (!HoldsDecoration(inner->object())) return Gated(inner->childAt(x, y));
+    // The topmost of the children a reader meets (a frame's decoration lies under what it frames).
+    const QList<QAccessibleInterface*> met = ReadersChildren();
+    for (auto it = met.crbegin(); it != met.crend(); ++it)
+      if ((*it)->rect().contains(x, y)) return *it;
+    return nullptr;
+  }
+  // A decoration (cv::Decoration) is none of the children: what it holds is its parent's instead.
+  QAccessibleInterface* parent() const override {
+    QAccessibleInterface* up = inner->parent();
+    while (IsDecoration(up)) up = up->parent();
+    return up;
+  }
+  QAccessibleInterface* child(int index) const override {
+    if (!HoldsDecoration(inner->object())) return Gated(inner->child(index));
+    const QList<QAccessibleInterface*> met = ReadersChildren();
+    return index >= 0 && index < met.size() ? met[index] : nullptr;
+  }
+  int childCount() const override {
+    if (!HoldsDecoration(inner->object())) return inner->childCount();
+    return static_cast<int>(ReadersChildren().size());
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!HoldsDecoration(inner->object())) return inner->indexOfChild(Own(child));
+    return static_cast<int>(ReadersChildren().indexOf(const_cast<QAccessibleInterface*>(child)));
+  }
   QString text(QAccessible::Text t) const override {
     QString own = inner->text(t);
     if (t == QAccessible::Name && own.isEmpty()) own = LabelOfList(inner->object());
@@ -539,9 +591,26 @@ class GatedAccessible : public QAccessibleInterface,
 
  private:
   QAccessibleTableInterface* Table() const { return inner->tableInterface(); }
+  // The children a reader meets: Qt's, each decoration replaced by what it holds.
+  QList<QAccessibleInterface*> ReadersChildren() const {
+    QList<QAccessibleInterface*> met;
+    const std::function<void(QAccessibleInterface*)> add = [&](QAccessibleInterface* holder) {
+      for (int i = 0; i < holder->childCount(); ++i) {
+        QAccessibleInterface* c = holder == inner ? Gated(inner->child(i)) : holder->child(i);
+        if (!c) continue;
+        if (IsDecoration(c)) add(c);
+        else met << c;
+      }
+    };
+    add(inner);
+    return met;
+  }
   // A part of this control that can be pressed is handed out gated, one for each of Qt's parts.
   QAccessibleInterface* Gated(QAccessibleInterface* part) const {
-    if (!part || part->object() || !part->actionInterface()) return part;
+    if (!part || part->object()) return part;
+    // A part that can be pressed, or one a reader would meet without a name.
+    if (!part->actionInterface() && (part->tableCellInterface() || !part->text(QAccessible::Name).trimmed().isEmpty()))
+      return part;
     const QAccessible::Id id = QAccessible::uniqueId(part);
     if (const QAccessible::Id known = parts.value(id)) {
       auto* gated = static_cast<GatedPart*>(QAccessible::accessibleInterface(known));
@@ -688,6 +757,8 @@ void RunEnded() {
     QThread::msleep(2);
   }
 }
+
+void Decoration(QWidget& frame) { frame.setProperty(kDecoration, true); }
 
 void InstallPressGate() {
   // Installed once: a second factory would wrap the first one's objects.

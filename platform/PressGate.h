@@ -12,6 +12,7 @@
 #include <QString>
 
 class QObject;
+class QWidget;
 
 namespace cv {
 
@@ -59,6 +60,11 @@ class PressesRefused {
  private:
   QObject* sink;
 };
+
+// A frame drawn only for the eye (a bevel around a logo or a gauge): left out of the tree on the
+// accessibility bus, where a reader would meet it as a nameless label or container; what it holds
+// is its parent's children in its place.
+void Decoration(QWidget& frame);
 
 // Installs the controls' accessible objects for the whole application, after the application
 // object exists and after every other factory (the last installed is asked first), before a

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "Messages.h"
+#include "MsgIds.h"
 #include "Text1252.h"
 
 namespace cv {
@@ -10,13 +12,15 @@ QLabel* MakeLineNote(QWidget& parent) {
   auto* note = new QLabel(&parent);
   note->setObjectName("LineNote");
   note->setWordWrap(true);
+  // Hidden, it is still among its window's controls on the accessibility bus: named by what it is.
+  note->setAccessibleName(cv::MsgQ(cv::msg::LineReport));
   note->hide();
   return note;
 }
 
 void ShowLineNote(QLabel& note, const std::string& line) {
   note.setText(cv::From1252(line));
-  note.setAccessibleName(note.text());
+  note.setAccessibleName(line.empty() ? cv::MsgQ(cv::msg::LineReport) : note.text());
   note.setVisible(!line.empty());
 }
 

@@ -35,6 +35,7 @@
 #include "SaveFailure.h"
 #include "Serial.h"
 #include "Printers.h"
+#include "PressGate.h"
 #include "Text1252.h"
 #include "WindowFit.h"
 
@@ -51,16 +52,12 @@ const QString kDataLoggerHelpTopic = QStringLiteral("DataLogger");
 }  // namespace
 
 TLoggerRadioGroup::TLoggerRadioGroup(QWidget* parent, const QString& caption, const QStringList& items)
-    : QWidget(parent) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* box = new QGroupBox(caption, this);
-  outer->addWidget(box);
-  auto* inner = new QVBoxLayout(box);
+    : QGroupBox(caption, parent) {
+  auto* inner = new QVBoxLayout(this);
   inner->setContentsMargins(4, 0, 0, 0);
   inner->setSpacing(0);
   for (const QString& item : items) {
-    auto* b = new QRadioButton(item, box);
+    auto* b = new QRadioButton(item, this);
     b->setObjectName(QStringLiteral("Item%1").arg(buttons.size()));
     inner->addWidget(b);
     connect(b, &QRadioButton::clicked, this, &TLoggerRadioGroup::Clicked);
@@ -128,6 +125,7 @@ void TDataLoggerDlg::BuildForm() {
   Image1 = logo;
   Image1->setObjectName("Image1");
   Image1->setGeometry(6, 6, 116, 42);
+  Image1->setAccessibleName(M(msg::DlLogoName));
 
   TPButtonRadio = new TLoggerRadioGroup(this, M(msg::DlTPRadio), {M(msg::DlOnlySelected), M(msg::DlAll)});
   TPButtonRadio->setObjectName("TPButtonRadio");
@@ -176,11 +174,13 @@ void TDataLoggerDlg::BuildForm() {
   bevel->setObjectName("BevelGalga");
   bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   bevel->setGeometry(126, 254, 260, 22);
+  cv::Decoration(*bevel);
   Gauge = new QProgressBar(this);
   Gauge->setObjectName("Gauge");
   Gauge->setRange(0, 100);
   Gauge->setValue(0);
   Gauge->setTextVisible(false);
+  Gauge->setAccessibleName(cv::MsgQ(cv::msg::TransferProgress));
   QPalette gaugeColours = Gauge->palette();
   gaugeColours.setColor(QPalette::Highlight, Qt::blue);
   Gauge->setPalette(gaugeColours);

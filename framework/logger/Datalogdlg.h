@@ -2,6 +2,7 @@
 // The data logger dialog: lists the instrument's memories and test points, downloads the wanted
 // values (TDataLogger under it) and hands the download to the CSV file and the result sheet.
 #include <QDialog>
+#include <QGroupBox>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -23,8 +24,9 @@ class QRadioButton;
 class TCv3Equip;
 class TDataLoggerTPDlg;
 
-// A radio group of the form: a frame with its items, one of them chosen.
-class TLoggerRadioGroup : public QWidget {
+// A radio group of the form: a frame with its items, one of them chosen. The frame is the group
+// itself, so a screen reader meets one group named by its title around the items.
+class TLoggerRadioGroup : public QGroupBox {
   Q_OBJECT
  public:
   TLoggerRadioGroup(QWidget* parent, const QString& caption, const QStringList& items);

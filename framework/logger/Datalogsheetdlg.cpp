@@ -32,6 +32,7 @@
 #include "IdentityReplies.h"
 #include "LogoImage.h"
 #include "Messages.h"
+#include "PressGate.h"
 #include "MsgIds.h"
 #include "NumFormat.h"
 #include "PrintFailure.h"
@@ -141,6 +142,7 @@ void TDataLoggerSheetDlg::BuildForm() {
   bevel->setObjectName("Bevel1");
   bevel->setFrameStyle(QFrame::Box | QFrame::Plain);
   bevel->setGeometry(8, 8, 180, 90);
+  cv::Decoration(*bevel);
   LogoImage = new TLogoImage(this);
   LogoImage->setObjectName("LogoImage");
   LogoImage->SetCenter(true);
@@ -230,11 +232,16 @@ void TDataLoggerSheetDlg::BuildForm() {
   UpOneBtn = arrow("UpOneBtn", Qt::UpArrow, 158, 486, false);
   DownOneBtn = arrow("DownOneBtn", Qt::DownArrow, 182, 486, false);
   DownPageBtn = arrow("DownPageBtn", Qt::DownArrow, 206, 486, true);
-  // The one-step arrows show no text: named for a reader, and for the eye by their tips.
+  // The one-step arrows show no text, and the page arrows the same "<<" and ">>" for the memories
+  // and the test points: named for a reader, and for the eye by their tips.
   for (const auto& [b, id] : {std::pair<QToolButton*, int>{LeftOneBtn, msg::DlPreviousMemory},
                               {RightOneBtn, msg::DlNextMemory},
                               {UpOneBtn, msg::DlPreviousTP},
-                              {DownOneBtn, msg::DlNextTP}}) {
+                              {DownOneBtn, msg::DlNextTP},
+                              {LeftPageBtn, msg::DlPreviousMemoryPage},
+                              {RightPageBtn, msg::DlNextMemoryPage},
+                              {UpPageBtn, msg::DlPreviousTPPage},
+                              {DownPageBtn, msg::DlNextTPPage}}) {
     b->setAccessibleName(M(id));
     b->setToolTip(M(id));
   }

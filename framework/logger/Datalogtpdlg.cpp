@@ -36,6 +36,8 @@ TDataLoggerTPDlg::TDataLoggerTPDlg(TDataLoggerDlg* owner) : QDialog(owner), logg
   TPEdit = new QLineEdit("XXXXXXXX", this);
   TPEdit->setObjectName("TPEdit");
   TPEdit->setGeometry(102, 5, 65, 23);
+  // Read out by the label beside it, which says the test point.
+  TPLabel->setBuddy(TPEdit);
   NextBtn = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), M(msg::DlNextTPBtn), this);
   NextBtn->setObjectName("NextBtn");
   NextBtn->setToolTip(M(msg::DlNextTPHint));

@@ -22,6 +22,7 @@
 #include "Messages.h"
 #include "MeterWait.h"
 #include "MsgIds.h"
+#include "PressGate.h"
 #include "PluginHelp.h"
 #include "Text1252.h"
 #include "WindowFit.h"
@@ -102,6 +103,7 @@ TMemoryDlg::TMemoryDlg(QWidget* owner, TCv3Equip* equipment, const MemoryFormFam
   Bevel1 = new QFrame(this);
   Bevel1->setObjectName("Bevel1");
   Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  cv::Decoration(*Bevel1);
   auto* bevel = new QVBoxLayout(Bevel1);
   bevel->setContentsMargins(2, 2, 2, 2);
   Gauge = new QProgressBar(Bevel1);
@@ -110,6 +112,7 @@ TMemoryDlg::TMemoryDlg(QWidget* owner, TCv3Equip* equipment, const MemoryFormFam
   Gauge->setValue(0);
   Gauge->setTextVisible(false);
   Gauge->setToolTip(MsgQ(m::GaugeHint));
+  Gauge->setAccessibleName(MsgQ(cv::msg::TransferProgress));
   Gauge->setStyleSheet("QProgressBar::chunk { background: blue; }");
   bevel->addWidget(Gauge);
   grid->addWidget(Bevel1, 10, 0, 1, 2);

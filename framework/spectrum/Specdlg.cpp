@@ -26,6 +26,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Captions.h"
 #include "ControlsOff.h"
 #include "DialogExit.h"
 #include "FocusMoves.h"
@@ -225,6 +226,7 @@ void TSpectrumDlg::BuildForm() {
   SpecImage = new TSpecImage(this);
   SpecImage->setObjectName("SpecImage");
   SpecImage->setGeometry(kImageLeft, kImageTop, kImageWidth, kImageHeight);
+  SpecImage->setAccessibleName(M(msg::SpecTraceName));
   SpecImage->onDown = [this](QMouseEvent* e) { SpecImageMouseDown(e); };
   SpecImage->onMove = [this](QMouseEvent* e) { SpecImageMouseMove(e); };
   SpecImage->onUp = [this](QMouseEvent* e) { SpecImageMouseUp(e); };
@@ -238,20 +240,18 @@ void TSpectrumDlg::BuildForm() {
   FreqTrackBar->setObjectName("FreqTrackBar");
   FreqTrackBar->setGeometry(kImageLeft - 6, kImageTop + kImageHeight + 2, kImageWidth + 12, 20);
   FreqTrackBar->setTickPosition(QSlider::NoTicks);
+  FreqTrackBar->setAccessibleName(M(msg::SpecMarkerName));
   connect(FreqTrackBar, &QSlider::valueChanged, this, &TSpectrumDlg::OnChangeFreqTrackBar);
 
-  AddLabel(M(msg::SpecFreq), 8, 277);
-  CurrentFreqEdit = edit("CurrentFreqEdit", 44, 274, 66);
-  AddLabel(M(msg::SpecLevelLabel), 118, 277);
-  CurrentLevelEdit = edit("CurrentLevelEdit", 156, 274, 80);
+  // The marker's fields are read out by the labels beside them.
+  AddLabel(M(msg::SpecFreq), 8, 277)->setBuddy(CurrentFreqEdit = edit("CurrentFreqEdit", 44, 274, 66));
+  AddLabel(M(msg::SpecLevelLabel), 118, 277)->setBuddy(CurrentLevelEdit = edit("CurrentLevelEdit", 156, 274, 80));
   CurrentLevelEdit->setReadOnly(true);
   UnitsLabel = AddLabel(M(msg::SpecDbuv), 242, 277, 40);
   UnitsLabel->setObjectName("UnitsLabel");
-  AddLabel(M(msg::SpecSnap), 8, 303);
-  CurrentSnapEdit = edit("CurrentSnapEdit", 44, 300, 50);
+  AddLabel(M(msg::SpecSnap), 8, 303)->setBuddy(CurrentSnapEdit = edit("CurrentSnapEdit", 44, 300, 50));
   CurrentSnapEdit->setReadOnly(true);
-  AddLabel(M(msg::SpecNextSnap), 118, 303);
-  CurrentTimeStepEdit = edit("CurrentTimeStepEdit", 216, 300, 50);
+  AddLabel(M(msg::SpecNextSnap), 118, 303)->setBuddy(CurrentTimeStepEdit = edit("CurrentTimeStepEdit", 216, 300, 50));
   CurrentTimeStepEdit->setReadOnly(true);
   AddLabel(M(msg::SpecMeasurement), 8, 332);
   MeasCombo = new QComboBox(this);
@@ -262,6 +262,7 @@ void TSpectrumDlg::BuildForm() {
 
   DeltaStringGrid = new QTableWidget(4, 3, this);
   DeltaStringGrid->setObjectName("DeltaStringGrid");
+  DeltaStringGrid->setAccessibleName(M(msg::SpecDelta));
   DeltaStringGrid->setGeometry(8, 268, 300, 100);
   DeltaStringGrid->horizontalHeader()->hide();
   DeltaStringGrid->verticalHeader()->hide();
@@ -307,6 +308,8 @@ void TSpectrumDlg::BuildForm() {
   snapsLabel->setBuddy(SnapsEdit);
   SnapsUpDown = new QScrollBar(Qt::Vertical, this);
   SnapsUpDown->setObjectName("SnapsUpDown");
+  // The field's arrows, named as the field beside them.
+  SnapsUpDown->setAccessibleName(cv::WithoutAccessKeys(M(msg::SpecSnapshots)).remove(QLatin1Char(':')).trimmed());
   SnapsUpDown->setGeometry(rx + 161, 162, 16, 21);
   SnapsUpDown->setRange(1, 999);
   SnapsUpDown->setInvertedControls(true);
@@ -343,10 +346,12 @@ void TSpectrumDlg::BuildForm() {
   StopReasonLabel->setBackgroundRole(QPalette::ToolTipBase);
   StopReasonLabel->setForegroundRole(QPalette::ToolTipText);
   StopReasonLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  StopReasonLabel->setAccessibleName(M(msg::SpecStopReasonName));
   StopReasonLabel->hide();
 
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
+  Image1->setAccessibleName(M(cv::msg::logger::DlLogoName));
   Image1->setGeometry(rx, 318, 240, 48);
   // The trace takes what the window grows by, its frequency bar the width; the settings and
   // buttons keep their places right of it, the read-outs theirs under it.
@@ -642,10 +647,12 @@ void TSpectrumDlg::ErrorBox(const std::string& caption, const std::string& text)
 
 void TSpectrumDlg::SayWhyStopped(const std::string& text) {
   if (text.empty()) {
+    StopReasonLabel->setAccessibleName(M(msg::SpecStopReasonName));
     StopReasonLabel->hide();
     return;
   }
   StopReasonLabel->setText(Q(text));
+  StopReasonLabel->setAccessibleName(StopReasonLabel->text());
   const int width = SpecImage->width() - 8;
   StopReasonLabel->setGeometry(4, 4, width, StopReasonLabel->heightForWidth(width));
   StopReasonLabel->raise();

@@ -31,6 +31,7 @@
 #include "LanguageModule.h"
 #include "LogoImage.h"
 #include "Mainform.h"
+#include "NamelessNodes.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "Registry.h"
@@ -471,6 +472,15 @@ TEST_F(MainFormTest, HelpOpensThePageOrSaysItIsMissing) {
   EXPECT_EQ(opener.urls[0], QUrl::fromLocalFile(dir.filePath("help/CvTools.html")));
   EXPECT_EQ(opener.urls[1].adjusted(QUrl::RemoveFragment), opener.urls[0]);
   EXPECT_EQ(prompter.shown.size(), 2u);
+}
+
+// The box has no title bar and its logo no text: a reader meets both named, and nothing else in
+// the box without a name.
+TEST_F(MainFormTest, NothingInTheAboutBoxIsNameless) {
+  TAboutBox about;
+  about.show();
+  const QStringList nameless = cvtest::NamelessNodes(about);
+  EXPECT_TRUE(nameless.isEmpty()) << nameless.join("; ").toStdString();
 }
 
 TEST_F(MainFormTest, AboutBoxShowsTheVersionAndOpensTheLink) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -37,9 +38,11 @@
 #include "Csvview.h"
 #include "HeldInput.h"
 #include "Datalogsheetdlg.h"
+#include "Datalogtpdlg.h"
 #include "FileDialogPresses.h"
 #include "FileSizeLimit.h"
 #include "ModalHelper.h"
+#include "NamelessNodes.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "Text1252.h"
@@ -801,48 +804,41 @@ TEST_F(LoggerSheet, AFailedSaveOrPrintSaysWhyInTheProgramsLanguage) {
   }
 }
 
-// The controls a reader meets in the logger and its sheet: what is named on the screen, by its
-// label or by the group beside it, and the arrows that show no text, is named on the bus too.
-QStringList Nameless(QWidget& window) {
-  QStringList out;
-  std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* i, int depth) {
-    if (!i || depth > 12) return;
-    auto* w = qobject_cast<QWidget*>(i->object());
-    switch (i->role()) {
-      case QAccessible::PushButton:
-      case QAccessible::CheckBox:
-      case QAccessible::RadioButton:
-      case QAccessible::ComboBox:
-      case QAccessible::EditableText:
-      case QAccessible::List:
-      case QAccessible::Table:
-      case QAccessible::Dialog:
-      case QAccessible::Window:
-        if (w && w->isVisible() && i->text(QAccessible::Name).trimmed().isEmpty()) out << w->objectName();
-        break;
-      default:
-        // Whatever else Tab reaches (the logo, for its menu).
-        if (w && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && i->text(QAccessible::Name).trimmed().isEmpty())
-          out << w->objectName();
-        break;
-    }
-    if (i->tableInterface()) return;  // the cells are the list's
-    for (int c = 0; c < i->childCount(); ++c) walk(i->child(c), depth + 1);
-  };
-  walk(QAccessible::queryAccessibleInterface(&window), 0);
-  return out;
-}
-
+// A screen reader walks the logger, its test-point name dialog and its sheet as the bridge hands
+// them out, hidden parts too: nothing there is nameless, and no two buttons of a window read alike
+// (the sheet's page arrows show the same "<<" and ">>" for the memories and the test points). The
+// gauge shows the run's progress: the Increase and Decrease the bridge offers on it move nothing.
 TEST_F(LoggerSheet, NoControlOfTheLoggerOrItsSheetIsNameless) {
-  Open(5, 3);
-  dlg->show();
-  sheet->show();
-  cvtest::DrainEvents();
-  EXPECT_TRUE(Nameless(*dlg).isEmpty()) << Nameless(*dlg).join(", ").toStdString();
-  EXPECT_TRUE(Nameless(*sheet).isEmpty()) << Nameless(*sheet).join(", ").toStdString();
-  for (const char* name : {"IdentificationEdit", "ClientEdit", "CommentsEdit"}) {
-    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(sheet->findChild<QLineEdit*>(name));
-    EXPECT_FALSE(field->text(QAccessible::Name).isEmpty()) << name;
+  for (const char* code : {"eng", "deu"}) {
+    SCOPED_TRACE(code);
+    InLanguage language(code);
+    ASSERT_TRUE(language.loaded);
+    sheet.reset();
+    dlg = std::make_unique<TDataLoggerDlg>(&host.form, equip.get());
+    Click("ReceiveNamesBtn");
+    ASSERT_TRUE(dlg->Logger().namesReceived);
+    auto* tps = Control<QListWidget>("TPCheckListBox");
+    tps->setCurrentRow(0);
+    tps->item(0)->setCheckState(Qt::Checked);
+    dlg->TPCheckListBoxDblClick(tps->item(0));
+    QWidget* names = dlg->NameDialog();
+    ASSERT_NE(names, nullptr);
+    Open(5, 3);
+    const QList<QWidget*> windows{dlg.get(), names, sheet.get()};
+    for (QWidget* w : windows) w->show();
+    cvtest::DrainEvents();
+    for (QWidget* w : windows) {
+      SCOPED_TRACE(w->objectName().toStdString());
+      const QStringList nameless = cvtest::NamelessNodes(*w);
+      EXPECT_TRUE(nameless.isEmpty()) << nameless.join("; ").toStdString();
+      const QStringList alike = cvtest::ButtonsReadAlike(*w);
+      EXPECT_TRUE(alike.isEmpty()) << alike.join("; ").toStdString();
+    }
+    auto* gauge = Control<QProgressBar>("Gauge");
+    QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(gauge)->valueInterface();
+    ASSERT_NE(value, nullptr);  // what a reader reads the progress by
+    value->setCurrentValue(50);
+    EXPECT_EQ(gauge->value(), 0);
   }
 }
 

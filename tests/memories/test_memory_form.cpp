@@ -15,6 +15,7 @@
 #include "HeldInput.h"
 #include "Memdlg.h"
 #include "MemoryTestKit.h"
+#include "NamelessNodes.h"
 #include "ModalHelper.h"
 #include "RecordingOpener.h"
 #include "SimOnCom1.h"
@@ -143,6 +144,9 @@ TEST_F(MemoryFormSim, ReceiveFromTheLauncherShowsTheList) {
     EXPECT_EQ(d->MemoryListBox->item(1)->text(), " 2 M002 TER   61.25");
     EXPECT_EQ(Enabled(d), "SaveBtn ReadBtn EditBtn SendOneBtn SendBtn ReceiveBtn HelpBtn CloseBtn");
     EXPECT_TRUE(prompter.shown.empty());
+    // What a reader meets in the editor, its list filled, has a name.
+    const QStringList nameless = cvtest::NamelessNodes(*d);
+    EXPECT_TRUE(nameless.isEmpty()) << nameless.join("; ").toStdString();
     d->CloseBtn->click();
   });
   EXPECT_TRUE(equip.RunMemoryEditor());

@@ -24,6 +24,7 @@
 #include "Specdlg.h"
 #include "TSpectrumLogFile.h"
 #include "ShownMark.h"
+#include "NamelessNodes.h"
 
 namespace {
 
@@ -70,6 +71,15 @@ TEST_F(DlgFixture, StartsIdleWithTheDefaultsShown) {
 }
 
 // Refused frequencies show the old value again; refused step and counts empty the edit.
+// What a reader meets in the spectrum window, a sweep drawn, has a name.
+TEST_F(DlgFixture, NothingInTheWindowIsNameless) {
+  dlg->show();
+  W<QPushButton>("StartBtn")->click();
+  ASSERT_EQ(dlg->Sweep().state, 1);
+  const QStringList nameless = cvtest::NamelessNodes(*dlg);
+  EXPECT_TRUE(nameless.isEmpty()) << nameless.join("; ").toStdString();
+}
+
 TEST_F(DlgFixture, EditsRefuseWithABeepAsTheirKindSays) {
   struct Case {
     const char* edit;
