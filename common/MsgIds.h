@@ -170,6 +170,11 @@ constexpr int NoHelpFileYet = 30010;
 constexpr int SplashVersion = 30011;     // "Version 1.33"
 constexpr int YesCaption = 30012;        // buttons of the message boxes (with OkCaption)
 constexpr int NoCaption = 30013;
+// What a reader meets in the main window with no text of its own: the speed bar, the menu bar,
+// and the status line while it shows no message (it is read by its message).
+constexpr int ToolBarName = 30014;
+constexpr int MenuBarName = 30015;
+constexpr int StatusLineName = 30016;
 // Tool buttons (caption, then status tip), in the order EditCh, EditMem, DataLog, Spectrum,
 // Monitor, Config, Update, Ident.
 constexpr int ToolButtonFirst = 30020;   // captions 30020-30027
