@@ -170,6 +170,11 @@ constexpr int NoHelpFileYet = 30010;
 constexpr int SplashVersion = 30011;     // "Version 1.33"
 constexpr int YesCaption = 30012;        // buttons of the message boxes (with OkCaption)
 constexpr int NoCaption = 30013;
+// What a reader meets in the main window with no text of its own: the speed bar, the menu bar,
+// and the status line while it shows no message (it is read by its message).
+constexpr int ToolBarName = 30014;
+constexpr int MenuBarName = 30015;
+constexpr int StatusLineName = 30016;
 // Tool buttons (caption, then status tip), in the order EditCh, EditMem, DataLog, Spectrum,
 // Monitor, Config, Update, Ident.
 constexpr int ToolButtonFirst = 30020;   // captions 30020-30027
@@ -274,6 +279,8 @@ constexpr int LineSpoiledExchanges = 31911;
 constexpr int LineReport = 31912;
 // A tool's gauge of its transfer as a reader meets it.
 constexpr int TransferProgress = 31913;
+// A tool's note of its run (the time a script's send has left, a failure) while it shows none.
+constexpr int TransferNote = 31914;
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;
@@ -1436,6 +1443,7 @@ constexpr int MonFreqUp = 39139;
 constexpr int MonFreqDown = 39140;
 constexpr int MonChannelUp = 39141;
 constexpr int MonChannelDown = 39142;
+constexpr int MonReadoutName = 39143;  // the readout as a reader meets it
 constexpr int MonStoppedAnswering = 39300;  // "The equipment stopped answering"
 constexpr int MonAnswersAgain = 39301;      // "The equipment answers again"
 constexpr int MonNoActivePlanShown = 39302;  // "No active plan in the equipment"

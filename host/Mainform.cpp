@@ -40,6 +40,7 @@
 #include "LogoImage.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "PressGate.h"
 #include "Registry.h"
 #include "Scratchpad.h"
 #include "SystemReason.h"
@@ -190,6 +191,8 @@ void TMainForm::BuildForm() {
 
   auto* central = new QWidget(this);
   central->setObjectName("MainPanel");
+  // It only lays out the window: a reader meets what it holds as the window's own.
+  cv::Decoration(*central);
   setCentralWidget(central);
   auto* v = new QVBoxLayout(central);
   v->setContentsMargins(6, 4, 6, 4);
@@ -376,6 +379,12 @@ void TMainForm::ApplyTexts() {
     b->setAccessibleName(cv::WithoutAccessKeys(cv::MsgQ(caption)));
     b->setAccessibleDescription(b->toolTip());
   }
+  findChild<QWidget*>("SpeedBar")->setAccessibleName(cv::MsgQ(ToolBarName));
+  Image1->setAccessibleName(cv::MsgQ(logger::DlLogoName));
+  LogMemo->setAccessibleName(cv::MsgQ(LogZoneHint));
+  menuBar()->setAccessibleName(cv::MsgQ(MenuBarName));
+  // Read by its message, as the eye reads it; while it shows none, by what it is.
+  cv::NameWhenBlank(*StatusLine, cv::MsgQ(StatusLineName));
   EquipmentBox->setTitle(cv::MsgQ(EquipmentGroup));
   SelectBtn->setText(cv::MsgQ(SelectCaption));
   SelectBtn->setStatusTip(cv::MsgQ(SpeedTipFirst + 5));

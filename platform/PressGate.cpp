@@ -101,19 +101,37 @@ QString LabelOfList(QObject* control) {
   return {};
 }
 
-constexpr const char* kDecoration = "cvDecoration";
-
-bool IsDecoration(const QAccessibleInterface* node) {
-  QObject* o = node ? node->object() : nullptr;
-  return o && o->property(kDecoration).toBool();
+// A menu is read by its title, as the menu bar shows it (Qt leaves the menu itself nameless).
+QString TitleOfMenu(QObject* control) {
+  auto* menu = qobject_cast<QMenu*>(control);
+  return menu && menu->accessibleName().isEmpty() ? WithoutAccessKeys(menu->title()).trimmed() : QString();
 }
+
+constexpr const char* kDecoration = "cvDecoration";
+constexpr const char* kBlankName = "cvBlankName";
+
+// Marked so (cv::Decoration), or the frame Qt lays around a text area's page: the page itself,
+// whose text is the area's own, and the boxes that only hold its scroll bars (a reader meets the
+// bars as the area's). Other scroll areas keep Qt's children: a list's or a table's are its items,
+// and a plain scroll area's page holds controls of its own.
+bool Decorative(const QObject* o) {
+  if (!o) return false;
+  if (o->property(kDecoration).toBool()) return true;
+  QObject* area = o->parent();
+  if (!qobject_cast<QPlainTextEdit*>(area) && !qobject_cast<QTextEdit*>(area)) return false;
+  const QString name = o->objectName();
+  return name == QLatin1String("qt_scrollarea_viewport") || name == QLatin1String("qt_scrollarea_hcontainer") ||
+         name == QLatin1String("qt_scrollarea_vcontainer");
+}
+
+bool IsDecoration(const QAccessibleInterface* node) { return node && Decorative(node->object()); }
 
 // Whether a child of `control` is left out of the bus, which only then counts its children again.
 bool HoldsDecoration(QObject* control) {
   auto* w = qobject_cast<QWidget*>(control);
   if (!w) return false;
   for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (child->property(kDecoration).toBool()) return true;
+    if (Decorative(child)) return true;
   return false;
 }
 
@@ -491,6 +509,9 @@ class GatedAccessible : public QAccessibleInterface,
   QString text(QAccessible::Text t) const override {
     QString own = inner->text(t);
     if (t == QAccessible::Name && own.isEmpty()) own = LabelOfList(inner->object());
+    if (t == QAccessible::Name && own.isEmpty()) own = TitleOfMenu(inner->object());
+    if (t == QAccessible::Name && own.trimmed().isEmpty() && inner->object())
+      own = inner->object()->property(kBlankName).toString();
     return own;
   }
   void setText(QAccessible::Text t, const QString& text) override {
@@ -759,6 +780,8 @@ void RunEnded() {
 }
 
 void Decoration(QWidget& frame) { frame.setProperty(kDecoration, true); }
+
+void NameWhenBlank(QWidget& control, const QString& name) { control.setProperty(kBlankName, name); }
 
 void InstallPressGate() {
   // Installed once: a second factory would wrap the first one's objects.

@@ -66,6 +66,10 @@ class PressesRefused {
 // is its parent's children in its place.
 void Decoration(QWidget& frame);
 
+// A control whose text comes and goes (a status line, a note of the run): while it shows none, a
+// reader meets it named `name`, by what it is; while it shows a text, by that text as Qt reads it.
+void NameWhenBlank(QWidget& control, const QString& name);
+
 // Installs the controls' accessible objects for the whole application, after the application
 // object exists and after every other factory (the last installed is asked first), before a
 // screen reader or a test asks for any control. A second call changes nothing.

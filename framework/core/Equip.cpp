@@ -121,6 +121,8 @@ void TEquip::Wait(int milliseconds) const {
 
 void TEquip::LoadCustomLogo(QLabel* image) const {
   if (!image) return;
+  // Whatever it comes to show, the picture is read as what it is.
+  if (image->accessibleName().isEmpty()) image->setAccessibleName(cv::MsgQ(cv::msg::logger::DlLogoName));
   cv::IniFile ini = cv::HostIni();
   if (ini.LoadFailed()) {
     cv::ShowError(cv::MsgQ(cv::msg::cv3::ErrorCaption), cv::MsgQ(cv::msg::cv3::ImpossibleIniFile));

@@ -10,6 +10,7 @@
 
 #include "Messages.h"
 #include "MsgIds.h"
+#include "PressGate.h"
 #include "Text1252.h"
 
 TLogForm::TLogForm(QWidget* owner) : QDialog(owner) {
@@ -31,12 +32,14 @@ TLogForm::TLogForm(QWidget* owner) : QDialog(owner) {
   gp.setColor(QPalette::Base, QColor(0xC8, 0xC8, 0xC8));
   gp.setColor(QPalette::Window, QColor(0xC8, 0xC8, 0xC8));
   Gauge->setPalette(gp);
+  Gauge->setAccessibleName(cv::MsgQ(cv::msg::TransferProgress));
 
   GaugeBevel = new QFrame(this);
   GaugeBevel->setObjectName("GaugeBevel");
   GaugeBevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
   GaugeBevel->setGeometry(Gauge->geometry());
   GaugeBevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  cv::Decoration(*GaugeBevel);
   // The frame stays on the gauge wherever a derived form's layout puts it.
   Gauge->installEventFilter(this);
 
@@ -47,12 +50,15 @@ TLogForm::TLogForm(QWidget* owner) : QDialog(owner) {
   QFont bold = RemoteLabel->font();
   bold.setBold(true);
   RemoteLabel->setFont(bold);
+  // Empty between runs (and hidden where a form has no use for it), still met by a reader.
+  cv::NameWhenBlank(*RemoteLabel, cv::MsgQ(cv::msg::TransferNote));
 
   LogZone = new QPlainTextEdit(this);
   LogZone->setObjectName("LogZone");
   LogZone->setReadOnly(true);
   LogZone->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   LogZone->setToolTip(cv::MsgQ(cv::msg::LogZoneHint));
+  LogZone->setAccessibleName(LogZone->toolTip());
   LogZone->setGeometry(8, 96, 520, 76);
   connect(LogZone, &QPlainTextEdit::textChanged, this, &TLogForm::CheckLongMemo);
 

@@ -63,6 +63,7 @@ TConfigurationDlg::TConfigurationDlg(QWidget* owner, TCv3Equip* equipment, const
   OptionsListBox = new QListWidget(this);
   OptionsListBox->setObjectName("OptionsListBox");
   OptionsListBox->setGeometry(16, 118, 408, 150);
+  Label1->setBuddy(OptionsListBox);  // a reader names the list by it
 
   // Without the rotary selector the buttons sit right under the list.
   const int buttonsTop = family.rotarySelector ? 362 : 282;

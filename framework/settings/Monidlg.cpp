@@ -27,6 +27,7 @@
 #include "MeterWait.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "PressGate.h"
 #include "PluginHelp.h"
 #include "Serial.h"
 #include "Text1252.h"
@@ -43,6 +44,8 @@ TUpDown::TUpDown(QWidget* parent, const QString& upName, const QString& downName
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  // Only a holder of the arrows: a reader meets them beside the field they step.
+  cv::Decoration(*this);
   for (bool up : {true, false}) {
     auto* b = new QToolButton(this);
     b->setObjectName(up ? "Up" : "Down");
@@ -60,6 +63,8 @@ TMonitorRadioGroup::TMonitorRadioGroup(QWidget* parent, const QString& caption, 
     : QWidget(parent), buttons(new QButtonGroup(this)) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
+  // The titled box is the group a reader meets; this only holds it.
+  cv::Decoration(*this);
   auto* box = new QGroupBox(caption, this);
   outer->addWidget(box);
   auto* grid = new QGridLayout(box);
@@ -129,6 +134,7 @@ TMonitorDlg::TMonitorDlg(QWidget* owner, TCv3Equip* equipment, cv::settings::Lin
   DisplayMemo = new QPlainTextEdit(this);
   DisplayMemo->setObjectName("DisplayMemo");
   DisplayMemo->setReadOnly(true);
+  DisplayMemo->setAccessibleName(M(m::MonReadoutName));
   // The display is rewritten in place every cycle: an undo history of that would only grow.
   DisplayMemo->setUndoRedoEnabled(false);
   DisplayMemo->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -23,6 +23,7 @@
 #include "Messages.h"
 #include "MeterWait.h"
 #include "MsgIds.h"
+#include "PressGate.h"
 #include "PluginHelp.h"
 #include "PortProblem.h"
 #include "ReplyForm.h"
@@ -51,6 +52,7 @@ TUpdateFirmDlg::TUpdateFirmDlg(QWidget* owner, TCv3Equip* equipment)
   Bevel2->setFrameShape(QFrame::Box);
   Bevel2->setFrameShadow(QFrame::Sunken);
   Bevel2->lower();
+  cv::Decoration(*Bevel2);  // the status's frame, drawn for the eye
   StartBtn = new QPushButton(M(m::UpdStartBtn), this);
   StartBtn->setObjectName("StartBtn");
   HelpBtn = new QPushButton(M(m::HelpBtn), this);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -22,6 +23,7 @@
 #include "HeldInput.h"
 #include "RecordingOpener.h"
 #include "AppServices.h"
+#include "FamilyOnCom3.h"
 #include "Format.h"
 #include "Help.h"
 #include "HostHome.h"
@@ -481,6 +483,29 @@ TEST_F(MainFormTest, NothingInTheAboutBoxIsNameless) {
   about.show();
   const QStringList nameless = cvtest::NamelessNodes(about);
   EXPECT_TRUE(nameless.isEmpty()) << nameless.join("; ").toStdString();
+}
+
+// The main window as a reader walks it, before Detect (the tools off) and with the meter's plug-in
+// bound (the tools on): the menus, the speed bar, the log and the status line all named.
+TEST_F(MainFormTest, NothingInTheMainWindowIsNameless) {
+  std::unique_ptr<cvsim::Simulator> sim;
+  ASSERT_NO_FATAL_FAILURE(PlaceFamilyOnCom3(dir, "Cv3Tools", "corvane3", sim));
+  TMainForm w;
+  w.show();
+  w.StatusLine->clearMessage();
+  QStringList nameless = cvtest::NamelessNodes(w);
+  EXPECT_TRUE(nameless.isEmpty()) << "no plug-in: " << nameless.join("; ").toStdString();
+  const auto nameOf = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); };
+  EXPECT_EQ(nameOf(w.File1), "File");
+  EXPECT_EQ(nameOf(w.StatusLine), "Status line");
+  w.ShowHint("Ready");
+  EXPECT_EQ(nameOf(w.StatusLine), "Ready");  // its message, as the eye reads it
+  w.DetectBtnClick();
+  ASSERT_NE(w.equipment, nullptr);
+  w.UpdateTools();
+  ASSERT_TRUE(w.EditChBtn->isEnabled());
+  nameless = cvtest::NamelessNodes(w);
+  EXPECT_TRUE(nameless.isEmpty()) << "plug-in bound: " << nameless.join("; ").toStdString();
 }
 
 TEST_F(MainFormTest, AboutBoxShowsTheVersionAndOpensTheLink) {

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "AppServices.h"
+#include "NamelessNodes.h"
 #include "RecordingOpener.h"
 #include "Chandlg.h"
 #include "Chanplandlg.h"
@@ -430,6 +431,12 @@ TEST_F(PlanForm, LauncherShowsTheEditorModallyAndLogsAroundIt) {
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].text, "Data has been modified\nDo you want to save?");
   EXPECT_EQ(host.Lines(), (QStringList{"Executing Channel Editor (without equipment)", "Channel Editor closed. Ready"}));
+}
+
+// What a reader meets in the window, its gauge, its hidden status, its log zone and its logo, has a name.
+TEST_F(PlanForm, NothingInTheWindowIsNameless) {
+  const QStringList nameless = cvtest::NamelessNodes(*dlg);
+  EXPECT_TRUE(nameless.isEmpty()) << nameless.join("; ").toStdString();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "Configdlg.h"
 #include "FileSizeLimit.h"
 #include "HeldInput.h"
+#include "NamelessNodes.h"
 #include "OptionRecords.h"
 #include "RecordingOpener.h"
 #include "SaveLimits.h"
@@ -511,6 +512,13 @@ TEST_F(ConfigSim, CancelledSaveWritesNothing) {
   dlg->SaveBtn->click();
   EXPECT_TRUE(QDir(start.path()).entryList(QDir::Files).isEmpty());
   EXPECT_TRUE(prompter.shown.empty());
+}
+
+// What a reader meets in the window, its options list included, has a name.
+TEST_F(ConfigSim, NothingInTheWindowIsNameless) {
+  Ask();
+  const QStringList nameless = cvtest::NamelessNodes(*dlg);
+  EXPECT_TRUE(nameless.isEmpty()) << nameless.join("; ").toStdString();
 }
 
 }  // namespace

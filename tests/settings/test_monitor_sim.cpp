@@ -18,6 +18,7 @@
 #include "HeldInput.h"
 #include "Monidlg.h"
 #include "MonitorReadoutChecks.h"
+#include "NamelessNodes.h"
 #include "SettingsFixture.h"
 
 namespace {
@@ -508,6 +509,14 @@ TEST_F(MonitorSim, EnterInTheFrequencyEditMovesTheFocusToTheMeasureGroup) {
   EXPECT_EQ(QApplication::focusWidget()->parentWidget()->parentWidget(), dlg->MeasRadioGroup);
   EXPECT_FALSE(Sent("*FRT").empty());
   dlg->hide();
+}
+
+// What a reader meets in the window, its arrows, its radio groups, its readout and its logo, has a name.
+TEST_F(MonitorSim, NothingInTheWindowIsNameless) {
+  Open();
+  dlg->ReceiveAll();
+  const QStringList nameless = cvtest::NamelessNodes(*dlg);
+  EXPECT_TRUE(nameless.isEmpty()) << nameless.join("; ").toStdString();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "HeldInput.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "NamelessNodes.h"
 #include "RecordingOpener.h"
 #include "ScriptCore.h"
 #include "SettingsFixture.h"
@@ -467,6 +468,12 @@ TEST_F(UpdateSim, CancelledChoiceRunsNothingAndTheFormFitsItsControls) {
   const double k = dlg->logicalDpiX() / 96.0;
   EXPECT_EQ(dlg->LogZone->geometry(), QRect(int(k * 8), int(k * 120), int(k * 547), int(k * 70)));
   EXPECT_EQ(dlg->Gauge->geometry(), QRect(int(k * 8), int(k * 80), int(k * 547), int(k * 30)));
+}
+
+// What a reader meets in the window, its gauge, its status and its log zone, has a name.
+TEST_F(UpdateSim, NothingInTheWindowIsNameless) {
+  const QStringList nameless = cvtest::NamelessNodes(*dlg);
+  EXPECT_TRUE(nameless.isEmpty()) << nameless.join("; ").toStdString();
 }
 
 }  // namespace

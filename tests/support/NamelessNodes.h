@@ -4,6 +4,9 @@
 // the bridge lists them among their parent's children as it does the shown ones (only their state
 // says hidden), and a reader that walks the tree meets them. A list's or a table's cells are its
 // content, read by what they hold, and a blank cell is a blank value, not a nameless control.
+// A menu's separator is never named, and neither is a scroll bar on this desktop (its toolkits
+// leave them nameless; a reader tells one by its role, its orientation and its value): neither
+// counts.
 #include <QAccessible>
 #include <QMap>
 #include <QMetaEnum>
@@ -40,6 +43,7 @@ inline QStringList NamelessNodes(QWidget& window) {
     return QStringLiteral("(no object name)");
   };
   EveryAccessibleNode(window, [&](QAccessibleInterface* node) {
+    if (node->role() == QAccessible::Separator || node->role() == QAccessible::ScrollBar) return;
     if (!node->tableCellInterface() && node->text(QAccessible::Name).trimmed().isEmpty()) {
       QString what = QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(node->role()));
       if (QObject* o = node->object(); o && o->objectName().isEmpty())
