@@ -18,9 +18,8 @@ struct LineHandshake::Span {
   ByteLine& line;
 };
 
-void LineHandshake::Reset(uint32_t baud) {
+void LineHandshake::Reset() {
   times_.Reset();
-  times_.SetRate(baud);
   wakesSent_ = 0;
   Purged();
 }

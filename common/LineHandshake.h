@@ -115,8 +115,9 @@ struct Exchange {
 // its ready mark in hand, a wake's answer owed.
 class LineHandshake {
  public:
-  // Forgets what a port opened anew may not have (another meter may answer on it).
-  void Reset(uint32_t baud);
+  // Forgets what a port opened anew may not have (another meter may answer on it); the line's
+  // rate stays until SetRate.
+  void Reset();
   // The line's rate changed (Setup): the measurements stay.
   void SetRate(uint32_t baud) { times_.SetRate(baud); }
   // The device's input was purged: a mark in hand or owed is gone with it.

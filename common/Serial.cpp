@@ -151,7 +151,7 @@ bool TSerial::Open() {
   if (IsOpen()) Close();
   setUp_ = false;
   // Another meter may answer on this port now: its times are learned afresh.
-  hand_.Reset(0);
+  hand_.Reset();
   return OpenDevice();
 }
 

@@ -111,7 +111,8 @@ class TTerm::Line final : public cv::line::ByteLine {
 void TTerm::PortOpened() {
   // An idle instrument sent its last ready mark before the port was opened and sends no other
   // until asked: a freshly opened port has the mark in hand.
-  hand_.Reset(static_cast<uint32_t>(baudRate > 0 ? baudRate : 0));
+  hand_.Reset();
+  hand_.SetRate(static_cast<uint32_t>(baudRate > 0 ? baudRate : 0));
   hand_.HandBackReadyMark(true);
   last_ = {};
 }

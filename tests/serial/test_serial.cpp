@@ -1017,6 +1017,10 @@ TEST(SerialHandshake, NoToolReadsAHandshakeMarkItself) {
       {"busy = FlowOf(c) < 0;", true},
       {"using namespace cv::line;", true},
       {"cv::line::Handshake handshake(quiet);", true},
+      {"if (n == cv::line::kWakeReads) Wake();", true},
+      // the one handshake and its seam, through which a reader sends its lines and reads no mark
+      {"cv::line::Exchange ex = hand.Send(line, text, false);", false},
+      {"class Line final : public cv::line::ByteLine {", false},
       // numbers that are no byte, a comment's, a name a screen shows, another object's readiness
       {"const int y = 0x060 + 0x0006 * 0x113;", false},
       {"constexpr int kMax17 = 17;", false},

@@ -201,9 +201,12 @@ TEST_F(TermLines, ALineWhoseEndWasLostGoesOutAgainAndTheScriptGoesOn) {
     f.lineFaultAtLine = 1;
   });
   sim->ClearTraffic();
+  // The local echo shows what went out, the wake line too.
+  term->localEcho = true;
   std::vector<std::string> shown;
   EXPECT_TRUE(Run("SEND *ME0\nASK *?NA\n", &shown));
-  EXPECT_EQ(shown, (std::vector<std::string>{"( 1) SEND *ME0 -> OK", "( 2) ASK *?NA -> *NA CORVANE 3"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"*ME0", "*", "*ME0", "( 1) SEND *ME0 -> OK", "*?NA",
+                                             "( 2) ASK *?NA -> *NA CORVANE 3"}));
   EXPECT_EQ(sim->Received(), "*ME0\r*\r*ME0\r*?NA\r");
   // The learned time-out, one wake exchange and the lines again: far below a read's time-out of
   // two seconds at 19200 baud, however loaded the machine.
