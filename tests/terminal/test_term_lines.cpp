@@ -213,6 +213,34 @@ TEST_F(TermLines, ALineWhoseEndWasLostGoesOutAgainAndTheScriptGoesOn) {
   EXPECT_LT(lastRunMs, 2 * TTerm::kReadTimeoutMs);
 }
 
+// A meter that takes a line only after its usual answer time (at work, not a byte lost) is woken
+// once, and its late answer is the line's: the line does not go out again, and the wake's own
+// answer meets no line.
+TEST_F(TermLines, ALateAnswerAfterTheWakeIsTheLinesAndTheWakesAnswerMeetsNoLine) {
+  sim->WithProfile([](cvsim::Profile& p) { p.On("*XX", [](const std::string&) { return cvsim::Answer::Ok(); }); });
+  // The meter's answer times are learned from clean lines first: its usual time is well below a
+  // second, the first time-out's.
+  ASSERT_TRUE(Run("ASK *?VE\nASK *?VE\nASK *?VE\n"));
+  for (const char* first : {"SEND *XX", "ASK *?VE"}) {
+    SCOPED_TRACE(first);
+    const std::string line = std::string(first).substr(first[0] == 'S' ? 5 : 4);
+    Ready();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.workPrefix = line;
+      f.workAtLine = 1;
+      f.workMs = static_cast<int>(cv::line::LineTimes::kFirstMs) + 500;
+      f.workBeforeTaking = true;
+    });
+    sim->ClearTraffic();
+    std::vector<std::string> shown;
+    EXPECT_TRUE(Run(std::string(first) + "\nASK *?NA\nASK *?VE\n", &shown));
+    EXPECT_EQ(shown, (std::vector<std::string>{std::string("( 1) ") + first + (first[0] == 'S' ? " -> OK" : " -> *VE V2.10"),
+                                               "( 2) ASK *?NA -> *NA CORVANE 3", "( 3) ASK *?VE -> *VE V2.10"}));
+    EXPECT_EQ(sim->Received(), line + "\r*\r*?NA\r*?VE\r");
+    sim->SetFaults({});
+  }
+}
+
 // A refusal that comes just after a line went out, the meter's refusal of the empty line a
 // doubled line end made, is read past when the line's own taking came with it: the quiet after a
 // refusal counts the bytes the terminal read into its buffer already, not only the port. The
