@@ -16,11 +16,7 @@ constexpr const char* kPortNames[12] = {"COM1", "COM2", "COM3", "COM4", "COM5", 
                                         "COM7", "COM8", "COM9", "\\\\.\\COM10", "\\\\.\\COM11",
                                         "\\\\.\\COM12"};
 
-// Empty reads in a row after which a wait gives up: with the mode's one-byte time-out this is
-// the bound of every wait on a silent line.
-constexpr int kMaxEmptyReads = 12;
-// Stray bytes tolerated before XON during detection, where a port may carry anything.
-constexpr int kMaxStrayBeforeXon = 10;
+using cv::line::kMaxEmptyReads;
 // How many stray bytes are kept to show the person what came.
 constexpr size_t kStrayKept = 48;
 
@@ -102,20 +98,24 @@ long long SpoiledCount() { return spoiledCount; }
 // One wait on the meter (a handshake byte, a reply line, a raw read): the hook learns when it is
 // over if it ran during it.
 struct TSerial::WaitSpan {
-  explicit WaitSpan(TSerial& port) : port(port) {
-    if (!port.waitHook) return;
-    port.waitBegan_ = std::chrono::steady_clock::now();
-    port.lastServed_ = port.waitBegan_;
-    port.hookRan_ = false;
-  }
-  ~WaitSpan() {
-    if (port.waitHook && port.hookRan_) port.waitHook->WaitEnded();
-    port.hookRan_ = false;
-  }
+  explicit WaitSpan(TSerial& port) : port(port) { port.BeginWait(); }
+  ~WaitSpan() { port.EndWait(); }
   WaitSpan(const WaitSpan&) = delete;
   WaitSpan& operator=(const WaitSpan&) = delete;
   TSerial& port;
 };
+
+void TSerial::BeginWait() {
+  if (!waitHook) return;
+  waitBegan_ = std::chrono::steady_clock::now();
+  lastServed_ = waitBegan_;
+  hookRan_ = false;
+}
+
+void TSerial::EndWait() {
+  if (waitHook && hookRan_) waitHook->WaitEnded();
+  hookRan_ = false;
+}
 
 const char* PortNameOf(int index) {
   if (index < 0 || index > 11) return kPortNames[1];
@@ -151,10 +151,7 @@ bool TSerial::Open() {
   if (IsOpen()) Close();
   setUp_ = false;
   // Another meter may answer on this port now: its times are learned afresh.
-  answerTimes_.Reset();
-  wakesSent_ = 0;
-  wakeOwed_ = false;
-  xonDue_ = false;
+  hand_.Reset();
   return OpenDevice();
 }
 
@@ -215,10 +212,8 @@ bool TSerial::ApplySetup(int newMode, int baud, int byteSize, int parity, int st
       cv::SerialPurgeRx(handle);
       // A mark handed back is gone with the purge; the meter answers the wake line below with a
       // mark of its own.
-      readyTaken_ = false;
-      wakeOwed_ = false;
-      xonDue_ = false;
-      answerTimes_.SetRate(static_cast<uint32_t>(baud));
+      hand_.Purged();
+      hand_.SetRate(static_cast<uint32_t>(baud));
       result = true;
     }
   }
@@ -235,7 +230,7 @@ bool TSerial::OpenConfigured(int baud, int byteSize, int parity, int stopBits) {
 }
 
 bool TSerial::DropHandle() {
-  readyTaken_ = false;
+  hand_.HandBackReadyMark(false);
   if (handle == cv::kInvalidSerialHandle) return true;
   cv::SerialSetRts(handle, false);
   cv::SerialSetDtr(handle, false);
@@ -256,7 +251,7 @@ bool TSerial::Revive() {
   // The descriptor leads nowhere: a re-plugged adapter, or a new instrument behind the same
   // mapping, is reached only through a new open of the mapped path.
   DropHandle();
-  refused_ = false;
+  last_.outcome = cv::line::Outcome::NotSent;
   if (OpenDevice()) {
     lost_ = false;
     told_ = false;
@@ -434,7 +429,7 @@ std::string TSerial::AwaitedText(Awaited awaited) const {
 
 bool TSerial::WaitChar(char expected) {
   if (!IsOpen() || GivenUp()) return false;
-  if (expected == XON && std::exchange(readyTaken_, false)) return true;
+  if (expected == XON && hand_.TakeReadyInHand()) return true;
   const WaitSpan span(*this);
   // The XON before a line is the meter getting ready for it; XOFF and ACK, the meter taking it.
   const Awaited awaited = expected == XON ? Awaited::Ready : Awaited::Taken;
@@ -457,7 +452,10 @@ bool TSerial::WaitChar(char expected) {
     if (c == expected || expected == ACK) {
       Heard(awaited);
       if (c == expected) return true;
-      refused_ = c == NAK;
+      if (c == NAK)
+        last_.outcome = cv::line::Outcome::Refused;
+      else if (last_.Refused())
+        last_.outcome = cv::line::Outcome::Silent;
       // The meter's ready mark where its acknowledgement belongs: it is ready for the next line.
       if (c == XON) HandBackReadyMark();
       return false;
@@ -469,7 +467,7 @@ bool TSerial::WaitChar(char expected) {
     } else {
       Stray(c);
     }
-    if (mode == 1 && expected == XON && ++stray > kMaxStrayBeforeXon) return false;
+    if (mode == 1 && expected == XON && ++stray > cv::line::kMaxStrayBeforeReady) return false;
   }
   // The line never taken, the meter's last word was that it is ready (it answered with its XOFF
   // lost, or started again): the next command need not wait for that mark a second time.
@@ -495,62 +493,79 @@ std::string TSerial::LineText(std::string_view bytes) {
   return text;
 }
 
-bool TSerial::ReadLineBytes(std::string& line) {
-  int empty = 0;
-  bool ended = false;
-  cv::line::ReplyLine reply(line);
-  const bool asking = std::exchange(asking_, false);
-  // The meter answered with its ready mark alone: no line comes.
-  if (std::exchange(endedReady_, false)) {
-    mayAskAgain_ = asking && !GivenUp();
-    cv::line::NoteMayAskAgain(MayAskAgain());
-    return false;
-  }
-  const WaitSpan span(*this);
-  while (!ended && empty < kMaxEmptyReads && !GivenUp()) {
-    char c = 0;
-    // After the meter's ready mark, silence for its usual time (a read's time-out at most) ends
-    // the line there: a reply's line end the cable lost costs no more than that.
-    const bool readyLast = !line.empty() && cv::line::IsReady(line.back());
-    const Came came = readyLast ? AwaitByte(std::chrono::steady_clock::now() +
-                                                std::min(AnswerDue(), WaitBound() / kMaxEmptyReads),
-                                            Awaited::Reply)
-                                : Came::Byte;
-    if (came == Came::GivenUp) break;
-    if (came == Came::Quiet || !NextByte(c, Awaited::Reply, true)) {
-      // Silence right after the meter's ready mark: it waits for the next line and sends no more
-      // of this one (a query it took as a command, a line end the cable lost). The mark is no
-      // byte of the reply. A mark followed by more bytes stays in the line as it came.
-      if (reply.SilentAfterReady()) {
-        HandBackReadyMark();
-        mayAskAgain_ = asking && !GivenUp();
-        cv::line::NoteMayAskAgain(MayAskAgain());
-        break;
-      }
-      ++empty;
-      continue;
-    }
-    empty = 0;
-    ended = reply.Add(c);
-  }
-  if (ended) {
-    xonDue_ = true;
-    answerEndedAt_ = std::chrono::steady_clock::now();
-  }
-  return ended;
+namespace {
+
+double MsOf(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
 }
 
-bool TSerial::NextByte(char& c, Awaited awaited, bool answers) {
-  if (!ahead_.empty()) {
-    c = ahead_.front();
-    ahead_.erase(0, 1);
-    bytesRead = 1;
-    return true;
+std::chrono::steady_clock::time_point TimeOf(double ms) {
+  return std::chrono::steady_clock::time_point(
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double, std::milli>(ms)));
+}
+
+}  // namespace
+
+// The port's side of the handshake: its device, the wire time of what it wrote, its wait hook.
+class TSerial::Line final : public cv::line::ByteLine {
+ public:
+  explicit Line(TSerial& port) : port_(port) {}
+  double NowMs() const override { return MsOf(std::chrono::steady_clock::now()); }
+  Came AwaitByte(double untilMs, Awaited awaited) override { return port_.AwaitByte(TimeOf(untilMs), awaited); }
+  bool Readable() override { return cv::SerialWaitReadable(port_.handle, 0); }
+  bool ReadByte(char& c, Awaited awaited, bool answers) override {
+    uint32_t n = 0;
+    const bool ok = port_.ReadWaiting(&c, 1, &n, awaited, {}, answers);
+    port_.bytesRead = n;
+    return ok && n == 1;
   }
-  uint32_t n = 0;
-  const bool ok = ReadWaiting(&c, 1, &n, awaited, {}, answers);
-  bytesRead = n;
-  return ok && n == 1;
+  bool ReadWaitingByte(char& c) override {
+    uint32_t got = 0;
+    return cv::SerialWaitReadable(port_.handle, 0) && cv::SerialRead(port_.handle, &c, 1, &got) && got == 1;
+  }
+  bool WriteLine(const std::string& text, bool wake) override {
+    if (!wake) return port_.PutLine(text);
+    // What the person reads stays the line's, and the meter's silence, which the window tells,
+    // runs on from the program's own line.
+    const std::string line = port_.command_;
+    const auto silentFrom = port_.wireDone_;
+    const bool ok = port_.PutLine(text);
+    port_.wireDone_ = silentFrom;
+    port_.command_ = line;
+    return ok;
+  }
+  double WireDoneMs() const override { return MsOf(port_.wireDone_); }
+  void LineOut() override { port_.wireDone_ = std::min(port_.wireDone_, std::chrono::steady_clock::now()); }
+  void LineBegins(const std::string& text) override {
+    port_.command_ = text;
+    port_.stray_.clear();
+    port_.strayCount_ = 0;
+  }
+  void WaitBegins() override { port_.BeginWait(); }
+  void WaitEnds() override { port_.EndWait(); }
+  void Heard(Awaited awaited) override { port_.Heard(awaited); }
+  void Stray(char c) override { port_.Stray(c); }
+  void StrayCame() override {
+    if (port_.waitHook && !port_.stray_.empty()) port_.waitHook->StrayCame(port_.StrayText());
+  }
+  double ReadTimeoutMs() const override {
+    return std::chrono::duration<double, std::milli>(port_.WaitBound()).count() / kMaxEmptyReads;
+  }
+  bool GivenUp() const override { return port_.GivenUp(); }
+  bool Revive() override { return port_.Revive(); }
+  bool IsOpen() const override { return port_.IsOpen(); }
+  bool StrayEndsReadyWait() const override { return port_.mode == 1; }
+
+ private:
+  TSerial& port_;
+};
+
+bool TSerial::ReadLineBytes(std::string& bytes) {
+  Line line(*this);
+  last_.metNoAnswer = false;
+  const bool ended = hand_.ReadReply(line, last_, bytes);
+  if (last_.metNoAnswer) cv::line::NoteMayAskAgain(MayAskAgain());
+  return ended;
 }
 
 bool TSerial::SendCommand(char* text) {
@@ -561,56 +576,14 @@ bool TSerial::SendCommand(char* text) {
 bool TSerial::SendCommand(const std::string& text) { return Send(text, false); }
 
 bool TSerial::Send(const std::string& text, bool query) {
-  refused_ = false;
-  refusalOwn_ = false;
-  lineWentOut_ = false;
-  takingHeard_ = false;
-  asking_ = false;
-  mayAskAgain_ = false;
-  endedReady_ = false;
-  ahead_.clear();
-  stray_.clear();
-  strayCount_ = 0;
   cv::line::NoteMayAskAgain(false);
-  // The wait for XON is already for this line: the person is told what the meter is to take.
-  const std::string line = text.substr(0, static_cast<size_t>(kMaxCommandLength));
-  command_ = line;
-  for (int attempt = 0;; ++attempt) {
-    refused_ = false;
-    takingHeard_ = false;  // a refusal of the try before is no mark of this one's
-    if (!Revive() || !AwaitReady() || !PutLine(line)) return false;
-    lineWentOut_ = true;
-    // A try before the last may wake the meter when nothing of the line comes back.
-    const cv::line::Taking taking = AwaitTaking(attempt < kSendAgain);
-    if (taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused) cv::line::NoteSpoiled(attempt);
-    if (taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused) return true;
-    if (GivenUp() || attempt >= kSendAgain) return false;
-    // Only a line the meter cannot have taken goes out again: one it refused (damaged on its way,
-    // or its end lost and the wake's "*" joined to it), or one of which nothing at all came back
-    // and the wake line brought the wake's own answer (a line it never read as one). A taking
-    // mark with nothing after it may be a line taken; a meter that restarts on a command says
-    // nothing to it but announces itself with its ready mark, and a meter that stays silent
-    // answers no wake either: neither gets the line again. Nor a line after bytes that were no
-    // answer (another device talking on the port): only the line's silence says the meter may
-    // hold the line unended.
-    if (taking == cv::line::Taking::Open && !wakeAnswered_) return false;
-  }
-}
-
-namespace {
-
-double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-}  // namespace
-
-std::chrono::steady_clock::duration TSerial::AnswerDue() const {
-  const double wakePoint = Ms(WaitBound()) * (kMaxEmptyReads - cv::line::kWakeReads) / kMaxEmptyReads;
-  return std::chrono::microseconds(static_cast<int64_t>(answerTimes_.TimeoutMs(wakePoint) * 1000.0));
+  Line line(*this);
+  last_ = hand_.Send(line, text, query);
+  return last_.Taken();
 }
 
 TSerial::Came TSerial::AwaitByte(std::chrono::steady_clock::time_point until, Awaited awaited) {
   for (;;) {
-    if (!ahead_.empty()) return Came::Byte;
     if (GivenUp()) return Came::GivenUp;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     // A byte that came while the program was busy elsewhere is there however late it is looked for.
@@ -621,285 +594,21 @@ TSerial::Came TSerial::AwaitByte(std::chrono::steady_clock::time_point until, Aw
   }
 }
 
-cv::line::Taking TSerial::AwaitTaking(bool mayWake) {
-  using cv::line::Taking;
-  cv::line::Handshake handshake([this] { return QuietAfterLine(); });
-  const WaitSpan span(*this);
-  const auto start = std::chrono::steady_clock::now();
-  const auto deadline = start + WaitBound();
-  // The meter answers a line as soon as its end has reached it: once the line's wire time and the
-  // meter's usual answer time have passed with nothing at all, a byte of the line was lost.
-  const auto lineOut = std::max(start, wireDone_);
-  const auto overdueAt = lineOut + AnswerDue();
-  int empty = 0;
-  char lastMark = 0;  // the last of the meter's handshake bytes read past
-  Taking taking = Taking::Open;
-  bool heardAny = false;  // the meter sent anything after the line
-  bool woke = false;
-  wakeAnswered_ = false;
-  while (taking == Taking::Open && empty < kMaxEmptyReads && std::chrono::steady_clock::now() < deadline) {
-    if (mayWake && !heardAny && !woke && overdueAt < deadline) {
-      const Came came = AwaitByte(overdueAt, Awaited::Taken);
-      if (came == Came::GivenUp) return Taking::Open;
-      if (came == Came::Quiet) {
-        // The wake line ends a line the meter holds unended (it refuses the two joined), or is
-        // answered on its own (the meter never read the line as one); a meter that was only slow
-        // answers the line first, and the wake after it. The rest of the same bound is waited, so
-        // a silent meter is told no later than before.
-        SendWake();
-        woke = true;
-        wakeOwed_ = true;
-        continue;
-      }
-    }
-    char c = 0;
-    const bool got = NextByte(c, Awaited::Taken, false);
-    if (GivenUp()) return Taking::Open;
-    if (!got) {
-      taking = handshake.Ended();
-      if (taking != Taking::Open) break;
-      ++empty;
-      continue;
-    }
-    if (!heardAny && !woke && cv::line::IsMark(c))
-      answerTimes_.Sample(Ms(std::chrono::steady_clock::now() - std::min(lineOut, std::chrono::steady_clock::now())));
-    heardAny = true;
-    taking = handshake.Take(c);
-    takingHeard_ = handshake.Heard();
-    if (woke && taking == Taking::Taken) {
-      taking = AfterWakeAck(taking);
-      if (taking == Taking::Open) {
-        takingHeard_ = false;
-        break;
-      }
-    }
-    if (cv::line::IsMark(c)) {
-      // The meter's own handshake bytes, also out of place (a doubled mark), are the meter.
-      Heard(Awaited::Taken);
-      lastMark = c;
-    } else if (taking == Taking::Open) {
-      Stray(c);
-    } else {
-      // The answer's first byte, its acknowledgement lost: its reader takes it first.
-      Heard(Awaited::Taken);
-      ahead_.insert(ahead_.begin(), c);
-    }
-  }
-  // Bytes to the end of the bound with a refusal among them: it stands.
-  if (taking == Taking::Open && !wakeAnswered_) taking = handshake.Ended();
-  if (woke && taking == Taking::Refused) {
-    // The wake's line end ended the line the meter held, and the refusal is of the two joined.
-    wakeOwed_ = false;
-  } else if (woke && taking != Taking::Open) {
-    // The meter was slower than it had been: the next waits are longer until it is measured again.
-    answerTimes_.Backoff();
-  }
-  if (taking == Taking::Refused) {
-    takingHeard_ = true;
-    // The ready mark after the refusal serves the line's next try.
-    if (lastMark == XON) HandBackReadyMark();
-  }
-  // The meter's taking mark or refusal comes only once the line's end has reached it: whatever
-  // the estimate of the line's wire time, the line is out (a line the port passed on faster than
-  // its rate, a pseudo-terminal's, would otherwise push the estimate of every later line on).
-  if (taking != Taking::Open) wireDone_ = std::min(wireDone_, std::chrono::steady_clock::now());
-  switch (taking) {
-    case Taking::Taken: break;
-    case Taking::Refused: refused_ = true; break;
-    case Taking::TakenReady:
-      // The whole answer of a command: the meter is ready for the next line, and a query's
-      // reader meets no line.
-      HandBackReadyMark();
-      endedReady_ = true;
-      break;
-    case Taking::TakenReply: break;
-    case Taking::Open:
-      // The line never taken, the meter's last word was that it is ready (it answered with its
-      // marks lost, or started again): the next line need not wait for that mark a second time.
-      if (lastMark == XON) HandBackReadyMark();
-      if (waitHook && !stray_.empty()) waitHook->StrayCame(StrayText());
-      break;
-  }
-  return taking;
-}
-
-cv::line::Taking TSerial::AfterWakeAck(cv::line::Taking taking) {
-  // The wake's own answer is an empty reply line right after its acknowledgement; the line's
-  // answer goes on otherwise (its ready mark, its reply) or pauses (the meter at work).
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(cv::line::kQuietAfterLineMs);
-  char c = 0;
-  if (AwaitByte(until, Awaited::Taken) != Came::Byte || !NextByte(c, Awaited::Taken, false)) return taking;
-  if (c == CR || c == LF) {
-    Heard(Awaited::Taken);
-    wakeOwed_ = false;
-    wakeAnswered_ = true;
-    // The wake's ready mark follows its line at once.
-    xonDue_ = true;
-    answerEndedAt_ = std::chrono::steady_clock::now();
-    return cv::line::Taking::Open;
-  }
-  // The line's answer goes on: its ready mark (a command's whole answer), or its reply's first
-  // byte, which its reader takes first.
-  if (cv::line::IsReady(c)) return cv::line::Taking::TakenReady;
-  ahead_.push_back(c);
-  return taking;
-}
-
-bool TSerial::QuietAfterLine() {
-  // Quiet once the line has left the port and nothing came for a while after. The while is the
-  // meter's, not the port's time-out, which tests shorten. Once a refusal of this line was found
-  // to be its own, nothing of an earlier exchange is left on the line: a refusal of its next
-  // try is that try's, without a wait of its own (a meter that refuses many lines in a row, an
-  // analyser's list of refused entries, would otherwise wait at every try).
-  if (refusalOwn_) return true;
-  const auto until =
-      std::max(std::chrono::steady_clock::now(), wireDone_) + std::chrono::milliseconds(cv::line::kQuietAfterLineMs);
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return refusalOwn_ = true;
-    if (cv::SerialWaitReadable(handle, static_cast<int>(std::min<int64_t>(left.count(), cv::kProgressSliceMs))))
-      return false;
-    if (waitHook && !ServeWait(Awaited::Taken)) return false;
-  }
-}
-
-bool TSerial::AwaitReady() {
-  if (!IsOpen() || GivenUp()) return false;
-  const bool due = std::exchange(xonDue_, false);
-  // A wake whose answer is still owed: its answer comes before the meter is ready for this line,
-  // and a mark handed back is the line's before.
-  bool woke = wakeOwed_;
-  const bool inHand = std::exchange(readyTaken_, false);
-  if (inHand && !woke) return true;
-  const WaitSpan span(*this);
-  // The ready mark in hand, a wake owed: the wake's answer follows the line's at once, or the
-  // meter ended the line it held with the wake's line end and owes nothing.
-  if (inHand && !OwesWake()) return !GivenUp();
-  const auto now = std::chrono::steady_clock::now();
-  const auto deadline = now + WaitBound();
-  // After a reply line the ready mark follows at once: one that does not come within the usual
-  // time was lost. After an acknowledgement the meter may be at work (a flash write, a restart):
-  // it is woken only after most of the bound. The mark's time is measured when the wait sees it
-  // come.
-  const auto overdueAt = std::max(answerEndedAt_, std::min(wireDone_, now)) + AnswerDue();
-  bool measure = due && ahead_.empty() && !cv::SerialWaitReadable(handle, 0);
-  int empty = 0;
-  bool wakeAnswered = false;  // the meter's answer to the wake line has begun
-  // This wait's wake found the ready mark lost: it woke the meter and no mark of the meter's came
-  // before the wake's answer (one that did was only late, which is no fault of the line).
-  bool wokeHere = false;
-  bool markBeforeWake = false;
-  int stray = 0;
-  while (empty < kMaxEmptyReads && std::chrono::steady_clock::now() < deadline) {
-    if (due && !woke) {
-      const Came came = AwaitByte(overdueAt, Awaited::Ready);
-      if (came == Came::GivenUp) return false;
-      if (came == Came::Quiet) {
-        SendWake();
-        woke = wokeHere = true;
-        continue;
-      }
-    }
-    char c = 0;
-    const bool got = NextByte(c, Awaited::Ready, false);
-    if (GivenUp()) return false;
-    if (!got) {
-      if (++empty == kMaxEmptyReads - cv::line::kWakeReads && !woke) {
-        SendWake();
-        woke = wokeHere = true;
-      }
-      continue;
-    }
-    if (cv::line::IsReady(c)) {
-      Heard(Awaited::Ready);
-      if (measure && !wakeAnswered) answerTimes_.Sample(Ms(std::chrono::steady_clock::now() - answerEndedAt_));
-      measure = false;
-      if (wokeHere && wakeAnswered && !markBeforeWake) cv::line::NoteSpoiled();
-      if (!woke || wakeAnswered) {
-        wakeOwed_ = false;
-        return true;
-      }
-      // A mark the meter sent before it read the wake: the wake's answer follows it at once. A
-      // meter that never read the wake (it restarted) sends nothing more, and this mark is its
-      // word that it is ready.
-      markBeforeWake = true;
-      if (!OwesWake()) return !GivenUp();
-      continue;
-    }
-    measure = false;
-    if (woke && (cv::line::IsMark(c) || c == CR || c == LF)) wakeAnswered = true;
-    if (cv::line::IsMark(c))
-      Heard(Awaited::Ready);
-    else
-      Stray(c);
-    if (mode == 1 && ++stray > kMaxStrayBeforeXon) return false;
-  }
-  if (waitHook && !stray_.empty()) waitHook->StrayCame(StrayText());
-  return false;
-}
-
-bool TSerial::OwesWake() {
-  const auto usual = std::chrono::microseconds(static_cast<int64_t>(answerTimes_.SettledMs(Ms(AnswerDue())) * 1000.0));
-  const Came more = AwaitByte(std::chrono::steady_clock::now() + usual, Awaited::Ready);
-  if (more == Came::Byte) return true;
-  wakeOwed_ = false;
-  return false;
-}
-
-void TSerial::SendWake() {
-  // As Setup wakes a meter that dozed: "*" and CR. What the person reads stays the line's.
-  const std::string line = command_;
-  // The meter's silence, which the window tells, runs on from the program's own line.
-  const auto silentFrom = wireDone_;
-  PutLine("*");
-  wireDone_ = silentFrom;
-  command_ = line;
-  ++wakesSent_;
-}
-
 bool TSerial::SendQuery(const std::string& text) {
   const bool ok = Send(text, true);
-  asking_ = ok;
-  if (!ok) {
-    // Refused at every try, or silent: the meter's own answer, which asking again does not change.
-    mayAskAgain_ = false;
-  }
+  // Refused at every try, or silent: the meter's own answer, which asking again does not change.
+  if (!ok) last_.query = false;
   return ok;
 }
 
 bool TSerial::ForceCommand(const std::string& text) {
-  refused_ = false;
-  refusalOwn_ = false;
-  lineWentOut_ = false;
-  takingHeard_ = false;
-  asking_ = false;
-  endedReady_ = false;
-  stray_.clear();
-  strayCount_ = 0;
-  if (GivenUp() || !Revive()) return false;
-  // What waits on the line came before this line (a mark the line doubled, a ready mark): no
-  // answer to it.
-  TakeInWaiting();
-  if (!PutLine(text.substr(0, static_cast<size_t>(kMaxCommandLength)))) return false;
-  lineWentOut_ = true;
-  const cv::line::Taking taking = AwaitTaking(false);
-  return taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused;
-}
-
-void TSerial::TakeInWaiting() {
-  ahead_.clear();
-  readyTaken_ = false;
-  xonDue_ = false;
-  wakeOwed_ = false;
-  for (int n = 0; n < 65536 && cv::SerialWaitReadable(handle, 0); ++n) {
-    char c = 0;
-    uint32_t got = 0;
-    if (!cv::SerialRead(handle, &c, 1, &got) || got == 0) break;
-  }
+  Line line(*this);
+  last_ = hand_.Force(line, text);
+  return last_.Taken();
 }
 
 void TSerial::TakeReadyMark() {
-  if (std::exchange(readyTaken_, false) || !IsOpen()) return;
+  if (hand_.TakeReadyInHand() || !IsOpen()) return;
   char c = 0;
   uint32_t n = 0;
   cv::SerialRead(handle, &c, 1, &n);
@@ -910,7 +619,7 @@ bool TSerial::Transact(char* buffer) {
   return SendQuery(buffer) && ReadLine(buffer);
 }
 
-void TSerial::HandBackReadyMark() { readyTaken_ = !GivenUp(); }
+void TSerial::HandBackReadyMark() { hand_.HandBackReadyMark(!GivenUp()); }
 
 bool TSerial::OpenLink(int baud, int byteSize, int parity, int stopBits) {
   return Open() && Setup(2, baud, byteSize, parity, stopBits);
@@ -918,16 +627,13 @@ bool TSerial::OpenLink(int baud, int byteSize, int parity, int stopBits) {
 
 int TSerial::ReadRaw(char* buffer, int n, const std::function<void()>& progress) {
   uint32_t got = 0;
-  const bool asking = std::exchange(asking_, false);
+  const bool asking = std::exchange(last_.query, false);
   const int wanted = n;
   rawEndedReady_ = false;
   // The meter answered with its ready mark alone: no answer comes.
-  if (std::exchange(endedReady_, false)) n = 0;
+  if (std::exchange(last_.noReply, false)) n = 0;
   // A byte the handshake read ahead is the answer's first.
-  while (n > 0 && got < static_cast<uint32_t>(n) && !ahead_.empty()) {
-    buffer[got++] = ahead_.front();
-    ahead_.erase(0, 1);
-  }
+  for (char c = 0; n > 0 && got < static_cast<uint32_t>(n) && hand_.PopAhead(c);) buffer[got++] = c;
   if (n > 0 && got < static_cast<uint32_t>(n) && IsOpen() && !GivenUp()) {
     const WaitSpan span(*this);
     uint32_t more = 0;
@@ -962,36 +668,37 @@ int TSerial::ReadRaw(char* buffer, int n, const std::function<void()>& progress)
   // answer there (it took the ask as a command, or a byte was lost), and is ready for a line.
   if (got < static_cast<uint32_t>(wanted > 0 ? wanted : 0) && (rawEndedReady_ || n == 0)) {
     if (rawEndedReady_) HandBackReadyMark();
-    mayAskAgain_ = asking && !GivenUp();
+    last_.mayAskAgain = asking && !GivenUp();
     cv::line::NoteMayAskAgain(MayAskAgain());
   }
   return static_cast<int>(got);
 }
 
 bool TSerial::SendBlock(const char* buffer, int n) {
-  refusalOwn_ = false;
-  lineWentOut_ = false;
-  stray_.clear();
-  strayCount_ = 0;
-  command_.clear();  // bytes, not a line the person could read
-  refused_ = false;
-  takingHeard_ = false;
-  endedReady_ = false;
-  ahead_.clear();
+  using cv::line::Taking;
+  last_ = cv::line::Exchange{};
+  Line line(*this);
+  line.LineBegins({});  // bytes, not a line the person could read
+  hand_.ClearAhead();
   // A meter about to count a block's bytes would count a wake line among them: the ready mark
   // before a block is waited for as after a command, and woken only late.
-  xonDue_ = false;
-  if (!Revive() || !AwaitReady()) return false;
+  hand_.NoReadyDue();
+  if (!Revive() || !hand_.AwaitReady(line)) return false;
   uint32_t written = 0;
   const bool ok = cv::SerialWrite(handle, buffer, static_cast<size_t>(n > 0 ? n : 0), &written);
   bytesWritten = written;
   Wrote(written);
-  lineWentOut_ = written > 0;
+  last_.wentOut = written > 0;
   if (!ok) return false;
   // A block is not sent again: the meter counts its bytes, and a block cut short leaves it
   // counting into the next.
-  const cv::line::Taking taking = AwaitTaking(false);
-  return taking != cv::line::Taking::Open && taking != cv::line::Taking::Refused;
+  const Taking taking = hand_.AwaitTaking(line, last_, false);
+  last_.noReply = taking == Taking::TakenReady;
+  last_.outcome = taking == Taking::Refused ? cv::line::Outcome::Refused
+                  : taking == Taking::Open  ? cv::line::Outcome::Silent
+                  : last_.noReply           ? cv::line::Outcome::TakenReady
+                                            : cv::line::Outcome::Taken;
+  return last_.Taken();
 }
 
 bool TSerial::WriteRaw(const char* buffer, int n) {

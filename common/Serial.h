@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "LineHandshake.h"
 #include "LineTimes.h"
 #include "SerialDevice.h"
 
@@ -216,7 +217,7 @@ class TSerial {
   // nothing at all came back (no taking mark: the meter never read it as a line) goes out again
   // once the wake line brought the meter's ready mark back, a command too; a line whose taking
   // mark came, or a meter that answered it with its ready mark alone (a restart), never.
-  static constexpr int kSendAgain = 2;
+  static constexpr int kSendAgain = cv::line::kSendAgain;
   bool SendCommand(char* text);
   // The same for a command given as bytes, which go out as they are (a NUL among them), cut to
   // kMaxCommandLength.
@@ -230,19 +231,19 @@ class TSerial {
   // The last query met no answer and the meter is ready for the next line: asking it again may
   // bring its answer. Never after the person gave it up or the line was lost, nor when the meter
   // stayed silent (asking again would only keep the person waiting longer).
-  bool MayAskAgain() const { return mayAskAgain_ && !GivenUp() && !lost_; }
+  bool MayAskAgain() const { return last_.mayAskAgain && !GivenUp() && !lost_; }
   // The line at once, without waiting for the meter's ready mark, then its taking as every line's
   // (the script's FORCE). What already waits on the line came before the line went out and is no
   // answer to it: it is taken in first. TakingHeard: the meter's taking mark came after the last
   // line.
   bool ForceCommand(const std::string& text);
-  bool TakingHeard() const { return takingHeard_; }
+  bool TakingHeard() const { return last_.takingHeard; }
   // The meter's ready mark that ends its last answer, taken off the line before the port is
   // closed (when a read has not taken it already), so a later opening starts in step.
   void TakeReadyMark();
   // The last SendCommand or Transact failed because the instrument took the line and refused it
   // (NAK where ACK was awaited), not because it stayed silent.
-  bool Refused() const { return refused_; }
+  bool Refused() const { return last_.Refused(); }
   // buffer holds the query on entry and the reply line on return (SendQuery, then ReadLine).
   bool Transact(char* buffer);
 
@@ -304,7 +305,7 @@ class TSerial {
   // leaves the meter as usable as before. The run that knows sets it and clears it when it ends.
   std::string giveUpLeaves;
   // The last SendCommand wrote its line: given up after that, the meter may have taken it.
-  bool LineWentOut() const { return lineWentOut_; }
+  bool LineWentOut() const { return last_.wentOut; }
   // The port went away and cannot be opened again, and its box (Revive) has told the person: a
   // handle that died inside the last exchange is opened once more here, so the box comes before
   // the tool's own account of the failure.
@@ -321,13 +322,19 @@ class TSerial {
   std::string StrayText() const;
   // How long the meter behind this port usually takes to answer (learned since Open), and the
   // wake lines sent since Open, each one a byte the line lost or a meter that took long.
-  const cv::line::LineTimes& AnswerTimes() const { return answerTimes_; }
-  int WakesSent() const { return wakesSent_; }
+  const cv::line::LineTimes& AnswerTimes() const { return hand_.Times(); }
+  int WakesSent() const { return hand_.WakesSent(); }
+  // The last line's exchange as the handshake ended it.
+  const cv::line::Exchange& LastExchange() const { return last_; }
 
  private:
   // A wait on the meter and what it waits for (Waiting's text, made only once the wait is long).
-  enum class Awaited { Ready, Taken, Reply };
+  using Awaited = cv::line::Awaited;
+  using Came = cv::line::Came;
   struct WaitSpan;
+  class Line;
+  void BeginWait();
+  void EndWait();
   // `answers`: bytes read are the meter answering (false: the caller tells which are, Heard).
   bool ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited,
                    const std::function<void()>& progress = {}, bool answers = true);
@@ -336,36 +343,10 @@ class TSerial {
   // reply line, an acknowledgement, a raw answer): the next command takes the meter as ready
   // instead of waiting for a mark that already came. Every such read hands the mark back here.
   void HandBackReadyMark();
-  // The handshake around a line just written: reads the meter's taking of it. `mayWake`: the line
-  // may go out again, so a line of which nothing came back wakes the meter (wakeAnswered_ says
-  // when the wake's answer came and the line was never taken).
-  cv::line::Taking AwaitTaking(bool mayWake);
-  // After a wake, the acknowledgement `ack` just read: the line's, late, or the wake's own (an
-  // empty reply line follows it). Returns the line's taking, Open for the wake's.
-  cv::line::Taking AfterWakeAck(cv::line::Taking taking);
-  // Nothing came for a short while after the last line left the port (false as soon as a byte
-  // is there to read, or the person gave the wait up).
-  bool QuietAfterLine();
-  // The wait for the meter's ready mark before a line, with the wake line once the mark is
-  // overdue (see SendCommand), and the answer of a wake still owed taken off the line first.
-  bool AwaitReady();
-  void SendWake();
-  // After the ready mark, with a wake owed: whether bytes follow within the meter's usual time
-  // (the wake's answer); false, and nothing owed any more, when the line stays quiet.
-  bool OwesWake();
-  // Whether a byte comes before `until` (one read ahead counts); the hook is served meanwhile.
-  enum class Came { Byte, Quiet, GivenUp };
+  // Whether a byte comes before `until` (one the device holds counts); the hook is served meanwhile.
   Came AwaitByte(std::chrono::steady_clock::time_point until, Awaited awaited);
-  // How long after a line or a reply line the meter's answer is overdue: the learned time,
-  // never beyond the point where a wait on a meter at work wakes it.
-  std::chrono::steady_clock::duration AnswerDue() const;
-  // Takes in, without waiting, what already waits on the line (before a line that does not wait
-  // for the ready mark).
-  void TakeInWaiting();
-  // SendCommand and SendQuery: a query of which nothing came back may go out again.
+  // SendCommand and SendQuery: the one handshake (cv::line::LineHandshake) over this port.
   bool Send(const std::string& text, bool query);
-  // The next byte of the line: one a handshake read ahead first, then the port's.
-  bool NextByte(char& c, Awaited awaited, bool answers);
   // Runs the hook's share of the wait now; false: the person gave the wait up.
   bool ServeWait(Awaited awaited);
   // Bytes came in during a wait: the meter's silence starts again.
@@ -385,22 +366,11 @@ class TSerial {
   std::string openProblem_;
   cv::SerialOpenError openError_ = cv::SerialOpenError::None;
   std::string openPath_;
-  bool refused_ = false;
-  bool lineWentOut_ = false;
-  bool readyTaken_ = false;  // the meter's ready mark was read already (HandBackReadyMark)
-  bool takingHeard_ = false;  // the meter's taking mark came after the last line
-  bool refusalOwn_ = false;   // a refusal of the line under way was found to be its own (QuietAfterLine)
-  bool asking_ = false;       // the line under way is a query (SendQuery)
-  bool mayAskAgain_ = false;  // MayAskAgain
-  bool endedReady_ = false;   // the meter answered the last line with its ready mark alone
+  // The handshake and what outlives a line on this port (the learned times, the ready mark in
+  // hand, a wake's answer owed), and the last line's exchange, made fresh for every line.
+  cv::line::LineHandshake hand_;
+  cv::line::Exchange last_;
   bool rawEndedReady_ = false;
-  bool wakeAnswered_ = false; // AwaitTaking woke the meter and the wake's answer came, not the line's
-  bool wakeOwed_ = false;     // a wake line went out whose answer has not been read yet
-  bool xonDue_ = false;       // a reply line ended: the meter's ready mark follows at once
-  std::chrono::steady_clock::time_point answerEndedAt_{};  // when that reply line ended
-  cv::line::LineTimes answerTimes_;
-  int wakesSent_ = 0;
-  std::string ahead_;         // bytes the handshake read that belong to the answer
   std::string command_;  // the last line written, which the next waits are for
   // The wait under way: when it began, and whether the hook has run during it.
   std::chrono::steady_clock::time_point waitBegan_{};

@@ -346,7 +346,7 @@ void TTerm::ClosePort() {
   port = cv::kInvalidSerialHandle;
   rx_.clear();
   rxAt_ = 0;
-  flow_ = Flow::Ready;
+  PortOpened();
 }
 
 bool TTerm::OpenPort() {
@@ -369,6 +369,7 @@ bool TTerm::OpenPort() {
     return false;
   }
   portName = name;
+  PortOpened();
   DrawPortLine();
   cv::SerialSetTimeouts(port, {cv::kMaxDword, cv::kMaxDword, kReadTimeoutMs, 0, 0});
   cv::LineState line;
@@ -406,21 +407,13 @@ bool TTerm::FillReceive(int timeoutMs) {
 bool TTerm::TakeByte(uint8_t& byte, int timeoutMs) {
   if (!FillReceive(timeoutMs)) return false;
   byte = rx_[rxAt_++];
-  NoteFlow(byte);
   return true;
-}
-
-void TTerm::NoteFlow(uint8_t byte) {
-  const int flow = cv::line::FlowOf(static_cast<char>(byte));
-  if (flow > 0) flow_ = Flow::Ready;
-  else if (flow < 0) flow_ = Flow::Busy;
 }
 
 void TTerm::TakeWaitingBytes() {
   // An instrument that never stops talking is cut off after a bounded amount.
   uint8_t byte = 0;
-  for (int n = 0; n < 65536 && TakeByte(byte, 0); ++n) {
-  }
+  for (int n = 0; n < 65536 && TakeByte(byte, 0); ++n) hand_.NoteFlow(static_cast<char>(byte));
 }
 
 void TTerm::DrainReceive() {
@@ -493,7 +486,7 @@ void TTerm::ProcessIO() {
         }
       }
       for (; rxAt_ < rx_.size(); ++rxAt_) {
-        NoteFlow(rx_[rxAt_]);
+        hand_.NoteFlow(static_cast<char>(rx_[rxAt_]));
         ShowReceived(rx_[rxAt_]);
       }
       receivedCount += rx_.size();

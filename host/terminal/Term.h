@@ -20,6 +20,7 @@
 
 #include "Clock.h"
 #include "ConsoleModel.h"
+#include "LineHandshake.h"
 #include "ScriptCore.h"
 #include "SerialDevice.h"
 
@@ -56,7 +57,6 @@ class TTerm {
   static constexpr int kKeywordCount = 58;
   static constexpr int kWriteLimit = 253;       // characters of one line WriteRaw sends
   static constexpr int kReplyLimit = 255;       // characters of one reply line
-  static constexpr int kEmptyReads = 16;        // empty reads that fail a wait
   static constexpr int kReadTimeoutMs = 2000;   // one read's time-out
   static constexpr int64_t kIdleTimeoutMs = 1000000;
   static constexpr uint8_t kTermAttr = 3, kTextAttr = 7;
@@ -97,17 +97,14 @@ class TTerm {
 
   // ---- Transmission ------------------------------------------------------------------------
   bool WriteRaw(const std::string& text);
-  // The instrument's readiness before a line, and its taking of a line just written, read as every
-  // line of the system reads them (cv::line::Handshake of Serial.h).
-  bool WaitReady();
-  bool AwaitTaking();
-  // Nothing came for the instrument's while after the last line left the port (what did come
-  // stays for the next read): a refusal read before its ready mark is that line's.
-  bool QuietAfterLine();
+  // Every line goes through the port's one handshake (cv::line::LineHandshake, as TSerial's
+  // lines do) over the terminal's own handle, buffer and clock: the ready wait with its wake, the
+  // taking, a line sent again, the reply line.
   bool ReadReply(std::string& buffer);
   bool SendWithAck(const std::string& text);
   bool Query(std::string& buffer);
-  bool SendAckOnly(const std::string& text);
+  // The line without the ready wait, then its taking (SENDACK, ASKACK; FORCE alike).
+  bool SendAckOnly(const std::string& text, bool query = false);
   bool QueryAckOnly(std::string& buffer);
   bool WaitAnswer(std::string& buffer);
   bool ReadPortByte(uint8_t& byte);
@@ -242,15 +239,15 @@ class TTerm {
 
   std::vector<uint8_t> rx_;  // bytes read from the port and not yet taken
   size_t rxAt_ = 0;
-  // The instrument's flow control is a state, not an event: the last ready or taking mark it sent,
-  // wherever the terminal read it (the interactive screen, a statement, the end of a run). An
-  // instrument is ready unless it has said otherwise: an idle one sent its last mark before the
-  // port was opened and sends no other until asked, so a freshly opened port starts as Ready.
-  enum class Flow { Ready, Busy };
-  Flow flow_ = Flow::Ready;
-  void NoteFlow(uint8_t byte);
-  // The instrument answered the last line with its ready mark alone: no reply line comes.
-  bool endedReady_ = false;
+  // The port's handshake and what outlives a line (the learned answer times, the ready mark in
+  // hand, a wake's answer owed), and the last line's exchange. The ready mark in hand follows
+  // every byte read outside a line's exchange too (the interactive screen, the raw statements,
+  // the end of a run): the meter's flow control is a state, not an event.
+  class Line;
+  cv::line::LineHandshake hand_;
+  cv::line::Exchange last_;
+  void PortOpened();
+  void TakeInFlow();
   // When the last line written has left the port, on the terminal's clock.
   int64_t wireDoneMs_ = 0;
   void TakeWaitingBytes();  // reads what has arrived, without waiting, noting flow control

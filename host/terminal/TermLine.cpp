@@ -45,80 +45,83 @@ bool TTerm::WriteRaw(const std::string& text) {
   return ok;
 }
 
-bool TTerm::ReadPortByte(uint8_t& byte) { return TakeByte(byte, kReadTimeoutMs); }
-
-bool TTerm::WaitReady() {
-  if (testMode) return true;
-  endedReady_ = false;
-  // Only an instrument whose last word was that it took a line is waited for; one that said
-  // nothing since the port opened is idle. What it sent meanwhile (a taking mark while busy) is
-  // taken in first; it belongs to no statement.
-  TakeWaitingBytes();
-  if (flow_ == Flow::Ready) return true;
-  // A ready mark lost on its way, or a line end lost on the way to the instrument, leaves it
-  // waiting for a line: after most of the wait it is woken as the tools wake it ("*" and CR),
-  // and its answer to that ends with the mark.
-  bool woke = false;
-  bool wakeAnswered = false;
-  for (int empty = 0; empty < kEmptyReads;) {
-    uint8_t c = 0;
-    if (!ReadPortByte(c)) {
-      if (++empty == kEmptyReads - cv::line::kWakeReads && !woke) {
-        woke = true;
-        const std::string wake = "*\r";
-        uint32_t written = 0;
-        cv::SerialWrite(port, wake.data(), wake.size(), &written);
-      }
-      continue;
-    }
-    // After the wake line, the mark that answers it: a mark sent before the instrument read the
-    // wake would leave the wake's answer to meet the statement's line.
-    if (woke && ((cv::line::IsMark(static_cast<char>(c)) && !cv::line::IsReady(static_cast<char>(c))) || c == '\r' ||
-                 c == '\n'))
-      wakeAnswered = true;
-    if (flow_ == Flow::Ready && (!woke || wakeAnswered)) return true;
+bool TTerm::ReadPortByte(uint8_t& byte) {
+  // A byte the handshake read ahead of a reply is the next one of the line.
+  if (char c = 0; hand_.PopAhead(c)) {
+    byte = static_cast<uint8_t>(c);
+    return true;
   }
-  return false;
+  if (!TakeByte(byte, kReadTimeoutMs)) return false;
+  hand_.NoteFlow(static_cast<char>(byte));
+  return true;
 }
 
-bool TTerm::QuietAfterLine() {
-  if (rxAt_ < rx_.size()) return false;
-  const int64_t onWire = std::max<int64_t>(0, wireDoneMs_ - clock->NowMs());
-  return !FillReceive(static_cast<int>(std::min<int64_t>(onWire, kReadTimeoutMs)) + cv::line::kQuietAfterLineMs);
-}
-
-bool TTerm::AwaitTaking() {
-  if (testMode) return true;
+// The terminal's side of the port's handshake: its handle, its receive buffer (a byte already
+// read into it is a byte come, however long ago) and its clock.
+class TTerm::Line final : public cv::line::ByteLine {
+ public:
+  explicit Line(TTerm& term) : t_(term) {}
+  double NowMs() const override { return static_cast<double>(t_.clock->NowMs()); }
+  cv::line::Came AwaitByte(double untilMs, cv::line::Awaited) override {
+    const double left = untilMs - NowMs();
+    const int ms = left <= 0 ? 0 : static_cast<int>(std::min<double>(left + 0.999, 1e9));
+    return t_.FillReceive(ms) ? cv::line::Came::Byte : cv::line::Came::Quiet;
+  }
+  bool Readable() override {
+    return t_.rxAt_ < t_.rx_.size() || (t_.port != cv::kInvalidSerialHandle && cv::SerialWaitReadable(t_.port, 0));
+  }
+  bool ReadByte(char& c, cv::line::Awaited, bool) override {
+    uint8_t byte = 0;
+    if (!t_.TakeByte(byte, kReadTimeoutMs)) return false;
+    c = static_cast<char>(byte);
+    return true;
+  }
+  bool ReadWaitingByte(char& c) override {
+    uint8_t byte = 0;
+    if (!t_.TakeByte(byte, 0)) return false;
+    c = static_cast<char>(byte);
+    return true;
+  }
+  bool WriteLine(const std::string& text, bool wake) override {
+    if (!wake) return t_.WriteRaw(text);
+    // The wake goes out as every line the terminal writes (in its echo too); the quiet after the
+    // line is still counted from the line's own end.
+    const int64_t lineDone = t_.wireDoneMs_;
+    const bool ok = t_.WriteRaw(text);
+    t_.wireDoneMs_ = lineDone;
+    return ok;
+  }
+  double WireDoneMs() const override { return static_cast<double>(t_.wireDoneMs_); }
+  void LineOut() override { t_.wireDoneMs_ = std::min(t_.wireDoneMs_, t_.clock->NowMs()); }
+  double ReadTimeoutMs() const override { return kReadTimeoutMs; }
+  bool IsOpen() const override { return t_.port != cv::kInvalidSerialHandle; }
+  bool Revive() override { return IsOpen(); }
+  size_t LineLimit() const override { return kWriteLimit; }
   // Every read here waits long, and a script may talk to a meter that follows a refusal with no
   // ready mark (its loader, an acknowledgement-only line): the quiet is judged at the refusal too.
-  cv::line::Handshake handshake([this] { return QuietAfterLine(); }, cv::line::QuietFrom::Refusal);
-  int empty = 0;
-  cv::line::Taking taking = cv::line::Taking::Open;
-  while (taking == cv::line::Taking::Open && empty < kEmptyReads) {
-    uint8_t c = 0;
-    if (!ReadPortByte(c)) {
-      // A refusal followed by a whole read of silence is the line's.
-      taking = handshake.Ended();
-      ++empty;
-      continue;
-    }
-    taking = handshake.Take(static_cast<char>(c));
-  }
-  // The instrument's taking mark or refusal comes only once the line's end has reached it: the
-  // line is out, whatever the estimate (which a port passing lines on faster than their rate
-  // would push on line after line).
-  if (taking != cv::line::Taking::Open) wireDoneMs_ = std::min(wireDoneMs_, clock->NowMs());
-  switch (taking) {
-    case cv::line::Taking::Open:
-    case cv::line::Taking::Refused: return false;
-    case cv::line::Taking::Taken: return true;
-    case cv::line::Taking::TakenReady: endedReady_ = true; return true;
-    case cv::line::Taking::TakenReply:
-      // The reply's first byte, its acknowledgement lost: the reply's reader takes it.
-      --rxAt_;
-      return true;
-  }
-  return false;
+  bool EveryReadLong() const override { return true; }
+  // A script stops at the meter's refusal (a record it cannot write), and a statement that
+  // fails is told as such.
+  bool SendsRefusedAgain() const override { return false; }
+
+ private:
+  TTerm& t_;
+};
+
+void TTerm::PortOpened() {
+  // An idle instrument sent its last ready mark before the port was opened and sends no other
+  // until asked: a freshly opened port has the mark in hand.
+  hand_.Reset();
+  hand_.SetRate(static_cast<uint32_t>(baudRate > 0 ? baudRate : 0));
+  hand_.HandBackReadyMark(true);
+  last_ = {};
+}
+
+void TTerm::TakeInFlow() {
+  // What the instrument sent since the last line's exchange ended (its marks while it was busy,
+  // a refusal of an empty line the cable made, bytes of no statement) belongs to no line, and its
+  // last word is its flow: the line waits for the ready mark only when that word says busy.
+  TakeWaitingBytes();
 }
 
 bool TTerm::ReadReply(std::string& buffer) {
@@ -126,51 +129,53 @@ bool TTerm::ReadReply(std::string& buffer) {
     buffer = "TEST MODE";
     return true;
   }
-  if (std::exchange(endedReady_, false)) {
-    buffer.clear();
-    return false;
-  }
-  cv::line::ReplyLine line(buffer);
-  int empty = 0;
-  bool ended = false;
-  while (!ended && empty < kEmptyReads) {
-    uint8_t c = 0;
-    if (!ReadPortByte(c)) {
-      // The instrument fell silent right after its ready mark: it took the line as a command, or
-      // the reply's end was lost, and no more of it comes.
-      if (line.SilentAfterReady()) break;
-      ++empty;
-      continue;
-    }
-    empty = 0;
-    // The byte after the 255th ends the line and is dropped.
-    ended = line.Add(static_cast<char>(c));
-  }
+  Line line(*this);
+  const bool ended = hand_.ReadReply(line, last_, buffer);
   for (char& c : buffer)
     if (static_cast<uint8_t>(c) < 32 || c == 127) c = ' ';
   return ended;
 }
 
-bool TTerm::SendWithAck(const std::string& text) { return WaitReady() && WriteRaw(text) && AwaitTaking(); }
+bool TTerm::SendWithAck(const std::string& text) {
+  if (testMode) return WriteRaw(text);
+  TakeInFlow();
+  Line line(*this);
+  last_ = hand_.Send(line, text, false);
+  return last_.Taken();
+}
 
-bool TTerm::Query(std::string& buffer) { return SendWithAck(buffer) && ReadReply(buffer); }
+bool TTerm::Query(std::string& buffer) {
+  if (testMode) return WriteRaw(buffer) && ReadReply(buffer);
+  TakeInFlow();
+  Line line(*this);
+  last_ = hand_.Send(line, buffer, true);
+  return last_.Taken() && ReadReply(buffer);
+}
 
-bool TTerm::SendAckOnly(const std::string& text) {
-  if (!WriteRaw(text)) {
+bool TTerm::SendAckOnly(const std::string& text, bool query) {
+  if (testMode) return WriteRaw(text);
+  // No ready wait, and never sent again; what waited before the line is no answer to it.
+  Line line(*this);
+  last_ = hand_.Force(line, text, query);
+  if (!last_.wentOut) {
     resultText += "? TxMessage fail ";
     return false;
   }
-  endedReady_ = false;
-  if (!AwaitTaking()) {
+  if (!last_.Taken()) {
     resultText += "? ACK fail ";
     return false;
   }
   return true;
 }
 
-bool TTerm::QueryAckOnly(std::string& buffer) { return SendAckOnly(buffer) && ReadReply(buffer); }
+bool TTerm::QueryAckOnly(std::string& buffer) { return SendAckOnly(buffer, true) && ReadReply(buffer); }
 
-bool TTerm::WaitAnswer(std::string& buffer) { return ReadReply(buffer); }
+bool TTerm::WaitAnswer(std::string& buffer) {
+  if (testMode) return ReadReply(buffer);
+  // A reply of no line the terminal sent: what an earlier exchange found does not end it.
+  last_ = {};
+  return ReadReply(buffer);
+}
 
 // ============================================================================================
 // Line statements
@@ -195,10 +200,14 @@ bool TTerm::DoAsk() {
 
 bool TTerm::DoForce() {
   SKIP_WHEN_FALSE();
-  // What waits on the line came before this line (a mark the cable doubled, the ready mark after
-  // it): no answer to it.
-  if (!testMode) TakeWaitingBytes();
-  const bool ok = WriteRaw(Tok(1)) && AwaitTaking();
+  bool ok = true;
+  if (testMode) {
+    ok = WriteRaw(Tok(1));
+  } else {
+    Line line(*this);
+    last_ = hand_.Force(line, Tok(1));
+    ok = last_.Taken();
+  }
   resultText = ok ? "OK" : "ERROR";
   return ok;
 }

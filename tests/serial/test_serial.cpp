@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "AppServices.h"
+#include "HandshakeFaultRows.h"
 #include "PortMap.h"
 #include "ReplyForm.h"
 #include "Serial.h"
@@ -466,114 +467,40 @@ TEST_F(SerialSim, HowAFailedCommandShows) {
 // kind: the exchange ends as the row says, and the exchange after it, on the same open port, goes
 // out (after the wake line where the meter never said it was ready) and is answered in step.
 TEST_F(SerialSim, EveryExchangeAfterAHandshakeOutOfStepGoesOutInStep) {
-  using LF = cvsim::Faults::LineFault;
   struct Kind {
     const char* name;
-    const char* line;  // what goes out
     std::function<bool(TSerial&, std::string&)> act;
-    std::string whole;  // what it gets on a clean line
   };
-  const Kind command{"a command", "*XX",
-                     [](TSerial& p, std::string&) {
-                       char buf[256] = "*XX";
-                       return p.SendCommand(buf);
-                     },
-                     ""};
-  const Kind query{"a query", "*?VE", [](TSerial& p, std::string& g) { return TransactText(p, "*?VE", g); },
-                   "*VE V2.10"};
-  const Kind raw{"a raw ask", "*?RAW",
-                 [](TSerial& p, std::string& g) {
-                   char buf[16] = {};
-                   const int n = p.AskRaw(std::string("*?RAW"), buf, 8);
-                   g.assign(buf, static_cast<size_t>(n > 0 ? n : 0));
-                   return n == 8;
-                 },
-                 "RAWDATA1"};
-  struct Row {
-    const char* fault;
-    std::function<void(cvsim::Faults&, const std::string& line)> arrange;
-    const Kind& kind;
-    bool ok;
-    std::string got;
-    std::string received;   // every byte the meter got in the exchange
-    bool askAgain = false;  // the port says the ask may be asked again
-    bool wakesNext = false; // the next exchange starts with the wake line
+  const std::map<cvtest::ExchangeKind, Kind> kinds = {
+      {cvtest::ExchangeKind::Command, {"a command",
+                                       [](TSerial& p, std::string&) {
+                                         char buf[256] = "*XX";
+                                         return p.SendCommand(buf);
+                                       }}},
+      {cvtest::ExchangeKind::Query,
+       {"a query", [](TSerial& p, std::string& g) { return TransactText(p, "*?VE", g); }}},
+      {cvtest::ExchangeKind::Raw, {"a raw ask",
+                                   [](TSerial& p, std::string& g) {
+                                     char buf[16] = {};
+                                     const int n = p.AskRaw(std::string("*?RAW"), buf, 8);
+                                     g.assign(buf, static_cast<size_t>(n > 0 ? n : 0));
+                                     return n == 8;
+                                   }}},
   };
-  auto one = [](LF kind) {
-    return [kind](cvsim::Faults& f, const std::string& line) {
-      f.lineFault = kind;
-      f.lineFaultPrefix = line;
-      f.lineFaultAtLine = 1;
-      f.shiftDoubleAt = 4;
-      f.shiftDropAt = 8;
-    };
-  };
-  auto doubleXoff = [](cvsim::Faults& f, const std::string& line) {
-    f.doubleXoffPrefix = line;
-    f.doubleXoffAtLine = 1;
-  };
-  auto mute = [](cvsim::Faults& f, const std::string& line) {
-    f.mutePrefix = line;
-    f.muteAtLine = 1;
-  };
-  const Row rows[] = {
-      {"a doubled XOFF", doubleXoff, command, true, "", "*XX\r"},
-      {"a doubled XOFF", doubleXoff, query, true, "*VE V2.10", "*?VE\r"},
-      {"a doubled XOFF", doubleXoff, raw, true, "RAWDATA1", "*?RAW\r"},
-      {"a dropped XOFF", one(LF::DropXoff), command, true, "", "*XX\r"},
-      {"a dropped XOFF", one(LF::DropXoff), query, true, "*VE V2.10", "*?VE\r"},
-      {"a dropped XOFF", one(LF::DropXoff), raw, true, "RAWDATA1", "*?RAW\r"},
-      {"a doubled ACK", one(LF::DoubleAck), command, true, "", "*XX\r"},
-      {"a doubled ACK", one(LF::DoubleAck), query, true, "*VE V2.10", "*?VE\r"},
-      // Raw bytes are the answer's whatever they are: the second ACK is its first byte, out of
-      // the reader's form, and the rest of the answer is no part of the next exchange.
-      {"a doubled ACK", one(LF::DoubleAck), raw, true, "\x06RAWDATA", "*?RAW\r"},
-      {"a dropped ACK", one(LF::DropAck), command, true, "", "*XX\r"},
-      {"a dropped ACK", one(LF::DropAck), query, true, "*VE V2.10", "*?VE\r"},
-      {"a dropped ACK", one(LF::DropAck), raw, true, "RAWDATA1", "*?RAW\r"},
-      {"a lost XON", one(LF::LoseXon), command, true, "", "*XX\r", false, true},
-      {"a lost XON", one(LF::LoseXon), query, true, "*VE V2.10", "*?VE\r", false, true},
-      {"a lost XON", one(LF::LoseXon), raw, true, "RAWDATA1", "*?RAW\r", false, true},
-      // The meter took the line as a command: a command's whole answer; a query met no answer.
-      {"a line taken with no reply", mute, command, true, "", "*XX\r"},
-      {"a line taken with no reply", mute, query, false, "", "*?VE\r", true},
-      {"a line taken with no reply", mute, raw, false, "\x11", "*?RAW\r", true},
-      // Nothing of the line came back: the meter is woken, which ends the line it held. This
-      // meter reads the line by its start and answers the text joined to the wake's "*" as the
-      // line: that answer is the line's, and the line does not go out again (one that refuses
-      // the two joined gets it again: OneLostByteCostsAMomentAtEitherRate). The bytes are those
-      // sent, the lost CR among them.
-      {"a line's end lost on its way", one(LF::LoseCr), command, true, "", "*XX\r*\r"},
-      {"a line's end lost on its way", one(LF::LoseCr), query, true, "*VE V2.10", "*?VE\r*\r"},
-      {"a line's end lost on its way", one(LF::LoseCr), raw, true, "RAWDATA1", "*?RAW\r*\r"},
-      // The meter refused the empty line after this one: its refusal waits before the next
-      // line, which it takes, and which goes out once.
-      {"a line's end doubled on its way", one(LF::DoubleCr), command, true, "", "*XX\r"},
-      {"a line's end doubled on its way", one(LF::DoubleCr), query, true, "*VE V2.10", "*?VE\r"},
-      {"a line's end doubled on its way", one(LF::DoubleCr), raw, true, "RAWDATA1", "*?RAW\r"},
-      // No taking mark, nothing at all: once the wake line brings the meter back, the line goes
-      // out again.
-      {"a line the meter never read", one(LF::Unheard), command, true, "", "*XX\r*\r*XX\r"},
-      {"a line the meter never read", one(LF::Unheard), query, true, "*VE V2.10", "*?VE\r*\r*?VE\r"},
-      {"a line the meter never read", one(LF::Unheard), raw, true, "RAWDATA1", "*?RAW\r*\r*?RAW\r"},
-      // A shift that keeps the length is the reader's to find: the port takes the bytes as they came.
-      {"an answer shifted keeping its length", one(LF::Shift), command, true, "", "*XX\r"},
-      {"an answer shifted keeping its length", one(LF::Shift), query, true, "*VE VV2.0", "*?VE\r"},
-      {"an answer shifted keeping its length", one(LF::Shift), raw, true, "RAWDAATA", "*?RAW\r"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(std::string(r.fault) + " before " + r.kind.name);
+  for (const cvtest::HandshakeFaultRow& r : cvtest::HandshakeFaultRows()) {
+    const Kind& kind = kinds.at(r.kind);
+    SCOPED_TRACE(std::string(r.fault) + " before " + kind.name);
     StartSim();
     sim->WithProfile([](cvsim::Profile& p) {
       p.On("*?RAW", [](const std::string&) { return cvsim::Answer::Raw("RAWDATA1"); });
     });
     // The raw ask's mode: a read ends at a gap between bytes.
     OpenQuiet(2, 0.03);
-    sim->UpdateFaults([&](cvsim::Faults& f) { r.arrange(f, r.kind.line); });
+    sim->UpdateFaults([&](cvsim::Faults& f) { r.arrange(f, cvtest::LineOf(r.kind)); });
     sim->SendXon();
     ASSERT_TRUE(sim->WaitTxIdle());
     std::string got;
-    EXPECT_EQ(r.kind.act(port, got), r.ok);
+    EXPECT_EQ(kind.act(port, got), r.ok);
     EXPECT_EQ(got, r.got);
     EXPECT_EQ(port.MayAskAgain(), r.askAgain);
     EXPECT_FALSE(port.Refused());
@@ -963,9 +890,12 @@ const std::string kMarkByte =
 const std::string kMarkNumber = R"(\b(?:0[xX]0*(?:6|11|13|15)|0?6|17|19|21|02[135])[uUlL]*(?![\w.']))";
 const std::regex kMarkNamed(
     R"(\b(?:XON|XOFF|ACK|NAK|kXon|kXoff|kAck|kNak)\b)"
-    // All of cv::line but the name a screen shows for a byte and an exchange's outcome (whether it
-    // may be asked again, how many the line spoiled), which read no byte.
-    R"(|\b(?:cv::)?line::(?!(?:ControlName|TakeMayAskAgain|NoteMayAskAgain|NoteSpoiled|SpoiledCount)\b)\w+|\bcv::line\b(?!::))"
+    // All of cv::line but the name a screen shows for a byte, an exchange's outcome (whether it
+    // may be asked again, how many the line spoiled), which read no byte, and the one handshake
+    // with its seam (a reader's bytes in and out, its clock), through which a reader that keeps
+    // its own buffer sends its lines and reads no mark itself.
+    R"(|\b(?:cv::)?line::(?!(?:ControlName|TakeMayAskAgain|NoteMayAskAgain|NoteSpoiled|SpoiledCount|)"
+    R"(LineHandshake|Exchange|Outcome|ByteLine|Came|Awaited)\b)\w+|\bcv::line\b(?!::))"
     R"(|(?:^|[^\w.>:])(?:IsReady|IsMark|FlowOf)\s*\()");
 const std::regex kMarkValue(
     // a byte's hex literal
@@ -1087,6 +1017,10 @@ TEST(SerialHandshake, NoToolReadsAHandshakeMarkItself) {
       {"busy = FlowOf(c) < 0;", true},
       {"using namespace cv::line;", true},
       {"cv::line::Handshake handshake(quiet);", true},
+      {"if (n == cv::line::kWakeReads) Wake();", true},
+      // the one handshake and its seam, through which a reader sends its lines and reads no mark
+      {"cv::line::Exchange ex = hand.Send(line, text, false);", false},
+      {"class Line final : public cv::line::ByteLine {", false},
       // numbers that are no byte, a comment's, a name a screen shows, another object's readiness
       {"const int y = 0x060 + 0x0006 * 0x113;", false},
       {"constexpr int kMax17 = 17;", false},
@@ -1102,8 +1036,8 @@ TEST(SerialHandshake, NoToolReadsAHandshakeMarkItself) {
   for (const auto& f : forms) EXPECT_EQ(!HandshakeMarkLines(f.text).empty(), f.caught) << f.text;
 
   // The serial layer's own files.
-  const std::set<std::string> layer = {"common/Serial.cpp", "common/Serial.h", "common/LineTimes.cpp",
-                                       "common/LineTimes.h"};
+  const std::set<std::string> layer = {"common/Serial.cpp",        "common/Serial.h",        "common/LineTimes.cpp",
+                                       "common/LineTimes.h",        "common/LineHandshake.cpp", "common/LineHandshake.h"};
   // The places that name a mark but read none of the meter's handshake, and the terminal's own
   // readers while they last: a file, and what its allowed lines hold (a regular expression). An
   // entry that allows nothing is stale.
@@ -1122,12 +1056,6 @@ TEST(SerialHandshake, NoToolReadsAHandshakeMarkItself) {
       // The sound carrier of a logger file's channel, by the TV system's code byte of its
       // attribute: a file's byte, not the line's.
       {"plugins/xr9/datalogger/DataLogFile.cpp", R"(^\s*case 2: case 6: spacing = 6500; break;$)"},
-      // The terminal reads the meter's ready, taking and reply marks itself (its ready wait and
-      // wake, its taking wait, its reply reader, the flow state it keeps from every byte it
-      // reads): each goes once the terminal's lines go through the port's handshake.
-      {"host/terminal/TermLine.cpp", R"(cv::line::)"},
-      {"host/terminal/Term.cpp", R"(cv::line::FlowOf)"},
-      {"host/terminal/Term.h", R"(cv::line::Handshake)"},
   };
   std::vector<int> used(std::size(allowed), 0);
 

@@ -265,7 +265,7 @@ TEST_F(TermTest, AnInstrumentThatSaidItIsBusyStillMakesSendWait) {
   sim->ClearTraffic();
   EXPECT_FALSE(term->RunProFile(Script("busy.pro", "SEND *FRT1234\n")));
   EXPECT_EQ(Statements(Transcript("busy.LOG")).back(), "( 1) SEND *FRT1234 -> ERROR");
-  EXPECT_GE(fake.now, TTerm::kEmptyReads * TTerm::kReadTimeoutMs) << "the XON was not waited for";
+  EXPECT_GE(fake.now, cv::line::kMaxEmptyReads * TTerm::kReadTimeoutMs) << "the XON was not waited for";
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(sim->Lines(), std::vector<std::string>{"*"});
 }

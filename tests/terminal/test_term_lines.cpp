@@ -1,4 +1,5 @@
 // The line statements and file transfers on a pseudo-terminal against the simulated instrument.
+#include "HandshakeFaultRows.h"
 #include "TermFixture.h"
 
 struct TermLines : TermTest {
@@ -145,6 +146,118 @@ TEST_F(TermLines, ForceTakesItsOwnAnswerBehindADoubledAcknowledgement) {
   EXPECT_EQ(shown, (std::vector<std::string>{"( 1) SEND *ME1 -> OK", "( 2) FORCE *?VE -> OK",
                                              "( 3) ASK *?NA -> *NA CORVANE 3"}));
   EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*ME1", "*?VE", "*?NA"}));
+}
+
+// The port's rows of one exchange behind a cable that doubles, drops or loses one handshake byte,
+// run through the terminal's SEND and ASK: the terminal's lines go through the port's one
+// handshake, so a path of its own (a reply read by its own rule, a ready wait of its own) fails
+// here. The next line goes out in step.
+TEST_F(TermLines, ThePortsHandshakeRowsHoldForTheTerminalsLines) {
+  sim->WithProfile([](cvsim::Profile& p) { p.On("*XX", [](const std::string&) { return cvsim::Answer::Ok(); }); });
+  for (const cvtest::HandshakeFaultRow& r : cvtest::HandshakeFaultRows()) {
+    // Raw asks are the port's alone; after a command whose ready mark was lost the meter may be
+    // at work, and it is woken only after most of a silent meter's bound (the port's row).
+    if (r.kind == cvtest::ExchangeKind::Raw) continue;
+    if (r.kind == cvtest::ExchangeKind::Command && r.wakesNext) continue;
+    const bool query = r.kind == cvtest::ExchangeKind::Query;
+    SCOPED_TRACE(std::string(r.fault) + (query ? " before a query" : " before a command"));
+    sim->SetFaults({});
+    Ready();
+    sim->UpdateFaults([&](cvsim::Faults& f) { r.arrange(f, cvtest::LineOf(r.kind)); });
+    sim->ClearTraffic();
+    const std::string first = std::string(query ? "ASK " : "SEND ") + cvtest::LineOf(r.kind);
+    std::vector<std::string> shown;
+    EXPECT_EQ(Run(first + "\nASK *?NA\n", &shown), r.ok);
+    const std::string result = !r.ok ? "ERROR" : query ? r.got : "OK";
+    std::vector<std::string> expected = {"( 1) " + first + " -> " + result};
+    if (r.ok) expected.push_back("( 2) ASK *?NA -> *NA CORVANE 3");
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(sim->Received(), r.received + (!r.ok ? "" : r.wakesNext ? "*\r*?NA\r" : "*?NA\r"));
+    if (r.ok) continue;
+    // A failed statement stops the run; the next run's line goes out in step.
+    sim->SetFaults({});
+    sim->ClearTraffic();
+    Ready();
+    EXPECT_TRUE(Run("ASK *?NA\n", &shown));
+    EXPECT_EQ(shown, std::vector<std::string>{"( 1) ASK *?NA -> *NA CORVANE 3"});
+    EXPECT_EQ(sim->Received(), "*?NA\r");
+  }
+}
+
+// A line whose end the cable lost leaves the meter waiting for the rest of it: once the line's
+// usual answer time has passed with nothing back, the wake's line end makes the meter refuse the
+// two joined, and the line goes out again. The script goes on in about a second, where a wait
+// for the whole bound of sixteen empty reads took half a minute.
+TEST_F(TermLines, ALineWhoseEndWasLostGoesOutAgainAndTheScriptGoesOn) {
+  sim->WithProfile([](cvsim::Profile& p) {
+    p.On("*ME", [](const std::string& l) { return l == "*ME0" ? cvsim::Answer::Ok() : cvsim::Answer::Nak(); });
+  });
+  // The meter's answer times are learned from clean lines first.
+  ASSERT_TRUE(Run("ASK *?VE\nASK *?VE\nASK *?VE\n"));
+  Ready();
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::LoseCr;
+    f.lineFaultPrefix = "*ME0";
+    f.lineFaultAtLine = 1;
+  });
+  sim->ClearTraffic();
+  // The local echo shows what went out, the wake line too.
+  term->localEcho = true;
+  std::vector<std::string> shown;
+  EXPECT_TRUE(Run("SEND *ME0\nASK *?NA\n", &shown));
+  EXPECT_EQ(shown, (std::vector<std::string>{"*ME0", "*", "*ME0", "( 1) SEND *ME0 -> OK", "*?NA",
+                                             "( 2) ASK *?NA -> *NA CORVANE 3"}));
+  EXPECT_EQ(sim->Received(), "*ME0\r*\r*ME0\r*?NA\r");
+  // The learned time-out, one wake exchange and the lines again: far below a read's time-out of
+  // two seconds at 19200 baud, however loaded the machine.
+  EXPECT_LT(lastRunMs, 2 * TTerm::kReadTimeoutMs);
+}
+
+// A meter that takes a line only after its usual answer time (at work, not a byte lost) is woken
+// once, and its late answer is the line's: the line does not go out again, and the wake's own
+// answer meets no line.
+TEST_F(TermLines, ALateAnswerAfterTheWakeIsTheLinesAndTheWakesAnswerMeetsNoLine) {
+  sim->WithProfile([](cvsim::Profile& p) { p.On("*XX", [](const std::string&) { return cvsim::Answer::Ok(); }); });
+  // The meter's answer times are learned from clean lines first: its usual time is well below a
+  // second, the first time-out's.
+  ASSERT_TRUE(Run("ASK *?VE\nASK *?VE\nASK *?VE\n"));
+  for (const char* first : {"SEND *XX", "ASK *?VE"}) {
+    SCOPED_TRACE(first);
+    const std::string line = std::string(first).substr(first[0] == 'S' ? 5 : 4);
+    Ready();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.workPrefix = line;
+      f.workAtLine = 1;
+      f.workMs = static_cast<int>(cv::line::LineTimes::kFirstMs) + 500;
+      f.workBeforeTaking = true;
+    });
+    sim->ClearTraffic();
+    std::vector<std::string> shown;
+    EXPECT_TRUE(Run(std::string(first) + "\nASK *?NA\nASK *?VE\n", &shown));
+    EXPECT_EQ(shown, (std::vector<std::string>{std::string("( 1) ") + first + (first[0] == 'S' ? " -> OK" : " -> *VE V2.10"),
+                                               "( 2) ASK *?NA -> *NA CORVANE 3", "( 3) ASK *?VE -> *VE V2.10"}));
+    EXPECT_EQ(sim->Received(), line + "\r*\r*?NA\r*?VE\r");
+    sim->SetFaults({});
+  }
+}
+
+// A refusal that comes just after a line went out, the meter's refusal of the empty line a
+// doubled line end made, is read past when the line's own taking came with it: the quiet after a
+// refusal counts the bytes the terminal read into its buffer already, not only the port. The
+// meter here sends the stale refusal, its ready mark and the taking in one piece, then nothing.
+TEST_F(TermLines, TheQuietAfterARefusalCountsTheBytesAlreadyRead) {
+  sim->WithProfile([](cvsim::Profile& p) {
+    p.On("*FRT1", [](const std::string&) { return cvsim::Answer::Raw("\x15\x11\x13\x06"); });
+  });
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.dropXoff = true;
+    f.dropAck = true;
+  });
+  sim->ClearTraffic();
+  std::vector<std::string> shown;
+  EXPECT_TRUE(Run("SEND *FRT1\n", &shown));
+  EXPECT_EQ(shown, std::vector<std::string>{"( 1) SEND *FRT1 -> OK"});
+  EXPECT_EQ(sim->Received(), "*FRT1\r");
 }
 
 // A port that passes lines on faster than their rate (this pseudo-terminal) answers each before

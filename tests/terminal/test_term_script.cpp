@@ -32,12 +32,14 @@ TEST_F(TermScript, GoldenTranscript) {
   const std::string text = ReadFile(std::string(CV_TEST_DATA_DIR) + "/terminal/golden.pro");
   EXPECT_FALSE(RunText(text, "golden.pro"));
   ExpectGolden(MaskDates(Transcript("golden.LOG")), "golden.LOG");
-  // The silent instrument cost the TEST its sixteen empty reads of 2000 ms each.
-  EXPECT_GE(fake.now, 16 * 2000);
-  EXPECT_LT(fake.now, 17 * 2000);
+  // The silent instrument cost the TEST the port's bound of twelve reads of 2000 ms each.
+  EXPECT_GE(fake.now, cv::line::kMaxEmptyReads * 2000);
+  EXPECT_LT(fake.now, (cv::line::kMaxEmptyReads + 1) * 2000);
   // The instrument never said it was busy, so the TEST sent its query and then waited for the XOFF
-  // that never came.
-  EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*NOTLOGGED", "*?VE", "*SILENT", "*AFTER", "*FIRST", "*SECOND"}));
+  // that never came, waking the instrument once nothing had come in its usual time: no answer to
+  // the wake either, so the query did not go out again.
+  EXPECT_EQ(sim->Lines(),
+            (std::vector<std::string>{"*NOTLOGGED", "*?VE", "*", "*SILENT", "*AFTER", "*FIRST", "*SECOND"}));
   ASSERT_GE(owner.log.size(), 2u);
   EXPECT_EQ(owner.log[owner.log.size() - 2], "PRO file to execute: " + home.Path("golden.pro"));
   EXPECT_EQ(owner.log.back(), "(30) FOO bar ->  parser error.");

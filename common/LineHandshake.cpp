@@ -1,0 +1,419 @@
+#include "LineHandshake.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Serial.h"
+
+namespace cv::line {
+
+size_t ByteLine::LineLimit() const { return static_cast<size_t>(kMaxCommandLength); }
+
+// One wait on the meter: the reader learns when it is over.
+struct LineHandshake::Span {
+  explicit Span(ByteLine& line) : line(line) { line.WaitBegins(); }
+  ~Span() { line.WaitEnds(); }
+  Span(const Span&) = delete;
+  Span& operator=(const Span&) = delete;
+  ByteLine& line;
+};
+
+void LineHandshake::Reset() {
+  times_.Reset();
+  wakesSent_ = 0;
+  Purged();
+}
+
+void LineHandshake::Purged() {
+  readyTaken_ = false;
+  wakeOwed_ = false;
+  xonDue_ = false;
+  ahead_.clear();
+}
+
+bool LineHandshake::TakeReadyInHand() { return std::exchange(readyTaken_, false); }
+
+void LineHandshake::NoteFlow(char c) {
+  // A refusal is the meter's answer to a whole line: it waits for the next one.
+  const int flow = c == NAK ? 1 : FlowOf(c);
+  if (flow > 0) {
+    readyTaken_ = true;
+    xonDue_ = false;
+  } else if (flow < 0) {
+    readyTaken_ = false;
+  }
+}
+
+void LineHandshake::ReplyEnded(double nowMs) {
+  xonDue_ = true;
+  answerEndedAtMs_ = nowMs;
+}
+
+double LineHandshake::AnswerDueMs(const ByteLine& line) const {
+  const double wakePoint = line.WaitBoundMs() * (kMaxEmptyReads - kWakeReads) / kMaxEmptyReads;
+  return times_.TimeoutMs(wakePoint);
+}
+
+Came LineHandshake::AwaitByte(ByteLine& line, double untilMs, Awaited awaited) {
+  if (!ahead_.empty()) return Came::Byte;
+  if (line.GivenUp()) return Came::GivenUp;
+  return line.AwaitByte(untilMs, awaited);
+}
+
+bool LineHandshake::PopAhead(char& c) {
+  if (ahead_.empty()) return false;
+  c = ahead_.front();
+  ahead_.erase(0, 1);
+  return true;
+}
+
+bool LineHandshake::NextByte(ByteLine& line, char& c, Awaited awaited, bool answers) {
+  return PopAhead(c) || line.ReadByte(c, awaited, answers);
+}
+
+Exchange LineHandshake::Ended(Exchange ex, Outcome outcome) {
+  ex.outcome = outcome;
+  ex.wakes = std::exchange(wakesNow_, 0);
+  return ex;
+}
+
+Exchange LineHandshake::Send(ByteLine& line, const std::string& text, bool query) {
+  Exchange ex;
+  ex.sent = text.substr(0, line.LineLimit());
+  ex.query = query;
+  wakesNow_ = 0;
+  ahead_.clear();
+  // The wait for the ready mark is already for this line: the person is told what the meter is
+  // to take.
+  line.LineBegins(ex.sent);
+  for (int attempt = 0;; ++attempt) {
+    ex.takingHeard = false;  // a refusal of the try before is no mark of this one's
+    if (!line.Revive()) return Ended(ex, Outcome::NotSent);
+    if (!AwaitReady(line)) return Ended(ex, line.GivenUp() ? Outcome::GivenUp : Outcome::Silent);
+    if (!line.WriteLine(ex.sent, false)) return Ended(ex, Outcome::NotSent);
+    ex.wentOut = true;
+    ex.tries = attempt + 1;
+    // A try before the last may wake the meter when nothing of the line comes back.
+    const Taking taking = AwaitTaking(line, ex, attempt < kSendAgain);
+    if (taking != Taking::Open && taking != Taking::Refused) {
+      NoteSpoiled(attempt);
+      ex.noReply = taking == Taking::TakenReady;
+      return Ended(ex, ex.noReply ? Outcome::TakenReady : Outcome::Taken);
+    }
+    const Outcome failed = line.GivenUp()            ? Outcome::GivenUp
+                           : taking == Taking::Refused ? Outcome::Refused
+                                                       : Outcome::Silent;
+    if (line.GivenUp() || attempt >= kSendAgain) return Ended(ex, failed);
+    if (taking == Taking::Refused && !ex.refusedJoined && !line.SendsRefusedAgain()) return Ended(ex, failed);
+    // Only a line the meter cannot have taken goes out again: one it refused (damaged on its way,
+    // or its end lost and the wake's "*" joined to it), or one of which nothing at all came back
+    // and the wake line brought the wake's own answer (a line it never read as one). A taking
+    // mark with nothing after it may be a line taken; a meter that restarts on a command says
+    // nothing to it but announces itself with its ready mark, and a meter that stays silent
+    // answers no wake either: neither gets the line again. Nor a line after bytes that were no
+    // answer (another device talking on the port): only the line's silence says the meter may
+    // hold the line unended.
+    if (taking == Taking::Open && !ex.wakeAnswered) return Ended(ex, failed);
+  }
+}
+
+Exchange LineHandshake::Force(ByteLine& line, const std::string& text, bool query) {
+  Exchange ex;
+  ex.sent = text.substr(0, line.LineLimit());
+  ex.query = query;
+  wakesNow_ = 0;
+  line.LineBegins(ex.sent);
+  if (line.GivenUp()) return Ended(ex, Outcome::GivenUp);
+  if (!line.Revive()) return Ended(ex, Outcome::NotSent);
+  // What waits on the line came before this line (a mark the line doubled, a ready mark): no
+  // answer to it.
+  TakeInWaiting(line);
+  if (!line.WriteLine(ex.sent, false)) return Ended(ex, Outcome::NotSent);
+  ex.wentOut = true;
+  ex.tries = 1;
+  const Taking taking = AwaitTaking(line, ex, false);
+  if (taking == Taking::Open)
+    return Ended(ex, line.GivenUp() ? Outcome::GivenUp : Outcome::Silent);
+  if (taking == Taking::Refused) return Ended(ex, Outcome::Refused);
+  ex.noReply = taking == Taking::TakenReady;
+  return Ended(ex, ex.noReply ? Outcome::TakenReady : Outcome::Taken);
+}
+
+void LineHandshake::TakeInWaiting(ByteLine& line) {
+  Purged();
+  char c = 0;
+  for (int n = 0; n < 65536 && line.ReadWaitingByte(c); ++n) {
+  }
+}
+
+bool LineHandshake::ReadReply(ByteLine& line, Exchange& ex, std::string& bytes) {
+  int empty = 0;
+  bool ended = false;
+  ReplyLine reply(bytes);
+  const bool asking = std::exchange(ex.query, false);
+  // The meter answered with its ready mark alone: no line comes.
+  if (std::exchange(ex.noReply, false)) {
+    ex.mayAskAgain = asking && !line.GivenUp();
+    ex.metNoAnswer = true;
+    return false;
+  }
+  const Span span(line);
+  while (!ended && empty < kMaxEmptyReads && !line.GivenUp()) {
+    char c = 0;
+    // After the meter's ready mark, silence for its usual time (a read's time-out at most) ends
+    // the line there: a reply's line end the cable lost costs no more than that.
+    const bool readyLast = !bytes.empty() && IsReady(bytes.back());
+    const Came came =
+        readyLast ? AwaitByte(line, line.NowMs() + std::min(AnswerDueMs(line), line.WaitBoundMs() / kMaxEmptyReads),
+                              Awaited::Reply)
+                  : Came::Byte;
+    if (came == Came::GivenUp) break;
+    if (came == Came::Quiet || !NextByte(line, c, Awaited::Reply, true)) {
+      // Silence right after the meter's ready mark: it waits for the next line and sends no more
+      // of this one (a query it took as a command, a line end the cable lost). The mark is no
+      // byte of the reply. A mark followed by more bytes stays in the line as it came.
+      if (reply.SilentAfterReady()) {
+        readyTaken_ = !line.GivenUp();
+        ex.mayAskAgain = asking && !line.GivenUp();
+        ex.metNoAnswer = true;
+        break;
+      }
+      ++empty;
+      continue;
+    }
+    empty = 0;
+    ended = reply.Add(c);
+  }
+  if (ended) ReplyEnded(line.NowMs());
+  return ended;
+}
+
+Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
+  Handshake handshake([this, &line, &ex] { return QuietAfterLine(line, ex); }, line.EveryReadLong() ? QuietFrom::Refusal : QuietFrom::ReadyMark);
+  const Span span(line);
+  const double start = line.NowMs();
+  const double deadline = start + line.WaitBoundMs();
+  // The meter answers a line as soon as its end has reached it: once the line's wire time and the
+  // meter's usual answer time have passed with nothing at all, a byte of the line was lost.
+  const double lineOut = std::max(start, line.WireDoneMs());
+  const double overdueAt = lineOut + AnswerDueMs(line);
+  int empty = 0;
+  char lastMark = 0;  // the last of the meter's handshake bytes read past
+  Taking taking = Taking::Open;
+  bool heardAny = false;  // the meter sent anything after the line
+  bool woke = false;
+  ex.wakeAnswered = false;
+  while (taking == Taking::Open && empty < kMaxEmptyReads && line.NowMs() < deadline) {
+    if (mayWake && !heardAny && !woke && overdueAt < deadline) {
+      const Came came = AwaitByte(line, overdueAt, Awaited::Taken);
+      if (came == Came::GivenUp) return Taking::Open;
+      if (came == Came::Quiet) {
+        // The wake line ends a line the meter holds unended (it refuses the two joined), or is
+        // answered on its own (the meter never read the line as one); a meter that was only slow
+        // answers the line first, and the wake after it. The rest of the same bound is waited, so
+        // a silent meter is told no later than before.
+        SendWake(line);
+        woke = true;
+        wakeOwed_ = true;
+        continue;
+      }
+    }
+    char c = 0;
+    const bool got = NextByte(line, c, Awaited::Taken, false);
+    if (line.GivenUp()) return Taking::Open;
+    if (!got) {
+      taking = handshake.Ended();
+      if (taking != Taking::Open) break;
+      ++empty;
+      continue;
+    }
+    if (!heardAny && !woke && IsMark(c)) {
+      const double now = line.NowMs();
+      times_.Sample(now - std::min(lineOut, now));
+    }
+    heardAny = true;
+    taking = handshake.Take(c);
+    ex.takingHeard = handshake.Heard();
+    if (woke && taking == Taking::Taken) {
+      taking = AfterWakeAck(line, ex, taking);
+      if (taking == Taking::Open) {
+        ex.takingHeard = false;
+        break;
+      }
+    }
+    if (IsMark(c)) {
+      // The meter's own handshake bytes, also out of place (a doubled mark), are the meter.
+      line.Heard(Awaited::Taken);
+      lastMark = c;
+    } else if (taking == Taking::Open) {
+      line.Stray(c);
+    } else {
+      // The answer's first byte, its acknowledgement lost: its reader takes it first.
+      line.Heard(Awaited::Taken);
+      ahead_.insert(ahead_.begin(), c);
+    }
+  }
+  // Bytes to the end of the bound with a refusal among them: it stands.
+  if (taking == Taking::Open && !ex.wakeAnswered) taking = handshake.Ended();
+  ex.refusedJoined = woke && taking == Taking::Refused;
+  if (woke && taking == Taking::Refused) {
+    // The wake's line end ended the line the meter held, and the refusal is of the two joined.
+    wakeOwed_ = false;
+  } else if (woke && taking != Taking::Open) {
+    // The meter was slower than it had been: the next waits are longer until it is measured again.
+    times_.Backoff();
+  }
+  if (taking == Taking::Refused) {
+    ex.takingHeard = true;
+    // The ready mark after the refusal serves the line's next try.
+    if (lastMark == XON) readyTaken_ = !line.GivenUp();
+  }
+  // The meter's taking mark or refusal comes only once the line's end has reached it: whatever
+  // the estimate of the line's wire time, the line is out (a line the port passed on faster than
+  // its rate, a pseudo-terminal's, would otherwise push the estimate of every later line on).
+  if (taking != Taking::Open) line.LineOut();
+  switch (taking) {
+    case Taking::Taken:
+    case Taking::Refused:
+    case Taking::TakenReply: break;
+    case Taking::TakenReady:
+      // The whole answer of a command: the meter is ready for the next line, and a query's
+      // reader meets no line.
+      readyTaken_ = !line.GivenUp();
+      break;
+    case Taking::Open:
+      // The line never taken, the meter's last word was that it is ready (it answered with its
+      // marks lost, or started again): the next line need not wait for that mark a second time.
+      if (lastMark == XON) readyTaken_ = !line.GivenUp();
+      line.StrayCame();
+      break;
+  }
+  return taking;
+}
+
+Taking LineHandshake::AfterWakeAck(ByteLine& line, Exchange& ex, Taking taking) {
+  // The wake's own answer is an empty reply line right after its acknowledgement; the line's
+  // answer goes on otherwise (its ready mark, its reply) or pauses (the meter at work).
+  const double until = line.NowMs() + kQuietAfterLineMs;
+  char c = 0;
+  if (AwaitByte(line, until, Awaited::Taken) != Came::Byte || !NextByte(line, c, Awaited::Taken, false)) return taking;
+  if (c == CR || c == LF) {
+    line.Heard(Awaited::Taken);
+    wakeOwed_ = false;
+    ex.wakeAnswered = true;
+    // The wake's ready mark follows its line at once.
+    ReplyEnded(line.NowMs());
+    return Taking::Open;
+  }
+  // The line's answer goes on: its ready mark (a command's whole answer), or its reply's first
+  // byte, which its reader takes first.
+  if (IsReady(c)) return Taking::TakenReady;
+  ahead_.push_back(c);
+  return taking;
+}
+
+bool LineHandshake::QuietAfterLine(ByteLine& line, Exchange& ex) {
+  // Quiet once the line has left the port and nothing came for a while after. The while is the
+  // meter's, not the reader's time-out, which tests shorten. Once a refusal of this line was
+  // found to be its own, nothing of an earlier exchange is left on the line: a refusal of its
+  // next try is that try's, without a wait of its own (a meter that refuses many lines in a row,
+  // an analyser's list of refused entries, would otherwise wait at every try). A byte the reader
+  // read into its buffer already is no quiet.
+  if (ex.refusalOwn) return true;
+  const double until = std::max(line.NowMs(), line.WireDoneMs()) + kQuietAfterLineMs;
+  const Came came = line.AwaitByte(until, Awaited::Taken);
+  if (came == Came::Quiet) return ex.refusalOwn = true;
+  return false;
+}
+
+bool LineHandshake::AwaitReady(ByteLine& line) {
+  if (!line.IsOpen() || line.GivenUp()) return false;
+  const bool due = std::exchange(xonDue_, false);
+  // A wake whose answer is still owed: its answer comes before the meter is ready for this line,
+  // and a mark handed back is the line's before.
+  bool woke = wakeOwed_;
+  const bool inHand = std::exchange(readyTaken_, false);
+  if (inHand && !woke) return true;
+  const Span span(line);
+  // The ready mark in hand, a wake owed: the wake's answer follows the line's at once, or the
+  // meter ended the line it held with the wake's line end and owes nothing.
+  if (inHand && !OwesWake(line)) return !line.GivenUp();
+  const double now = line.NowMs();
+  const double deadline = now + line.WaitBoundMs();
+  // After a reply line the ready mark follows at once: one that does not come within the usual
+  // time was lost. After an acknowledgement the meter may be at work (a flash write, a restart):
+  // it is woken only after most of the bound. The mark's time is measured when the wait sees it
+  // come.
+  const double overdueAt = std::max(answerEndedAtMs_, std::min(line.WireDoneMs(), now)) + AnswerDueMs(line);
+  bool measure = due && ahead_.empty() && !line.Readable();
+  int empty = 0;
+  bool wakeAnswered = false;  // the meter's answer to the wake line has begun
+  // This wait's wake found the ready mark lost: it woke the meter and no mark of the meter's came
+  // before the wake's answer (one that did was only late, which is no fault of the line).
+  bool wokeHere = false;
+  bool markBeforeWake = false;
+  int stray = 0;
+  while (empty < kMaxEmptyReads && line.NowMs() < deadline) {
+    if (due && !woke) {
+      const Came came = AwaitByte(line, overdueAt, Awaited::Ready);
+      if (came == Came::GivenUp) return false;
+      if (came == Came::Quiet) {
+        SendWake(line);
+        woke = wokeHere = true;
+        continue;
+      }
+    }
+    char c = 0;
+    const bool got = NextByte(line, c, Awaited::Ready, false);
+    if (line.GivenUp()) return false;
+    if (!got) {
+      if (++empty == kMaxEmptyReads - kWakeReads && !woke) {
+        SendWake(line);
+        woke = wokeHere = true;
+      }
+      continue;
+    }
+    if (IsReady(c)) {
+      line.Heard(Awaited::Ready);
+      if (measure && !wakeAnswered) times_.Sample(line.NowMs() - answerEndedAtMs_);
+      measure = false;
+      if (wokeHere && wakeAnswered && !markBeforeWake) NoteSpoiled();
+      if (!woke || wakeAnswered) {
+        wakeOwed_ = false;
+        return true;
+      }
+      // A mark the meter sent before it read the wake: the wake's answer follows it at once. A
+      // meter that never read the wake (it restarted) sends nothing more, and this mark is its
+      // word that it is ready.
+      markBeforeWake = true;
+      if (!OwesWake(line)) return !line.GivenUp();
+      continue;
+    }
+    measure = false;
+    if (woke && (IsMark(c) || c == CR || c == LF)) wakeAnswered = true;
+    if (IsMark(c))
+      line.Heard(Awaited::Ready);
+    else
+      line.Stray(c);
+    if (line.StrayEndsReadyWait() && ++stray > kMaxStrayBeforeReady) return false;
+  }
+  line.StrayCame();
+  return false;
+}
+
+bool LineHandshake::OwesWake(ByteLine& line) {
+  const double usual = times_.SettledMs(AnswerDueMs(line));
+  const Came more = AwaitByte(line, line.NowMs() + usual, Awaited::Ready);
+  if (more == Came::Byte) return true;
+  wakeOwed_ = false;
+  return false;
+}
+
+void LineHandshake::SendWake(ByteLine& line) {
+  // As Setup wakes a meter that dozed: "*" and CR.
+  line.WriteLine("*", true);
+  ++wakesSent_;
+  ++wakesNow_;
+}
+
+}  // namespace cv::line
