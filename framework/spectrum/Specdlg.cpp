@@ -723,7 +723,9 @@ void TSpectrumDlg::MeasBtnClick() {
   if (sweep.InsideWait()) return;
   MeasBtn->setEnabled(false);
   const int item = MeasCombo->currentIndex();
-  sweep.MeasBtnClick(item);
+  // A measurement is a run as a sweep is: what was pressed during it goes with it, and the button
+  // comes back only once that is done.
+  DroppingHeldInput([this, item] { sweep.MeasBtnClick(item); });
   CurrentLevelEdit->setText(Q(sweep.MeasText(item < 0 ? 0 : item, cv::ShownDecimalSeparator())));
   CurrentFreqEdit->setText(Num(sweep.currentFreq, 4, 2));
   MeasBtn->setEnabled(true);

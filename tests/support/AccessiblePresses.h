@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QDBusVirtualObject>
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -125,6 +127,56 @@ class PressEverythingAtLine {
 
  private:
   cvsim::Simulator& sim;
+};
+
+// Where a screen reader's calls reach the program: each is a call on the accessibility bridge.
+class ReaderBridge : public QDBusVirtualObject {
+ public:
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage&, const QDBusConnection&) override { return false; }
+};
+
+// A reader that holds presses of `control` for a run: once `go` says so it presses it `count`
+// times through the bridge (by its name among the control's actions, if there, as the bridge
+// does), each once the last had its answer, so that the presses the program takes only where the
+// run serves the window or at its end come one after another.
+class ReaderHoldingPresses {
+ public:
+  ReaderHoldingPresses(QWidget& control, std::function<bool()> go, int count = 30)
+      : reader([this, target = QPointer<QWidget>(&control), go = std::move(go), count] {
+          while (!go() && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          for (int i = 0; i < count && !stop; ++i) {
+            QMetaObject::invokeMethod(
+                &bridge,
+                [target] {
+                  if (!target) return;
+                  QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(target)->actionInterface();
+                  if (actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+                    actions->doAction(QAccessibleActionInterface::pressAction());
+                },
+                Qt::BlockingQueuedConnection);
+            ++answered;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+          }
+          done = true;
+        }) {}
+  ~ReaderHoldingPresses() { Finish(); }
+  ReaderHoldingPresses(const ReaderHoldingPresses&) = delete;
+  ReaderHoldingPresses& operator=(const ReaderHoldingPresses&) = delete;
+
+  // Asks no more; a request still waiting gets its answer before the reader goes.
+  void Finish() {
+    stop = true;
+    while (!done) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (reader.joinable()) reader.join();
+  }
+
+  std::atomic<int> answered{0};
+
+ private:
+  ReaderBridge bridge;
+  std::atomic<bool> stop{false}, done{false};
+  std::thread reader;  // last: it starts once the rest is made
 };
 
 // A window that shows while it watches and is none of `known`: named, and closed again so that a
