@@ -235,6 +235,9 @@ void TSpectrumDlg::BuildForm() {
   FreqDivLabel = AddLabel("", kImageLeft + 150, 8, 100);
   FreqDivLabel->setObjectName("FreqDivLabel");
   FreqDivLabel->setAlignment(Qt::AlignRight);
+  // Empty until a sweep gives the scales their steps, they are still on the accessibility bus.
+  LevelDivLabel->setAccessibleName(M(msg::SpecLevelDivName));
+  FreqDivLabel->setAccessibleName(M(msg::SpecFreqDivName));
 
   FreqTrackBar = new QSlider(Qt::Horizontal, this);
   FreqTrackBar->setObjectName("FreqTrackBar");
@@ -760,10 +763,12 @@ void TSpectrumDlg::DrawGrid() {
 
 void TSpectrumDlg::ShowLevelDiv() {
   LevelDivLabel->setText(QString::number(scale.levelDiv) + M(msg::SpecDbuvPerDiv));
+  LevelDivLabel->setAccessibleName(LevelDivLabel->text());
 }
 
 void TSpectrumDlg::ShowFreqDiv() {
   FreqDivLabel->setText(QString::number(scale.mhzPerDiv) + M(msg::SpecMhzPerDiv));
+  FreqDivLabel->setAccessibleName(FreqDivLabel->text());
 }
 
 void TSpectrumDlg::DrawScales() {
