@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -177,6 +178,48 @@ class ReaderHoldingPresses {
   ReaderBridge bridge;
   std::atomic<bool> stop{false}, done{false};
   std::thread reader;  // last: it starts once the rest is made
+};
+
+// A run's exchange answered a moment late (the first line starting with `prefix`, `lateMs` late),
+// which the run waits for, serving the window, and a reader that holds presses of `control` from
+// that line on (ReaderHoldingPresses): they reach the program there and after the run's end.
+class ReaderOverALateAnswer {
+ public:
+  ReaderOverALateAnswer(cvsim::Simulator& sim, QWidget& control, const std::string& prefix, int count = 30,
+                        int lateMs = 300)
+      : sim(sim) {
+    sim.UpdateFaults([&](cvsim::Faults& f) {
+      f.workPrefix = prefix;
+      f.workAtLine = 1;
+      f.workMs = lateMs;
+      f.workBeforeTaking = true;
+    });
+    sim.OnLine([this, prefix](const std::string& line) {
+      if (line.rfind(prefix, 0) == 0) asked = true;
+    });
+    reader.emplace(control, [this] { return asked.load(); }, count);
+  }
+  ~ReaderOverALateAnswer() { Finish(); }
+  ReaderOverALateAnswer(const ReaderOverALateAnswer&) = delete;
+  ReaderOverALateAnswer& operator=(const ReaderOverALateAnswer&) = delete;
+
+  // The reader gone, the meter answering as before.
+  void Finish() {
+    if (!reader) return;
+    reader->Finish();
+    answered = reader->answered;
+    reader.reset();
+    sim.OnLine({});
+    sim.UpdateFaults([](cvsim::Faults& f) { f = {}; });
+  }
+  int Answered() const { return reader ? reader->answered.load() : answered; }
+
+  std::atomic<bool> asked{false};  // the meter took the line
+
+ private:
+  cvsim::Simulator& sim;
+  std::optional<ReaderHoldingPresses> reader;
+  int answered = 0;
 };
 
 // A window that shows while it watches and is none of `known`: named, and closed again so that a
