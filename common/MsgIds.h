@@ -134,6 +134,9 @@ constexpr int SpecBusyStart = 33099;
 constexpr int SpecTraceName = 33100;
 constexpr int SpecMarkerName = 33101;
 constexpr int SpecStopReasonName = 33102;
+// The scales' steps, named before the first sweep gives them their text.
+constexpr int SpecLevelDivName = 33103;
+constexpr int SpecFreqDivName = 33104;
 // Host: main window, splash, About box, log file, help (30000-30199).
 constexpr int WelcomeToCvTools = 1274;   // "Welcome to CvTools "
 constexpr int BadFormatOf = 1275;        // "Fatal error.\nBad format of %s"

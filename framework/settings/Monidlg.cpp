@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "AppServices.h"
+#include "ControlsOff.h"
 #include "Cv3Equip.h"
 #include "DialogExit.h"
 #include "FocusMoves.h"
@@ -324,22 +325,26 @@ void TMonitorDlg::OnExitFreqEdit() {
   TimerToReceiveAll->start();
 }
 
+// A step is a run of its own: a press of the greyed arrows made during it goes with it rather
+// than step again once they are back.
 void TMonitorDlg::FreqUpDownClick(bool up) {
   if (receiving) return;
   TimerToReceiveAll->stop();
-  FreqUpDown->setEnabled(false);
-  poller.StepFrequency(cv::To1252(FreqEdit->text()), up);
-  FreqUpDown->setEnabled(true);
+  {
+    const cv::ControlsOff stepping{FreqUpDown};
+    poller.StepFrequency(cv::To1252(FreqEdit->text()), up);
+  }
   TimerToReceiveAll->start();
 }
 
 void TMonitorDlg::ChannelUpDownClick(bool up) {
   if (receiving) return;
   TimerToReceiveAll->stop();
-  ChannelUpDown->setEnabled(false);
-  poller.StepChannel(up);
+  {
+    const cv::ControlsOff stepping{ChannelUpDown};
+    poller.StepChannel(up);
+  }
   TimerToReceiveAll->start();
-  ChannelUpDown->setEnabled(true);
 }
 
 void TMonitorDlg::ChannelEditClick() {

@@ -235,6 +235,9 @@ void TSpectrumDlg::BuildForm() {
   FreqDivLabel = AddLabel("", kImageLeft + 150, 8, 100);
   FreqDivLabel->setObjectName("FreqDivLabel");
   FreqDivLabel->setAlignment(Qt::AlignRight);
+  // Empty until a sweep gives the scales their steps, they are still on the accessibility bus.
+  LevelDivLabel->setAccessibleName(M(msg::SpecLevelDivName));
+  FreqDivLabel->setAccessibleName(M(msg::SpecFreqDivName));
 
   FreqTrackBar = new QSlider(Qt::Horizontal, this);
   FreqTrackBar->setObjectName("FreqTrackBar");
@@ -723,7 +726,9 @@ void TSpectrumDlg::MeasBtnClick() {
   if (sweep.InsideWait()) return;
   MeasBtn->setEnabled(false);
   const int item = MeasCombo->currentIndex();
-  sweep.MeasBtnClick(item);
+  // A measurement is a run as a sweep is: what was pressed during it goes with it, and the button
+  // comes back only once that is done.
+  DroppingHeldInput([this, item] { sweep.MeasBtnClick(item); });
   CurrentLevelEdit->setText(Q(sweep.MeasText(item < 0 ? 0 : item, cv::ShownDecimalSeparator())));
   CurrentFreqEdit->setText(Num(sweep.currentFreq, 4, 2));
   MeasBtn->setEnabled(true);
@@ -758,10 +763,12 @@ void TSpectrumDlg::DrawGrid() {
 
 void TSpectrumDlg::ShowLevelDiv() {
   LevelDivLabel->setText(QString::number(scale.levelDiv) + M(msg::SpecDbuvPerDiv));
+  LevelDivLabel->setAccessibleName(LevelDivLabel->text());
 }
 
 void TSpectrumDlg::ShowFreqDiv() {
   FreqDivLabel->setText(QString::number(scale.mhzPerDiv) + M(msg::SpecMhzPerDiv));
+  FreqDivLabel->setAccessibleName(FreqDivLabel->text());
 }
 
 void TSpectrumDlg::DrawScales() {

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <thread>
 
+#include "AccessiblePresses.h"
 #include "HeldInput.h"
 #include "Monidlg.h"
 #include "MonitorReadoutChecks.h"
@@ -158,6 +159,42 @@ TEST_F(MonitorSim, ChannelStepsWrapAndAnEmptyPlanSendsNothing) {
     EXPECT_TRUE(dlg->ChannelUpDown->isEnabled());
     EXPECT_TRUE(dlg->TimerToReceiveAll->isActive());
   }
+}
+
+// A step is a run: a reader that held presses of the greyed arrow while the meter took the step
+// gets no second step once it is back; a press made after it steps again.
+TEST_F(MonitorSim, PressesHeldInAStepActNotAfterIt) {
+  StorePlan(3);
+  Profile([](Corvane3Profile& p) {
+    p.activeChannel = 0;
+    p.tuneByChannel = true;
+  });
+  Open();
+  dlg->show();
+  dlg->Poller().channelMode = true;
+  Settle();
+  sim->ClearTraffic();
+  auto* up = dlg->ChannelUpDown->findChild<QToolButton*>("Up");
+  ASSERT_NE(up, nullptr);
+  constexpr int kHeld = 30;
+  {
+    cvtest::ReaderOverALateAnswer reader(*sim, *up, "*CH", kHeld);
+    dlg->ChannelUpDownClick(true);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (reader.Answered() < kHeld && std::chrono::steady_clock::now() < end) Spin(20);
+    reader.Finish();
+    EXPECT_EQ(reader.Answered(), kHeld);
+  }
+  dlg->TimerToReceiveAll->stop();
+  Spin(200);
+  EXPECT_EQ(Sent("*CH"), std::vector<std::string>{"*CH01"}) << "a press held during the step stepped again";
+  EXPECT_TRUE(up->isEnabled());
+  // Pressed now, it steps.
+  QAccessible::queryAccessibleInterface(up)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  Spin(300);
+  EXPECT_EQ(Sent("*CH"), (std::vector<std::string>{"*CH01", "*CH02"})) << "a press made after the step did nothing";
+  dlg->TimerToReceiveAll->stop();
+  dlg->hide();
 }
 
 TEST_F(MonitorSim, ChannelStepFromFrequencyModeSwitchesFirstAndReportsAMissingPlan) {

@@ -71,13 +71,25 @@ TEST_F(DlgFixture, StartsIdleWithTheDefaultsShown) {
 }
 
 // Refused frequencies show the old value again; refused step and counts empty the edit.
-// What a reader meets in the spectrum window, a sweep drawn, has a name.
+// What a reader meets in the spectrum window has a name, before the first sweep (the scales' steps
+// still empty) and with a sweep drawn.
 TEST_F(DlgFixture, NothingInTheWindowIsNameless) {
   dlg->show();
-  W<QPushButton>("StartBtn")->click();
-  ASSERT_EQ(dlg->Sweep().state, 1);
-  const QStringList nameless = cvtest::NamelessNodes(*dlg);
-  EXPECT_TRUE(nameless.isEmpty()) << nameless.join("; ").toStdString();
+  for (const bool swept : {false, true}) {
+    SCOPED_TRACE(swept ? "a sweep drawn" : "before any sweep");
+    if (swept) {
+      W<QPushButton>("StartBtn")->click();
+      ASSERT_EQ(dlg->Sweep().state, 1);
+      EXPECT_FALSE(W<QLabel>("LevelDivLabel")->text().isEmpty());
+    }
+    const QStringList nameless = cvtest::NamelessNodes(*dlg);
+    EXPECT_TRUE(nameless.isEmpty()) << nameless.join("; ").toStdString();
+  }
+  // Once they show a step, a reader reads the step shown.
+  for (const char* name : {"LevelDivLabel", "FreqDivLabel"}) {
+    auto* label = W<QLabel>(name);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text()) << name;
+  }
 }
 
 TEST_F(DlgFixture, EditsRefuseWithABeepAsTheirKindSays) {

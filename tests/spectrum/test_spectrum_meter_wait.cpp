@@ -16,6 +16,8 @@ TEST_F(Spectrum3Wait, LeavingASilentMeterEndsTheToolAtOnce) { ExpectLeavingASile
 
 TEST_F(Spectrum3Wait, LeavingASilentMeasurementEndsTheToolAtOnce) { ExpectLeavingASilentMeasurementEndsTheTool(); }
 
+TEST_F(Spectrum3Wait, PressesHeldInAMeasurementActNotAfterIt) { ExpectPressesHeldInAMeasurementActNotAfterIt(); }
+
 TEST_F(Spectrum3Wait, StopOnASilentMeterStopsTheSweepAndKeepsTheTool) { ExpectStopOnASilentMeterStopsTheSweep(); }
 
 TEST_F(Spectrum3Wait, APressInTheSettlePauseWaitsForTheMetersSilence) {

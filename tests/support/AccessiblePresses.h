@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QDBusVirtualObject>
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
@@ -11,8 +12,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -125,6 +128,98 @@ class PressEverythingAtLine {
 
  private:
   cvsim::Simulator& sim;
+};
+
+// Where a screen reader's calls reach the program: each is a call on the accessibility bridge.
+class ReaderBridge : public QDBusVirtualObject {
+ public:
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage&, const QDBusConnection&) override { return false; }
+};
+
+// A reader that holds presses of `control` for a run: once `go` says so it presses it `count`
+// times through the bridge (by its name among the control's actions, if there, as the bridge
+// does), each once the last had its answer, so that the presses the program takes only where the
+// run serves the window or at its end come one after another.
+class ReaderHoldingPresses {
+ public:
+  ReaderHoldingPresses(QWidget& control, std::function<bool()> go, int count = 30)
+      : reader([this, target = QPointer<QWidget>(&control), go = std::move(go), count] {
+          while (!go() && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          for (int i = 0; i < count && !stop; ++i) {
+            QMetaObject::invokeMethod(
+                &bridge,
+                [target] {
+                  if (!target) return;
+                  QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(target)->actionInterface();
+                  if (actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+                    actions->doAction(QAccessibleActionInterface::pressAction());
+                },
+                Qt::BlockingQueuedConnection);
+            ++answered;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+          }
+          done = true;
+        }) {}
+  ~ReaderHoldingPresses() { Finish(); }
+  ReaderHoldingPresses(const ReaderHoldingPresses&) = delete;
+  ReaderHoldingPresses& operator=(const ReaderHoldingPresses&) = delete;
+
+  // Asks no more; a request still waiting gets its answer before the reader goes.
+  void Finish() {
+    stop = true;
+    while (!done) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (reader.joinable()) reader.join();
+  }
+
+  std::atomic<int> answered{0};
+
+ private:
+  ReaderBridge bridge;
+  std::atomic<bool> stop{false}, done{false};
+  std::thread reader;  // last: it starts once the rest is made
+};
+
+// A run's exchange answered a moment late (the first line starting with `prefix`, `lateMs` late),
+// which the run waits for, serving the window, and a reader that holds presses of `control` from
+// that line on (ReaderHoldingPresses): they reach the program there and after the run's end.
+class ReaderOverALateAnswer {
+ public:
+  ReaderOverALateAnswer(cvsim::Simulator& sim, QWidget& control, const std::string& prefix, int count = 30,
+                        int lateMs = 300)
+      : sim(sim) {
+    sim.UpdateFaults([&](cvsim::Faults& f) {
+      f.workPrefix = prefix;
+      f.workAtLine = 1;
+      f.workMs = lateMs;
+      f.workBeforeTaking = true;
+    });
+    sim.OnLine([this, prefix](const std::string& line) {
+      if (line.rfind(prefix, 0) == 0) asked = true;
+    });
+    reader.emplace(control, [this] { return asked.load(); }, count);
+  }
+  ~ReaderOverALateAnswer() { Finish(); }
+  ReaderOverALateAnswer(const ReaderOverALateAnswer&) = delete;
+  ReaderOverALateAnswer& operator=(const ReaderOverALateAnswer&) = delete;
+
+  // The reader gone, the meter answering as before.
+  void Finish() {
+    if (!reader) return;
+    reader->Finish();
+    answered = reader->answered;
+    reader.reset();
+    sim.OnLine({});
+    sim.UpdateFaults([](cvsim::Faults& f) { f = {}; });
+  }
+  int Answered() const { return reader ? reader->answered.load() : answered; }
+
+  std::atomic<bool> asked{false};  // the meter took the line
+
+ private:
+  cvsim::Simulator& sim;
+  std::optional<ReaderHoldingPresses> reader;
+  int answered = 0;
 };
 
 // A window that shows while it watches and is none of `known`: named, and closed again so that a

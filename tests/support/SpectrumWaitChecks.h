@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessiblePresses.h"
 #include "MeterWaitChecks.h"
 #include "QuietOnceControlsBack.h"
 #include "SpectrumChecks.h"
@@ -145,6 +146,55 @@ class SpectrumWaitOnSim : public SpectrumOnSim<Sim, Equip> {
   void ExpectLeavingASilentMeasurementEndsTheTool() {
     ExpectLeavingEndsTheTool({"MeasBtn", true, "*ME", 1, {"StartBtn", "SpecPrintSetupBtn"},
                               "Close or Esc gives it up.", {"Asking level..."}});
+  }
+
+  // Ask Measurement is a run as a sweep is. A reader that pressed the greyed Ask Measurement as the
+  // meter took the measurement's last question, and asks again as each press is answered (the
+  // program takes them only where the run serves the window, or at its end), and a click on it the
+  // window system holds for after the run: all refused once it ends, nothing sent once the button
+  // is back, one measurement. A press made after that measures again.
+  void ExpectPressesHeldInAMeasurementActNotAfterIt() {
+    ASSERT_NO_FATAL_FAILURE(Fresh());
+    ASSERT_NO_FATAL_FAILURE(SweepOnce());
+    TSpectrumSweep& sweep = this->dlg->Sweep();
+    QPushButton* meas = Button("MeasBtn");
+    ASSERT_TRUE(meas->isEnabled());
+    auto measurements = [this] {
+      const std::vector<std::string> sent = this->sim->LinesButWakes();
+      return std::count_if(sent.begin(), sent.end(), [](const std::string& l) { return l.rfind("*ME", 0) == 0; });
+    };
+    this->sim->WaitTxIdle();
+    this->sim->ClearTraffic();
+    // The level a moment late, which the run waits for, serving the window: the reader's presses
+    // reach the program there and after the run's end.
+    this->sim->UpdateFaults([](cvsim::Faults& f) {
+      f.workPrefix = "*?LV";
+      f.workAtLine = 1;
+      f.workMs = 300;
+      f.workBeforeTaking = true;
+    });
+    constexpr int kHeld = 30;
+    {
+      std::optional<cvtest::TrafficAtControlsBack> back(std::in_place, *this->sim, *this->dlg);
+      cvtest::PressAtLine held(*this->sim, *this->dlg, *meas, cvtest::Leave::Close, "*?LV", 1);
+      cvtest::ReaderHoldingPresses reader(*meas, [&held] { return held.pressed.load(); }, kHeld);
+      cvtest::QueueClick(meas);
+      RunUntil([&] { return held.pressed && reader.answered == kHeld && !sweep.measuring && meas->isEnabled(); });
+      reader.Finish();
+      this->Settle();
+      EXPECT_TRUE(held.pressed) << "the meter was never asked the measurement's level";
+      EXPECT_EQ(reader.answered, kHeld);
+      EXPECT_EQ(measurements(), 1) << "a press held during the measurement measured again after it";
+      this->sim->WaitTxIdle();
+      ASSERT_TRUE(back->Came()) << "Ask Measurement never came back";
+      EXPECT_EQ(back->LinesAfter(), std::vector<std::string>{}) << "sent with Ask Measurement back";
+    }
+    this->sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+    EXPECT_TRUE(this->boxes.empty());
+    // Pressed now, it measures.
+    QAccessible::queryAccessibleInterface(meas)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    RunUntil([&] { return measurements() == 2 && !sweep.measuring && meas->isEnabled(); });
+    EXPECT_EQ(measurements(), 2) << "a press made after the measurement did nothing";
   }
 
   // Stop while the meter keeps a sweep waiting, by a click or by Space on the focused button: the

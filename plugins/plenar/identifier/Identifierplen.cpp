@@ -164,8 +164,12 @@ void TIdentifierForm::SetProgress(int percent) { ProgressBar->setValue(percent);
 
 void TIdentifierForm::ShowBusy(bool busy) {
   DoNotChangeLabel->setVisible(busy);
-  // A click held by the window system while the pass sends falls on a button that is off.
-  IdentifyBtn->setEnabled(!busy);
+  // A pass is a run: a click the window system held while it sent, or a reader's press of the
+  // greyed Identify that waited for its end, falls on a button that is off.
+  if (busy)
+    passLock.emplace(std::initializer_list<QWidget*>{IdentifyBtn});
+  else
+    passLock.reset();
 }
 
 void TIdentifierForm::ShowResult() {

@@ -6,8 +6,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "ChannelIdentifier.h"
+#include "ControlsOff.h"
 
 class QCheckBox;
 class QLabel;
@@ -63,6 +65,7 @@ class TIdentifierForm : public QDialog, private IdentView {
 
   TCvPlenEquip* equipment;
   std::unique_ptr<ChannelIdentifier> ident;
+  std::optional<cv::ControlsOff> passLock;  // Identify off while a pass runs
 };
 
 }  // namespace cv::plenar

@@ -22,6 +22,7 @@
 #include <functional>
 #include <regex>
 
+#include "AccessiblePresses.h"
 #include "ChannelIdentifier.h"
 #include "FileDialogs.h"
 #include "HostForm.h"
@@ -288,6 +289,38 @@ TEST_F(IdentifierSim, ThePassServesItsWindowThroughTheSeamWhereAbortAloneActs) {
   EXPECT_EQ(form.result(), QDialog::Rejected);
   EXPECT_TRUE(chooser.saves.empty()) << "Save acted";
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "The identification has started."), 1) << "Identify acted after the pass";
+}
+
+// A pass is a run: a reader that held presses of the greyed Identify as the pass put the teletext
+// mode back (its last exchange, answered a moment late) starts no second pass once it is back; a
+// press made after it starts one.
+TEST_F(IdentifierSim, AReadersPressesHeldInAPassActNotAfterIt) {
+  ASSERT_NO_FATAL_FAILURE(Start("analog"));
+  cv::plenar::TIdentifierForm form(&host.form, equip.get());
+  form.show();
+  cvtest::DrainEvents();
+  const Lines& lines = form.Identifier().lines;
+  auto passes = [&lines] { return std::count(lines.begin(), lines.end(), "The identification has started."); };
+  constexpr int kHeld = 30;
+  bool asked = false;
+  {
+    cvtest::ReaderOverALateAnswer reader(*sim, *form.IdentifyBtn, "*TX000", kHeld);
+    form.IdentifyBtn->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reader.Answered() == kHeld; }, 10000));
+    reader.Finish();
+    asked = reader.asked;
+  }
+  cvtest::DrainEvents();
+  ASSERT_TRUE(asked) << "the pass never put the teletext mode back";
+  EXPECT_EQ(passes(), 1) << "a press held during the pass started another after it";
+  EXPECT_FALSE(form.Identifier().busy);
+  ASSERT_TRUE(form.IdentifyBtn->isEnabled());
+  // Pressed now, it starts a pass.
+  QAccessible::queryAccessibleInterface(form.IdentifyBtn)
+      ->actionInterface()
+      ->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return passes() == 2 && !form.Identifier().busy; }, 10000))
+      << "a press made after the pass did nothing";
 }
 
 // Identify as the window system delivers it during a pass (a click or Enter posted to the form,
