@@ -21,6 +21,7 @@
 #include "Cv4Equip.h"
 #include "Cv4PlanFamily.h"
 #include "Cv4Sim.h"
+#include "PlanReadBackRows.h"
 #include "PlanSlot.h"
 #include "StartDir.h"
 
@@ -220,6 +221,97 @@ TEST_F(Cv4PlanSend, AReceivedPlanWhoseChannelsDoNotAllComeIsNeitherSavedNorSent)
   for (size_t i = before; i < lines.size(); ++i)
     EXPECT_TRUE(lines[i].rfind("*?CI", 0) == 0 || lines[i] == "*?VE") << lines[i];  // reads only
 }
+
+// The Send's read-back rows on this meter: the canalization, the record they damage (the RTL
+// channel's) and the plan memory.
+class Cv4PlanRig : public Cv4PlanSend {
+ protected:
+  cvtest::PlanReadBackRig Rig(cv::RecordingPrompter& prompter) {
+    return {sim.get(),
+            [this] {
+              LoadCanalization();
+              Button("SendBtn")->click();
+            },
+            [this] { return memo->toPlainText(); },
+            [this] { memo->clear(); },
+            [this] {
+              std::vector<uint8_t> bytes;
+              Profile([&](Corvane4Profile& p) { bytes = p.flash.bytes; });
+              return bytes;
+            },
+            &prompter,
+            " RTL",
+            "Channel 1 (RTL) of plan 2 (ASTRA)"};
+  }
+};
+
+// On both roads into the plan memory: the firmware's own and its loader's.
+class Cv4PlanReadBack : public Cv4PlanRig, public testing::WithParamInterface<const char*> {};
+
+TEST_P(Cv4PlanReadBack, ARecordChangedOnItsWayInIsSentAgainAndOneStoredWrongIsTold) {
+  ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectPlanRecordsReadBack(Rig(prompter));
+}
+
+// Behind a doubled acknowledgement of the boot before its FORCE and a flash record whose CR the
+// cable lost after it, the Send goes on in step and the meter holds every record at the first
+// go (the firmware's own road has no FORCE: the acknowledgement doubled is its clearing's).
+TEST_P(Cv4PlanReadBack, ADoubledAckBeforeForceAndALostCrAfterItLeaveTheSendWhole) {
+  ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+  cv::RecordingPrompter prompter;
+  const cvtest::PlanReadBackRig rig = Rig(prompter);
+  rig.send();
+  ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
+  const std::vector<uint8_t> clean = rig.held();
+  rig.clearLog();
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::DoubleAck;
+    f.lineFaultPrefix = std::string(GetParam()) == "1.90" ? "*BO" : "*CC";
+    f.lineFaultAtLine = 1;
+    f.lineFault2 = cvsim::Faults::LineFault::LoseCr;
+    f.lineFault2Prefix = "*FL:";
+    f.lineFault2AtLine = 20;
+  });
+  rig.send();
+  EXPECT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
+  EXPECT_FALSE(memo->toPlainText().contains("otherwise than it was sent")) << memo->toPlainText().toStdString();
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_TRUE(rig.held() == clean);
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, Cv4PlanReadBack, testing::Values("2.00", "1.90"),
+                         [](const testing::TestParamInfo<const char*>& v) {
+                           return std::string(v.param) == "2.00" ? "ItsOwn" : "ItsLoader";
+                         });
+
+// Behind the goal's noisy cable, each seed a cable of its own.
+class Cv4PlanNoise : public Cv4PlanRig, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(Cv4PlanNoise, TheMeterHoldsWhatWasSentAndTheLineIsTold) {
+  ASSERT_NO_FATAL_FAILURE(Start("2.00"));
+  cv::RecordingPrompter prompter;
+  cvtest::PlanReadBackRig rig = Rig(prompter);
+  // Eight plans of twelve channels, terrestrial and satellite in turn: enough bytes for every
+  // seed's cable to hit some.
+  rig.send = [this] {
+    LoadCanalization();
+    auto& ed = dlg->Editor();
+    for (int p = 0; p < 8; ++p) {
+      const char band = p % 2 ? 'S' : 'T';
+      std::vector<TChan3> channels;
+      for (int c = 0; c < 12; ++c)
+        channels.push_back(band == 'T' ? Chan(("T" + std::to_string(c)).c_str(), 474.0f + 8.0f * c, 'T', "SY06")
+                                       : Chan(("S" + std::to_string(c)).c_str(), 1000.0f + 25.0f * c, 'S', "LB5"));
+      ed.planSlots[p] = Plan(("PLAN" + std::to_string(p)).c_str(), band, band == 'S' ? 9750 : 0, p, channels);
+    }
+    dlg->Refresh();
+    Button("SendBtn")->click();
+  };
+  cvtest::ExpectPlanSendWholeBehindNoise(rig, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Cv4PlanNoise, testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
 
 // A cable that doubles or drops one byte of a channel's answer during Receive: asked again, or
 // told by name, and never sent.

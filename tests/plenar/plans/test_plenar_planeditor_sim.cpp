@@ -27,6 +27,7 @@
 #include "HeldInput.h"
 #include "MeterWaitChecks.h"
 #include "PacedClock.h"
+#include "PlanReadBackRows.h"
 #include "PlenarSim.h"
 #include "StartDir.h"
 #include "Text1252.h"
@@ -190,6 +191,47 @@ TEST_F(PlenEditorSim, SendThenReceiveGivesTheCanalizationBack) {
   }
   EXPECT_TRUE(prompter.shown.empty());
 }
+
+// Plans of the three bands (a terrestrial, a DAB and a satellite one), read back after each Send.
+class PlenReadBack : public PlenEditorSim {
+ protected:
+  // The first `count` plans of the forty.
+  cvtest::PlanReadBackRig Rig(int count = 3) {
+    PlanSlots plans = FortyPlans();
+    for (int p = count; p < 40; ++p) ClearPlan(plans[p]);
+    return {sim.get(),
+            [this, plans] {
+              Load(*dlg, plans);
+              dlg->SendBtnClick();
+            },
+            [this] { return memo->toPlainText(); },
+            [this] { memo->clear(); },
+            [this] {
+              std::vector<uint8_t> bytes;
+              Profile([&](cvsim::PlenarProfile& p) { bytes = p.flash.bytes; });
+              return bytes;
+            },
+            &prompter,
+            "  C1",
+            "Channel 2 (C1) of plan 1 (PLAN0)"};
+  }
+};
+
+TEST_F(PlenReadBack, ARecordChangedOnItsWayInIsSentAgainAndOneStoredWrongIsTold) {
+  ASSERT_NO_FATAL_FAILURE(Open([](cvsim::PlenarProfile& p) { p.plans.clear(); }));
+  cvtest::ExpectPlanRecordsReadBack(Rig());
+}
+
+// Behind the goal's noisy cable, each seed a cable of its own.
+class PlenPlanNoise : public PlenReadBack, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(PlenPlanNoise, BehindTheNoisyCableTheMeterHoldsWhatWasSentAndTheLineIsTold) {
+  ASSERT_NO_FATAL_FAILURE(Open([](cvsim::PlenarProfile& p) { p.plans.clear(); }));
+  // The forty plans: enough bytes for every seed's cable to hit some.
+  cvtest::ExpectPlanSendWholeBehindNoise(Rig(40), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PlenPlanNoise, testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
 
 TEST_F(PlenEditorSim, AnIncompatibleCanalizationSendsNothing) {
   struct Row {
