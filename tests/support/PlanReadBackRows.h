@@ -10,6 +10,7 @@
 //   with the meter holding what a clean Send leaves, and tells the spoiled line.
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "AppServices.h"
 #include "NoisyCableRows.h"
+#include "PlanSlot.h"
 #include "Simulator.h"
 
 namespace cvtest {
@@ -38,6 +40,25 @@ struct PlanReadBackRig {
   std::string channelName4;
   QString channelTold;
 };
+
+// The rig of a plan editor on `sim`, whose meter (of profile `Meter`) keeps its plans in a flash
+// image, with the host's log in `memo`.
+template <class Meter>
+PlanReadBackRig RigOn(cvsim::Simulator* sim, QPlainTextEdit* memo, cv::RecordingPrompter& prompter,
+                      std::function<void()> send, std::string channelName4, QString channelTold) {
+  return {sim,
+          std::move(send),
+          [memo] { return memo->toPlainText(); },
+          [memo] { memo->clear(); },
+          [sim] {
+            std::vector<uint8_t> bytes;
+            sim->WithProfile([&](cvsim::Profile& p) { bytes = static_cast<Meter&>(p).flash.bytes; });
+            return bytes;
+          },
+          &prompter,
+          std::move(channelName4),
+          std::move(channelTold)};
+}
 
 // The "*FL:" record that writes a channel named `name4`, from the lines of a Send.
 inline std::string ChannelRecord(const std::vector<std::string>& lines, const std::string& name4) {
@@ -116,6 +137,26 @@ inline void ExpectPlanRecordsReadBack(const PlanReadBackRig& rig) {
     EXPECT_FALSE(rig.held() == clean);
     rig.sim->UpdateFaults([](cvsim::Faults& f) { f.storesWrong.clear(); });
     rig.prompter->shown.clear();
+  }
+}
+
+// Eight plans of twelve channels, terrestrial and satellite in turn, into the first slots:
+// enough bytes for every seed's cable to hit some.
+inline void LoadNoisePlans(PlanSlots& plans) {
+  for (int p = 0; p < 8; ++p) {
+    PlanSlot& s = plans[p];
+    NewPlan(s);
+    const char band = p % 2 ? 'S' : 'T';
+    CopyField(s.name, "PLAN" + std::to_string(p));
+    s.band = band;
+    s.lnbMHz = band == 'S' ? 9750.0f : 0.0f;
+    s.code = p;
+    for (int c = 0; c < 12; ++c)
+      s.Channels().push_back(band == 'T' ? TChan3::FromFrequency("T" + std::to_string(c), 474.0f + 8.0f * c, 8, 'T',
+                                                                 "SY06")
+                                         : TChan3::FromFrequency("S" + std::to_string(c), 1000.0f + 25.0f * c, 8, 'S',
+                                                                 "LB5"));
+    s.channelCount = static_cast<int32_t>(s.Channels().size());
   }
 }
 

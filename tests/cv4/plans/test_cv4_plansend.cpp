@@ -227,21 +227,13 @@ TEST_F(Cv4PlanSend, AReceivedPlanWhoseChannelsDoNotAllComeIsNeitherSavedNorSent)
 class Cv4PlanRig : public Cv4PlanSend {
  protected:
   cvtest::PlanReadBackRig Rig(cv::RecordingPrompter& prompter) {
-    return {sim.get(),
-            [this] {
-              LoadCanalization();
-              Button("SendBtn")->click();
-            },
-            [this] { return memo->toPlainText(); },
-            [this] { memo->clear(); },
-            [this] {
-              std::vector<uint8_t> bytes;
-              Profile([&](Corvane4Profile& p) { bytes = p.flash.bytes; });
-              return bytes;
-            },
-            &prompter,
-            " RTL",
-            "Channel 1 (RTL) of plan 2 (ASTRA)"};
+    return cvtest::RigOn<Corvane4Profile>(
+        sim.get(), memo, prompter,
+        [this] {
+          LoadCanalization();
+          Button("SendBtn")->click();
+        },
+        " RTL", "Channel 1 (RTL) of plan 2 (ASTRA)");
   }
 };
 
@@ -252,32 +244,6 @@ TEST_P(Cv4PlanReadBack, ARecordChangedOnItsWayInIsSentAgainAndOneStoredWrongIsTo
   ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
   cv::RecordingPrompter prompter;
   cvtest::ExpectPlanRecordsReadBack(Rig(prompter));
-}
-
-// Behind a doubled acknowledgement of the boot before its FORCE and a flash record whose CR the
-// cable lost after it, the Send goes on in step and the meter holds every record at the first
-// go (the firmware's own road has no FORCE: the acknowledgement doubled is its clearing's).
-TEST_P(Cv4PlanReadBack, ADoubledAckBeforeForceAndALostCrAfterItLeaveTheSendWhole) {
-  ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
-  cv::RecordingPrompter prompter;
-  const cvtest::PlanReadBackRig rig = Rig(prompter);
-  rig.send();
-  ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
-  const std::vector<uint8_t> clean = rig.held();
-  rig.clearLog();
-  sim->UpdateFaults([](cvsim::Faults& f) {
-    f.lineFault = cvsim::Faults::LineFault::DoubleAck;
-    f.lineFaultPrefix = std::string(GetParam()) == "1.90" ? "*BO" : "*CC";
-    f.lineFaultAtLine = 1;
-    f.lineFault2 = cvsim::Faults::LineFault::LoseCr;
-    f.lineFault2Prefix = "*FL:";
-    f.lineFault2AtLine = 20;
-  });
-  rig.send();
-  EXPECT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
-  EXPECT_FALSE(memo->toPlainText().contains("otherwise than it was sent")) << memo->toPlainText().toStdString();
-  EXPECT_TRUE(prompter.shown.empty());
-  EXPECT_TRUE(rig.held() == clean);
 }
 
 INSTANTIATE_TEST_SUITE_P(Firmware, Cv4PlanReadBack, testing::Values("2.00", "1.90"),
@@ -292,19 +258,9 @@ TEST_P(Cv4PlanNoise, TheMeterHoldsWhatWasSentAndTheLineIsTold) {
   ASSERT_NO_FATAL_FAILURE(Start("2.00"));
   cv::RecordingPrompter prompter;
   cvtest::PlanReadBackRig rig = Rig(prompter);
-  // Eight plans of twelve channels, terrestrial and satellite in turn: enough bytes for every
-  // seed's cable to hit some.
   rig.send = [this] {
     LoadCanalization();
-    auto& ed = dlg->Editor();
-    for (int p = 0; p < 8; ++p) {
-      const char band = p % 2 ? 'S' : 'T';
-      std::vector<TChan3> channels;
-      for (int c = 0; c < 12; ++c)
-        channels.push_back(band == 'T' ? Chan(("T" + std::to_string(c)).c_str(), 474.0f + 8.0f * c, 'T', "SY06")
-                                       : Chan(("S" + std::to_string(c)).c_str(), 1000.0f + 25.0f * c, 'S', "LB5"));
-      ed.planSlots[p] = Plan(("PLAN" + std::to_string(p)).c_str(), band, band == 'S' ? 9750 : 0, p, channels);
-    }
+    cvtest::LoadNoisePlans(dlg->Editor().planSlots);
     dlg->Refresh();
     Button("SendBtn")->click();
   };

@@ -275,6 +275,8 @@ TEST_F(Dv8PlanSend, APlanReadShortIsToldAtEveryStopAndOnceRebuiltIsSavedAndSent)
     const QString script = QString::fromLatin1(saved.readAll());
     EXPECT_TRUE(script.contains("CHAN3T (0,   A0, 175.25, 7, 0xFFFF)")) << script.toStdString();
     EXPECT_TRUE(script.contains("CHAN3T (1,   A1, 471.25, 8, 0x0000)"));
+    // The meter reads its channels again, as the Send's read-back asks them.
+    Profile([](Dv8Profile& p) { p.channelQueryFailsFrom = -1; });
     Button("SendBtn")->click();
     ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
 

@@ -199,21 +199,13 @@ class PlenReadBack : public PlenEditorSim {
   cvtest::PlanReadBackRig Rig(int count = 3) {
     PlanSlots plans = FortyPlans();
     for (int p = count; p < 40; ++p) ClearPlan(plans[p]);
-    return {sim.get(),
-            [this, plans] {
-              Load(*dlg, plans);
-              dlg->SendBtnClick();
-            },
-            [this] { return memo->toPlainText(); },
-            [this] { memo->clear(); },
-            [this] {
-              std::vector<uint8_t> bytes;
-              Profile([&](cvsim::PlenarProfile& p) { bytes = p.flash.bytes; });
-              return bytes;
-            },
-            &prompter,
-            "  C1",
-            "Channel 2 (C1) of plan 1 (PLAN0)"};
+    return cvtest::RigOn<cvsim::PlenarProfile>(
+        sim.get(), memo, prompter,
+        [this, plans] {
+          Load(*dlg, plans);
+          dlg->SendBtnClick();
+        },
+        "  C1", "Channel 2 (C1) of plan 1 (PLAN0)");
   }
 };
 
