@@ -1,11 +1,12 @@
 #pragma once
 // A plan Send read back, through the plan editor's own Send against a family's simulated meter
-// whose firmware answers the plan queries once the script has ended:
+// whose main program answers the plan queries once the script has ended:
 // - a channel record one doubled and one dropped byte changed on its way in, keeping its
 //   checksum, is found by the read-back and the plans go out again: the meter then holds exactly
 //   what a clean Send leaves, the Send ends "Sending successful" and tells the spoiled line;
 // - a meter that stores that record wrong at every Send is told by plan and channel in the log
 //   and a box after the bounded sends again, never "Sending successful";
+// - a read-back the meter does not answer is told by plan, never "Sending successful";
 // - behind a cable that doubles one byte in 2,000 and drops one in 2,000 each way, the Send ends
 //   with the meter holding what a clean Send leaves, and tells the spoiled line.
 #include <gtest/gtest.h>
@@ -138,6 +139,24 @@ inline void ExpectPlanRecordsReadBack(const PlanReadBackRig& rig) {
     rig.sim->UpdateFaults([](cvsim::Faults& f) { f.storesWrong.clear(); });
     rig.prompter->shown.clear();
   }
+}
+
+// A meter that falls silent at the read-back's first query: the Send tells, in the log and one
+// box, the plan it could not read back, never "Sending successful".
+inline void ExpectUnreadBackTold(const PlanReadBackRig& rig, const QString& firstPlan) {
+  rig.sim->UpdateFaults([](cvsim::Faults& f) {
+    f.failPrefix = "*?JI";
+    f.failAtLine = 1;
+  });
+  rig.send();
+  rig.sim->UpdateFaults([](cvsim::Faults& f) { f.silent = false; });
+  const QString log = rig.log();
+  const QString told =
+      "The plans went out, but plan 1 (" + firstPlan + ") could not be read back from the meter to check it (";
+  EXPECT_TRUE(log.contains(told)) << log.toStdString();
+  EXPECT_FALSE(log.contains("Sending successful")) << log.toStdString();
+  ASSERT_EQ(rig.prompter->shown.size(), 1u);
+  EXPECT_TRUE(rig.prompter->shown[0].text.startsWith(told)) << rig.prompter->shown[0].text.toStdString();
 }
 
 // Eight plans of twelve channels, terrestrial and satellite in turn, into the first slots:

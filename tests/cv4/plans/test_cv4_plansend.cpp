@@ -246,6 +246,12 @@ TEST_P(Cv4PlanReadBack, ARecordChangedOnItsWayInIsSentAgainAndOneStoredWrongIsTo
   cvtest::ExpectPlanRecordsReadBack(Rig(prompter));
 }
 
+TEST_P(Cv4PlanReadBack, AReadBackThatFailsIsTold) {
+  ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectUnreadBackTold(Rig(prompter), "TDT-MAD");
+}
+
 INSTANTIATE_TEST_SUITE_P(Firmware, Cv4PlanReadBack, testing::Values("2.00", "1.90"),
                          [](const testing::TestParamInfo<const char*>& v) {
                            return std::string(v.param) == "2.00" ? "ItsOwn" : "ItsLoader";
