@@ -776,6 +776,7 @@ void PlanEditor::SendPlans() {
     } busy(view);
     while (true) {
       ++times;
+      sent = failed = false;
       try {
         sent = equip.RunScript(script);
         failed = !sent;
