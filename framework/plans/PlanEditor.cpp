@@ -622,14 +622,6 @@ bool SameName(const char* sent, const char* held) {
   return TrimBlanks(kept) == TrimBlanks(held);
 }
 
-// The commands of a header or a channel as its record's word list holds them: the list ends at
-// the first command the family's table has no offset for, and whatever follows it never went out.
-void AsWritten(const TCommandTable& table, char (&commands)[3][16]) {
-  for (int k = 0; k < 3; ++k)
-    if (table.PlanOffsetOfMnemonic(commands[k]) == -1)
-      for (int rest = k; rest < 3; ++rest) commands[rest][0] = '\0';
-}
-
 }  // namespace
 
 PlanEditor::HeldBack PlanEditor::ReadBackSent() {
@@ -639,15 +631,13 @@ PlanEditor::HeldBack PlanEditor::ReadBackSent() {
   // every field the record holds is in its line.
   const auto sameHeader = [&](const PlanSlot& slot, const PlanInfo& held) {
     if (held.channelCount != static_cast<int>(slot.Channels().size()) || !SameName(slot.name, held.name)) return false;
-    PlanSlot read = slot, sent = slot;
+    PlanSlot read = slot;
     static_cast<PlanInfo&>(read) = held;
     CopyField(read.name, slot.name);
-    AsWritten(*family.commands, sent.commands);
-    return writer.HeaderLine(read, 0) == writer.HeaderLine(sent, 0);
+    return writer.HeaderLine(read, 0) == writer.HeaderLine(slot, 0);
   };
-  const auto sameChannel = [&](const PlanSlot& slot, TChan3 sent, const TChan3& held, int c) {
+  const auto sameChannel = [&](const PlanSlot& slot, const TChan3& sent, const TChan3& held, int c) {
     if (!SameName(sent.name, held.name)) return false;
-    AsWritten(*family.commands, sent.commands);
     TChan3 read = ReceivedChannel(slot, held);
     CopyField(read.name, sent.name);
     const std::string line = writer.ChannelLine(slot, read, c);

@@ -213,6 +213,12 @@ TEST_F(PlanReadBack, ARecordChangedOnItsWayInIsSentAgainAndOneStoredWrongIsTold)
   cvtest::ExpectPlanRecordsReadBack(Rig());
 }
 
+TEST_F(PlanReadBack, ACommandAfterAnEmptySlotReachesTheMeter) {
+  cvtest::ExpectCommandsAfterAnEmptySlotReachTheMeter(
+      Rig(),
+      cvtest::SendChanged(dlg, [this] { LoadCanalization(); }), "UN1");
+}
+
 // Behind the goal's noisy cable, each seed a cable of its own.
 class PlanSendNoise : public PlanReadBack, public testing::WithParamInterface<uint32_t> {};
 

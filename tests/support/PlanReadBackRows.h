@@ -8,16 +8,20 @@
 //   and a box after the bounded sends again, never "Sending successful";
 // - a read-back the meter does not answer is told by plan, never "Sending successful";
 // - behind a cable that doubles one byte in 2,000 and drops one in 2,000 each way, the Send ends
-//   with the meter holding what a clean Send leaves, and tells the spoiled line.
+//   with the meter holding what a clean Send leaves, and tells the spoiled line;
+// - a command set after an empty command slot reaches the meter, which keeps a list.
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -196,6 +200,59 @@ inline void ExpectPlanSendWholeBehindNoise(const PlanReadBackRig& rig, uint32_t 
   EXPECT_TRUE(rig.held() == clean) << log.toStdString() << NoiseReport(hits);
   ASSERT_FALSE(hits.empty()) << "the cable hit no byte: the row shows nothing";
   EXPECT_TRUE(log.contains(kSpoiledLine)) << log.toStdString() << NoiseReport(hits);
+}
+
+// A change the rows make to the plans a family's Send loads into the editor.
+using PlanChange = std::function<void(PlanSlots&)>;
+
+// The rows' Send through a plan dialog whose fixture loads its plans with `load`: the change
+// applied to the editor's plans, the dialog refreshed, Send pressed, then `after`.
+template <class Dialog>
+std::function<void(const PlanChange&)> SendChanged(const std::unique_ptr<Dialog>& dlg, std::function<void()> load,
+                                                   std::function<void()> after = [] {}) {
+  return [&dlg, load = std::move(load), after = std::move(after)](const PlanChange& change) {
+    load();
+    change(dlg->Editor().planSlots);
+    dlg->Refresh();
+    dlg->template findChild<QPushButton*>("SendBtn")->click();
+    after();
+  };
+}
+
+// Commands set after an empty command slot, of a plan header and of satellite channels: the
+// meter keeps them as a list that ends at the first empty word, so a Send through the editor's
+// own Send leaves the meter holding exactly what the same commands set without the gap leave,
+// and that differs from the plans with no commands. `sendWith` loads the family's plans, applies
+// the change and presses Send.
+inline void ExpectCommandsAfterAnEmptySlotReachTheMeter(const PlanReadBackRig& rig,
+                                                       const std::function<void(const PlanChange&)>& sendWith,
+                                                       const char* command) {
+  const auto commandsOf = [](std::array<const char*, 3> header, std::array<const char*, 3> satellite) -> PlanChange {
+    return [=](PlanSlots& plans) {
+      for (PlanSlot& s : plans) {
+        if (!s.HoldsPlan()) continue;
+        for (int k = 0; k < 3; ++k) CopyField(s.commands[k], header[k]);
+        if (s.band != 'S') continue;
+        for (TChan3& c : s.Channels())
+          for (int k = 0; k < 3; ++k) CopyField(c.commands[k], satellite[k]);
+      }
+    };
+  };
+  const auto heldAfter = [&](const char* what, const PlanChange& change) {
+    SCOPED_TRACE(what);
+    rig.clearLog();
+    sendWith(change);
+    const QString log = rig.log();
+    EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
+    EXPECT_FALSE(log.contains("otherwise than it was sent")) << log.toStdString();
+    EXPECT_TRUE(rig.prompter->shown.empty()) << log.toStdString();
+    return rig.held();
+  };
+  const std::vector<uint8_t> gap = heldAfter("after an empty slot", commandsOf({"", command, ""}, {"", "", command}));
+  const std::vector<uint8_t> closed = heldAfter("in the first slot", commandsOf({command, "", ""}, {command, "", ""}));
+  const std::vector<uint8_t> none = heldAfter("none", commandsOf({"", "", ""}, {"", "", ""}));
+  EXPECT_TRUE(gap == closed) << "a command after an empty slot did not reach the meter";
+  EXPECT_FALSE(closed == none) << "the commands changed nothing the meter holds: the row shows nothing";
 }
 
 }  // namespace cvtest

@@ -246,6 +246,14 @@ TEST_P(Cv4PlanReadBack, ARecordChangedOnItsWayInIsSentAgainAndOneStoredWrongIsTo
   cvtest::ExpectPlanRecordsReadBack(Rig(prompter));
 }
 
+TEST_P(Cv4PlanReadBack, ACommandAfterAnEmptySlotReachesTheMeter) {
+  ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectCommandsAfterAnEmptySlotReachTheMeter(
+      Rig(prompter),
+      cvtest::SendChanged(dlg, [this] { LoadCanalization(); }), "UN1");
+}
+
 TEST_P(Cv4PlanReadBack, AReadBackThatFailsIsTold) {
   ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
   cv::RecordingPrompter prompter;

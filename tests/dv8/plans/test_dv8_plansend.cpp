@@ -20,6 +20,7 @@
 #include "Dv8PlanRig.h"
 #include "Dv8Sim.h"
 #include "PacedPlanSend.h"
+#include "PlanReadBackRows.h"
 #include "StartDir.h"
 
 using namespace std::chrono_literals;
@@ -167,6 +168,14 @@ TEST_F(Dv8PlanSend, SentPlansComeBackOnReceive) {
     }
   }
   EXPECT_TRUE(Memo().contains("Reading plan TDT-MAD from equipment"));
+}
+
+TEST_F(Dv8PlanSend, ACommandAfterAnEmptySlotReachesTheMeter) {
+  CopyLoader();
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectCommandsAfterAnEmptySlotReachTheMeter(
+      cvtest::RigOn<Dv8Profile>(sim.get(), memo, prompter, {}, {}, {}),
+      cvtest::SendChanged(dlg, [this] { LoadCanalization(); }, [this] { WaitForRestart(); }), "UN1");
 }
 
 // A run that raises is caught: the cursor is restored, the failure logged and shown, the buttons on.

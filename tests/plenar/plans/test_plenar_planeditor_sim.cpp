@@ -186,7 +186,8 @@ TEST_F(PlenEditorSim, SendThenReceiveGivesTheCanalizationBack) {
       if (got.band == 'T' && c > 0) {
         EXPECT_EQ(got.Channels()[c].bandwidth, plans[p].Channels()[c].bandwidth) << c;
       }
-      EXPECT_STREQ(got.Channels()[c].commands[0], plans[p].Channels()[c].commands[0]) << c;
+      const std::array<std::string, 3> held = HeldCommands(plans[p].Channels()[c]);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(got.Channels()[c].commands[k], held[k]) << c << ' ' << k;
     }
   }
   EXPECT_TRUE(prompter.shown.empty());
@@ -212,6 +213,20 @@ class PlenReadBack : public PlenEditorSim {
 TEST_F(PlenReadBack, ARecordChangedOnItsWayInIsSentAgainAndOneStoredWrongIsTold) {
   ASSERT_NO_FATAL_FAILURE(Open([](cvsim::PlenarProfile& p) { p.plans.clear(); }));
   cvtest::ExpectPlanRecordsReadBack(Rig());
+}
+
+TEST_F(PlenReadBack, ACommandAfterAnEmptySlotReachesTheMeter) {
+  ASSERT_NO_FATAL_FAILURE(Open([](cvsim::PlenarProfile& p) { p.plans.clear(); }));
+  cvtest::ExpectCommandsAfterAnEmptySlotReachTheMeter(
+      Rig(),
+      [this](const cvtest::PlanChange& change) {
+        PlanSlots plans = FortyPlans();
+        for (int p = 3; p < 40; ++p) ClearPlan(plans[p]);
+        change(plans);
+        Load(*dlg, plans);
+        dlg->SendBtnClick();
+      },
+      "UN1");
 }
 
 // Behind the goal's noisy cable, each seed a cable of its own.
