@@ -181,6 +181,24 @@ inline int TranscriptWaitSeconds(const std::string& transcript) {
   return waitSeconds;
 }
 
+// Prints what a plan Send's read-back of the plans it wrote added: its queries, and its bytes both
+// ways (from its first plan query "*?JI00" and that query's answer on) with their wire time and
+// share of the whole run's.
+inline void ReportReadBack(cvsim::Simulator& sim, const WireRun& run, int baud) {
+  const std::vector<std::string> lines = sim.Lines();
+  const size_t queries = static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("*?JI", 0) == 0 || l.rfind("*?CI", 0) == 0;
+  }));
+  const std::string in = sim.Received(), out = sim.Sent();
+  const size_t from = in.find("*?JI00"), answer = out.find("*JI");
+  const size_t bytes = from == std::string::npos || answer == std::string::npos
+                           ? 0
+                           : in.size() - from + out.size() - answer;
+  const double wireMs = bytes * 10.0 * 1000.0 / baud;
+  std::printf("read-back          %zu queries, %zu bytes: wire %.1f ms, %.1f %% of the run's wire time\n", queries,
+              bytes, wireMs, run.wireMs > 0 ? wireMs / run.wireMs * 100.0 : 0.0);
+}
+
 // Prints a canalization send's figures; true when every plan arrived and the run, less its WAIT
 // seconds, took at most 1.1 times its wire time.
 inline bool ReportCanalizationSend(const WireRun& run, int waitSeconds, int plans, int expectedPlans, int baud) {

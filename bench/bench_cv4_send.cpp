@@ -1,7 +1,8 @@
 // Send of a full CORVANE-4 canalization through the plan editor: 32 plans of 100 terrestrial
 // channels, one command each, against the simulated meter (firmware 2.00) pacing the wire at
-// 19200 baud. Goal: the run's time, less the seconds its WAIT lines ask for, at most 1.1 times the
-// wire time of every byte exchanged.
+// 19200 baud; the Send reads back every plan and channel it wrote. Goal: the run's time, less the
+// seconds its WAIT lines ask for, at most 1.1 times the wire time of every byte exchanged, the
+// read-back included, and no box.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -53,7 +54,10 @@ int main(int argc, char** argv) {
   cv::SetPrompter(nullptr);
   port.Close();
 
-  const bool ok = ReportCanalizationSend(run, waitSeconds, plans, 32, kBaud);
+  bool ok = ReportCanalizationSend(run, waitSeconds, plans, 32, kBaud);
+  ReportReadBack(*sim, run, kBaud);
+  std::printf("boxes shown        %zu\n", prompter.shown.size());
+  ok = ok && prompter.shown.empty();
   std::printf("%s\n", ok ? "PASS" : "FAIL");
   return ok ? 0 : 1;
 }

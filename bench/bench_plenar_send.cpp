@@ -1,7 +1,8 @@
 // Send of a 40-plan CORVANE-PLENAR canalization (terrestrial, DAB and satellite plans) through the
 // family's plan editor, options checked first, against the simulated meter pacing the wire at
-// 19200 baud. Goal: the run's time, less the seconds its WAIT lines ask for, at most 1.1 times the
-// wire time of every byte exchanged.
+// 19200 baud; the Send reads back every plan and channel it wrote. Goal: the run's time, less the
+// seconds its WAIT lines ask for, at most 1.1 times the wire time of every byte exchanged, the
+// read-back included.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   port.Close();
 
   bool ok = ReportCanalizationSend(run, waitSeconds, plans, 40, kBaud);
+  ReportReadBack(*sim, run, kBaud);
   std::printf("boxes shown        %zu\n", prompter.shown.size());
   ok = ok && prompter.shown.empty();
   std::printf("%s\n", ok ? "PASS" : "FAIL");

@@ -384,6 +384,14 @@ constexpr int PlanChannelsIncomplete = 35025;
 constexpr int PlanNotSaved = 35026;
 constexpr int PlanLoaderMissing = 35027;
 constexpr int PlanSendFailed = 35028;
+// A Send's read-back: plan %d (%s), or channel %d (%s) of plan %d (%s), held otherwise than it was
+// sent after %d sends (told, or logged as the plans go out again); plan %d (%s) not read back, %s
+// why.
+constexpr int PlanHeaderHeldOtherwise = 35080;
+constexpr int PlanChannelHeldOtherwise = 35081;
+constexpr int PlanHeaderBackOtherwise = 35082;
+constexpr int PlanChannelBackOtherwise = 35083;
+constexpr int PlanSentUnreadBack = 35084;
 constexpr int PlanCannotOpen = 35029;
 constexpr int PlanBadData = 35030;
 constexpr int PlanCannotLoadD = 35031;

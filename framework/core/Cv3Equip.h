@@ -86,6 +86,13 @@ class TCv3Equip : public TEquip {
   // `answered`: a reply came; `absent`: it was the instrument's word that it holds no such plan.
   bool ReadPlanInfo(int plan, PlanInfo& info, bool* answered = nullptr, bool* absent = nullptr);
   virtual bool ReadChannelInfo(int channel, int plan, TChan3& chan, char band);
+  // The same reads of what a write put there: a reply `differs` reads as other than what went
+  // out (or that does not read at all) is taken only once a second ask brings it alike, as a
+  // reply the line damaged on its way back would have the write sent again for nothing.
+  bool ReadPlanBack(int plan, PlanInfo& info, const std::function<bool(const PlanInfo&)>& differs, bool* answered,
+                    bool* absent);
+  bool ReadChannelBack(int channel, int plan, TChan3& chan, char band,
+                       const std::function<bool(const TChan3&)>& differs, bool* answered, bool* absent);
   // The last plan header or channel read's reply stayed out of the meter's form after it was
   // asked again: why (empty when it came in form or did not come), and how often it was asked.
   std::string replyFault;

@@ -9,8 +9,11 @@ namespace {
 
 // Asks `query` until its reply is in form (checked by `fault`), at most twice again; the reply
 // in form, or false with why in `equip.replyFault`.
+// `differs`, when given, is a read-back's: a reply it finds other than what was written is kept
+// only once it comes twice, as the meter's "no such entry" is.
 bool AskEntry(TCv3Equip& equip, const std::string& query, std::string (*fault)(std::string_view, const TCommandTable*),
-              std::string& reply, bool& answered) {
+              std::string& reply, bool& answered,
+              const std::function<bool(const std::string&)>& differs = nullptr) {
   const cv::reply::FormedReply r = cv::reply::AskInForm(
       [&](std::string& line) {
         char buffer[kReplyBufferSize] = {};
@@ -23,7 +26,7 @@ bool AskEntry(TCv3Equip& equip, const std::string& query, std::string (*fault)(s
       [&](const std::string& line) { return fault(line, nullptr); }, nullptr,
       // The meter's "no such entry" to a query the line damaged on its way would drop a plan or
       // a channel the meter holds: taken only when it comes twice.
-      [](const std::string& line) { return NoSuchEntry(line); });
+      [&](const std::string& line) { return NoSuchEntry(line) || (differs && differs(line)); });
   equip.replyFault = r.fault;
   equip.replyAsked = r.asked;
   answered = r.answered;
@@ -48,6 +51,31 @@ bool TCv3Equip::ReadChannelInfo(int channel, int plan, TChan3& chan, char band) 
   bool came = false;
   if (!AskEntry(*this, ChannelInfoQuery(channel, plan), ChannelInfoFault, reply, came)) return false;
   return ParseChannelInfo(reply, band, chan, Ranges());
+}
+
+bool TCv3Equip::ReadPlanBack(int plan, PlanInfo& info, const std::function<bool(const PlanInfo&)>& differs,
+                             bool* answered, bool* absent) {
+  std::string reply;
+  const std::string_view bands = Family().planBands;
+  const bool inForm = AskEntry(*this, PlanInfoQuery(plan), PlanInfoFault, reply, *answered, [&](const std::string& line) {
+    PlanInfo held;
+    return !ParsePlanInfo(line, held, bands) || differs(held);
+  });
+  *absent = *answered && NoSuchEntry(reply);
+  return inForm && ParsePlanInfo(reply, info, bands);
+}
+
+bool TCv3Equip::ReadChannelBack(int channel, int plan, TChan3& chan, char band,
+                                const std::function<bool(const TChan3&)>& differs, bool* answered, bool* absent) {
+  std::string reply;
+  const cv::FamilyRanges& ranges = Ranges();
+  const bool inForm =
+      AskEntry(*this, ChannelInfoQuery(channel, plan), ChannelInfoFault, reply, *answered, [&](const std::string& line) {
+        TChan3 held;
+        return !ParseChannelInfo(line, band, held, ranges) || differs(held);
+      });
+  *absent = *answered && NoSuchEntry(reply);
+  return inForm && ParseChannelInfo(reply, band, chan, ranges);
 }
 
 void TCv3Equip::CopyPlanInfo(PlanInfo& dest, const PlanInfo& source) {

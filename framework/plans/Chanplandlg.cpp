@@ -58,6 +58,18 @@ class TChannelsPlanDlg::Adapter : public PlanEquipment, public DialogFileChooser
   }
   bool ReadChannelInfo(int c, int p, TChan3& chan, char band) override { return e.ReadChannelInfo(c, p, chan, band); }
   std::string LastReplyFault() const override { return e.replyFault; }
+  bool ReadsPlansBack() const override { return true; }
+  PlanAnswer ReadPlanBack(int plan, PlanInfo& info, const std::function<bool(const PlanInfo&)>& differs) override {
+    bool answered = false, absent = false;
+    if (e.ReadPlanBack(plan, info, differs, &answered, &absent)) return PlanAnswer::Plan;
+    return !answered ? PlanAnswer::Lost : absent ? PlanAnswer::NoPlan : PlanAnswer::Garbled;
+  }
+  PlanAnswer ReadChannelBack(int c, int p, TChan3& chan, char band,
+                             const std::function<bool(const TChan3&)>& differs) override {
+    bool answered = false, absent = false;
+    if (e.ReadChannelBack(c, p, chan, band, differs, &answered, &absent)) return PlanAnswer::Plan;
+    return !answered ? PlanAnswer::Lost : absent ? PlanAnswer::NoPlan : PlanAnswer::Garbled;
+  }
   int LastReplyAsked() const override { return e.replyAsked; }
   bool RunScript(const std::string& path) override {
     return dlg.scriptRunner ? dlg.scriptRunner(path, &dlg) : false;

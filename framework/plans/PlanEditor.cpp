@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 #include <exception>
 
 #include "CommandTable.h"
@@ -13,6 +14,7 @@
 #include "PlanGivenUp.h"
 #include "ScriptCore.h"
 #include "ScriptEngine.h"
+#include "Serial.h"
 #include "PlanScript.h"
 #include "PlanTextFile.h"
 #include "Text1252.h"
@@ -292,17 +294,19 @@ bool PlanEditor::ReadPlanChannels(PlanSlot& slot, bool tell) {
     }
     view.SetGauge((i + 1) * 100 / slot.channelCount);
     view.Repaint();
-    const std::string name = ScriptSafeName(work.name);
-    slot.Channels().push_back(
-        family.channelFromTexts
-            ? family.channelFromTexts(name, work.wordText, work.word2Text, slot.band, work.commands[0],
-                                      work.commands[1], work.commands[2])
-            : TChan3::FromTexts(name, work.wordText, work.word2Text, slot.band, work.commands[0],
-                                work.commands[1], work.commands[2], *family.ranges));
+    slot.Channels().push_back(ReceivedChannel(slot, work));
   }
   view.SetGauge(0);
   if (slot.Incomplete() && tell) TellUnread(slot, true);
   return !slot.Incomplete();
+}
+
+TChan3 PlanEditor::ReceivedChannel(const PlanSlot& slot, const TChan3& work) const {
+  const std::string name = ScriptSafeName(work.name);
+  return family.channelFromTexts ? family.channelFromTexts(name, work.wordText, work.word2Text, slot.band,
+                                                           work.commands[0], work.commands[1], work.commands[2])
+                                 : TChan3::FromTexts(name, work.wordText, work.word2Text, slot.band, work.commands[0],
+                                                     work.commands[1], work.commands[2], *family.ranges);
 }
 
 bool PlanEditor::AskToSave() {
@@ -609,6 +613,115 @@ void PlanEditor::SendBtnClick() {
   TellSpoils(spoils);
 }
 
+namespace {
+
+// A name as the meter keeps it in a field as wide as `held`: what went out cut to that width, with
+// or without the blanks the meter pads it with.
+bool SameName(const char* sent, const char* held) {
+  const std::string kept = FixWidth(ScriptSafeName(sent), static_cast<int>(std::strlen(held)));
+  return TrimBlanks(kept) == TrimBlanks(held);
+}
+
+}  // namespace
+
+PlanEditor::HeldBack PlanEditor::ReadBackSent() {
+  const PlanScriptWriter& writer = *family.writer;
+  // Each record is compared as the script writes it: what the meter may legitimately give
+  // otherwise (a name's padding, a frequency that was off its word's grid) writes alike, and
+  // every field the record holds is in its line.
+  const auto sameHeader = [&](const PlanSlot& slot, const PlanInfo& held) {
+    if (held.channelCount != static_cast<int>(slot.Channels().size()) || !SameName(slot.name, held.name)) return false;
+    PlanSlot read = slot;
+    static_cast<PlanInfo&>(read) = held;
+    CopyField(read.name, slot.name);
+    return writer.HeaderLine(read, 0) == writer.HeaderLine(slot, 0);
+  };
+  const auto sameChannel = [&](const PlanSlot& slot, const TChan3& sent, const TChan3& held, int c) {
+    if (!SameName(sent.name, held.name)) return false;
+    TChan3 read = ReceivedChannel(slot, held);
+    CopyField(read.name, sent.name);
+    const std::string line = writer.ChannelLine(slot, read, c);
+    const std::string sentLine = writer.ChannelLine(slot, sent, c);
+    if (line == sentLine) return true;
+    // A bandwidth the record keeps coarser than it was typed, or a frequency off the grid, comes
+    // back as the words its line wrote: the line of those words is what the meter holds.
+    int keyword = 0;
+    std::vector<std::string> args;
+    double mhz = 0, bandwidth = 0;
+    if (ParseDialectLine(family.dialect(), sentLine, keyword, args) != 1 ||
+        family.dialect().ExecutorOf(keyword) != cv::script::exec::Chan3T || args.size() < 4 ||
+        !cv::script::ReadDouble(args[2].c_str(), mhz) || !cv::script::ReadDouble(args[3].c_str(), bandwidth))
+      return false;
+    float word = 0, word2 = 0;
+    Chan3TWords(mhz, bandwidth, word, word2);
+    TChan3 written = sent;
+    CopyField(written.wordText, Hex(static_cast<uint32_t>(word), 4));
+    CopyField(written.word2Text, Hex(static_cast<uint32_t>(word2), 4));
+    TChan3 stored = ReceivedChannel(slot, written);
+    CopyField(stored.name, sent.name);
+    return line == writer.ChannelLine(slot, stored, c);
+  };
+  HeldBack back;
+  const auto unread = [&](PlanAnswer answer) {
+    const std::string fault = equip.LastReplyFault();
+    // The meter's word that it holds no such plan or channel, or a record that does not read as
+    // one, came twice alike: what it holds there is not what went out.
+    back.kind = answer == PlanAnswer::NoPlan || (answer == PlanAnswer::Garbled && fault.empty()) ? HeldBack::Otherwise
+                                                                                                  : HeldBack::Unread;
+    back.why = !fault.empty() ? fault : Msg(cv::msg::mem::CauseSilent);
+    return back;
+  };
+  int total = 0, done = 0;
+  for (const PlanSlot& slot : planSlots)
+    if (slot.HoldsPlan()) total += 1 + static_cast<int>(slot.Channels().size());
+  view.SetGauge(0);
+  for (const PlanSlot& slot : planSlots) {
+    if (!slot.HoldsPlan()) continue;
+    back.channel = -1;
+    PlanInfo held;
+    const PlanAnswer header =
+        equip.ReadPlanBack(back.plan, held, [&](const PlanInfo& h) { return !sameHeader(slot, h); });
+    if (header != PlanAnswer::Plan) return unread(header);
+    if (!sameHeader(slot, held)) {
+      back.kind = HeldBack::Otherwise;
+      return back;
+    }
+    view.SetGauge(++done * 100 / total);
+    const std::vector<TChan3>& channels = slot.Channels();
+    for (back.channel = 0; back.channel < static_cast<int>(channels.size()); ++back.channel) {
+      const TChan3& sent = channels[back.channel];
+      TChan3 chan;
+      const PlanAnswer answer = equip.ReadChannelBack(back.channel, back.plan, chan, slot.band, [&](const TChan3& h) {
+        return !sameChannel(slot, sent, h, back.channel);
+      });
+      if (answer != PlanAnswer::Plan) return unread(answer);
+      if (!sameChannel(slot, sent, chan, back.channel)) {
+        back.kind = HeldBack::Otherwise;
+        return back;
+      }
+      view.SetGauge(++done * 100 / total);
+      view.Repaint();
+    }
+    ++back.plan;
+  }
+  back.kind = HeldBack::Holds;
+  return back;
+}
+
+const PlanSlot& PlanEditor::SentPlan(int k) const {
+  for (const PlanSlot& slot : planSlots)
+    if (slot.HoldsPlan() && k-- == 0) return slot;
+  return planSlots[0];
+}
+
+std::string PlanEditor::HeldBackText(int msgHeader, int msgChannel, const HeldBack& back, int times) {
+  const PlanSlot& slot = SentPlan(back.plan);
+  const std::string plan = Dec(back.plan + 1), name = ShownName(slot.name);
+  if (back.channel < 0) return Fill(Msg(msgHeader), {plan, name, Dec(times)});
+  const TChan3& chan = slot.Channels()[back.channel];
+  return Fill(Msg(msgChannel), {Dec(back.channel + 1), ShownName(chan.name), plan, name, Dec(times)});
+}
+
 void PlanEditor::SendPlans() {
   const char* scriptName = family.sendScript ? family.sendScript : family.tempScript;
   std::string script = scriptName;
@@ -640,21 +753,48 @@ void PlanEditor::SendPlans() {
   }
   std::string stopped;
   bool sent = false, failed = false;
+  // No answer of the protocol shows a record the line changed on its way in while keeping its
+  // checksum, or one the meter took and never stored: only the plans it holds, read back.
+  const bool readBack = family.readsBackAfterSend && equip.ReadsPlansBack();
+  HeldBack back;
+  int times = 0;
   {
     struct Busy {
       PlanView& v;
       explicit Busy(PlanView& v) : v(v) { v.SetBusy(true); }
       ~Busy() { v.SetBusy(false); }
     } busy(view);
-    try {
-      sent = equip.RunScript(script);
-      failed = !sent;
-    } catch (const std::exception& e) {
-      stopped = e.what();
-      view.AddLogZone(stopped);
-    } catch (...) {
-      stopped = "?";
+    while (true) {
+      ++times;
+      sent = failed = false;
+      try {
+        sent = equip.RunScript(script);
+        failed = !sent;
+      } catch (const std::exception& e) {
+        stopped = e.what();
+        view.AddLogZone(stopped);
+      } catch (...) {
+        stopped = "?";
+      }
+      if (!sent || !readBack) break;
+      back = ReadBackSent();
+      view.SetGauge(0);
+      if (back.kind != HeldBack::Otherwise || times > kSendAgainHeldOtherwise) break;
+      cv::line::NoteSpoiled();
+      const std::string again = HeldBackText(msg::PlanHeaderBackOtherwise, msg::PlanChannelBackOtherwise, back, times);
+      equip.Log(again);
+      view.AddLogZone(again);
     }
+  }
+  if (sent && back.kind != HeldBack::Holds) {
+    const std::string text =
+        back.kind == HeldBack::Unread
+            ? Fill(Msg(msg::PlanSentUnreadBack), {Dec(back.plan + 1), ShownName(SentPlan(back.plan).name), back.why})
+            : HeldBackText(msg::PlanHeaderHeldOtherwise, msg::PlanChannelHeldOtherwise, back, times);
+    view.AddLogZone(text);
+    KeepTranscript(script);
+    if (!ToldGivenUp(text)) Error(text, cv::MsgIcon::Error);
+    return;
   }
   if (sent) {
     equip.Log(Msg(msg::PlanSendOk));

@@ -34,6 +34,20 @@ class PlanEquipment {
   // form after it was asked again: why, and how often it was asked; empty otherwise.
   virtual std::string LastReplyFault() const { return {}; }
   virtual int LastReplyAsked() const { return 0; }
+  // Whether the plans a Send wrote can be read back from the meter once its script ends, and the
+  // reads that do it (ReadPlanInfo's and ReadChannelInfo's, Plan for a header or a channel that
+  // came): a reply `differs` finds other than what went out is taken only when a second ask brings
+  // it alike.
+  virtual bool ReadsPlansBack() const { return false; }
+  virtual PlanAnswer ReadPlanBack(int plan, PlanInfo& info, const std::function<bool(const PlanInfo&)>& differs) {
+    (void)differs;
+    return ReadPlanInfo(plan, info);
+  }
+  virtual PlanAnswer ReadChannelBack(int channel, int plan, TChan3& chan, char band,
+                                     const std::function<bool(const TChan3&)>& differs) {
+    (void)differs;
+    return ReadChannelInfo(channel, plan, chan, band) ? PlanAnswer::Plan : PlanAnswer::Lost;
+  }
   // Runs a script through the script engine; true when its last statement succeeded.
   virtual bool RunScript(const std::string& path) = 0;
   // The script line (piece, from 1) where the last failed run stopped; 0 when unknown.
@@ -194,6 +208,26 @@ class PlanEditor : public Report {
   void ReceivePlans();
   void SendPlans();
   void TellSpoils(const cv::reply::LineSpoils& spoils);
+  // What a Send's read-back found: the meter holds the plans as they went out, holds the header
+  // (`channel` -1) or a channel of its `plan`-th plan (0-based among those sent) otherwise, or
+  // could not be read there (`why`).
+  struct HeldBack {
+    enum Kind { Holds, Otherwise, Unread } kind = Holds;
+    int plan = 0;
+    int channel = -1;
+    std::string why;
+  };
+  // Reads back every plan and channel the last Send wrote, the k-th plan the set holds being the
+  // meter's k-th; the first that differs or cannot be read ends it.
+  HeldBack ReadBackSent();
+  // A plan is sent again whole (the meter erases its plan memory only whole) while the meter
+  // holds one otherwise, this many times at most.
+  static constexpr int kSendAgainHeldOtherwise = 2;
+  // The sent plan and the place of `back` in it, for its texts.
+  const PlanSlot& SentPlan(int k) const;
+  std::string HeldBackText(int msgHeader, int msgChannel, const HeldBack& back, int times);
+  // A channel the meter gave (its reply's texts) rebuilt with the family's record, as received.
+  TChan3 ReceivedChannel(const PlanSlot& slot, const TChan3& work) const;
   std::string UnreadText(const PlanSlot& slot);
   // What a box says of a Send whose script stopped at piece `line` of `script`: the plan and the
   // channel the line writes, or the line alone outside them; `silent`: the instrument stopped

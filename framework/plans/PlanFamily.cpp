@@ -9,21 +9,27 @@ namespace cv::plan {
 
 const PlanFamily& Corvane3PlanFamily() {
   static const PlanScriptWriter writer;
-  static const PlanFamily family{&kCv3CommandTable,
-                                 &cv::kCorvane3Ranges,
-                                 &cv::kCorvane3Ranges,
-                                 &writer,
-                                 &cv::script::Corvane3Dialect,
-                                 &ConvertDirectory4,
-                                 112,
-                                 false,
-                                 kTempScript,
-                                 kLoaderFile,
-                                 msg::PlanScriptNotCreated,
-                                 msg::PlanSendHint,
-                                 msg::PlanReceiveHint,
-                                 0,
-                                 0};
+  // Once the script has restarted the meter, its main program answers the plan queries from what
+  // the loader wrote.
+  static const PlanFamily family = [] {
+    PlanFamily f{&kCv3CommandTable,
+                 &cv::kCorvane3Ranges,
+                 &cv::kCorvane3Ranges,
+                 &writer,
+                 &cv::script::Corvane3Dialect,
+                 &ConvertDirectory4,
+                 112,
+                 false,
+                 kTempScript,
+                 kLoaderFile,
+                 msg::PlanScriptNotCreated,
+                 msg::PlanSendHint,
+                 msg::PlanReceiveHint,
+                 0,
+                 0};
+    f.readsBackAfterSend = true;
+    return f;
+  }();
   return family;
 }
 

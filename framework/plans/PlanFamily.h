@@ -123,6 +123,10 @@ struct PlanFamily {
   // Send asks the meter first, then writes the script and passes it through `checkPlans` (none:
   // unchecked) before the loader check; otherwise the script is written before the meter is asked.
   bool sendAsksFirst = false;
+  // Once the Send's script has ended, the meter's main program answers the plan and channel
+  // queries from the plans that were written: Send reads them back and sends again what the meter
+  // holds otherwise.
+  bool readsBackAfterSend = false;
   // The script Send writes and runs, where it is not `tempScript` (which Save then keeps).
   const char* sendScript = nullptr;
   bool (*checkPlans)(const PlanSlots& planSlots, Report& report) = nullptr;

@@ -160,19 +160,32 @@ std::string PlanScriptWriter::HeaderLine(const PlanSlot& slot, uint16_t address)
   int bandCode = BandNumber(slot.band);
   return "HEADER3 (" + ScriptSafeName(slot.name) + ", 0x" + Hex(address, 4) + ", " +
          Dec(static_cast<long long>(slot.Channels().size())) + ", " + Dec(bandCode) + ", " +
-         LnbText(slot) + ", " + Dec(slot.code) + ", " + Offset4(PlanOffsetOf(slot.commands[0])) + ", " +
-         Offset4(PlanOffsetOf(slot.commands[1])) + ", " + Offset4(PlanOffsetOf(slot.commands[2])) + ")";
+         LnbText(slot) + ", " + Dec(slot.code) + ", " + CommandList(slot.commands, 3) + ")";
 }
 
 std::string PlanScriptWriter::ChannelLine(const PlanSlot& slot, const TChan3& chan, int index) const {
   std::string name = ScriptSafeName(chan.name);
   if (slot.band == 'S') {
     return "CHAN3S (" + Dec(index) + ", " + name + ", " + DownlinkText(slot, chan) + ", " +
-           Offset4(PlanOffsetOf(chan.commands[0])) + ", " + Offset4(PlanOffsetOf(chan.commands[1])) + ", " +
-           Offset4(PlanOffsetOf(chan.commands[2])) + ")";
+           CommandList(chan.commands, 3) + ")";
   }
   return "CHAN3T (" + Dec(index) + ", " + name + ", " + cv::PrintfFixed(chan.frequency, 3, 2) + ", " +
-         Dec(chan.bandwidth) + ", " + Offset4(PlanOffsetOf(chan.commands[0])) + ")";
+         Dec(chan.bandwidth) + ", " + CommandList(chan.commands, 1) + ")";
+}
+
+// The meter keeps a header's or a channel's commands as a list that the first word 0xFFFF ends,
+// not by slot: a command after an empty slot takes the empty slot's place in the list, or it
+// would never reach the meter. Commands without an empty slot before them are written as set.
+std::string PlanScriptWriter::CommandList(const char (&commands)[3][16], int count) const {
+  std::string list;
+  int written = 0;
+  for (int k = 0; k < count; ++k) {
+    const int16_t offset = PlanOffsetOf(commands[k]);
+    if (offset == -1) continue;
+    list += (written++ ? ", " : "") + Offset4(offset);
+  }
+  for (; written < count; ++written) list += (written ? ", " : "") + Offset4(-1);
+  return list;
 }
 
 bool PlanScriptWriter::Build(PlanSlots& planSlots, Variant variant, std::string& script, std::string& error) const {

@@ -90,6 +90,9 @@ class PlanScriptWriter {
   virtual const char* CommandCommentGap() const { return "\t"; }
   // The plan offset a command mnemonic is written as; -1 (0xFFFF) for none.
   int16_t PlanOffsetOf(const char* mnemonic) const;
+  // The "0x%04X" offsets of the first `count` commands as the record's list holds them: the
+  // commands the table knows in their order, then 0xFFFF for every slot left.
+  std::string CommandList(const char (&commands)[3][16], int count) const;
   // The downlink text of a satellite channel that reads back into the channel's own word.
   std::string DownlinkText(const PlanSlot& slot, const TChan3& chan) const;
 

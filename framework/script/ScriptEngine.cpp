@@ -628,6 +628,12 @@ float DownlinkOf(float oscillatorMHz, float intermediateMHz, bool plain) {
   return plain ? oscillatorMHz + intermediateMHz : cv::IFToFreq(oscillatorMHz, intermediateMHz);
 }
 
+void Chan3TWords(double mhz, double bandwidthMHz, float& word, float& word2) {
+  const cv::PllBand& band = cv::PllBandOf('T');
+  word = static_cast<float>((mhz + band.offsetMHz) * band.wordsPerMHz);
+  word2 = static_cast<float>(word + (bandwidthMHz * 0.5 - 1.25) * band.wordsPerMHz);
+}
+
 float Chan3SWord(float lnbTenths, double mhz, bool plain) {
   const float intermediate = IntermediateOf(lnbTenths * 0.1f, static_cast<float>(mhz), plain);
   const cv::PllBand& band = cv::PllBandOf('S');
@@ -667,9 +673,8 @@ bool TScriptEngine::DoChan3T() {
   double mhz = 0, bandwidth = 0;
   ReadDouble(Tok(3), mhz);
   ReadDouble(Tok(4), bandwidth);
-  const cv::PllBand& band = cv::PllBandOf('T');
-  const float n = static_cast<float>((mhz + band.offsetMHz) * band.wordsPerMHz);
-  const float n2 = static_cast<float>(n + (bandwidth * 0.5 - 1.25) * band.wordsPerMHz);
+  float n = 0, n2 = 0;
+  Chan3TWords(mhz, bandwidth, n, n2);
   if (!WordInRange(n, Tok(3)) || !WordInRange(n2, Tok(3))) return false;
   std::vector<uint8_t> data = ChannelName();
   PushWord(data, n);

@@ -249,6 +249,9 @@ float Header3LnbTenths(double lnbMHz);
 // before it is truncated (a value outside 0..65535 is refused by the statement). `plain`: the
 // dialect's plain difference instead of the C-band rule.
 float Chan3SWord(float lnbTenths, double mhz, bool plain = false);
+// The centre and upper-edge words CHAN3T writes for a terrestrial channel at `mhz`,
+// `bandwidthMHz` wide, before they are truncated.
+void Chan3TWords(double mhz, double bandwidthMHz, float& word, float& word2);
 // The intermediate frequency of a downlink under an oscillator (MHz), and back, by a dialect's rule.
 float IntermediateOf(float oscillatorMHz, float downlinkMHz, bool plain);
 float DownlinkOf(float oscillatorMHz, float intermediateMHz, bool plain);

@@ -1,6 +1,7 @@
 #include "Simulator.h"
 
 #include "LineSpeed.h"
+#include "ScriptCore.h"
 #include "Serial.h"
 
 #include <fcntl.h>
@@ -376,13 +377,33 @@ void Simulator::EmitRawLocked(const std::string& bytes, bool loseXon) {
   if (!cut && profile_->acceptsLines && !loseXon) SendXonLocked();
 }
 
+std::string Simulator::ShiftedInLocked(const std::string& line) const {
+  const auto shifted = [&line](size_t twice, size_t drop) {
+    std::string out = line;
+    if (twice < out.size()) out.insert(twice, 1, out[twice]);
+    if (drop < out.size()) out.erase(drop, 1);
+    return out;
+  };
+  const size_t from = static_cast<size_t>(faults_.shiftDoubleAt);
+  if (!faults_.shiftKeepsSum || line.rfind("*FL:", 0) != 0)
+    return shifted(from, static_cast<size_t>(faults_.shiftDropAt));
+  cv::script::ParsedRecord was, is;
+  if (!cv::script::ParseFlashRecord(line.substr(4), was)) return line;
+  for (size_t twice = std::max<size_t>(from, 4); twice < line.size(); ++twice)
+    for (size_t drop = twice + 2; drop <= line.size(); ++drop) {
+      const std::string out = shifted(twice, drop);
+      if (cv::script::ParseFlashRecord(out.substr(4), is) && is.type == was.type && is.address == was.address &&
+          is.data != was.data)
+        return out;
+    }
+  return line;
+}
+
 void Simulator::HandleLineLocked(const std::string& sent) {
   std::string line = sent;
-  if (lineFault_ == Faults::LineFault::ShiftIn) {
-    lineFault_ = Faults::LineFault::None;
-    const size_t twice = static_cast<size_t>(faults_.shiftDoubleAt), drop = static_cast<size_t>(faults_.shiftDropAt);
-    if (twice < line.size()) line.insert(twice, 1, line[twice]);
-    if (drop < line.size()) line.erase(drop, 1);
+  if (lineFault_ == Faults::LineFault::ShiftIn || (!faults_.storesWrong.empty() && line == faults_.storesWrong)) {
+    if (lineFault_ == Faults::LineFault::ShiftIn) lineFault_ = Faults::LineFault::None;
+    line = ShiftedInLocked(line);
   }
   lines_.push_back(line);
   if (line == "*") ++wakeLines_;

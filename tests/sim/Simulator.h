@@ -399,6 +399,13 @@ struct Faults {
   // so that the instrument cannot read it and answers its echo's letters and "!!" (NoSuchIn).
   enum class LineFault { None, DropXoff, DoubleAck, DropAck, LoseXon, LoseCr, Shift, DoubleCr, Unheard, ShiftIn, NoSuchIn };
   LineFault lineFault = LineFault::None;
+  // A ShiftIn of a "*FL:" record is one its checksum does not show: from `shiftDoubleAt` on, the
+  // first doubled and dropped pair that leaves the record whole in form, with its sum, and other
+  // data (a record the meter can only take; none such: the record comes whole).
+  bool shiftKeepsSum = false;
+  // A meter that always stores one record wrong: every line equal to this is taken shifted, as
+  // ShiftIn shifts it (with `shiftKeepsSum`). Empty: none.
+  std::string storesWrong{};
   std::string lineFaultPrefix{};
   int lineFaultAtLine = 0;
   int lineFaultLines = 1;  // the n-th line and the ones right after it, this many in all
@@ -546,6 +553,9 @@ class Simulator {
   void Wake();
   void ReceiveLocked(const char* data, size_t n, Clock::time_point now);
   void HandleLineLocked(const std::string& line);
+  // `line` with the byte at `shiftDoubleAt` doubled and then the one at `shiftDropAt` dropped, or
+  // as Faults::shiftKeepsSum chooses.
+  std::string ShiftedInLocked(const std::string& line) const;
   void HandleBlockLocked();
   void AnswerLocked(const Answer& answer, bool wasAccepting);
   void EmitRawLocked(const std::string& bytes, bool loseXon = false);

@@ -61,6 +61,7 @@ const cv::plan::PlanFamily& Dv8PlanFamily() {
     f.ifToFreq = &IFToFreq;
     f.freqToIF = &FreqToIF;
     f.satelliteBlockStartMHz = 920.0f;
+    f.readsBackAfterSend = true;
     f.sendAsksFirst = true;
     f.sendScript = kDv8TempScript;
     f.checkPlans = &CheckDv8Plans;

@@ -120,7 +120,7 @@ std::string PlenScriptWriter::ChannelLine(const PlanSlot& slot, const TChan3& ch
   if (cv::IsSatelliteBand(slot.band)) return PlanScriptWriter::ChannelLine(slot, chan, index);
   const std::string head = std::to_string(index) + ", " + cv::plan::ScriptSafeName(chan.name) + ", " +
                            cv::PrintfFixed(chan.frequency, 3, 2) + ", ";
-  const std::string command = "0x" + cv::plan::Hex(static_cast<uint16_t>(PlanOffsetOf(chan.commands[0])), 4) + ")";
+  const std::string command = CommandList(chan.commands, 1) + ")";
   if (IsDabBand(slot.band)) return "CHAND (" + head + command;
   return "CHAN3T (" + head + cv::PrintfFixed(chan.bandwidth * 0.01, 2, 2) + ", " + command;
 }

@@ -21,6 +21,7 @@
 #include "Cv2Sim.h"
 #include "MeterWaitChecks.h"
 #include "PacedPlanSend.h"
+#include "PlanReadBackRows.h"
 #include "PlanTextFile.h"
 
 using namespace std::chrono_literals;
@@ -198,6 +199,23 @@ TEST_F(Cv2PlanSend, SentPlansComeBackOnReceive) {
       for (int k = 0; k < 3; ++k) EXPECT_STREQ(got[i].commands[k], want[i].commands[k]) << i;
     }
   }
+}
+
+TEST_F(Cv2PlanSend, ACommandAfterAnEmptySlotReachesTheMeter) {
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectCommandsAfterAnEmptySlotReachTheMeter(
+      cvtest::RigOn<Corvane2Profile>(sim.get(), memo, prompter, {}, {}, {}),
+      [this](const cvtest::PlanChange& change) {
+        PlanSlots plans;
+        for (auto& p : plans) ClearPlan(p);
+        plans[0] = Plan("TDT-MAD ", 'T', 0, 1, {Channel("  21", 471.25f, 8, 'T', "ME6")});
+        plans[1] = Plan("ASTRA   ", 'S', 9750, 13, {Channel(" RTL", 1200.0f, 0, 'S'), Channel(" ZDF", 1900.0f, 0, 'S')});
+        change(plans);
+        Load({plans[0], plans[1]});
+        Button("SendBtn")->click();
+        WaitStarted();
+      },
+      "UN1");
 }
 
 TEST_F(Cv2PlanSend, AStoredChannelBelow45MHzEndsTheFetch) {

@@ -21,6 +21,7 @@
 #include "Cv4Equip.h"
 #include "Cv4PlanFamily.h"
 #include "Cv4Sim.h"
+#include "PlanReadBackRows.h"
 #include "PlanSlot.h"
 #include "StartDir.h"
 
@@ -220,6 +221,67 @@ TEST_F(Cv4PlanSend, AReceivedPlanWhoseChannelsDoNotAllComeIsNeitherSavedNorSent)
   for (size_t i = before; i < lines.size(); ++i)
     EXPECT_TRUE(lines[i].rfind("*?CI", 0) == 0 || lines[i] == "*?VE") << lines[i];  // reads only
 }
+
+// The Send's read-back rows on this meter: the canalization, the record they damage (the RTL
+// channel's) and the plan memory.
+class Cv4PlanRig : public Cv4PlanSend {
+ protected:
+  cvtest::PlanReadBackRig Rig(cv::RecordingPrompter& prompter) {
+    return cvtest::RigOn<Corvane4Profile>(
+        sim.get(), memo, prompter,
+        [this] {
+          LoadCanalization();
+          Button("SendBtn")->click();
+        },
+        " RTL", "Channel 1 (RTL) of plan 2 (ASTRA)");
+  }
+};
+
+// On both roads into the plan memory: the firmware's own and its loader's.
+class Cv4PlanReadBack : public Cv4PlanRig, public testing::WithParamInterface<const char*> {};
+
+TEST_P(Cv4PlanReadBack, ARecordChangedOnItsWayInIsSentAgainAndOneStoredWrongIsTold) {
+  ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectPlanRecordsReadBack(Rig(prompter));
+}
+
+TEST_P(Cv4PlanReadBack, ACommandAfterAnEmptySlotReachesTheMeter) {
+  ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectCommandsAfterAnEmptySlotReachTheMeter(
+      Rig(prompter),
+      cvtest::SendChanged(dlg, [this] { LoadCanalization(); }), "UN1");
+}
+
+TEST_P(Cv4PlanReadBack, AReadBackThatFailsIsTold) {
+  ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectUnreadBackTold(Rig(prompter), "TDT-MAD");
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, Cv4PlanReadBack, testing::Values("2.00", "1.90"),
+                         [](const testing::TestParamInfo<const char*>& v) {
+                           return std::string(v.param) == "2.00" ? "ItsOwn" : "ItsLoader";
+                         });
+
+// Behind the goal's noisy cable, each seed a cable of its own.
+class Cv4PlanNoise : public Cv4PlanRig, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(Cv4PlanNoise, TheMeterHoldsWhatWasSentAndTheLineIsTold) {
+  ASSERT_NO_FATAL_FAILURE(Start("2.00"));
+  cv::RecordingPrompter prompter;
+  cvtest::PlanReadBackRig rig = Rig(prompter);
+  rig.send = [this] {
+    LoadCanalization();
+    cvtest::LoadNoisePlans(dlg->Editor().planSlots);
+    dlg->Refresh();
+    Button("SendBtn")->click();
+  };
+  cvtest::ExpectPlanSendWholeBehindNoise(rig, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Cv4PlanNoise, testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
 
 // A cable that doubles or drops one byte of a channel's answer during Receive: asked again, or
 // told by name, and never sent.

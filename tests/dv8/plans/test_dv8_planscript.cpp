@@ -50,10 +50,11 @@ TEST(Dv8Script, GoldenScriptSavedAndReadBack) {
   const std::string script = ReadAll(path);
   ExpectGolden(script, "plans.pro");
   EXPECT_EQ(r.equip.log, (std::vector<std::string>{"Creating PRO file", "PRO file generated"}));
-  // The example plan's lines, the addresses of the plans after it, the satellite downlink.
+  // The example plan's lines, the addresses of the plans after it, the UHF header's second command
+  // (set after an empty slot) in the list's next place, the satellite downlink.
   for (const char* line :
        {"\nHEADER3 (TEST, 0x0400, 1, 7,  0.0, 0, 0xFFFF, 0xFFFF, 0xFFFF)\n", "\nCHAN3T (0, CH21, 471.25, 8, 0x0000)\n",
-        "\nHEADER3 (UHF, 0x0900, 2, 7,  0.0, 2, 0x0014, 0xFFFF, 0x0044)\n",
+        "\nHEADER3 (UHF, 0x0900, 2, 7,  0.0, 2, 0x0014, 0x0044, 0xFFFF)\n",
         "\nHEADER3 (ASTRA, 0x0E00, 2, 5, 9750.0, 5, 0x0038, 0xFFFF, 0xFFFF)\n",
         "\nCHAN3S (0, S1, 11200.00, 0x0012, 0x0038, 0x0032)\n", "\nDIRECTORY3 (3)\t\t#number of channel plans\n",
         "\n# DV800\n", "\n# trying to POWER ON DV800\n"})

@@ -20,6 +20,7 @@
 #include "Dv8PlanRig.h"
 #include "Dv8Sim.h"
 #include "PacedPlanSend.h"
+#include "PlanReadBackRows.h"
 #include "StartDir.h"
 
 using namespace std::chrono_literals;
@@ -169,6 +170,14 @@ TEST_F(Dv8PlanSend, SentPlansComeBackOnReceive) {
   EXPECT_TRUE(Memo().contains("Reading plan TDT-MAD from equipment"));
 }
 
+TEST_F(Dv8PlanSend, ACommandAfterAnEmptySlotReachesTheMeter) {
+  CopyLoader();
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectCommandsAfterAnEmptySlotReachTheMeter(
+      cvtest::RigOn<Dv8Profile>(sim.get(), memo, prompter, {}, {}, {}),
+      cvtest::SendChanged(dlg, [this] { LoadCanalization(); }, [this] { WaitForRestart(); }), "UN1");
+}
+
 // A run that raises is caught: the cursor is restored, the failure logged and shown, the buttons on.
 TEST_F(Dv8PlanSend, AScriptRunThatRaisesIsAFailedSend) {
   CopyLoader();
@@ -275,6 +284,8 @@ TEST_F(Dv8PlanSend, APlanReadShortIsToldAtEveryStopAndOnceRebuiltIsSavedAndSent)
     const QString script = QString::fromLatin1(saved.readAll());
     EXPECT_TRUE(script.contains("CHAN3T (0,   A0, 175.25, 7, 0xFFFF)")) << script.toStdString();
     EXPECT_TRUE(script.contains("CHAN3T (1,   A1, 471.25, 8, 0x0000)"));
+    // The meter reads its channels again, as the Send's read-back asks them.
+    Profile([](Dv8Profile& p) { p.channelQueryFailsFrom = -1; });
     Button("SendBtn")->click();
     ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
 

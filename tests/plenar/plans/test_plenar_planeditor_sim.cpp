@@ -27,6 +27,7 @@
 #include "HeldInput.h"
 #include "MeterWaitChecks.h"
 #include "PacedClock.h"
+#include "PlanReadBackRows.h"
 #include "PlenarSim.h"
 #include "StartDir.h"
 #include "Text1252.h"
@@ -185,11 +186,59 @@ TEST_F(PlenEditorSim, SendThenReceiveGivesTheCanalizationBack) {
       if (got.band == 'T' && c > 0) {
         EXPECT_EQ(got.Channels()[c].bandwidth, plans[p].Channels()[c].bandwidth) << c;
       }
-      EXPECT_STREQ(got.Channels()[c].commands[0], plans[p].Channels()[c].commands[0]) << c;
+      const std::array<std::string, 3> held = HeldCommands(plans[p].Channels()[c]);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(got.Channels()[c].commands[k], held[k]) << c << ' ' << k;
     }
   }
   EXPECT_TRUE(prompter.shown.empty());
 }
+
+// Plans of the three bands (a terrestrial, a DAB and a satellite one), read back after each Send.
+class PlenReadBack : public PlenEditorSim {
+ protected:
+  // The first `count` plans of the forty.
+  cvtest::PlanReadBackRig Rig(int count = 3) {
+    PlanSlots plans = FortyPlans();
+    for (int p = count; p < 40; ++p) ClearPlan(plans[p]);
+    return cvtest::RigOn<cvsim::PlenarProfile>(
+        sim.get(), memo, prompter,
+        [this, plans] {
+          Load(*dlg, plans);
+          dlg->SendBtnClick();
+        },
+        "  C1", "Channel 2 (C1) of plan 1 (PLAN0)");
+  }
+};
+
+TEST_F(PlenReadBack, ARecordChangedOnItsWayInIsSentAgainAndOneStoredWrongIsTold) {
+  ASSERT_NO_FATAL_FAILURE(Open([](cvsim::PlenarProfile& p) { p.plans.clear(); }));
+  cvtest::ExpectPlanRecordsReadBack(Rig());
+}
+
+TEST_F(PlenReadBack, ACommandAfterAnEmptySlotReachesTheMeter) {
+  ASSERT_NO_FATAL_FAILURE(Open([](cvsim::PlenarProfile& p) { p.plans.clear(); }));
+  cvtest::ExpectCommandsAfterAnEmptySlotReachTheMeter(
+      Rig(),
+      [this](const cvtest::PlanChange& change) {
+        PlanSlots plans = FortyPlans();
+        for (int p = 3; p < 40; ++p) ClearPlan(plans[p]);
+        change(plans);
+        Load(*dlg, plans);
+        dlg->SendBtnClick();
+      },
+      "UN1");
+}
+
+// Behind the goal's noisy cable, each seed a cable of its own.
+class PlenPlanNoise : public PlenReadBack, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(PlenPlanNoise, BehindTheNoisyCableTheMeterHoldsWhatWasSentAndTheLineIsTold) {
+  ASSERT_NO_FATAL_FAILURE(Open([](cvsim::PlenarProfile& p) { p.plans.clear(); }));
+  // The forty plans: enough bytes for every seed's cable to hit some.
+  cvtest::ExpectPlanSendWholeBehindNoise(Rig(40), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PlenPlanNoise, testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
 
 TEST_F(PlenEditorSim, AnIncompatibleCanalizationSendsNothing) {
   struct Row {

@@ -66,7 +66,8 @@ TEST_F(PlenSend, FortyPlansSentAndReadBack) {
       ASSERT_TRUE(equip->ReadChannelInfo(c, p, back, info.band)) << c;
       // CHAND truncates its word where the editor rounds: on the grid both agree.
       EXPECT_EQ(back.word, sent.word) << c;
-      EXPECT_STREQ(back.commands[0], sent.commands[0]) << c;
+      const std::array<std::string, 3> held = HeldCommands(sent);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(back.commands[k], held[k]) << c << ' ' << k;
       if (info.band == 'D') {
         EXPECT_STREQ(back.word2Text, back.wordText) << c;  // CHAND's word, twice
       }

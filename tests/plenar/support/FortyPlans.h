@@ -2,9 +2,13 @@
 // A 40-plan CORVANE-PLENAR canalization of all three bands (a DAB plan every third): channels on
 // the 0.05 MHz grid, names of up to four characters, one command for 'T' and 'D', the first
 // terrestrial channel of each plan 1.53 MHz wide, the others 8 MHz.
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "ChanPlen.h"
+#include "Commandsplen.h"
+#include "PlanImport.h"
 #include "PlanSlot.h"
 
 inline PlanSlots FortyPlans(const char* terCommand = "SY06") {
@@ -28,4 +32,13 @@ inline PlanSlots FortyPlans(const char* terCommand = "SY06") {
     s.channelCount = static_cast<int32_t>(s.Channels().size());
   }
   return plans;
+}
+
+// A channel's commands as the meter keeps them, a list: the satellite channels' "UN1", set after
+// an empty slot, comes first.
+inline std::array<std::string, 3> HeldCommands(const TChan3& chan) {
+  char commands[3][16];
+  std::memcpy(commands, chan.commands, sizeof commands);
+  cv::plan::CompactCommands(commands, 3, cv::plenar::kCommandsPlen);
+  return {commands[0], commands[1], commands[2]};
 }

@@ -1,0 +1,258 @@
+#pragma once
+// A plan Send read back, through the plan editor's own Send against a family's simulated meter
+// whose main program answers the plan queries once the script has ended:
+// - a channel record one doubled and one dropped byte changed on its way in, keeping its
+//   checksum, is found by the read-back and the plans go out again: the meter then holds exactly
+//   what a clean Send leaves, the Send ends "Sending successful" and tells the spoiled line;
+// - a meter that stores that record wrong at every Send is told by plan and channel in the log
+//   and a box after the bounded sends again, never "Sending successful";
+// - a read-back the meter does not answer is told by plan, never "Sending successful";
+// - behind a cable that doubles one byte in 2,000 and drops one in 2,000 each way, the Send ends
+//   with the meter holding what a clean Send leaves, and tells the spoiled line;
+// - a command set after an empty command slot reaches the meter, which keeps a list.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppServices.h"
+#include "NoisyCableRows.h"
+#include "PlanSlot.h"
+#include "Simulator.h"
+
+namespace cvtest {
+
+struct PlanReadBackRig {
+  cvsim::Simulator* sim;
+  std::function<void()> send;                     // presses Send with the editor's plans
+  std::function<QString()> log;                   // the host's log
+  std::function<void()> clearLog;
+  std::function<std::vector<uint8_t>()> held;     // the meter's plan memory
+  cv::RecordingPrompter* prompter;
+  // The channel whose record the rows damage (one whose record a doubled and a dropped byte can
+  // change keeping its checksum): its name as the meter keeps it (four characters) and how the
+  // texts name it ("Channel 1 (RTL) of plan 2 (ASTRA)").
+  std::string channelName4;
+  QString channelTold;
+};
+
+// The rig of a plan editor on `sim`, whose meter (of profile `Meter`) keeps its plans in a flash
+// image, with the host's log in `memo`.
+template <class Meter>
+PlanReadBackRig RigOn(cvsim::Simulator* sim, QPlainTextEdit* memo, cv::RecordingPrompter& prompter,
+                      std::function<void()> send, std::string channelName4, QString channelTold) {
+  return {sim,
+          std::move(send),
+          [memo] { return memo->toPlainText(); },
+          [memo] { memo->clear(); },
+          [sim] {
+            std::vector<uint8_t> bytes;
+            sim->WithProfile([&](cvsim::Profile& p) { bytes = static_cast<Meter&>(p).flash.bytes; });
+            return bytes;
+          },
+          &prompter,
+          std::move(channelName4),
+          std::move(channelTold)};
+}
+
+// The "*FL:" record that writes a channel named `name4`, from the lines of a Send.
+inline std::string ChannelRecord(const std::vector<std::string>& lines, const std::string& name4) {
+  std::string hex;
+  for (unsigned char c : name4) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02X", c);
+    hex += two;
+  }
+  for (const std::string& line : lines)
+    if (line.rfind("*FL:", 0) == 0 && line.find(hex, 12) != std::string::npos) return line;
+  return {};
+}
+
+inline int CountLines(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+// The clean Send, then the record damaged once and the record stored wrong at every Send.
+inline void ExpectPlanRecordsReadBack(const PlanReadBackRig& rig) {
+  rig.sim->ClearTraffic();
+  rig.send();
+  ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
+  EXPECT_FALSE(rig.log().contains("otherwise than it was sent")) << rig.log().toStdString();
+  EXPECT_FALSE(rig.log().contains(kSpoiledLine)) << rig.log().toStdString();
+  EXPECT_TRUE(rig.prompter->shown.empty());
+  const std::vector<uint8_t> clean = rig.held();
+  const std::string record = ChannelRecord(rig.sim->Lines(), rig.channelName4);
+  ASSERT_FALSE(record.empty());
+  ASSERT_EQ(CountLines(rig.sim->Lines(), record), 1);
+
+  {
+    SCOPED_TRACE("the record changed once on its way in");
+    rig.clearLog();
+    rig.sim->ClearTraffic();
+    rig.sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.lineFault = cvsim::Faults::LineFault::ShiftIn;
+      f.lineFaultPrefix = record;
+      f.lineFaultAtLine = 1;
+      f.shiftKeepsSum = true;
+      f.shiftDoubleAt = 12;  // from the record's data on
+    });
+    rig.send();
+    const QString log = rig.log();
+    EXPECT_TRUE(log.contains(rig.channelTold + " reads back from the meter otherwise than it was sent (send 1): the "
+                                               "plans go out again."))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
+    EXPECT_TRUE(log.contains(kSpoiledLine)) << log.toStdString();
+    EXPECT_TRUE(rig.prompter->shown.empty());
+    // The shifted copy went in first, then the record whole with the plans sent again.
+    const std::vector<std::string> lines = rig.sim->Lines();
+    EXPECT_EQ(CountLines(lines, record), 1);
+    EXPECT_EQ(CountLines(lines, "*FL:00000001FF"), 2);
+    EXPECT_TRUE(rig.held() == clean) << "the meter holds other plans than a clean Send leaves";
+  }
+  {
+    SCOPED_TRACE("the record stored wrong at every Send");
+    rig.clearLog();
+    rig.sim->ClearTraffic();
+    rig.sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.lineFault = cvsim::Faults::LineFault::None;
+      f.storesWrong = record;
+    });
+    rig.send();
+    const QString log = rig.log();
+    const QString told = rig.channelTold +
+                         " went out 3 times, and each time the meter held it otherwise than it was sent. Check the "
+                         "cable, then send the plans again.";
+    EXPECT_TRUE(log.contains(told)) << log.toStdString();
+    EXPECT_FALSE(log.contains("Sending successful")) << log.toStdString();
+    EXPECT_TRUE(log.contains(kSpoiledLine)) << log.toStdString();
+    ASSERT_EQ(rig.prompter->shown.size(), 1u);
+    EXPECT_EQ(rig.prompter->shown[0].text, told);
+    EXPECT_EQ(CountLines(rig.sim->Lines(), "*FL:00000001FF"), 3);
+    EXPECT_FALSE(rig.held() == clean);
+    rig.sim->UpdateFaults([](cvsim::Faults& f) { f.storesWrong.clear(); });
+    rig.prompter->shown.clear();
+  }
+}
+
+// A meter that falls silent at the read-back's first query: the Send tells, in the log and one
+// box, the plan it could not read back, never "Sending successful".
+inline void ExpectUnreadBackTold(const PlanReadBackRig& rig, const QString& firstPlan) {
+  rig.sim->UpdateFaults([](cvsim::Faults& f) {
+    f.failPrefix = "*?JI";
+    f.failAtLine = 1;
+  });
+  rig.send();
+  rig.sim->UpdateFaults([](cvsim::Faults& f) { f.silent = false; });
+  const QString log = rig.log();
+  const QString told =
+      "The plans went out, but plan 1 (" + firstPlan + ") could not be read back from the meter to check it (";
+  EXPECT_TRUE(log.contains(told)) << log.toStdString();
+  EXPECT_FALSE(log.contains("Sending successful")) << log.toStdString();
+  ASSERT_EQ(rig.prompter->shown.size(), 1u);
+  EXPECT_TRUE(rig.prompter->shown[0].text.startsWith(told)) << rig.prompter->shown[0].text.toStdString();
+}
+
+// Eight plans of twelve channels, terrestrial and satellite in turn, into the first slots:
+// enough bytes for every seed's cable to hit some.
+inline void LoadNoisePlans(PlanSlots& plans) {
+  for (int p = 0; p < 8; ++p) {
+    PlanSlot& s = plans[p];
+    NewPlan(s);
+    const char band = p % 2 ? 'S' : 'T';
+    CopyField(s.name, "PLAN" + std::to_string(p));
+    s.band = band;
+    s.lnbMHz = band == 'S' ? 9750.0f : 0.0f;
+    s.code = p;
+    for (int c = 0; c < 12; ++c)
+      s.Channels().push_back(band == 'T' ? TChan3::FromFrequency("T" + std::to_string(c), 474.0f + 8.0f * c, 8, 'T',
+                                                                 "SY06")
+                                         : TChan3::FromFrequency("S" + std::to_string(c), 1000.0f + 25.0f * c, 8, 'S',
+                                                                 "LB5"));
+    s.channelCount = static_cast<int32_t>(s.Channels().size());
+  }
+}
+
+// The clean Send, then the same plans behind the goal's noisy cable at `seed`.
+inline void ExpectPlanSendWholeBehindNoise(const PlanReadBackRig& rig, uint32_t seed) {
+  rig.send();
+  ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
+  ASSERT_FALSE(rig.log().contains(kSpoiledLine)) << rig.log().toStdString();
+  const std::vector<uint8_t> clean = rig.held();
+  rig.clearLog();
+  SetNoise(*rig.sim, GoalNoise(seed));
+  rig.send();
+  SetNoise(*rig.sim, {});
+  const std::vector<cvsim::NoiseEvent> hits = rig.sim->NoiseHits();
+  const QString log = rig.log();
+  EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString() << NoiseReport(hits);
+  EXPECT_TRUE(rig.prompter->shown.empty()) << log.toStdString() << NoiseReport(hits);
+  EXPECT_TRUE(rig.held() == clean) << log.toStdString() << NoiseReport(hits);
+  ASSERT_FALSE(hits.empty()) << "the cable hit no byte: the row shows nothing";
+  EXPECT_TRUE(log.contains(kSpoiledLine)) << log.toStdString() << NoiseReport(hits);
+}
+
+// A change the rows make to the plans a family's Send loads into the editor.
+using PlanChange = std::function<void(PlanSlots&)>;
+
+// The rows' Send through a plan dialog whose fixture loads its plans with `load`: the change
+// applied to the editor's plans, the dialog refreshed, Send pressed, then `after`.
+template <class Dialog>
+std::function<void(const PlanChange&)> SendChanged(const std::unique_ptr<Dialog>& dlg, std::function<void()> load,
+                                                   std::function<void()> after = [] {}) {
+  return [&dlg, load = std::move(load), after = std::move(after)](const PlanChange& change) {
+    load();
+    change(dlg->Editor().planSlots);
+    dlg->Refresh();
+    dlg->template findChild<QPushButton*>("SendBtn")->click();
+    after();
+  };
+}
+
+// Commands set after an empty command slot, of a plan header and of satellite channels: the
+// meter keeps them as a list that ends at the first empty word, so a Send through the editor's
+// own Send leaves the meter holding exactly what the same commands set without the gap leave,
+// and that differs from the plans with no commands. `sendWith` loads the family's plans, applies
+// the change and presses Send.
+inline void ExpectCommandsAfterAnEmptySlotReachTheMeter(const PlanReadBackRig& rig,
+                                                       const std::function<void(const PlanChange&)>& sendWith,
+                                                       const char* command) {
+  const auto commandsOf = [](std::array<const char*, 3> header, std::array<const char*, 3> satellite) -> PlanChange {
+    return [=](PlanSlots& plans) {
+      for (PlanSlot& s : plans) {
+        if (!s.HoldsPlan()) continue;
+        for (int k = 0; k < 3; ++k) CopyField(s.commands[k], header[k]);
+        if (s.band != 'S') continue;
+        for (TChan3& c : s.Channels())
+          for (int k = 0; k < 3; ++k) CopyField(c.commands[k], satellite[k]);
+      }
+    };
+  };
+  const auto heldAfter = [&](const char* what, const PlanChange& change) {
+    SCOPED_TRACE(what);
+    rig.clearLog();
+    sendWith(change);
+    const QString log = rig.log();
+    EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
+    EXPECT_FALSE(log.contains("otherwise than it was sent")) << log.toStdString();
+    EXPECT_TRUE(rig.prompter->shown.empty()) << log.toStdString();
+    return rig.held();
+  };
+  const std::vector<uint8_t> gap = heldAfter("after an empty slot", commandsOf({"", command, ""}, {"", "", command}));
+  const std::vector<uint8_t> closed = heldAfter("in the first slot", commandsOf({command, "", ""}, {command, "", ""}));
+  const std::vector<uint8_t> none = heldAfter("none", commandsOf({"", "", ""}, {"", "", ""}));
+  EXPECT_TRUE(gap == closed) << "a command after an empty slot did not reach the meter";
+  EXPECT_FALSE(closed == none) << "the commands changed nothing the meter holds: the row shows nothing";
+}
+
+}  // namespace cvtest
