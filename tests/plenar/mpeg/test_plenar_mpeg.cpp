@@ -14,6 +14,7 @@
 
 #include "FamilySettingsSim.h"
 #include "MpegFailureRows.h"
+#include "MpegHeldPresses.h"
 #include "Mpegdialogplen.h"
 #include "PlenEquip.h"
 #include "PlenarSim.h"
@@ -53,6 +54,13 @@ TEST_F(PlenMpegFailures, AnAudioSelectionThatFailsIsTold) {
             }},
            {"unanswered", "*I21DA18", false, nullptr, select, {"*I21DA1805"},
             [&](TMpegDlg&) { EXPECT_EQ(Boxes(), std::vector<QString>{kNoAnswer}); }}});
+}
+
+// The panel's handlers are runs as the inspector's beneath it are.
+using PlenMpegHeldPresses = MpegHeldPressRig<PlenMpegSim, TMpegDlg>;
+TEST_F(PlenMpegHeldPresses, PressesHeldInAHandlersExchangeActNotAfterIt) {
+  HeldPressRows({{"Select audio", [](TMpegDlg& d) { return d.SelectBtn; }, "*I21DA18"},
+                 {"Get Section", [](TMpegDlg& d) { return d.GetSect; }, "*?DN0"}});
 }
 
 TEST_F(DabSim, ThePanel) {
