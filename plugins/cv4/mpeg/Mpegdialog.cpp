@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "AppServices.h"
+#include "ControlsOff.h"
 #include "Cv3Equip.h"
 #include "FixedFont.h"
 #include "Messages.h"
@@ -184,6 +185,10 @@ TMpegDlg::TMpegDlg(QWidget* owner, TCv3Equip* equipment)
   connect(scCheckBox, &QCheckBox::toggled, this, &TMpegDlg::scCheckBoxClick);
   connect(tidCheckBox, &QCheckBox::toggled, this, &TMpegDlg::tidCheckBoxClick);
   connect(RefreshNoisedBtn, &QPushButton::clicked, this, &TMpegDlg::RefreshNoisedBtnClick);
+  // What a click could start an exchange with; Clear and the conversion box talk to no meter.
+  meterControls = {SDTBtn,         RefreshBtn,     GetPacketBtn,   GetSect,        EnviarComboBox, EnviarBtn,
+                   EstatMpegBtn,   DirectMpegBtn0, DirectMpegBtn1, DirectMpegBtn2, DirectMpeg3,    DirectMpegBtn4,
+                   DirectMpegBtn5, syncbCheckBox,  teiCheckBox,    scCheckBox,     tidCheckBox,    RefreshNoisedBtn};
   CharMemo->viewport()->installEventFilter(this);
   CharMemo->installEventFilter(this);
   EnviarComboBox->installEventFilter(this);
@@ -193,6 +198,27 @@ TMpegDlg::TMpegDlg(QWidget* owner, TCv3Equip* equipment)
 }
 
 TMpegDlg::~TMpegDlg() = default;
+
+void TMpegDlg::TalkToMeter(const std::function<void()>& exchange, bool poll) {
+  if (talking > 0) {
+    exchange();
+    return;
+  }
+  struct Count {
+    int& n;
+    explicit Count(int& n) : n(n) { ++n; }
+    ~Count() { --n; }
+    Count(const Count&) = delete;
+    Count& operator=(const Count&) = delete;
+  } run(talking);
+  if (poll) {
+    const cv::HeldInputIgnored held(this);
+    exchange();
+  } else {
+    const cv::ControlsOff off(meterControls);
+    exchange();
+  }
+}
 
 bool TMpegDlg::GivenUp() const { return equipment->port && equipment->port->GivenUp(); }
 
@@ -206,7 +232,7 @@ bool TMpegDlg::eventFilter(QObject* watched, QEvent* event) {
 
 bool TMpegDlg::EnviarComboBoxKeyDown(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-  SendTypedCommand();
+  TalkToMeter([this] { SendTypedCommand(); });
   return true;
 }
 
@@ -234,9 +260,13 @@ void TMpegDlg::ShowDump(const std::optional<std::string>& text, size_t positions
   }
 }
 
-void TMpegDlg::GetPacketBtnClick() { ShowDump(analyzer.PacketDump(), kPacketChars); }
+void TMpegDlg::GetPacketBtnClick() {
+  TalkToMeter([this] { ShowDump(analyzer.PacketDump(), kPacketChars); });
+}
 
-void TMpegDlg::GetSectClick() { ShowDump(analyzer.SectionDump(), kSectionPositions); }
+void TMpegDlg::GetSectClick() {
+  TalkToMeter([this] { ShowDump(analyzer.SectionDump(), kSectionPositions); });
+}
 
 int TMpegDlg::FailureText() const {
   if (GivenUp()) return cv::msg::CauseGivenUp;
@@ -252,20 +282,26 @@ void TMpegDlg::ShowTable(MpegAnalyzer::Table table) {
 }
 
 void TMpegDlg::SDTBtnClick() {
-  const MpegAnalyzer::Table table = analyzer.ChangeTable(SdtSelected);
-  SDTBtn->setText(cv::MsgQ(m::SDTBtn));
-  ShowTable(table);
+  TalkToMeter([this] {
+    const MpegAnalyzer::Table table = analyzer.ChangeTable(SdtSelected);
+    SDTBtn->setText(cv::MsgQ(m::SDTBtn));
+    ShowTable(table);
+  });
 }
 
-void TMpegDlg::RefreshBtnClick() { ShowTable(analyzer.RefreshTable(SdtSelected)); }
+void TMpegDlg::RefreshBtnClick() {
+  TalkToMeter([this] { ShowTable(analyzer.RefreshTable(SdtSelected)); });
+}
 
 void TMpegDlg::EstatMpegBtnClick() {
-  const std::string current = cv::To1252(EstatMpegEdit->text());
-  const std::optional<std::string> status = analyzer.Status(current);
-  // A status that never came, or came garbled, is said in its place, never left as a blank or a
-  // text that looks like one.
-  const int told = analyzer.LastGarbled() ? cv::msg::settings::MonBadAnswer : FailureText();
-  EstatMpegEdit->setText(cv::From1252(status ? *status : AppendStatus(current, "*MP" + cv::Msg(told))));
+  TalkToMeter([this] {
+    const std::string current = cv::To1252(EstatMpegEdit->text());
+    const std::optional<std::string> status = analyzer.Status(current);
+    // A status that never came, or came garbled, is said in its place, never left as a blank or a
+    // text that looks like one.
+    const int told = analyzer.LastGarbled() ? cv::msg::settings::MonBadAnswer : FailureText();
+    EstatMpegEdit->setText(cv::From1252(status ? *status : AppendStatus(current, "*MP" + cv::Msg(told))));
+  });
 }
 
 void TMpegDlg::ClearBtnClick() {
@@ -292,7 +328,9 @@ void TMpegDlg::SendTypedCommand() {
   EnviarComboBox->setEditText(shown);
 }
 
-void TMpegDlg::EnviarBtnClick() { SendTypedCommand(); }
+void TMpegDlg::EnviarBtnClick() {
+  TalkToMeter([this] { SendTypedCommand(); });
+}
 
 void TMpegDlg::ShowSelection() {
   const SelectionReadout r =
@@ -304,12 +342,15 @@ void TMpegDlg::ShowSelection() {
 void TMpegDlg::CharMemoMouseMove() { ShowSelection(); }
 void TMpegDlg::CharMemoKeyUp() { ShowSelection(); }
 
-void TMpegDlg::DirectMpegBtn0Click() { analyzer.WriteDirect(0); }
-void TMpegDlg::DirectMpegBtn1Click() { analyzer.WriteDirect(1); }
-void TMpegDlg::DirectMpegBtn2Click() { analyzer.WriteDirect(2); }
-void TMpegDlg::DirectMpeg3Click() { analyzer.WriteDirect(3); }
-void TMpegDlg::DirectMpegBtn4Click() { analyzer.WriteDirect(4); }
-void TMpegDlg::DirectMpegBtn5Click() { analyzer.WriteDirect(5); }
+void TMpegDlg::WriteDirect(int line) {
+  TalkToMeter([this, line] { analyzer.WriteDirect(line); });
+}
+void TMpegDlg::DirectMpegBtn0Click() { WriteDirect(0); }
+void TMpegDlg::DirectMpegBtn1Click() { WriteDirect(1); }
+void TMpegDlg::DirectMpegBtn2Click() { WriteDirect(2); }
+void TMpegDlg::DirectMpeg3Click() { WriteDirect(3); }
+void TMpegDlg::DirectMpegBtn4Click() { WriteDirect(4); }
+void TMpegDlg::DirectMpegBtn5Click() { WriteDirect(5); }
 
 void TMpegDlg::SetTick(QCheckBox* box, bool on) {
   const QSignalBlocker quiet(box);
@@ -317,6 +358,10 @@ void TMpegDlg::SetTick(QCheckBox* box, bool on) {
 }
 
 void TMpegDlg::FlagClick(QCheckBox* box, QLineEdit* address) {
+  TalkToMeter([this, box, address] { WriteFlag(box, address); });
+}
+
+void TMpegDlg::WriteFlag(QCheckBox* box, QLineEdit* address) {
   std::string command;
   const std::string flag = cv::To1252(address->text());
   const bool wanted = box->isChecked();
@@ -353,6 +398,10 @@ void TMpegDlg::scCheckBoxClick() { FlagClick(scCheckBox, scEdit); }
 void TMpegDlg::tidCheckBoxClick() { FlagClick(tidCheckBox, tidEdit); }
 
 void TMpegDlg::RefreshNoisedBtnClick() {
+  TalkToMeter([this] { RefreshFlags(); });
+}
+
+void TMpegDlg::RefreshFlags() {
   if (!analyzer.FlagAccess()) {
     ErrorBox(analyzer.LastFailure() == MpegAnalyzer::Failure::Refused ? m::FlagsRefused : m::FlagsNoAnswer);
     return;

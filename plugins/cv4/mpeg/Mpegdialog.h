@@ -5,8 +5,10 @@
 // button with the port open; it never opens or closes the port itself. A thin view over
 // MpegAnalyzer.
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MpegAnalyzer.h"
 
@@ -103,6 +105,15 @@ class TMpegDlg : public QDialog {
   // The person closed the analyser while the meter kept an exchange waiting.
   bool GivenUp() const;
   void ErrorBox(int id);
+  // Every handler that talks to the meter runs `exchange` through here, the families' alike. It is
+  // a run of its own: `meterControls` (what a click could start an exchange with) are off for it,
+  // and what was clicked or pressed on them meanwhile is refused at its end, before they come back
+  // after its last exchange. A handler the exchange itself sets off (a box the flag refresh ticks
+  // writes itself back) is part of its run. A `poll` (the DAB reading every second) greys nothing
+  // but refuses alike what was pressed during it.
+  void TalkToMeter(const std::function<void()>& exchange, bool poll = false);
+  bool Talking() const { return talking > 0; }
+  std::vector<QWidget*> meterControls;
   // Where a family adds its panel under the dumps.
   QVBoxLayout* panelArea;
   EquipMpegLink link;
@@ -113,8 +124,12 @@ class TMpegDlg : public QDialog {
   void ShowDump(const std::optional<std::string>& text, size_t positions);
   void ShowTable(MpegAnalyzer::Table table);
   void FlagClick(QCheckBox* box, QLineEdit* address);
+  void WriteFlag(QCheckBox* box, QLineEdit* address);
+  void RefreshFlags();
+  void WriteDirect(int line);
   // A box set to what the meter holds, written nowhere.
   static void SetTick(QCheckBox* box, bool on);
+  int talking = 0;
 };
 
 // The CORVANE-4's analyser, as the "MP" button makes it.

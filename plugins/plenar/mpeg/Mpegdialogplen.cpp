@@ -73,6 +73,8 @@ TMpegDlg::TMpegDlg(QWidget* owner, TCvPlenEquip* equipment) : cv::cv4::TMpegDlg(
   TimerDAB = new QTimer(this);
   TimerDAB->setObjectName("TimerDAB");
   TimerDAB->setInterval(1000);
+  // MEAS DAB and Stop only set what the next tick or test reads.
+  meterControls.insert(meterControls.end(), {SelectBtn, Button2, Button4});
   connect(TimerDAB, &QTimer::timeout, this, &TMpegDlg::TimerDABTimer);
   connect(Button1, &QPushButton::clicked, this, &TMpegDlg::Button1Click);
   connect(SelectBtn, &QPushButton::clicked, this, &TMpegDlg::SelectBtnClick);
@@ -90,7 +92,9 @@ void TMpegDlg::TimerDABTimer() {
     return;
   }
   DABLabel->setText(cv::MsgQ(m::Doing));
-  ReadDab();
+  // A tick that comes while a handler waits on the meter leaves the line to it.
+  if (Talking()) return;
+  TalkToMeter([this] { ReadDab(); }, true);
 }
 
 void TMpegDlg::ReadDab() {
@@ -106,14 +110,18 @@ void TMpegDlg::ReadDab() {
 }
 
 void TMpegDlg::SelectBtnClick() {
-  // The field keeps the typed audio either way: the box says the meter does not play it.
-  if (!analyzer.SelectAudio(cv::To1252(AudioEdit->text())))
-    ErrorBox(analyzer.LastFailure() == cv::cv4::MpegAnalyzer::Failure::Refused ? cv::msg::mpeg::NotAccepted
-                                                                              : cv::msg::mpeg::NoAnswer);
+  TalkToMeter([this] {
+    // The field keeps the typed audio either way: the box says the meter does not play it.
+    if (!analyzer.SelectAudio(cv::To1252(AudioEdit->text())))
+      ErrorBox(analyzer.LastFailure() == cv::cv4::MpegAnalyzer::Failure::Refused ? cv::msg::mpeg::NotAccepted
+                                                                                : cv::msg::mpeg::NoAnswer);
+  });
 }
 
 void TMpegDlg::SerialTest(int test) {
-  if (!analyzer.SerialTest(test)) AsciiMemo->appendPlainText(cv::MsgQ(m::WriteError) + "0");
+  TalkToMeter([this, test] {
+    if (!analyzer.SerialTest(test)) AsciiMemo->appendPlainText(cv::MsgQ(m::WriteError) + "0");
+  });
 }
 
 void TMpegDlg::Button2Click() {

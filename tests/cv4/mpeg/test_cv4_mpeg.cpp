@@ -7,9 +7,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextCursor>
 #include <QTimer>
 #include <cmath>
@@ -23,6 +26,7 @@
 #include "FamilySettingsSim.h"
 #include "MeterWaitChecks.h"
 #include "MpegFailureRows.h"
+#include "MpegHeldPresses.h"
 #include "Mpegdialog.h"
 #include "PortMap.h"
 #include "Updatedlg4.h"
@@ -94,6 +98,69 @@ TEST(MpegText, ADumpEndsAtItsFirstShortPiece) {
   EXPECT_EQ(cv::cv4::AppendStatus(std::string(300, 'a'), "*MP" + std::string(300, 'b')),
             std::string(255, 'a') + " " + std::string(255, 'b'));
   EXPECT_EQ(cv::cv4::AppendStatus("x", "*M"), "x ");
+}
+
+// Every handler of both families' analysers that talks to the meter runs under the lock: a call on
+// the line outside a TalkToMeter lambda is only in a function that nothing reaches but such a
+// lambda (no connection, no timer, no call from elsewhere).
+TEST(MpegSource, EveryExchangeRunsUnderTheLock) {
+  QString text;
+  for (const char* file : {"/../../plugins/cv4/mpeg/Mpegdialog.cpp", "/../../plugins/plenar/mpeg/Mpegdialogplen.cpp"}) {
+    QFile f(QStringLiteral(CV_TEST_SUPPORT_DIR) + file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+    text += QString::fromUtf8(f.readAll());
+  }
+  // From `open` (an opening bracket) to its match.
+  auto matching = [&text](qsizetype open) {
+    const QChar o = text[open], c = o == u'(' ? u')' : u'}';
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+      if (text[i] == o) ++depth;
+      if (text[i] == c && --depth == 0) return i;
+    }
+    return text.size() - 1;
+  };
+  QMap<QString, QString> outside;  // each function's body with its locked lambdas cut out
+  const QRegularExpression definition(R"(^\S[^\n;]*\bTMpegDlg::(\w+)\([^;{]*\{)", QRegularExpression::MultilineOption);
+  for (auto it = definition.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const qsizetype open = m.capturedEnd() - 1;
+    QString body = text.mid(open, matching(open) - open + 1);
+    for (qsizetype at; (at = body.indexOf("TalkToMeter(")) >= 0;) {
+      const qsizetype paren = at + QString("TalkToMeter").size();
+      int depth = 0;
+      qsizetype end = paren;
+      for (; end < body.size(); ++end) {
+        if (body[end] == u'(') ++depth;
+        if (body[end] == u')' && --depth == 0) break;
+      }
+      body.remove(at, end - at + 1);
+    }
+    outside[m.captured(1)] += body;
+  }
+  ASSERT_TRUE(outside.contains("GetPacketBtnClick") && outside.contains("SelectBtnClick"));
+  const QRegularExpression onTheLine(
+      R"(analyzer\.(PacketDump|SectionDump|ChangeTable|RefreshTable|Status|SendTyped|WriteDirect|WriteFlag|ReadFlag|)"
+      R"(FlagAccess|ReadDab|SelectAudio|SerialTest)\()");
+  // What talks outside a lock, directly or through a function that does.
+  QSet<QString> talks;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (auto it = outside.cbegin(); it != outside.cend(); ++it) {
+      if (talks.contains(it.key())) continue;
+      bool t = it.value().contains(onTheLine);
+      for (const QString& g : talks) t = t || it.value().contains(QRegularExpression("\\b" + g + "\\("));
+      if (!t) continue;
+      grew = true;
+      talks.insert(it.key());
+    }
+  }
+  for (const QString& f : talks) {
+    EXPECT_FALSE(text.contains("&TMpegDlg::" + f)) << f.toStdString() << " talks to the meter with no lock, and is connected";
+    for (auto it = outside.cbegin(); it != outside.cend(); ++it)
+      EXPECT_FALSE(it.key() != f && it.value().contains(QRegularExpression("\\b" + f + "\\(")))
+          << f.toStdString() << " talks to the meter with no lock, and " << it.key().toStdString() << " calls it outside one";
+  }
 }
 
 class MpegDlgSim : public MpegSim {
@@ -617,6 +684,14 @@ TEST_F(MpegDlgSim, TheStatusIsTakenInEveryFormAndAGarbledOneSaidInItsPlace) {
     EXPECT_EQ(dlg->EstatMpegEdit->text().toStdString(), r.shown);
     EXPECT_EQ(AllSent(), std::vector<std::string>(static_cast<size_t>(r.asked), "*?MP"));
   }
+}
+
+using MpegHeldPresses = MpegHeldPressRig<MpegSim, TMpegDlg>;
+TEST_F(MpegHeldPresses, PressesHeldInAHandlersExchangeActNotAfterIt) {
+  HeldPressRows({{"Get Packet", [](TMpegDlg& d) { return d.GetPacketBtn; }, "*?DNP"},
+                 {"Refresh", [](TMpegDlg& d) { return d.RefreshBtn; }, "*?I2148"},
+                 {"the status", [](TMpegDlg& d) { return d.EstatMpegBtn; }, "*?MP"},
+                 {"Send", [](TMpegDlg& d) { return d.EnviarBtn; }, "*7205&"}});
 }
 
 TEST_F(MpegDlgSim, DirectButtonsWriteRawLinesInOrder) {

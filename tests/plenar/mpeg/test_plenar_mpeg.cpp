@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "FamilySettingsSim.h"
 #include "MpegFailureRows.h"
+#include "MpegHeldPresses.h"
 #include "Mpegdialogplen.h"
 #include "PlenEquip.h"
 #include "PlenarSim.h"
@@ -53,6 +55,38 @@ TEST_F(PlenMpegFailures, AnAudioSelectionThatFailsIsTold) {
             }},
            {"unanswered", "*I21DA18", false, nullptr, select, {"*I21DA1805"},
             [&](TMpegDlg&) { EXPECT_EQ(Boxes(), std::vector<QString>{kNoAnswer}); }}});
+}
+
+// The panel's handlers are runs as the inspector's beneath it are.
+using PlenMpegHeldPresses = MpegHeldPressRig<PlenMpegSim, TMpegDlg>;
+TEST_F(PlenMpegHeldPresses, PressesHeldInAHandlersExchangeActNotAfterIt) {
+  HeldPressRows({{"Select audio", [](TMpegDlg& d) { return d.SelectBtn; }, "*I21DA18"},
+                 {"Get Section", [](TMpegDlg& d) { return d.GetSect; }, "*?DN0"}});
+}
+
+// The DAB reading each second greys nothing, but it is a run too: a reader's presses of Select
+// held during a reading (its status answered late) select nothing once it ends, and the buttons
+// stay on throughout; a press made after it selects.
+TEST_F(DabSim, PressesHeldInADabReadingActNotAfterIt) {
+  dlg->TimerDAB->stop();
+  dlg->show();
+  dlg->Button1->click();
+  Settle();
+  sim->ClearTraffic();
+  constexpr int kHeld = 20;
+  {
+    cvtest::ReaderOverALateAnswer reader(*sim, *dlg->SelectBtn, "*?I21DA2", kHeld);
+    dlg->TimerDABTimer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reader.Answered() == kHeld; }, 10000));
+    reader.Finish();
+    EXPECT_TRUE(reader.asked.load());
+  }
+  QTest::qWait(100);
+  EXPECT_EQ(AllSent(), (std::vector<std::string>{"*?I21DA20005", "*?I21DA30002"})) << "a press held during the reading acted";
+  EXPECT_TRUE(dlg->SelectBtn->isEnabled());
+  QAccessible::queryAccessibleInterface(dlg->SelectBtn)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Sent("*I21DA18").size() == 1; }, 5000)) << "a press made after the reading did nothing";
+  prompter.shown.clear();
 }
 
 TEST_F(DabSim, ThePanel) {
