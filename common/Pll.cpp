@@ -26,6 +26,7 @@ const FamilyRanges kCorvane3Ranges{kTerrestrial, kSatellite, 862.1};
 const FamilyRanges kCorvane4Ranges{kTerrestrial, kSatellite900, 900.0, "TS"};
 const FamilyRanges kDv800Ranges{kTerrestrial, kSatelliteDv800, 900.0, "TS"};
 const FamilyRanges kCorvane2Ranges{kTerrestrialFrom45, kSatellite900, 900.0, "TS"};
+const FamilyRanges kCorvane2HeldRanges{kTerrestrial, kSatellite900, 900.0, "TS"};
 const FamilyRanges kPlenarRanges{kTerrestrial, kSatellite900, 900.0, "TSD"};
 
 const PllBand& PllBandOf(char band, const FamilyRanges& ranges) {

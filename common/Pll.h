@@ -34,6 +34,9 @@ extern const FamilyRanges kCorvane4Ranges;
 extern const FamilyRanges kDv800Ranges;
 // The CORVANE-2: terrestrial channels from 45 MHz (below, 48.25), satellite as the CORVANE-4.
 extern const FamilyRanges kCorvane2Ranges;
+// What a CORVANE-2 may hold: with its option, terrestrial channels below 45 MHz (from 5 MHz, as
+// the DV-800 whose word coding it shares).
+extern const FamilyRanges kCorvane2HeldRanges;
 // The CORVANE-PLENAR's plans: the CORVANE-4's ranges, with DAB channels ('D') coded as terrestrial.
 extern const FamilyRanges kPlenarRanges;
 

@@ -122,6 +122,9 @@ class TCv3Equip : public TEquip {
   virtual const TEquipFamily& Family() const { return kCorvane3Family; }
   const char* VersionText() const { return Family().versionText; }
   const cv::FamilyRanges& Ranges() const { return *Family().ranges; }
+  const cv::FamilyRanges& HeldRanges() const {
+    return Family().heldRanges ? *Family().heldRanges : *Family().ranges;
+  }
   const TCommandTable& Commands() const { return *Family().commands; }
   // The help file the dialogs open ("help\Cv3Tools.hlp") and a tool's topic in it.
   std::string HelpFile() const;

@@ -50,7 +50,7 @@ bool TCv3Equip::ReadChannelInfo(int channel, int plan, TChan3& chan, char band) 
   std::string reply;
   bool came = false;
   if (!AskEntry(*this, ChannelInfoQuery(channel, plan), ChannelInfoFault, reply, came)) return false;
-  return ParseChannelInfo(reply, band, chan, Ranges());
+  return ParseChannelInfo(reply, band, chan, HeldRanges());
 }
 
 bool TCv3Equip::ReadPlanBack(int plan, PlanInfo& info, const std::function<bool(const PlanInfo&)>& differs,
@@ -68,7 +68,7 @@ bool TCv3Equip::ReadPlanBack(int plan, PlanInfo& info, const std::function<bool(
 bool TCv3Equip::ReadChannelBack(int channel, int plan, TChan3& chan, char band,
                                 const std::function<bool(const TChan3&)>& differs, bool* answered, bool* absent) {
   std::string reply;
-  const cv::FamilyRanges& ranges = Ranges();
+  const cv::FamilyRanges& ranges = HeldRanges();
   const bool inForm =
       AskEntry(*this, ChannelInfoQuery(channel, plan), ChannelInfoFault, reply, *answered, [&](const std::string& line) {
         TChan3 held;

@@ -27,6 +27,9 @@ struct TEquipFamily {
   const char* planBands = "ST";
   // Whether SplitFields drops TAB characters from the fields (a file written by a spreadsheet).
   bool fieldsDropTabs = false;
+  // Where a channel the meter holds ("*?CI") may lie, where an option lets the meter store more
+  // than the editor types in; none: `ranges`.
+  const cv::FamilyRanges* heldRanges = nullptr;
 
   // Room in the equipment's field table for any family's count (a whole number of words).
   static constexpr int kMaxFields = 32;

@@ -1,6 +1,7 @@
 // Replies of a CORVANE-2 meter: every input line is read as the "*?ID" reply, as the option query
-// reads it, as the "*?CI" reply of a terrestrial and of a satellite plan with the family's
-// ranges, as the equipment object reads it (a channel read is then built again from its texts),
+// reads it, as the "*?CI" reply of a terrestrial and of a satellite plan with the ranges the
+// meter may hold, as the equipment object reads it (a channel read is then built again from its
+// texts, as Receive builds it),
 // and as the "*?VE" reply the configuration dialog reads.
 #include <cstring>
 
@@ -27,10 +28,10 @@ void Options(const std::string& reply) {
 }
 
 void Channel(const std::string& reply, char band) {
-  const cv::PllBand& range = cv::PllBandOf(band, cv::kCorvane2Ranges);
+  const cv::PllBand& range = cv::PllBandOf(band, cv::kCorvane2HeldRanges);
   cv::cv2::TChan2 chan = cv::cv2::ChanFromWord("KEEP", 0x0F8C, 8, band, "SY00", "UN0", "ME1");
   const cv::cv2::TChan2 before = chan;
-  const bool ok = ParseChannelInfo(reply, band, chan, cv::kCorvane2Ranges);
+  const bool ok = ParseChannelInfo(reply, band, chan, cv::kCorvane2HeldRanges);
   if (!ok && std::memcmp(&chan, &before, sizeof chan) == 0) return;  // refused: the record as it was
   if (ok) {
     FUZZ_CHECK(chan.frequency >= range.minMHz && chan.frequency <= range.maxMHz);
@@ -41,7 +42,8 @@ void Channel(const std::string& reply, char band) {
   for (const auto& c : chan.commands) FUZZ_CHECK(std::strlen(c) <= 15);
   const int fields = band == 'S' ? 3 : 1;
   for (int i = fields; i < 3; ++i) FUZZ_CHECK(chan.commands[i][0] == '\0');
-  const cv::cv2::TChan2 again = cv::cv2::ChanFromTexts(chan.name, chan.wordText, chan.word2Text, band);
+  const cv::cv2::TChan2 again =
+      TChan3::FromTexts(chan.name, chan.wordText, chan.word2Text, band, {}, {}, {}, cv::kCorvane2HeldRanges);
   FUZZ_CHECK(again.frequency == chan.frequency);
 }
 

@@ -30,6 +30,9 @@ constinit const TEquipFamily kCorvane2Family = {
     msg::cv2::HelpFile,
     {"Channel Editor", "Channels", "MemoryEditor", "Memories", "DataLogger", "Configuration", "Update", "Monitor",
      "Spectrum"},
+    "ST",
+    false,
+    &kCorvane2HeldRanges,
 };
 
 std::string MeasureCommand(int position) {

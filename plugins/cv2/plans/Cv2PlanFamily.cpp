@@ -29,23 +29,26 @@ TChan3 ChannelFromMHz(std::string_view name, float mhz, int32_t bandwidth, char 
 // decides on it, and an edit must not move it.
 TChan3 WorkingChannel(std::string_view name, uint32_t word, int32_t bandwidth, char band, std::string_view c1,
                       std::string_view c2, std::string_view c3) {
-  return TChan3::FromWord(name, word, bandwidth, band, c1, c2, c3, cv::kCorvane4Ranges);
+  return TChan3::FromWord(name, word, bandwidth, band, c1, c2, c3, cv::kCorvane2HeldRanges);
 }
 
+// A received channel keeps what the meter holds: with its option the meter stores terrestrial
+// channels below 45 MHz, which the family record would read as 48.25 MHz.
 TChan3 ChannelFromTexts(std::string_view name, std::string_view wordText, std::string_view word2Text, char band,
                         std::string_view c1, std::string_view c2, std::string_view c3) {
-  return ChanFromTexts(name, wordText, word2Text, band, c1, c2, c3);
+  return TChan3::FromTexts(name, wordText, word2Text, band, c1, c2, c3, cv::kCorvane2HeldRanges);
 }
 
 }  // namespace
 
 const cv::plan::PlanFamily& Cv2PlanFamily() {
   static const Cv2ScriptWriter writer;
-  // The readers' bands are the DV-800's: terrestrial 5 to 862 MHz, satellite IF 900 to 2150.
+  // The readers' bands are those the meter may hold: terrestrial 5 to 862 MHz, satellite IF 900
+  // to 2150.
   static const cv::plan::PlanFamily family = [] {
     cv::plan::PlanFamily f{&kCommands2,
                            &cv::kCorvane2Ranges,
-                           &cv::kCorvane4Ranges,
+                           &cv::kCorvane2HeldRanges,
                            &writer,
                            &Dialect,
                            &cv::plan::ConvertDirectory4,
@@ -62,6 +65,7 @@ const cv::plan::PlanFamily& Cv2PlanFamily() {
     f.channelFromWord = &WorkingChannel;
     f.channelFromTexts = &ChannelFromTexts;
     f.sendAsksFirst = true;
+    f.readsBackAfterSend = true;
     f.readPlanFailedLogMsg = cv::msg::dv8plans::ReadPlanFailedLog;
     f.readPlanFailedBoxMsg = cv::msg::dv8plans::ReadPlanFailedBox;
     f.editorRanges = &cv::kCorvane2Ranges;

@@ -4,7 +4,8 @@
 // with the C-band rule; the plan text file is the framework's (terrestrial and satellite plans);
 // the channel dialogs take terrestrial 45 to 862 MHz and satellite 900 to 2150 MHz, while the
 // readers take terrestrial channels from 5 MHz so that the plan check judges a low one against
-// the meter's options. Send checks the plans against what "*?ID" reports.
+// the meter's options, and Receive keeps one the meter holds. Send checks the plans against what
+// "*?ID" reports and reads back what the meter then holds.
 #include <functional>
 #include <string>
 

@@ -74,7 +74,7 @@ TEST_F(Cv2Equip, TuningAndChannelQuery) {
     const char* commands[3];
   } queries[] = {
       {2, 0, 'T', true, "C21 ", 160.1f, {"SY00", "", ""}},  // one command field for a terrestrial plan
-      {2, 1, 'T', false, "LOW ", 48.25f, {"SY36", "", ""}},
+      {2, 1, 'T', true, "LOW ", 44.95f, {"SY36", "", ""}},  // below 45 MHz: the meter's option holds it
       {2, 2, 'T', true, "E45 ", 45.0f, {"", "", ""}},
       {2, 3, 'T', true, "TOP ", 862.0f, {"", "", ""}},
       {5, 0, 'S', false, "S0  ", 1500.0f, {"LB5", "SY07", "SOB"}},

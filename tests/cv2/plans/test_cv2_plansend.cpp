@@ -1,7 +1,8 @@
 // The CORVANE-2 channel-plan editor against the simulated meter over a pseudo-terminal: Send
-// checks the plans against the options "*?ID" reports before the script runs, Receive gives the
-// sent plans back (C-band plan included), and a stored channel the family's query refuses ends
-// the fetch with its box.
+// checks the plans against the options "*?ID" reports before the script runs and reads back what
+// the meter then holds, Receive gives the sent plans back (C-band plan included) and the channels
+// below 45 MHz the meter's option lets it hold, and a stored channel no meter holds ends the fetch
+// with its box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "Chan2.h"
 #include "Chanplandlg2.h"
 #include "Commands2.h"
 #include "Cv2Equip.h"
@@ -218,30 +220,134 @@ TEST_F(Cv2PlanSend, ACommandAfterAnEmptySlotReachesTheMeter) {
       "UN1");
 }
 
-TEST_F(Cv2PlanSend, AStoredChannelBelow45MHzEndsTheFetch) {
-  Profile([](Corvane2Profile& p) {
-    p.plans.clear();
-    Corvane2Profile::StoredPlan plan;
-    plan.name = "LOW     ";
-    plan.band = 'T';
-    for (float mhz : {471.25f, 40.0f, 479.25f}) {
-      TChan3 c = Channel("  C0", mhz, 8, 'T');
-      plan.channels.push_back({"  C" + std::to_string(plan.channels.size()), c.word, static_cast<unsigned>(c.word2), {}});
-    }
-    p.plans[0] = plan;
-  });
-  cv::RecordingPrompter prompter;
-  Button("ReceiveBtn")->click();
+// The meter stores terrestrial channels from 5 MHz (below 45 MHz with its option): Receive keeps
+// them as held, and one below what the meter can hold still ends the fetch with its box.
+TEST_F(Cv2PlanSend, AStoredChannelBelow45MHzComesBackAndOneBelow5MHzEndsTheFetch) {
+  const auto store = [this](std::vector<uint32_t> words) {
+    Profile([&](Corvane2Profile& p) {
+      p.plans.clear();
+      Corvane2Profile::StoredPlan plan;
+      plan.name = "LOW     ";
+      plan.band = 'T';
+      for (uint32_t word : words) {
+        const TChan3 c = cv::cv2::ChanFromWord("  C0", word, 8, 'T', "", "", "");
+        plan.channels.push_back({"  C" + std::to_string(plan.channels.size()), word, static_cast<unsigned>(c.word2), {}});
+      }
+      p.plans[0] = plan;
+    });
+  };
   auto& ed = dlg->Editor();
-  ASSERT_TRUE(ed.planSlots[0].ChannelsUnread());
-  Button("EditBtn")->click();
-  EXPECT_EQ(ed.planSlots[0].Channels().size(), 1u);
-  EXPECT_TRUE(Memo().contains("Error reading planLOW")) << memo->toPlainText().toStdString();
-  ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].caption, "PLANS ERROR");
-  EXPECT_TRUE(prompter.shown[0].text.startsWith("Error reading plan LOW\n"));
+  {
+    SCOPED_TRACE("40, 5, 44.95 and 862 MHz");
+    // 471.25, 40.0, 5.0 (the lowest), 44.95 and 862.0 MHz.
+    const std::vector<uint32_t> words{10203, 1578, 878, 1677, 18018};
+    store(words);
+    cv::RecordingPrompter prompter;
+    Button("ReceiveBtn")->click();
+    Button("EditBtn")->click();  // reads the plan's channels
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text.toStdString();
+    ASSERT_FALSE(ed.planSlots[0].ChannelsUnread()) << memo->toPlainText().toStdString();
+    const auto& got = ed.planSlots[0].Channels();
+    ASSERT_EQ(got.size(), words.size());
+    const float mhz[] = {471.25f, 40.0f, 5.0f, 44.95f, 862.0f};
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].word, words[i]) << i;
+      EXPECT_NEAR(got[i].frequency, mhz[i], 0.001) << i;
+    }
+  }
+  {
+    SCOPED_TRACE("4.95 MHz");
+    memo->clear();
+    store({10203, 877, 10363});
+    cv::RecordingPrompter prompter;
+    Button("ReceiveBtn")->click();
+    ASSERT_TRUE(ed.planSlots[0].ChannelsUnread());
+    Button("EditBtn")->click();
+    EXPECT_EQ(ed.planSlots[0].Channels().size(), 1u);
+    EXPECT_TRUE(Memo().contains("Error reading planLOW")) << memo->toPlainText().toStdString();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].caption, "PLANS ERROR");
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Error reading plan LOW\n"));
+  }
 }
 
+// The plans SentPlansComeBackOnReceive sends: the RTL channel's record is the one the read-back
+// rows damage.
+std::vector<PlanSlot> SentPlans() {
+  return {Plan("TDT-MAD ", 'T', 0, 1, {Channel("  21", 471.25f, 8, 'T', "ME6"), Channel("  69", 858.0f, 7, 'T', "CW02BC")},
+               "SY00"),
+          Plan("CBAND   ", 'S', 5150, 12,
+               {Channel(" C01", 1200.0f, 0, 'S', "SY36", "LB3", "ME4"), Channel(" C02", 900.0f, 0, 'S')}, "LB1"),
+          Plan("ASTRA   ", 'S', 9750, 13, {Channel(" RTL", 1200.0f, 0, 'S', "SY07", "UN1", "SOF6A9")})};
+}
+
+class Cv2PlanReadBack : public Cv2PlanSend {
+ protected:
+  cvtest::PlanReadBackRig Rig(cv::RecordingPrompter& prompter) {
+    return cvtest::RigOn<Corvane2Profile>(
+        sim.get(), memo, prompter,
+        [this] {
+          Load(SentPlans());
+          Button("SendBtn")->click();
+        },
+        " RTL", "Channel 1 (RTL) of plan 3 (ASTRA)");
+  }
+};
+
+TEST_F(Cv2PlanReadBack, ARecordChangedOnItsWayInIsSentAgainAndOneStoredWrongIsTold) {
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectPlanRecordsReadBack(Rig(prompter));
+}
+
+TEST_F(Cv2PlanReadBack, AReadBackThatFailsIsTold) {
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectUnreadBackTold(Rig(prompter), "TDT-MAD");
+}
+
+// A clean Send reads back equal, with no word of a plan held otherwise: the meter's delivery
+// plans as Receive brings them, and channels at both ends of each band (terrestrial from the
+// 5 MHz the option allows, satellite intermediate frequencies under a C-band and a Ku-band
+// oscillator).
+TEST_F(Cv2PlanReadBack, ACleanSendOfTheDeliveryPlansAndTheBandEdgesReadsBackEqual) {
+  const auto expectClean = [this](const cv::RecordingPrompter& prompter) {
+    const QString log = memo->toPlainText();
+    EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
+    EXPECT_FALSE(log.contains("otherwise than it was sent")) << log.toStdString();
+    EXPECT_FALSE(log.contains("could not be read back")) << log.toStdString();
+    EXPECT_FALSE(log.contains(cvtest::kSpoiledLine)) << log.toStdString();
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text.toStdString();
+    // Every plan went out once.
+    const std::vector<std::string> lines = sim->Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*BO"), 1);
+  };
+  {
+    SCOPED_TRACE("the delivery plans");
+    cv::RecordingPrompter prompter;
+    Button("ReceiveBtn")->click();
+    ASSERT_TRUE(dlg->Editor().planSlots[0].HoldsPlan());
+    for (int p = 0; p < 32; ++p)
+      if (dlg->Editor().planSlots[p].HoldsPlan()) {
+        dlg->Editor().OnClickListBox(p);
+        Button("EditBtn")->click();
+      }
+    memo->clear();
+    sim->ClearTraffic();
+    Button("SendBtn")->click();
+    expectClean(prompter);
+  }
+  {
+    SCOPED_TRACE("the band edges");
+    cv::RecordingPrompter prompter;
+    Load({Plan("EDGE-T  ", 'T', 0, 1,
+               {Channel("  LO", 5.0f, 8, 'T'), Channel(" L45", 45.0f, 8, 'T'), Channel("  HI", 862.0f, 8, 'T')}),
+          Plan("EDGE-C  ", 'S', 5150, 2, {Channel("  LO", 900.0f, 0, 'S'), Channel("  HI", 2150.0f, 0, 'S')}),
+          Plan("EDGE-KU ", 'S', 9750, 3, {Channel("  LO", 900.0f, 0, 'S'), Channel("  HI", 2150.0f, 0, 'S')})});
+    memo->clear();
+    sim->ClearTraffic();
+    Button("SendBtn")->click();
+    expectClean(prompter);
+  }
+}
 
 // Send to a meter that keeps the options query waiting ("*?ID" unanswered), left each way once the
 // editor says so: it ends long before the port's time-out with no box (none saying the meter is
