@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
     const WireRun send = MeasureOnWire(*sim, kBaud, [&] { editor.SendBtnClick(); });
     // "*?VE", the access code, "*?ID" and the 99 records.
     const bool sent = send.lines == 102;
-    ok = ReportWireRun("Receive (CORVANE-2)", receive) & ReportWireRun("Send All (CORVANE-2)", send);
+    const bool receiveOk = ReportWireRun("Receive (CORVANE-2)", receive);
+    const bool sendOk = ReportWireRun("Send All (CORVANE-2)", send);
+    ok = receiveOk && sendOk;
     ok = ok && received && sent;
     if (!sent) std::printf("Send All: %zu lines on the wire, 102 expected\n", send.lines);
   }

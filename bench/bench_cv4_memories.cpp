@@ -34,7 +34,9 @@ bool Run(const char* version, const char* form) {
   const WireRun send = MeasureOnWire(*sim, kBaud, [&] { editor.SendBtnClick(); });
   const bool sent = send.lines == 3 + 2 * 99;  // "*?DA", "*?VE" twice, the 99 records and their read-backs
   const std::string name = std::string(" (") + form + ")";
-  bool ok = ReportWireRun(("Receive" + name).c_str(), receive) & ReportWireRun(("Send All" + name).c_str(), send);
+  const bool receiveOk = ReportWireRun(("Receive" + name).c_str(), receive);
+  const bool sendOk = ReportWireRun(("Send All" + name).c_str(), send);
+  bool ok = receiveOk && sendOk;
   port.Close();
   cv::SetPortPaths({});
   return ok && received && sent;
@@ -44,7 +46,9 @@ bool Run(const char* version, const char* form) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const bool ok = Run("1.94", "SR") & Run("2.00", "XSR");
+  const bool srOk = Run("1.94", "SR");
+  const bool xsrOk = Run("2.00", "XSR");
+  const bool ok = srOk && xsrOk;
   std::printf("%s\n", ok ? "PASS" : "FAIL");
   return ok ? 0 : 1;
 }

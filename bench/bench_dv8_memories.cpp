@@ -41,9 +41,9 @@ Result Run(bool dv8) {
   // "*?VE" and the 99 records; the CORVANE-3 asks "*?DA" first.
   const bool sent = result.send.lines == (dv8 ? 100 : 101);
   const char* family = dv8 ? " (DV-800)" : " (CORVANE-3)";
-  result.ok = ReportWireRun((std::string("Receive") + family).c_str(), result.receive) &
-              ReportWireRun((std::string("Send All") + family).c_str(), result.send);
-  result.ok = result.ok && received && sent;
+  const bool receiveOk = ReportWireRun((std::string("Receive") + family).c_str(), result.receive);
+  const bool sendOk = ReportWireRun((std::string("Send All") + family).c_str(), result.send);
+  result.ok = receiveOk && sendOk && received && sent;
   port.Close();
   cv::SetPortPaths({});
   return result;

@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
   const WireRun send = MeasureOnWire(*sim, kBaud, [&] { editor.SendBtnClick(); });
   const bool sent = send.lines == 2 + 2 * 99;  // "*?DA", "*?VE", the 99 records and their read-backs
 
-  bool ok = ReportWireRun("Receive", receive) & ReportWireRun("Send All", send) && received && sent;
+  const bool receiveOk = ReportWireRun("Receive", receive);
+  const bool sendOk = ReportWireRun("Send All", send);
+  bool ok = receiveOk && sendOk && received && sent;
   std::printf("%s\n", ok ? "PASS" : "FAIL");
   port.Close();
   cv::SetPortPaths({});

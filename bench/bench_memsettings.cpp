@@ -74,7 +74,9 @@ int main(int argc, char** argv) {
   const WireRun load = MeasureOnWire(*sim, kBaud, [&] { picker.LoadChannels(); });
   const bool loaded = picker.plans.size() == 3 && picker.channels.size() == 100;
 
-  bool ok = ReportWireRun("Refresh", refresh) & ReportWireRun("Picker", load) && found && loaded;
+  const bool refreshOk = ReportWireRun("Refresh", refresh);
+  const bool pickerOk = ReportWireRun("Picker", load);
+  bool ok = refreshOk && pickerOk && found && loaded;
   std::printf("%s\n", ok ? "PASS" : "FAIL");
   port.Close();
   cv::SetPortPaths({});
