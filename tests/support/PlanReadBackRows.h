@@ -202,6 +202,31 @@ inline void ExpectPlanSendWholeBehindNoise(const PlanReadBackRig& rig, uint32_t 
   EXPECT_TRUE(log.contains(kSpoiledLine)) << log.toStdString() << NoiseReport(hits);
 }
 
+// Behind a doubled acknowledgement of the boot before the script's FORCE and a flash record whose
+// CR the cable lost after it, every line goes out after its own answer: the Send ends whole, the
+// meter holds what a clean Send leaves, and the line is told.
+inline void ExpectSendWholeBehindADoubledAckBeforeForceAndALostCrAfterIt(const PlanReadBackRig& rig) {
+  rig.send();
+  ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
+  const std::vector<uint8_t> clean = rig.held();
+  rig.clearLog();
+  rig.sim->UpdateFaults([](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::DoubleAck;
+    f.lineFaultPrefix = "*BO";
+    f.lineFaultAtLine = 1;
+    f.lineFault2 = cvsim::Faults::LineFault::LoseCr;
+    f.lineFault2Prefix = "*FL:";
+    f.lineFault2AtLine = 20;
+  });
+  rig.send();
+  rig.sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
+  const QString log = rig.log();
+  EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
+  EXPECT_TRUE(rig.prompter->shown.empty()) << log.toStdString();
+  EXPECT_TRUE(rig.held() == clean) << "the meter holds other plans than a clean Send leaves\n" << log.toStdString();
+  EXPECT_TRUE(log.contains(kSpoiledLine)) << log.toStdString();
+}
+
 // A change the rows make to the plans a family's Send loads into the editor.
 using PlanChange = std::function<void(PlanSlots&)>;
 

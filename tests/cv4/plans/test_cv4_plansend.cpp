@@ -260,6 +260,13 @@ TEST_P(Cv4PlanReadBack, AReadBackThatFailsIsTold) {
   cvtest::ExpectUnreadBackTold(Rig(prompter), "TDT-MAD");
 }
 
+// The loader's road, whose script boots the meter and FORCEs its version before the records.
+TEST_F(Cv4PlanRig, ADoubledAckBeforeForceAndALostCrAfterItLeaveTheSendWhole) {
+  ASSERT_NO_FATAL_FAILURE(Start("1.90"));
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectSendWholeBehindADoubledAckBeforeForceAndALostCrAfterIt(Rig(prompter));
+}
+
 INSTANTIATE_TEST_SUITE_P(Firmware, Cv4PlanReadBack, testing::Values("2.00", "1.90"),
                          [](const testing::TestParamInfo<const char*>& v) {
                            return std::string(v.param) == "2.00" ? "ItsOwn" : "ItsLoader";
