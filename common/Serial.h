@@ -13,8 +13,8 @@
 #include <string_view>
 #include <utility>
 
-#include "LineHandshake.h"
-#include "LineTimes.h"
+#include "SerialHandshake.h"
+#include "SerialLineTimes.h"
 #include "SerialDevice.h"
 
 constexpr char XON = 0x11;

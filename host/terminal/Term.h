@@ -20,7 +20,7 @@
 
 #include "Clock.h"
 #include "ConsoleModel.h"
-#include "LineHandshake.h"
+#include "SerialHandshake.h"
 #include "ScriptCore.h"
 #include "SerialDevice.h"
 

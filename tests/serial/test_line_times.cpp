@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "LineTimes.h"
+#include "SerialLineTimes.h"
 
 namespace {
 

@@ -1036,8 +1036,9 @@ TEST(SerialHandshake, NoToolReadsAHandshakeMarkItself) {
   for (const auto& f : forms) EXPECT_EQ(!HandshakeMarkLines(f.text).empty(), f.caught) << f.text;
 
   // The serial layer's own files.
-  const std::set<std::string> layer = {"common/Serial.cpp",        "common/Serial.h",        "common/LineTimes.cpp",
-                                       "common/LineTimes.h",        "common/LineHandshake.cpp", "common/LineHandshake.h"};
+  const std::set<std::string> layer = {"common/Serial.cpp",          "common/Serial.h",
+                                       "common/SerialLineTimes.cpp", "common/SerialLineTimes.h",
+                                       "common/SerialHandshake.cpp", "common/SerialHandshake.h"};
   // The places that name a mark but read none of the meter's handshake, and the terminal's own
   // readers while they last: a file, and what its allowed lines hold (a regular expression). An
   // entry that allows nothing is stale.

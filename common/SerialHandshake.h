@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "LineTimes.h"
+#include "SerialLineTimes.h"
 
 namespace cv::line {
 

@@ -1,4 +1,4 @@
-#include "LineTimes.h"
+#include "SerialLineTimes.h"
 
 #include <algorithm>
 #include <cmath>

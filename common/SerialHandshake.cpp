@@ -1,4 +1,4 @@
-#include "LineHandshake.h"
+#include "SerialHandshake.h"
 
 #include <algorithm>
 #include <utility>
