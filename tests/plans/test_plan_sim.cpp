@@ -164,36 +164,6 @@ TEST_F(PlanSend, SentPlansComeBackFromTheInstrumentUnchanged) {
   });
 }
 
-// The raw power-on lines at the script's end get no handshake, so the first command after the
-// send meets the instrument in step.
-// Behind a doubled acknowledgement of the boot before its FORCE and a flash record whose CR the
-// cable lost after it, every line goes out after its own answer: the Send ends whole and the meter
-// holds what a clean Send leaves.
-TEST_F(PlanSend, ADoubledAckBeforeForceAndALostCrAfterItLeaveTheSendWhole) {
-  LoadCanalization();
-  const auto held = [this] {
-    std::vector<uint8_t> bytes;
-    Profile([&](Corvane3Profile& p) { bytes = p.flash.bytes; });
-    return bytes;
-  };
-  Button("SendBtn")->click();
-  ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
-  const std::vector<uint8_t> clean = held();
-  memo->clear();
-  sim->UpdateFaults([](cvsim::Faults& f) {
-    f.lineFault = cvsim::Faults::LineFault::DoubleAck;
-    f.lineFaultPrefix = "*BO";
-    f.lineFaultAtLine = 1;
-    f.lineFault2 = cvsim::Faults::LineFault::LoseCr;
-    f.lineFault2Prefix = "*FL:";
-    f.lineFault2AtLine = 20;
-  });
-  Button("SendBtn")->click();
-  EXPECT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
-  EXPECT_TRUE(prompter.shown.empty());
-  EXPECT_TRUE(held() == clean) << "the meter holds other plans than a clean Send leaves";
-}
-
 // The Send's read-back rows on this meter, whose main program answers the plan reads once the
 // script has restarted it: the record they damage is the RTL channel's.
 class PlanReadBack : public PlanSend {
@@ -219,6 +189,10 @@ TEST_F(PlanReadBack, ACommandAfterAnEmptySlotReachesTheMeter) {
       cvtest::SendChanged(dlg, [this] { LoadCanalization(); }), "UN1");
 }
 
+TEST_F(PlanReadBack, ADoubledAckBeforeForceAndALostCrAfterItLeaveTheSendWhole) {
+  cvtest::ExpectSendWholeBehindADoubledAckBeforeForceAndALostCrAfterIt(Rig());
+}
+
 // Behind the goal's noisy cable, each seed a cable of its own.
 class PlanSendNoise : public PlanReadBack, public testing::WithParamInterface<uint32_t> {};
 
@@ -235,6 +209,8 @@ TEST_P(PlanSendNoise, TheMeterHoldsWhatWasSentAndTheLineIsTold) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PlanSendNoise, testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
 
+// The raw power-on lines at the script's end get no handshake, so the first command after the
+// send meets the instrument in step.
 TEST_F(PlanSend, ReceiveRightAfterSendGetsTheSamePlans) {
   LoadCanalization();
   Button("SendBtn")->click();
