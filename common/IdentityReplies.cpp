@@ -27,6 +27,8 @@ std::string EchoedTextFault(std::string_view reply, std::string_view echo) {
   const bool echoed = Upper(reply.substr(0, echo.size())) == echo;
   bool printable = true;
   for (char c : reply) printable = printable && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
+  // The meter's "no such" answer ("*NA!!") is no name nor version: the query reached it damaged.
+  if (echoed && NoSuchAnswer(reply)) return cv::Format(Msg(msg::FormNoSuchAnswer), ShownReply(reply));
   if (echoed && printable) return {};
   if (!echoed)
     return cv::Format(Msg(msg::FormCharacter), ShownReply(reply.substr(0, echo.size())), 1, std::string(echo));

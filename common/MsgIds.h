@@ -274,6 +274,7 @@ constexpr int FormTakenAlike = 31906;
 constexpr int FormTakenAs = 31907;
 constexpr int FormVersionShape = 31908;  // %s: the version as it came, %s: the family's usual shape
 constexpr int FormVersionRead = 31909;   // %g: the version, as a doubtful reply is read
+constexpr int FormNoSuchAnswer = 31915;  // %s: the reply, the meter's "no such" answer
 constexpr int FormAtLeast = 31919;       // %d characters came, at least %d written
 constexpr int FormAskedUnlike = 31910;   // %d: the asks, of which no two brought the same reply
 // A transfer that met exchanges the line spoiled: %d how many.

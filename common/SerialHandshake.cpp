@@ -86,6 +86,7 @@ Exchange LineHandshake::Send(ByteLine& line, const std::string& text, bool query
   // The wait for the ready mark is already for this line: the person is told what the meter is
   // to take.
   line.LineBegins(ex.sent);
+  TakeInBeforeLine(line);
   for (int attempt = 0;; ++attempt) {
     ex.takingHeard = false;  // a refusal of the try before is no mark of this one's
     if (!line.Revive()) return Ended(ex, Outcome::NotSent);
@@ -137,6 +138,19 @@ Exchange LineHandshake::Force(ByteLine& line, const std::string& text, bool quer
   if (taking == Taking::Refused) return Ended(ex, Outcome::Refused);
   ex.noReply = taking == Taking::TakenReady;
   return Ended(ex, ex.noReply ? Outcome::TakenReady : Outcome::Taken);
+}
+
+void LineHandshake::TakeInBeforeLine(ByteLine& line) {
+  // Whatever waits came before this line went out (the answers to a raw line, a refusal of the
+  // empty line a doubled line end made, a wake's late answer): no answer to it, nor any doubt of
+  // the line. What it says of the meter's flow stands: its last ready mark is one in hand.
+  if (!line.IsOpen() || !ahead_.empty()) return;
+  char c = 0;
+  for (int n = 0; n < 65536 && line.ReadWaitingByte(c); ++n) {
+    // The wake's empty answer line: nothing is owed any more.
+    if (c == CR || c == LF) wakeOwed_ = false;
+    NoteFlow(c);
+  }
 }
 
 void LineHandshake::TakeInWaiting(ByteLine& line) {
@@ -202,6 +216,7 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
   Taking taking = Taking::Open;
   bool heardAny = false;  // the meter sent anything after the line
   bool woke = false;
+  double wokeAtMs = 0;
   ex.wakeAnswered = false;
   while (taking == Taking::Open && empty < kMaxEmptyReads && line.NowMs() < deadline) {
     if (mayWake && !heardAny && !woke && overdueAt < deadline) {
@@ -214,6 +229,7 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
         // a silent meter is told no later than before.
         SendWake(line);
         woke = true;
+        wokeAtMs = line.NowMs();
         wakeOwed_ = true;
         continue;
       }
@@ -234,12 +250,11 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
     heardAny = true;
     taking = handshake.Take(c);
     ex.takingHeard = handshake.Heard();
-    if (woke && taking == Taking::Taken) {
-      taking = AfterWakeAck(line, ex, taking);
-      if (taking == Taking::Open) {
-        ex.takingHeard = false;
-        break;
-      }
+    if (woke && taking != Taking::Open && taking != Taking::Refused) {
+      line.Heard(Awaited::Taken);
+      taking = AfterWake(line, ex, taking, c, line.NowMs() - wokeAtMs);
+      if (taking == Taking::Open) ex.takingHeard = false;
+      break;
     }
     if (IsMark(c)) {
       // The meter's own handshake bytes, also out of place (a doubled mark), are the meter.
@@ -291,25 +306,70 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
   return taking;
 }
 
-Taking LineHandshake::AfterWakeAck(ByteLine& line, Exchange& ex, Taking taking) {
-  // The wake's own answer is an empty reply line right after its acknowledgement; the line's
-  // answer goes on otherwise (its ready mark, its reply) or pauses (the meter at work).
-  const double until = line.NowMs() + kQuietAfterLineMs;
-  char c = 0;
-  if (AwaitByte(line, until, Awaited::Taken) != Came::Byte || !NextByte(line, c, Awaited::Taken, false)) return taking;
-  if (c == CR || c == LF) {
+Taking LineHandshake::AfterWake(ByteLine& line, Exchange& ex, Taking taking, char c, double tookMs) {
+  // The wake's line end ended what the meter held: the line's own text, when only the line's end
+  // was lost, joined to the wake's "*". A meter reads such a line as it reads any: a query with
+  // "*" for its argument gets its "no such" answer, a command it knows by its start is
+  // acknowledged, and none of them is the line's own answer. A meter that only read the line late
+  // answers it and then the wake with the wake's own empty reply line; a meter that never read the
+  // line answers the wake alone. So what comes is read whole, and is the line's only when the
+  // wake's answer follows it; otherwise the line goes out again whole.
+  std::string came;
+  if (taking == Taking::Taken) {
+    // Nothing after the acknowledgement for a while: the meter is at work on the line it took (a
+    // flash write); its ready mark and the wake's answer come later.
+    if (AwaitByte(line, line.NowMs() + kQuietAfterLineMs, Awaited::Taken) != Came::Byte ||
+        !NextByte(line, c, Awaited::Taken, false))
+      return taking;
+    if (c == CR || c == LF) {
+      // The wake's own answer: the meter never read the line as one.
+      line.Heard(Awaited::Taken);
+      wakeOwed_ = false;
+      ex.wakeAnswered = true;
+      // The wake's ready mark follows its line at once.
+      ReplyEnded(line.NowMs());
+      return Taking::Open;
+    }
+  }
+  came.push_back(c);
+  // The rest of the answer, and whatever follows it for as long as the meter took to answer after
+  // the wake with the margin over it, and no less than its usual time: the wake waits in the meter
+  // behind what it answered, and a meter late on this line is given as long for the wake, so a
+  // command it did take is never sent twice. Before any time was learned (a first line), what it
+  // took now is all there is to go by.
+  const double ceiling = line.WaitBoundMs() * (kMaxEmptyReads - kWakeReads) / kMaxEmptyReads;
+  const double learned = times_.Samples() > 0 ? times_.SettledMs(ceiling) : 0.0;
+  const double usual = std::min(std::max(learned, tookMs + times_.FloorMs()), ceiling);
+  const double deadline = line.NowMs() + line.WaitBoundMs();
+  while (came.size() < 4096 && line.NowMs() < deadline) {
+    if (AwaitByte(line, line.NowMs() + usual, Awaited::Taken) != Came::Byte) break;
+    char more = 0;
+    if (!NextByte(line, more, Awaited::Taken, false)) break;
     line.Heard(Awaited::Taken);
+    came.push_back(more);
+  }
+  if (line.GivenUp()) return Taking::Open;
+  // The wake's answer: the meter's taking mark or acknowledgement right after its ready mark, and
+  // a line end after it.
+  size_t wakeAt = std::string::npos;
+  for (size_t i = 1; i < came.size() && wakeAt == std::string::npos; ++i)
+    if (IsReady(came[i - 1]) && (came[i] == XOFF || came[i] == ACK) &&
+        came.find_first_of("\r\n", i) != std::string::npos)
+      wakeAt = i;
+  if (wakeAt == std::string::npos) {
+    // One answer, the joined text's: the meter is ready for the line again when it said so.
+    readyTaken_ = !came.empty() && IsReady(came.back());
     wakeOwed_ = false;
     ex.wakeAnswered = true;
-    // The wake's ready mark follows its line at once.
-    ReplyEnded(line.NowMs());
     return Taking::Open;
   }
-  // The line's answer goes on: its ready mark (a command's whole answer), or its reply's first
-  // byte, which its reader takes first.
-  if (IsReady(c)) return Taking::TakenReady;
-  ahead_.push_back(c);
-  return taking;
+  // The line's own answer, then the wake's, taken off here.
+  wakeOwed_ = false;
+  readyTaken_ = IsReady(came.back());
+  std::string own = came.substr(0, wakeAt - 1);
+  if (own.empty() || (own.size() == 1 && taking == Taking::TakenReady)) return Taking::TakenReady;
+  ahead_ = own;
+  return taking == Taking::TakenReady ? Taking::TakenReply : taking;
 }
 
 bool LineHandshake::QuietAfterLine(ByteLine& line, Exchange& ex) {

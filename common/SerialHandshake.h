@@ -136,6 +136,8 @@ class LineHandshake {
   bool AwaitReady(ByteLine& line);
   Taking AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake);
   void TakeInWaiting(ByteLine& line);
+  // What waits before a line goes out, taken in: the meter's flow as it says, no answer.
+  void TakeInBeforeLine(ByteLine& line);
   // The next byte of the line: one the handshake read ahead first, then the reader's.
   bool NextByte(ByteLine& line, char& c, Awaited awaited, bool answers);
   Came AwaitByte(ByteLine& line, double untilMs, Awaited awaited);
@@ -162,7 +164,7 @@ class LineHandshake {
 
  private:
   struct Span;
-  Taking AfterWakeAck(ByteLine& line, Exchange& ex, Taking taking);
+  Taking AfterWake(ByteLine& line, Exchange& ex, Taking taking, char c, double tookMs);
   bool QuietAfterLine(ByteLine& line, Exchange& ex);
   bool OwesWake(ByteLine& line);
   void SendWake(ByteLine& line);

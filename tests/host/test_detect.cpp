@@ -35,6 +35,7 @@
 #include "Registry.h"
 #include "Selectdlg.h"
 #include "Serial.h"
+#include "SerialLineTimes.h"
 #include "Simulator.h"
 
 namespace {
@@ -300,6 +301,63 @@ TEST_F(DetectTest, AVersionOrNameTheCableDamagedIsAskedAgainOrTold) {
     EXPECT_EQ(std::count(sent.begin(), sent.end(), r.query), r.asked + (r.found.startsWith("CORVANE3 ") ? 1 : 0));
     sim.UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
     sim.WaitTxIdle();
+  }
+}
+
+// Ten bits a character at the line's rate.
+double WireMs(size_t chars, int baud) { return static_cast<double>(chars) * 10.0 * 1000.0 / baud; }
+
+// One identity query whose line end the cable lost: the meter answers the text joined to the wake
+// line's "*" with its "no such" form, which is neither a name nor a version, and no wake's answer
+// follows; the query goes out again whole and the meter is found as on a clean line. A "no such"
+// answer the line made of a query lengthened on its way is asked again the same way. Each costs
+// a moment: the usual answer time twice (the wait for the lost line's answer, then for a wake's
+// answer after the joined text's) and the lines' wire time, which at 19200 baud is under a
+// second; a first line waits as long as a meter may take before any time was learned.
+TEST_F(DetectTest, AnIdentityQueryWhoseEndWasLostOrThatDrewNoSuchIsAskedAgainAndTheMeterFound) {
+  WriteFile("CvTools.cfg", kGoodConfig);
+  using LF = cvsim::Faults::LineFault;
+  const auto detect = [this] {
+    sim.ClearTraffic();
+    TMainForm w;
+    const auto start = std::chrono::steady_clock::now();
+    w.DetectBtnClick();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(Lines(w, "Searching equipment...").contains("COM3(19200) -> CORVANE3 v2.10"))
+        << w.LogMemo->toPlainText().toStdString();
+    EXPECT_TRUE(Lines(w).contains("CORVANE3 v2.10 ready in COM3 (19200)"));
+    EXPECT_NE(w.equipment, nullptr);
+    sim.WaitTxIdle();
+    return ms;
+  };
+  const double clean = detect();
+  const struct {
+    LF fault;
+    const char* query;
+    const char* joined;  // the line the meter met, its end lost
+    double boundMs;
+  } rows[] = {
+      {LF::LoseCr, "*?NA", "*?NA*", 2 * cv::line::LineTimes::kFloorMs + WireMs(2 * 24 + 20, 19200) + 250},
+      {LF::LoseCr, "*?VE", "*?VE*",
+       cv::line::LineTimes::kFirstMs + cv::line::LineTimes::kFloorMs + WireMs(2 * 24 + 20, 19200) + 250},
+      {LF::NoSuchIn, "*?NA", "", 250},
+      {LF::NoSuchIn, "*?VE", "", 250},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.query) + (r.fault == LF::LoseCr ? ", its end lost" : ", answered \"no such\""));
+    sim.UpdateFaults([&](cvsim::Faults& f) {
+      f = cvsim::Faults{};
+      f.lineFault = r.fault;
+      f.lineFaultPrefix = r.query;
+      f.lineFaultAtLine = 1;
+    });
+    const double ms = detect();
+    const std::vector<std::string> sent = sim.Lines();
+    // Asked again once, and once more by the confirming identification.
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), r.query), r.fault == LF::LoseCr ? 2 : 3);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), r.joined), *r.joined ? 1 : 0);
+    EXPECT_LT(ms - clean, r.boundMs) << "clean " << clean << " ms, with the fault " << ms << " ms";
+    sim.UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
   }
 }
 

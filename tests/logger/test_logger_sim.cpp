@@ -560,6 +560,12 @@ TEST_F(LoggerSim, AValueQueryTheLineLengthenedIsAskedOnceMore) {
   });
 }
 
+TEST_F(LoggerSim, AValueQueryWhoseLineEndWasLostIsAskedOnceMore) {
+  cvtest::ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
+      *this, host, [this] { return std::make_unique<TDataLoggerDlg>(&host.form, equip.get()); },
+      cvsim::Faults::LineFault::LoseCr);
+}
+
 TEST_F(LoggerSim, NothingWantedIsRefusedWithItsBox) {
   Click("ReceiveNamesBtn");
   struct Row {

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Format.h"
 #include "MemoryCableRows.h"
+#include "SerialLineTimes.h"
 #include "Simulator.h"
 #include "SpoiledLine.h"
 #include "Text1252.h"
@@ -203,6 +205,51 @@ void ExpectShiftedRecordsNeverKeptNorStored(const CableRun& run, std::unique_ptr
     }
     EXPECT_EQ(rig->Log().back(), cvtest::SpoiledLine(2));
   }
+}
+
+// Send All behind one record's line end the cable lost: the meter acknowledges the record joined
+// to the wake's "*" and stores nothing, no wake's answer follows, and the record goes out again
+// whole. The meter holds what it held, Send All completes and tells the line, and the fault costs
+// the usual answer time twice and the record's wire time again: under a second at 19200 baud.
+template <class R>
+void ExpectALostLineEndOfARecordCostsAMoment(const CableRun& run, std::unique_ptr<R>& rig) {
+  const auto timedSend = [&rig] {
+    const auto start = std::chrono::steady_clock::now();
+    rig->editor.SendBtnClick();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  run.fresh();
+  ASSERT_TRUE(rig->editor.ReceiveBtnClick());
+  const std::vector<std::string> held = run.stored();
+  run.sim().ClearTraffic();
+  const double cleanMs = timedSend();
+  ASSERT_TRUE(rig->Logged("Sending memories complete"));
+  const std::vector<std::string> cleanLines = run.sim().Lines();
+  const std::string line = run.sent + cv::Format("%02X", run.memory);
+  std::string record;
+  for (const std::string& l : cleanLines)
+    if (l.rfind(line, 0) == 0) record = l;
+  ASSERT_FALSE(record.empty());
+  rig->host.Clear();
+  run.sim().ClearTraffic();
+  run.sim().UpdateFaults([&](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::LoseCr;
+    f.lineFaultPrefix = line;
+    f.lineFaultAtLine = 1;
+  });
+  const double ms = timedSend();
+  run.sim().UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
+  EXPECT_TRUE(rig->prompter.shown.empty());
+  EXPECT_TRUE(rig->Logged("Sending memories complete"));
+  EXPECT_EQ(rig->Log().back(), cvtest::SpoiledLine(1));
+  EXPECT_EQ(run.stored(), held);
+  const std::vector<std::string> lines = run.sim().Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), record + "*"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), record), std::count(cleanLines.begin(), cleanLines.end(), record));
+  EXPECT_EQ(lines.size(), cleanLines.size() + 1);
+  const double wire = (2.0 * cv::line::LineTimes::kFloorChars + 2.0 * static_cast<double>(record.size()) + 4) * 10000.0 / 19200;
+  EXPECT_LT(ms - cleanMs, 2 * cv::line::LineTimes::kFloorMs + wire + 250)
+      << "clean " << cleanMs << " ms, with the fault " << ms << " ms";
 }
 
 }  // namespace memtest

@@ -193,6 +193,14 @@ TEST_F(PlanReadBack, ADoubledAckBeforeForceAndALostCrAfterItLeaveTheSendWhole) {
   cvtest::ExpectSendWholeBehindADoubledAckBeforeForceAndALostCrAfterIt(Rig());
 }
 
+TEST_F(PlanReadBack, ALostLineEndOfTheAccessCodeTheBootOrARecordLeavesTheSendWhole) {
+  cvtest::ExpectSendWholeBehindOneLostLineEnd(Rig(), 19200);
+}
+
+TEST_F(PlanReadBack, ARecordRefusedAfterADoubledLineEndGoesOutAgain) {
+  cvtest::ExpectARefusedRecordAfterADoubledLineEndSentAgain(Rig());
+}
+
 // Behind the goal's noisy cable, each seed a cable of its own.
 class PlanSendNoise : public PlanReadBack, public testing::WithParamInterface<uint32_t> {};
 

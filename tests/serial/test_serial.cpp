@@ -531,7 +531,8 @@ TEST_F(SerialSim, OneLostByteCostsAMomentAtEitherRate) {
   } rows[] = {
       // The ready mark after the reply is lost: the next line waits for the wake's answer.
       {"a lost XON after a reply", LF::LoseXon, "*?VE", "*?VE\r*\r"},
-      // The line's end is lost: the wake's line end makes the meter refuse the two joined.
+      // The line's end is lost: the meter answers the two joined (refused, or "no such") and no
+      // wake's answer follows.
       {"a lost CR", LF::LoseCr, "*?VE", "*?VE\r*\r*?VE\r"},
       // The line never read as one: the wake is answered on its own.
       {"a line never heard", LF::Unheard, "*?VE", "*?VE\r*\r*?VE\r"},
@@ -539,14 +540,17 @@ TEST_F(SerialSim, OneLostByteCostsAMomentAtEitherRate) {
       {"a command never heard", LF::Unheard, "*XX", "*XX\r*\r*XX\r"},
   };
   for (const int baud : {19200, 2400}) {
+    for (const bool refusesJoined : {true, false})
     for (const Row& r : rows) {
-      SCOPED_TRACE(std::string(r.fault) + " at " + std::to_string(baud) + " baud");
+      SCOPED_TRACE(std::string(r.fault) + " at " + std::to_string(baud) + " baud" +
+                   (refusesJoined ? ", a meter that refuses a joined line" : ", a meter that reads one by its start"));
       cvsim::SimOptions paced;
       paced.baud = baud;
       StartSim(paced);
-      // A meter that reads its lines whole: the text of a line whose end was lost, joined to the
-      // wake's "*", is refused.
-      sim->WithProfile([](cvsim::Profile& p) {
+      // A meter that reads its lines whole refuses the text of a line whose end was lost, joined to
+      // the wake's "*"; the simulator's own meter answers it by its start.
+      sim->WithProfile([refusesJoined](cvsim::Profile& p) {
+        p.joinedToHandlers = refusesJoined;
         p.On("*XX", [](const std::string& l) { return l == "*XX" ? cvsim::Answer::Ok() : cvsim::Answer::Nak(); });
         p.On("*?VE", [](const std::string& l) {
           return l == "*?VE" ? cvsim::Answer::Reply("*VE V2.10") : cvsim::Answer::Nak();

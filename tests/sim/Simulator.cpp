@@ -27,6 +27,15 @@ namespace {
 constexpr int kFifoBytes = 14;
 }  // namespace
 
+namespace {
+
+// A line whose end the cable lost, joined to the wake line's "*" that came after it.
+bool JoinedToWake(const std::string& line) {
+  return line.size() >= 3 && line.front() == '*' && line.back() == '*' && line.find_first_not_of('*') != std::string::npos;
+}
+
+}  // namespace
+
 Answer Profile::Handle(const std::string& line) {
   const Handler* best = nullptr;
   size_t bestLen = 0;
@@ -35,6 +44,17 @@ Answer Profile::Handle(const std::string& line) {
       best = &handler;
       bestLen = prefix.size();
     }
+  }
+  // The joined line read as the meter reads any line: a query with "*" for its argument has no
+  // such value, and a command it knows by its start is acknowledged while the "*" leaves it
+  // nothing to do.
+  if (!joinedToHandlers && JoinedToWake(line)) {
+    if (line.rfind("*?", 0) == 0) {
+      size_t end = 2;
+      while (end < line.size() && line[end] >= 'A' && line[end] <= 'Z') ++end;
+      return Answer::Reply("*" + line.substr(2, end - 2) + "!!");
+    }
+    return best ? Answer::Ok() : Unknown(line);
   }
   Answer answer = best ? (*best)(line) : line == "*" ? Answer::Reply("") /* the wake line */ : Unknown(line);
   return otherForms ? OtherForm(line, std::move(answer)) : answer;

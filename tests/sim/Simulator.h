@@ -10,6 +10,10 @@
 //    every byte that falls due before the port is opened again.
 //  - For every line received (ended by CR): XOFF, then ACK, then for a query ("*?..." or a bare
 //    "*") the reply line ended by CR, then XON. A refused line gets XOFF then NAK (then XON).
+//  - A line whose CR the cable lost joins the wake line "*" after it: a query so joined is
+//    answered with its "no such" form ("*?NA*": "*NA!!"), a command known by its start is
+//    acknowledged and not carried out (Profile::joinedToHandlers hands such lines to the handlers).
+//  - A running meter answers a line of stars (the power-on line) as the wake line: an empty reply.
 //
 // Extension points (for each instrument family and each tool's commands):
 //  - Profile: one per family. Register handlers with On(prefix, handler); the longest prefix that
@@ -120,6 +124,10 @@ class Profile {
   // An instrument that answers a line with ACK (and its reply) alone: no XOFF before it, no XON
   // after it.
   bool ackOnly = false;
+  // A line joined to the wake's "*" (its end lost on the way) goes to the handlers as any line; by
+  // default the meter gives a query so joined its "no such" answer and acknowledges a command it
+  // knows by its start, doing nothing.
+  bool joinedToHandlers = false;
   std::map<std::string, std::string> values;   // free state for handlers and tests
 
  private:

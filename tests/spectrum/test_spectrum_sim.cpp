@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "PortMap.h"
+#include "SerialLineTimes.h"
 #include "SerialSpectrumLink.h"
 #include "SimOnCom1.h"
 #include "Simulator.h"
@@ -108,6 +109,43 @@ TEST_P(SimSweepBothWays, DigitalModeAndRefusedFilterAreReportedAndNoPointIsTaken
             (std::vector<std::string>{"Error when going to protected mode", "Error when going to protected mode",
                                       "Snaps finished"}));
   EXPECT_TRUE(Tunings().empty());
+}
+
+// A level query whose line end the cable lost: the meter answers the query joined to the wake's "*"
+// with its "no such" form, which is no "measurement impossible" of the point; no wake's answer
+// follows, so the query goes out again whole and the sweep ends as a clean one, every level the
+// meter's. The fault costs the usual answer time twice and the query's wire time: under a second
+// at 19200 baud.
+TEST_F(SimSweep, ALevelQueryWhoseLineEndWasLostIsAskedAgainAndTheSweepEndsWhole) {
+  sweep->initialFreq = 858;
+  sweep->finalFreq = 868;
+  const auto timedSweep = [this] {
+    sim->ClearTraffic();
+    const auto start = std::chrono::steady_clock::now();
+    sweep->StartBtnClick();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  const double cleanMs = timedSweep();
+  ASSERT_TRUE(link->log.empty() || link->log.back() == "Snaps finished") << link->log.back();
+  const auto clean = sweep->levels[0];
+  const std::vector<std::string> cleanLines = sim->Lines();
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::LoseCr;
+    f.lineFaultPrefix = "*?LV";
+    f.lineFaultAtLine = 5;
+  });
+  link->log.clear();
+  const double ms = timedSweep();
+  EXPECT_TRUE(view.boxes.empty());
+  EXPECT_TRUE(link->log.empty() || link->log.back() == "Snaps finished") << link->log.back();
+  EXPECT_EQ(sweep->points, 11);
+  EXPECT_TRUE(sweep->levels[0] == clean);
+  const std::vector<std::string> lines = sim->Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?LV*"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?LV"), std::count(cleanLines.begin(), cleanLines.end(), "*?LV"));
+  const double wire = (2.0 * cv::line::LineTimes::kFloorChars + 2 * 5 + 16) * 10000.0 / 19200;
+  EXPECT_LT(ms - cleanMs, 2 * cv::line::LineTimes::kFloorMs + wire + 250)
+      << "clean " << cleanMs << " ms, with the fault " << ms << " ms";
 }
 
 TEST_F(SimSweep, MeasurementsOverTheWire) {

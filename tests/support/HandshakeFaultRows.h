@@ -76,13 +76,13 @@ inline std::vector<HandshakeFaultRow> HandshakeFaultRows() {
       {"a line taken with no reply", mute, K::Command, true, "", "*XX\r"},
       {"a line taken with no reply", mute, K::Query, false, "", "*?VE\r", true},
       {"a line taken with no reply", mute, K::Raw, false, "\x11", "*?RAW\r", true},
-      // Nothing of the line came back: the meter is woken, which ends the line it held. This
-      // meter reads the line by its start and answers the text joined to the wake's "*" as the
-      // line: that answer is the line's, and the line does not go out again (one that refuses
-      // the two joined gets it again). The bytes are those sent, the lost CR among them.
-      {"a line's end lost on its way", one(LF::LoseCr), K::Command, true, "", "*XX\r*\r"},
-      {"a line's end lost on its way", one(LF::LoseCr), K::Query, true, "*VE V2.10", "*?VE\r*\r"},
-      {"a line's end lost on its way", one(LF::LoseCr), K::Raw, true, "RAWDATA1", "*?RAW\r*\r"},
+      // Nothing of the line came back: the meter is woken, which ends the line it held. The meter
+      // answers the text joined to the wake's "*" (a command acknowledged for nothing done, a
+      // query's "no such" answer) and no wake's answer follows: that answer is not the line's,
+      // and the line goes out again whole. The bytes are those sent, the lost CR among them.
+      {"a line's end lost on its way", one(LF::LoseCr), K::Command, true, "", "*XX\r*\r*XX\r"},
+      {"a line's end lost on its way", one(LF::LoseCr), K::Query, true, "*VE V2.10", "*?VE\r*\r*?VE\r"},
+      {"a line's end lost on its way", one(LF::LoseCr), K::Raw, true, "RAWDATA1", "*?RAW\r*\r*?RAW\r"},
       // The meter refused the empty line after this one: its refusal waits before the next
       // line, which it takes, and which goes out once.
       {"a line's end doubled on its way", one(LF::DoubleCr), K::Command, true, "", "*XX\r"},

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "Datalogdlg.h"
 #include "HostForm.h"
 #include "MemoryCableRows.h"
+#include "SerialLineTimes.h"
 #include "Simulator.h"
 #include "SpoiledLine.h"
 
@@ -96,10 +98,14 @@ void ExpectADamagedMemoryRecordAskedAgainOrTold(S& on, HostForm& host,
 // A value's query the line lengthened on its way ("*?DL0105" reaching the meter as "*?DL01005")
 // draws the meter's "no such value" ("*DL!!"): asked once more, the value comes, the download
 // holds what a clean line's holds, and the line is told once it is done; a clean download tells
-// nothing.
+// nothing. So does a value's query whose line end the cable lost (`fault` LoseCr): the meter
+// answers it joined to the wake's "*" with "*DL!!" and no wake's answer follows, so it goes out
+// again whole, at a cost of the usual answer time twice and its wire time, under a second at
+// 19200 baud.
 template <class S>
-void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(S& on, HostForm& host,
-                                                   const std::function<std::unique_ptr<TDataLoggerDlg>()>& make) {
+void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
+    S& on, HostForm& host, const std::function<std::unique_ptr<TDataLoggerDlg>()>& make,
+    cvsim::Faults::LineFault fault = cvsim::Faults::LineFault::NoSuchIn) {
   cv::RecordingPrompter prompter;
   auto press = [](TDataLoggerDlg& dlg, const char* name) { dlg.findChild<QPushButton*>(name)->click(); };
   auto queries = [&on] {
@@ -113,7 +119,9 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(S& on, HostForm& host,
   ASSERT_TRUE(dlg->Logger().namesReceived);
   host.Clear();
   on.sim->ClearTraffic();
+  const auto cleanStart = std::chrono::steady_clock::now();
   press(*dlg, "ReceiveDataBtn");
+  const double cleanMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - cleanStart).count();
   ASSERT_TRUE(host.Lines().contains("DataLogger done")) << host.Lines().join('\n').toStdString();
   EXPECT_FALSE(host.Lines().join('\n').contains("The line to the meter spoiled"));
   // The tool shows the line where the download ends, under its gauge, with no box to click.
@@ -127,17 +135,26 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(S& on, HostForm& host,
   const std::string lengthened = cleanQueries[4];
   host.Clear();
   on.sim->ClearTraffic();
-  on.sim->UpdateFaults([](cvsim::Faults& f) {
-    f.lineFault = cvsim::Faults::LineFault::NoSuchIn;
+  on.sim->UpdateFaults([fault](cvsim::Faults& f) {
+    f.lineFault = fault;
     f.lineFaultPrefix = "*?DL";
     f.lineFaultAtLine = 5;
   });
+  const auto start = std::chrono::steady_clock::now();
   press(*dlg, "ReceiveDataBtn");
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   on.sim->SetFaults({});
   EXPECT_TRUE(host.Lines().contains("DataLogger done")) << host.Lines().join('\n').toStdString();
   const std::vector<std::string> sent = queries();
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), lengthened), 2);
+  const bool lostEnd = fault == cvsim::Faults::LineFault::LoseCr;
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), lengthened), lostEnd ? 1 : 2);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), lengthened + "*"), lostEnd ? 1 : 0);
   EXPECT_EQ(sent.size(), cleanQueries.size() + 1);
+  // Against the whole download's time: the fault's cost, and a loaded machine's scheduling.
+  if (lostEnd) {
+    const double wire = (2.0 * cv::line::LineTimes::kFloorChars + 2.0 * lengthened.size() + 16) * 10000.0 / 19200;
+    EXPECT_LT(ms, cleanMs + 2 * cv::line::LineTimes::kFloorMs + wire + 250) << "clean " << cleanMs << " ms";
+  }
   ASSERT_TRUE(dlg->Logger().download);
   EXPECT_TRUE(dlg->Logger().download->cells == clean) << "a value lost to the lengthened query";
   EXPECT_EQ(host.Lines().back().toStdString(), SpoiledLine(1));

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "AppServices.h"
 #include "NoisyCableRows.h"
 #include "PlanSlot.h"
+#include "SerialLineTimes.h"
 #include "Simulator.h"
 
 namespace cvtest {
@@ -225,6 +227,105 @@ inline void ExpectSendWholeBehindADoubledAckBeforeForceAndALostCrAfterIt(const P
   EXPECT_TRUE(rig.prompter->shown.empty()) << log.toStdString();
   EXPECT_TRUE(rig.held() == clean) << "the meter holds other plans than a clean Send leaves\n" << log.toStdString();
   EXPECT_TRUE(log.contains(kSpoiledLine)) << log.toStdString();
+}
+
+// One line end the cable lost on a line of the Send that a meter acknowledges when it is joined to
+// the wake's "*" while doing nothing: the access code, the boot, a flash record. Each goes out
+// again whole: the Send ends "Sending successful", the meter holds what a clean Send leaves, the
+// line is told, and the fault costs the usual answer time twice (the wait for the lost line's
+// answer, then for a wake's answer after the joined text's: 300 ms and 24 characters' wire time
+// each) and the wire time of the lines again, under a second at 19200 baud. A clean Send tells no
+// line. `baud` is the line's rate.
+inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int baud) {
+  const auto timed = [&rig] {
+    const auto start = std::chrono::steady_clock::now();
+    rig.send();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  rig.sim->ClearTraffic();
+  const double cleanMs = timed();
+  ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
+  ASSERT_FALSE(rig.log().contains(kSpoiledLine)) << rig.log().toStdString();
+  const std::vector<uint8_t> clean = rig.held();
+  const std::vector<std::string> cleanLines = rig.sim->Lines();
+  const auto wireMs = [baud](size_t chars) { return static_cast<double>(chars) * 10.0 * 1000.0 / baud; };
+  const struct {
+    const char* prefix;
+    int atLine;
+  } rows[] = {{"*7205&", 1}, {"*BO", 1}, {"*FL:", 20}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string("the line end of ") + r.prefix + " lost");
+    rig.clearLog();
+    rig.sim->ClearTraffic();
+    std::string aimed;
+    int seen = 0;
+    for (const std::string& l : cleanLines)
+      if (l.rfind(r.prefix, 0) == 0 && ++seen == r.atLine) aimed = l;
+    ASSERT_FALSE(aimed.empty());
+    rig.sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.lineFault = cvsim::Faults::LineFault::LoseCr;
+      f.lineFaultPrefix = r.prefix;
+      f.lineFaultAtLine = r.atLine;
+    });
+    const double ms = timed();
+    rig.sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
+    const QString log = rig.log();
+    EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
+    EXPECT_TRUE(rig.prompter->shown.empty()) << log.toStdString();
+    EXPECT_TRUE(rig.held() == clean) << "the meter holds other plans than a clean Send leaves\n" << log.toStdString();
+    EXPECT_TRUE(log.contains(kSpoiledLine)) << log.toStdString();
+    const std::vector<std::string> lines = rig.sim->Lines();
+    EXPECT_EQ(CountLines(lines, aimed + "*"), 1);
+    EXPECT_EQ(CountLines(lines, aimed), CountLines(cleanLines, aimed));
+    EXPECT_EQ(lines.size(), cleanLines.size() + 1);  // the aimed line again
+    const double boundMs = 2 * (cv::line::LineTimes::kFloorMs + wireMs(cv::line::LineTimes::kFloorChars)) +
+                           wireMs(2 * aimed.size() + 4) + 250;
+    EXPECT_LT(ms - cleanMs, boundMs) << "clean " << cleanMs << " ms, with the fault " << ms << " ms";
+  }
+}
+
+// A flash record whose line end the cable doubled (the meter refuses the empty line after it),
+// then the next record refused for a byte the line changed on its way in: what waited was the
+// empty line's refusal, and the refused record goes out again; the meter ends as after a clean
+// Send.
+inline void ExpectARefusedRecordAfterADoubledLineEndSentAgain(const PlanReadBackRig& rig) {
+  const auto records = [&rig] {
+    std::vector<std::string> flash;
+    for (const std::string& l : rig.sim->Lines())
+      if (l.rfind("*FL:", 0) == 0) flash.push_back(l);
+    return flash;
+  };
+  rig.sim->ClearTraffic();
+  rig.send();
+  ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
+  const std::vector<uint8_t> clean = rig.held();
+  const std::vector<std::string> cleanRecords = records();
+  ASSERT_GT(cleanRecords.size(), 22u);
+  rig.clearLog();
+  rig.sim->ClearTraffic();
+  rig.sim->UpdateFaults([](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::DoubleCr;
+    f.lineFaultPrefix = "*FL:";
+    f.lineFaultAtLine = 20;
+    f.lineFault2 = cvsim::Faults::LineFault::ShiftIn;
+    f.lineFault2Prefix = "*FL:";
+    f.lineFault2AtLine = 21;
+    f.shiftDoubleAt = 8;
+    f.shiftDropAt = 16;
+  });
+  rig.send();
+  rig.sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
+  const QString log = rig.log();
+  EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
+  EXPECT_TRUE(rig.prompter->shown.empty()) << log.toStdString();
+  EXPECT_TRUE(rig.held() == clean) << "the meter holds other plans than a clean Send leaves\n" << log.toStdString();
+  EXPECT_TRUE(log.contains(kSpoiledLine)) << log.toStdString();
+  // The 21st record came shifted and was refused, then whole; every other record once.
+  const std::vector<std::string> sent = records();
+  ASSERT_EQ(sent.size(), cleanRecords.size() + 1);
+  EXPECT_NE(sent[20], cleanRecords[20]);
+  EXPECT_EQ(sent[21], cleanRecords[20]);
+  EXPECT_TRUE(std::equal(sent.begin() + 22, sent.end(), cleanRecords.begin() + 21));
 }
 
 // A change the rows make to the plans a family's Send loads into the editor.
