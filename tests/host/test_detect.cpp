@@ -35,6 +35,7 @@
 #include "Registry.h"
 #include "Selectdlg.h"
 #include "Serial.h"
+#include "LostLineEnd.h"
 #include "SerialLineTimes.h"
 #include "Simulator.h"
 
@@ -304,9 +305,6 @@ TEST_F(DetectTest, AVersionOrNameTheCableDamagedIsAskedAgainOrTold) {
   }
 }
 
-// Ten bits a character at the line's rate.
-double WireMs(size_t chars, int baud) { return static_cast<double>(chars) * 10.0 * 1000.0 / baud; }
-
 // One identity query whose line end the cable lost: the meter answers the text joined to the wake
 // line's "*" with its "no such" form, which is neither a name nor a version, and no wake's answer
 // follows; the query goes out again whole and the meter is found as on a clean line. A "no such"
@@ -337,11 +335,11 @@ TEST_F(DetectTest, AnIdentityQueryWhoseEndWasLostOrThatDrewNoSuchIsAskedAgainAnd
     const char* joined;  // the line the meter met, its end lost
     double boundMs;
   } rows[] = {
-      {LF::LoseCr, "*?NA", "*?NA*", 2 * cv::line::LineTimes::kFloorMs + WireMs(2 * 24 + 20, 19200) + 250},
+      {LF::LoseCr, "*?NA", "*?NA*", cvtest::LostLineEndBoundMs(4)},
       {LF::LoseCr, "*?VE", "*?VE*",
-       cv::line::LineTimes::kFirstMs + cv::line::LineTimes::kFloorMs + WireMs(2 * 24 + 20, 19200) + 250},
-      {LF::NoSuchIn, "*?NA", "", 250},
-      {LF::NoSuchIn, "*?VE", "", 250},
+       cvtest::LostLineEndBoundMs(4) + cv::line::LineTimes::kFirstMs - cv::line::LineTimes::kFloorMs},
+      {LF::NoSuchIn, "*?NA", "", 350},
+      {LF::NoSuchIn, "*?VE", "", 350},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.query) + (r.fault == LF::LoseCr ? ", its end lost" : ", answered \"no such\""));

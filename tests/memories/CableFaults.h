@@ -13,7 +13,7 @@
 
 #include "Format.h"
 #include "MemoryCableRows.h"
-#include "SerialLineTimes.h"
+#include "LostLineEnd.h"
 #include "Simulator.h"
 #include "SpoiledLine.h"
 #include "Text1252.h"
@@ -247,8 +247,7 @@ void ExpectALostLineEndOfARecordCostsAMoment(const CableRun& run, std::unique_pt
   EXPECT_EQ(std::count(lines.begin(), lines.end(), record + "*"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), record), std::count(cleanLines.begin(), cleanLines.end(), record));
   EXPECT_EQ(lines.size(), cleanLines.size() + 1);
-  const double wire = (2.0 * cv::line::LineTimes::kFloorChars + 2.0 * static_cast<double>(record.size()) + 4) * 10000.0 / 19200;
-  EXPECT_LT(ms - cleanMs, 2 * cv::line::LineTimes::kFloorMs + wire + 250)
+  EXPECT_LT(ms - cleanMs, cvtest::LostLineEndBoundMs(record.size()))
       << "clean " << cleanMs << " ms, with the fault " << ms << " ms";
 }
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "PortMap.h"
-#include "SerialLineTimes.h"
+#include "LostLineEnd.h"
 #include "SerialSpectrumLink.h"
 #include "SimOnCom1.h"
 #include "Simulator.h"
@@ -143,8 +143,7 @@ TEST_F(SimSweep, ALevelQueryWhoseLineEndWasLostIsAskedAgainAndTheSweepEndsWhole)
   const std::vector<std::string> lines = sim->Lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?LV*"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?LV"), std::count(cleanLines.begin(), cleanLines.end(), "*?LV"));
-  const double wire = (2.0 * cv::line::LineTimes::kFloorChars + 2 * 5 + 16) * 10000.0 / 19200;
-  EXPECT_LT(ms - cleanMs, 2 * cv::line::LineTimes::kFloorMs + wire + 250)
+  EXPECT_LT(ms - cleanMs, cvtest::LostLineEndBoundMs(4))
       << "clean " << cleanMs << " ms, with the fault " << ms << " ms";
 }
 

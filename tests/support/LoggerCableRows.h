@@ -19,7 +19,7 @@
 #include "Datalogdlg.h"
 #include "HostForm.h"
 #include "MemoryCableRows.h"
-#include "SerialLineTimes.h"
+#include "LostLineEnd.h"
 #include "Simulator.h"
 #include "SpoiledLine.h"
 
@@ -152,8 +152,7 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
   EXPECT_EQ(sent.size(), cleanQueries.size() + 1);
   // Against the whole download's time: the fault's cost, and a loaded machine's scheduling.
   if (lostEnd) {
-    const double wire = (2.0 * cv::line::LineTimes::kFloorChars + 2.0 * lengthened.size() + 16) * 10000.0 / 19200;
-    EXPECT_LT(ms, cleanMs + 2 * cv::line::LineTimes::kFloorMs + wire + 250) << "clean " << cleanMs << " ms";
+    EXPECT_LT(ms - cleanMs, LostLineEndBoundMs(lengthened.size())) << "clean " << cleanMs << " ms";
   }
   ASSERT_TRUE(dlg->Logger().download);
   EXPECT_TRUE(dlg->Logger().download->cells == clean) << "a value lost to the lengthened query";

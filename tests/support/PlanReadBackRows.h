@@ -29,7 +29,7 @@
 #include "AppServices.h"
 #include "NoisyCableRows.h"
 #include "PlanSlot.h"
-#include "SerialLineTimes.h"
+#include "LostLineEnd.h"
 #include "Simulator.h"
 
 namespace cvtest {
@@ -235,8 +235,16 @@ inline void ExpectSendWholeBehindADoubledAckBeforeForceAndALostCrAfterIt(const P
 // line is told, and the fault costs the usual answer time twice (the wait for the lost line's
 // answer, then for a wake's answer after the joined text's: 300 ms and 24 characters' wire time
 // each) and the wire time of the lines again, under a second at 19200 baud. A clean Send tells no
-// line. `baud` is the line's rate.
-inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int baud) {
+// line. `baud` is the line's rate; `aimed`, the lines aimed at (a prefix and which of the lines
+// with it), those of the family's script.
+struct AimedLine {
+  const char* prefix;
+  int atLine;
+};
+inline const std::vector<AimedLine> kLoaderRoadLines = {{"*7205&", 1}, {"*BO", 1}, {"*FL:", 20}};
+
+inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int baud,
+                                                const std::vector<AimedLine>& aimedLines = kLoaderRoadLines) {
   const auto timed = [&rig] {
     const auto start = std::chrono::steady_clock::now();
     rig.send();
@@ -248,12 +256,7 @@ inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int 
   ASSERT_FALSE(rig.log().contains(kSpoiledLine)) << rig.log().toStdString();
   const std::vector<uint8_t> clean = rig.held();
   const std::vector<std::string> cleanLines = rig.sim->Lines();
-  const auto wireMs = [baud](size_t chars) { return static_cast<double>(chars) * 10.0 * 1000.0 / baud; };
-  const struct {
-    const char* prefix;
-    int atLine;
-  } rows[] = {{"*7205&", 1}, {"*BO", 1}, {"*FL:", 20}};
-  for (const auto& r : rows) {
+  for (const AimedLine& r : aimedLines) {
     SCOPED_TRACE(std::string("the line end of ") + r.prefix + " lost");
     rig.clearLog();
     rig.sim->ClearTraffic();
@@ -278,9 +281,7 @@ inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int 
     EXPECT_EQ(CountLines(lines, aimed + "*"), 1);
     EXPECT_EQ(CountLines(lines, aimed), CountLines(cleanLines, aimed));
     EXPECT_EQ(lines.size(), cleanLines.size() + 1);  // the aimed line again
-    const double boundMs = 2 * (cv::line::LineTimes::kFloorMs + wireMs(cv::line::LineTimes::kFloorChars)) +
-                           wireMs(2 * aimed.size() + 4) + 250;
-    EXPECT_LT(ms - cleanMs, boundMs) << "clean " << cleanMs << " ms, with the fault " << ms << " ms";
+    EXPECT_LT(ms - cleanMs, LostLineEndBoundMs(aimed.size(), baud)) << "clean " << cleanMs << " ms, with the fault " << ms << " ms";
   }
 }
 

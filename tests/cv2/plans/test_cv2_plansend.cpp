@@ -299,6 +299,11 @@ TEST_F(Cv2PlanReadBack, ARecordChangedOnItsWayInIsSentAgainAndOneStoredWrongIsTo
   cvtest::ExpectPlanRecordsReadBack(Rig(prompter));
 }
 
+TEST_F(Cv2PlanReadBack, ALostLineEndOfTheAccessCodeTheBootOrARecordLeavesTheSendWhole) {
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectSendWholeBehindOneLostLineEnd(Rig(prompter), 19200);
+}
+
 TEST_F(Cv2PlanReadBack, AReadBackThatFailsIsTold) {
   cv::RecordingPrompter prompter;
   cvtest::ExpectUnreadBackTold(Rig(prompter), "TDT-MAD");

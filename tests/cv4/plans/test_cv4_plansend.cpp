@@ -260,6 +260,20 @@ TEST_P(Cv4PlanReadBack, AReadBackThatFailsIsTold) {
   cvtest::ExpectUnreadBackTold(Rig(prompter), "TDT-MAD");
 }
 
+TEST_P(Cv4PlanReadBack, ALostLineEndOfTheAccessCodeTheBootOrARecordLeavesTheSendWhole) {
+  ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectSendWholeBehindOneLostLineEnd(
+      Rig(prompter), 19200,
+      std::string(GetParam()) == "1.90" ? cvtest::kLoaderRoadLines : std::vector<cvtest::AimedLine>{{"*FL:", 20}});
+}
+
+TEST_P(Cv4PlanReadBack, ARecordRefusedAfterADoubledLineEndGoesOutAgain) {
+  ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectARefusedRecordAfterADoubledLineEndSentAgain(Rig(prompter));
+}
+
 // The loader's road, whose script boots the meter and FORCEs its version before the records.
 TEST_F(Cv4PlanRig, ADoubledAckBeforeForceAndALostCrAfterItLeaveTheSendWhole) {
   ASSERT_NO_FATAL_FAILURE(Start("1.90"));

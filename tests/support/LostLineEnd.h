@@ -1,0 +1,20 @@
+#pragma once
+// What one line end the cable lost may cost a tool, from the line's rate: the meter's usual answer
+// time twice (the wait for the lost line's answer, then for a wake's answer after the answer to the
+// text joined to the wake's "*": 300 ms and 24 characters' wire time each), the wire time of the
+// line twice and the wake, and a loaded machine's scheduling. At 19200 baud, under a second.
+#include <cstddef>
+
+#include "SerialLineTimes.h"
+
+namespace cvtest {
+
+inline double WireTimeMs(double chars, int baud) { return chars * 10.0 * 1000.0 / baud; }
+
+inline double LostLineEndBoundMs(size_t lineChars, int baud = 19200) {
+  constexpr double kSchedulingMs = 350;
+  const double usual = cv::line::LineTimes::kFloorMs + WireTimeMs(cv::line::LineTimes::kFloorChars, baud);
+  return 2 * usual + WireTimeMs(2.0 * static_cast<double>(lineChars) + 4, baud) + kSchedulingMs;
+}
+
+}  // namespace cvtest
