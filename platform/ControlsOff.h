@@ -77,9 +77,13 @@ void PaintWindowsOnly();
 // With `window` (the run's), input stamped during the run that comes after that pass (the window
 // system handed it on a moment late) is dropped for a while too, as after a ControlsOff; the
 // screen reader's presses that wait are refused either way.
+// With `isRun`, it stands around a run of `window` (the spectrum's sweep), which gives its controls
+// back before its end (its last point sets them): every control of `window` that is on is taken
+// off again for that pass and the drain and given back only after them, so that a control that
+// shows on takes its click; then the run's end is told to a screen reader (ReaderNews.h).
 class HeldInputIgnored {
  public:
-  explicit HeldInputIgnored(QWidget* window = nullptr);
+  explicit HeldInputIgnored(QWidget* window = nullptr, bool isRun = false);
   ~HeldInputIgnored();
   HeldInputIgnored(const HeldInputIgnored&) = delete;
   HeldInputIgnored& operator=(const HeldInputIgnored&) = delete;
@@ -87,7 +91,12 @@ class HeldInputIgnored {
  private:
   QPointer<QWidget> window;
   std::uint64_t startedAt;
+  bool isRun;
 };
+
+// The controls of `window` that are on now and take the focus, its own (not those of a window it
+// holds): what a lock over a window's every control turns off.
+std::vector<QWidget*> ControlsOnIn(const QWidget& window);
 
 // Runs `close` (a reject, done or close of the top level `window`) as the program's own: a sink
 // that takes the close box's requests (PaintWindowsOnly, a wait on the meter) lets it through. Qt
