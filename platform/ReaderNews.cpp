@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
@@ -16,11 +18,16 @@ namespace {
 // Kept on the application and the windows themselves: the host and each plug-in carry their own
 // copy of this code, and a plug-in's run logs into the host's main window.
 constexpr const char* kLinesProperty = "cvLogLinesAdded";
-constexpr const char* kLastLineProperty = "cvLastLogLine";
+constexpr const char* kRecentLinesProperty = "cvRecentLogLines";
+// A run's end line is among its last few: only its notes may follow it.
+constexpr int kRecentLines = 8;
+constexpr const char* kProgressAtProperty = "cvProgressSetAt";
+constexpr int kProgressStepMs = 250;
 constexpr const char* kRunFromProperty = "cvNewsFromLine";
 constexpr const char* kPendingProperty = "cvNewsPending";
 constexpr const char* kRunsProperty = "cvNewsRuns";
 constexpr const char* kNewsNode = "cvReaderNews";
+constexpr const char* kToldProperty = "cvNewsTold";
 
 qlonglong LinesAdded() {
   const QCoreApplication* app = QCoreApplication::instance();
@@ -37,6 +44,8 @@ void Announce(QWidget& window, const QString& text) {
     node->hide();
   }
   node->setAccessibleName(text);
+  // Counted on the node: what was told, and when, is seen where no bridge is on.
+  node->setProperty(kToldProperty, node->property(kToldProperty).toInt() + 1);
   QAccessibleEvent shown(node, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 }
@@ -48,11 +57,25 @@ QAccessibleInterface* NewsFactory(const QString&, QObject* object) {
 
 }  // namespace
 
+bool ShowProgress(QProgressBar& gauge, int value) {
+  QElapsedTimer now;
+  now.start();
+  const QVariant at = gauge.property(kProgressAtProperty);
+  const bool end = value <= gauge.minimum() || value >= gauge.maximum();
+  if (!end && at.isValid() && now.msecsSinceReference() - at.toLongLong() < kProgressStepMs) return false;
+  gauge.setProperty(kProgressAtProperty, end ? QVariant() : QVariant(now.msecsSinceReference()));
+  gauge.setValue(value);
+  return true;
+}
+
 void AppendLogLine(QPlainTextEdit& zone, const QString& line) {
   zone.appendPlainText(line);
   if (QCoreApplication* app = QCoreApplication::instance()) {
     app->setProperty(kLinesProperty, LinesAdded() + 1);
-    app->setProperty(kLastLineProperty, line);
+    QStringList recent = app->property(kRecentLinesProperty).toStringList();
+    recent << line;
+    while (recent.size() > kRecentLines) recent.removeFirst();
+    app->setProperty(kRecentLinesProperty, recent);
   }
 }
 
@@ -78,13 +101,24 @@ void RunNewsEnds(QWidget& window) {
   const int runs = window.property(kRunsProperty).toInt() - 1;
   window.setProperty(kRunsProperty, std::max(runs, 0));
   if (runs > 0) return;
+  const QStringList notes = window.property(kPendingProperty).toStringList();
+  window.setProperty(kPendingProperty, QVariant());
+  // The run's end is the last line it logged that is none of its notes (a tool logs its line
+  // note as well, after its result).
   QStringList told;
   const QCoreApplication* app = QCoreApplication::instance();
-  if (app && LinesAdded() != window.property(kRunFromProperty).toLongLong())
-    told << app->property(kLastLineProperty).toString();
-  told << window.property(kPendingProperty).toStringList();
-  window.setProperty(kPendingProperty, QVariant());
+  const qlonglong logged = LinesAdded() - window.property(kRunFromProperty).toLongLong();
+  const QStringList recent = app ? app->property(kRecentLinesProperty).toStringList() : QStringList();
+  for (qlonglong i = 0; i < logged && i < recent.size(); ++i) {
+    const QString& line = recent[recent.size() - 1 - static_cast<int>(i)];
+    if (!notes.contains(line)) {
+      told << line;
+      break;
+    }
+  }
+  told << notes;
   told.removeAll(QString());
+  told.removeDuplicates();
   if (!told.isEmpty()) Announce(window, told.join(QLatin1Char('\n')));
 }
 

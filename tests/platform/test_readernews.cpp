@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QDynamicPropertyChangeEvent>
+#include <QPointer>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <functional>
@@ -21,35 +24,34 @@
 
 namespace {
 
-// The notifications a reader is sent, as the bridge would read them when each shows.
-class Listener {
+// The news a reader is told, each as it is told: the node's name then, what it is, and whether
+// the watched control was on at that moment. The bridge sends it as the node's showing, which the
+// offscreen platform (no bridge) does not: the node counts each piece it tells.
+class Listener : public QObject {
  public:
   struct Told {
     QWidget* window;
     QString text;
-    bool controlOn;  // the watched control, at that moment
+    bool controlOn;
   };
-  explicit Listener(QWidget* watched) : watched(watched) {
-    self = this;
-    previous = QAccessible::installUpdateHandler(&Handle);
-  }
-  ~Listener() {
-    QAccessible::installUpdateHandler(previous);
-    self = nullptr;
-  }
+  explicit Listener(QWidget* watched) : watched(watched) { qApp->installEventFilter(this); }
+  ~Listener() override { qApp->removeEventFilter(this); }
   std::vector<Told> told;
 
- private:
-  static void Handle(QAccessibleEvent* event) {
-    if (self && event->type() == QAccessible::ObjectShow)
-      if (QAccessibleInterface* node = event->accessibleInterface(); node && node->role() == QAccessible::Notification)
-        self->told.push_back({qobject_cast<QWidget*>(node->object())->window(), node->text(QAccessible::Name),
-                              self->watched && self->watched->isEnabled()});
-    if (self && self->previous) self->previous(event);
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != QEvent::DynamicPropertyChange ||
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() != "cvNewsTold")
+      return false;
+    auto* node = qobject_cast<QWidget*>(object);
+    QAccessibleInterface* read = node ? QAccessible::queryAccessibleInterface(node) : nullptr;
+    EXPECT_TRUE(read && read->role() == QAccessible::Notification) << "the news is no notification";
+    if (read) told.push_back({node->window(), read->text(QAccessible::Name), watched && watched->isEnabled()});
+    return false;
   }
-  static inline Listener* self = nullptr;
-  QAccessible::UpdateHandler previous = nullptr;
-  QWidget* watched;
+
+ private:
+  QPointer<QWidget> watched;
 };
 
 // The main window's log zone, and a tool whose run logs there.
@@ -88,6 +90,13 @@ TEST(ReaderNews, ARunsEndIsToldInOnePieceOnceItsControlsAreBack) {
          cv::AppendLogLine(*p.zone, "Receiving memories complete");
        },
        "Receiving memories complete\nThe line to the meter spoiled 9 exchange(s)"},
+      {"the note logged after the result",
+       [](Program& p) {
+         cv::AppendLogLine(*p.zone, "Receiving memories complete");
+         cv::TellReader(*p.note, "The line to the meter spoiled 2 exchange(s)");
+         cv::AppendLogLine(*p.zone, "The line to the meter spoiled 2 exchange(s)");
+       },
+       "Receiving memories complete\nThe line to the meter spoiled 2 exchange(s)"},
       {"nothing logged or noted", [](Program&) {}, ""},
       {"a lock inside the run",
        [](Program& p) {
@@ -114,6 +123,25 @@ TEST(ReaderNews, ARunsEndIsToldInOnePieceOnceItsControlsAreBack) {
     EXPECT_EQ(heard.told[0].text, row.told);
     EXPECT_TRUE(heard.told[0].controlOn) << "told before the controls were back";
   }
+}
+
+// A fast run steps its gauge faster than a reader can read each value Qt's bar tells: the steps
+// come to the bar no closer than a quarter of a second, its first and last at once.
+TEST(ReaderNews, AGaugeTellsItsFirstAndLastValueAndFewBetween) {
+  QProgressBar gauge;
+  gauge.setRange(0, 100);
+  gauge.show();
+  QList<int> told;
+  QObject::connect(&gauge, &QProgressBar::valueChanged, [&](int v) { told << v; });
+  for (int v = 1; v <= 100; ++v) cv::ShowProgress(gauge, v);
+  ASSERT_FALSE(told.isEmpty());
+  EXPECT_EQ(told.first(), 1);
+  EXPECT_EQ(told.last(), 100);
+  EXPECT_LT(told.size(), 10) << "every step went to the bar";
+  // The next run starts from its first value at once.
+  cv::ShowProgress(gauge, 0);
+  cv::ShowProgress(gauge, 3);
+  EXPECT_EQ(gauge.value(), 3);
 }
 
 TEST(ReaderNews, NewsWithNoRunUnderWayIsToldAtOnce) {

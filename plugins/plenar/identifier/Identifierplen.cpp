@@ -161,7 +161,7 @@ void TIdentifierForm::AddLine(const std::string& line) {
   IdentMemo->verticalScrollBar()->setValue(IdentMemo->verticalScrollBar()->maximum());
 }
 
-void TIdentifierForm::SetProgress(int percent) { ProgressBar->setValue(percent); }
+void TIdentifierForm::SetProgress(int percent) { cv::ShowProgress(*ProgressBar, percent); }
 
 void TIdentifierForm::ShowBusy(bool busy) {
   DoNotChangeLabel->setVisible(busy);
