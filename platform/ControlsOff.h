@@ -67,7 +67,8 @@ class ControlsOff {
 
 // Lets every window of the program paint once during work that waits on no meter (a long
 // conversion), by the rule of the waits on one: the person's input and the close boxes are taken
-// and go, nothing of it acts, and timers and sockets wait for the event loop.
+// and go, nothing of it acts, and timers wait for the event loop (a screen reader's reads, which
+// come over a socket, are answered).
 void PaintWindowsOnly();
 
 // For a run whose waits let no input through (paint and timer events only) and that turns no
