@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "ReaderNews.h"
+
 namespace cv {
 
 void AddHostLog(QObject* mainForm, const QString& line) {
@@ -12,7 +14,7 @@ void AddHostLog(QObject* mainForm, const QString& line) {
                       ? mainForm
                       : mainForm->findChild<QObject*>(QStringLiteral("LogMemo"));
   if (auto* p = qobject_cast<QPlainTextEdit*>(memo)) {
-    p->appendPlainText(line);
+    cv::AppendLogLine(*p, line);
   } else if (auto* t = qobject_cast<QTextEdit*>(memo)) {
     t->append(line);
   }

@@ -41,6 +41,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "PressGate.h"
+#include "ReaderNews.h"
 #include "Registry.h"
 #include "Scratchpad.h"
 #include "SystemReason.h"
@@ -475,7 +476,7 @@ void TMainForm::ShowHint(const QString& hint) { StatusLine->showMessage(hint); }
 // Log memo and log file
 // ============================================================================================
 
-void TMainForm::AddLog(const std::string& line) { LogMemo->appendPlainText(cv::From1252(line)); }
+void TMainForm::AddLog(const std::string& line) { cv::AppendLogLine(*LogMemo, cv::From1252(line)); }
 
 void TMainForm::LogMemoChange() {
   if (trimmingZone_) return;

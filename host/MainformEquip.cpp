@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -85,6 +86,13 @@ class SearchWait : public QObject, public TSerialWaitHook {
     return !GivenUp();
   }
   void WaitEnded() override {}
+  // A meter that answers at once is never waited on: a run of quick answers is served a slice
+  // apart at most, so that a screen reader is answered (and Stop acts) during it too.
+  void Answered() override {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastServed < std::chrono::milliseconds(100)) return;
+    Serve();
+  }
   // Stop ends every wait of the search at once.
   bool GivenUp() const override { return stopped(); }
 
@@ -92,10 +100,12 @@ class SearchWait : public QObject, public TSerialWaitHook {
     QCoreApplication* app = QCoreApplication::instance();
     if (inside || !app) return;
     inside = true;
+    lastServed = std::chrono::steady_clock::now();
     app->installEventFilter(this);
     // The search's own seam: the filter lets only Stop act, and the main window is locked for
-    // the search, so nothing else pressed here can start a tool or a second search.
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers);
+    // the search, so nothing else pressed here can start a tool or a second search. A screen
+    // reader's reads, which come over a socket, are answered.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     app->removeEventFilter(this);
     inside = false;
   }
@@ -125,6 +135,7 @@ class SearchWait : public QObject, public TSerialWaitHook {
   std::function<bool()> stopped;
   TSerialWaitHook* previous = nullptr;
   bool inside = false;
+  std::chrono::steady_clock::time_point lastServed{};
 };
 
 }  // namespace

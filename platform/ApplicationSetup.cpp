@@ -2,6 +2,7 @@
 
 #include "FileDialogs.h"
 #include "PressGate.h"
+#include "ReaderNews.h"
 #include "ScrollAreaAccess.h"
 #include "WindowFit.h"
 
@@ -11,6 +12,7 @@ void SetUpApplication() {
   FitEveryWindowToItsScreen();
   InstallScrollAreaAccess();
   KeepFilesWholeInEveryFileDialog();
+  InstallReaderNews();
   InstallPressGate();
 }
 

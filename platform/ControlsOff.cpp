@@ -14,21 +14,26 @@
 #include <QWindow>
 #include <cstdint>
 #include <ctime>
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "PressGate.h"
+#include "ReaderNews.h"
 
 namespace cv {
 
 namespace {
 
-// Runs what the window system holds and what was posted, and nothing else: a timer or a socket
-// that runs an exchange of its own waits for the event loop as before. A screen reader's press
-// that came meanwhile was made during the run and acts no more than a click made then.
+// Runs what the window system holds and what was posted, and nothing else: a timer that runs an
+// exchange of its own waits for the event loop as before. A screen reader's press that came
+// meanwhile was made during the run and acts no more than a click made then; its reads are
+// answered (the accessibility bus is a socket, and no socket of the program starts an exchange:
+// the serial line is polled, never watched).
 void DeliverHeldInput() {
   if (!QCoreApplication::instance() || std::uncaught_exceptions() != 0) return;
   const PressesRefused refused;
-  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+  QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
   QCoreApplication::sendPostedEvents();
 }
 
@@ -201,6 +206,7 @@ void ControlsOff::TurnOff(QWidget* w) {
     if (marked == window) return;
   windows.emplace_back(window);
   AddRun(window, 1);
+  RunNewsBegins(*window);
 }
 
 ControlsOff::~ControlsOff() {
@@ -218,7 +224,10 @@ ControlsOff::~ControlsOff() {
     if (QWidget* window = WindowOfFirst(saved))
       app->installEventFilter(new LateInputSink(window, lockedAt, unlockedAt));
   for (const QPointer<QWidget>& window : windows)
-    if (window) AddRun(window, -1);
+    if (window) {
+      AddRun(window, -1);
+      RunNewsEnds(*window);
+    }
 }
 
 void PaintWindowsOnly() {
@@ -230,14 +239,38 @@ void PaintWindowsOnly() {
   app->removeEventFilter(&sink);
 }
 
-HeldInputIgnored::HeldInputIgnored(QWidget* window) : window(window), startedAt(InputClockNow()) {}
+HeldInputIgnored::HeldInputIgnored(QWidget* window, bool isRun)
+    : window(window), startedAt(InputClockNow()), isRun(isRun && window) {
+  if (this->isRun) RunNewsBegins(*window);
+}
+
+std::vector<QWidget*> ControlsOnIn(const QWidget& window) {
+  std::vector<QWidget*> on;
+  for (QWidget* w : window.findChildren<QWidget*>())
+    if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus && w->window() == &window) on.push_back(w);
+  return on;
+}
 
 HeldInputIgnored::~HeldInputIgnored() {
+  // The controls come back only once this pass and the drain are over, the focus where it was.
+  // A focused field stays on: turned off, its exit check would store what it shows.
+  std::optional<ControlsOff> untilDrained;
+  QPointer<QWidget> focused;
+  if (isRun && window && std::uncaught_exceptions() == 0) {
+    focused = window->focusWidget();
+    std::vector<QWidget*> on = ControlsOnIn(*window);
+    if (focused && TakesTypedText(focused)) on.erase(std::remove(on.begin(), on.end(), focused.data()), on.end());
+    untilDrained.emplace(on);
+  }
   PaintWindowsOnly();
   RunEnded();
   // The sink goes with the window, before the code it lives in can be unloaded.
   if (QCoreApplication* app = QCoreApplication::instance(); app && window && std::uncaught_exceptions() == 0)
     app->installEventFilter(new LateInputSink(window, startedAt, InputClockNow()));
+  untilDrained.reset();
+  if (focused && focused->isEnabled() && focused->isVisible() && window && !window->focusWidget())
+    focused->setFocus(Qt::OtherFocusReason);
+  if (isRun && window) RunNewsEnds(*window);
 }
 
 namespace {

@@ -67,7 +67,8 @@ class ControlsOff {
 
 // Lets every window of the program paint once during work that waits on no meter (a long
 // conversion), by the rule of the waits on one: the person's input and the close boxes are taken
-// and go, nothing of it acts, and timers and sockets wait for the event loop.
+// and go, nothing of it acts, and timers wait for the event loop (a screen reader's reads, which
+// come over a socket, are answered).
 void PaintWindowsOnly();
 
 // For a run whose waits let no input through (paint and timer events only) and that turns no
@@ -77,9 +78,13 @@ void PaintWindowsOnly();
 // With `window` (the run's), input stamped during the run that comes after that pass (the window
 // system handed it on a moment late) is dropped for a while too, as after a ControlsOff; the
 // screen reader's presses that wait are refused either way.
+// With `isRun`, it stands around a run of `window` (the spectrum's sweep), which gives its controls
+// back before its end (its last point sets them): every control of `window` that is on is taken
+// off again for that pass and the drain and given back only after them, so that a control that
+// shows on takes its click; then the run's end is told to a screen reader (ReaderNews.h).
 class HeldInputIgnored {
  public:
-  explicit HeldInputIgnored(QWidget* window = nullptr);
+  explicit HeldInputIgnored(QWidget* window = nullptr, bool isRun = false);
   ~HeldInputIgnored();
   HeldInputIgnored(const HeldInputIgnored&) = delete;
   HeldInputIgnored& operator=(const HeldInputIgnored&) = delete;
@@ -87,7 +92,12 @@ class HeldInputIgnored {
  private:
   QPointer<QWidget> window;
   std::uint64_t startedAt;
+  bool isRun;
 };
+
+// The controls of `window` that are on now and take the focus, its own (not those of a window it
+// holds): what a lock over a window's every control turns off.
+std::vector<QWidget*> ControlsOnIn(const QWidget& window);
 
 // Runs `close` (a reject, done or close of the top level `window`) as the program's own: a sink
 // that takes the close box's requests (PaintWindowsOnly, a wait on the meter) lets it through. Qt

@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLineEdit>
@@ -40,6 +39,7 @@
 #include <vector>
 
 #include "Captions.h"
+#include "Clock.h"
 #include "KeyRoads.h"
 
 namespace cv {
@@ -302,33 +302,29 @@ qint64 MonotonicMs() {
   return now.msecsSinceReference();
 }
 
-// When a reader's request last reached the program, whatever became of it. Kept on the
-// application itself: the host and each plug-in carry their own copy of this code, and the
-// host's gate takes the presses that a plug-in's lock drains.
-constexpr const char* kLastRequestProperty = "cvPressLastRequestAt";
+// When a reader's press last reached the program, and how many have, whatever became of them.
+// Kept on the application itself: the host and each plug-in carry their own copy of this code,
+// and the host's gate takes the presses that a plug-in's lock drains.
+constexpr const char* kLastPressProperty = "cvPressLastAt";
+constexpr const char* kPressCountProperty = "cvPressCount";
 
-void StampRequest() {
-  if (QCoreApplication* app = QCoreApplication::instance()) app->setProperty(kLastRequestProperty, MonotonicMs());
+// Only a press is stamped: a reader that keeps reading (its own walk of the tree, or the answers
+// to what a run tells it) changes nothing, and must not hold the controls back from the person.
+void StampPress() {
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    app->setProperty(kLastPressProperty, MonotonicMs());
+    app->setProperty(kPressCountProperty, app->property(kPressCountProperty).toLongLong() + 1);
+  }
 }
 
-// Every request of the accessibility bus reaches the program as a call on Qt's bridge, a D-Bus
-// virtual object served in the event loop. A read, or a press of a greyed control (which Qt's
-// bridge answers itself, the control offering no action), never reaches the gate, yet it tells
-// that the reader is still working through what it held.
-class BusRequestStamp : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MetaCall && watched->inherits("QDBusVirtualObject")) StampRequest();
-    return false;
-  }
-};
-
-qint64 SinceLastRequestMs() {
+qint64 PressCount() {
   const QCoreApplication* app = QCoreApplication::instance();
-  const QVariant at = app ? app->property(kLastRequestProperty) : QVariant();
+  return app ? app->property(kPressCountProperty).toLongLong() : 0;
+}
+
+qint64 SinceLastPressMs() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  const QVariant at = app ? app->property(kLastPressProperty) : QVariant();
   return at.isValid() ? MonotonicMs() - at.toLongLong() : std::numeric_limits<qint64>::max();
 }
 
@@ -336,7 +332,7 @@ qint64 SinceLastRequestMs() {
 
 bool AccessiblePressRefused(QObject* control, AccessiblePress::Kind kind, const QString& action) {
   if (!control || !QCoreApplication::instance()) return false;
-  StampRequest();
+  StampPress();
   // The filters first: a run's seam takes a press of the greyed Close as it takes a click on it.
   AccessiblePress press(kind, action);
   QCoreApplication::sendEvent(control, &press);
@@ -750,7 +746,7 @@ class BusMark {
   std::optional<QDBusPendingCall> call;
 };
 
-// A reader waits for each answer before it asks again: a request answered is followed at once by
+// A reader waits for each answer before it asks again: a press answered is followed at once by
 // the next it held. This long after the last one, it holds no more.
 constexpr int kNextRequestMs = 150;
 // However many wait, the controls come back within this.
@@ -758,24 +754,31 @@ constexpr int kDrainLimitMs = 5000;
 
 }  // namespace
 
-void RunEnded() {
+void RunEnded(Clock& clock) {
   if (!QCoreApplication::instance() || std::uncaught_exceptions() != 0) return;
   const PressesRefused refused;
   const BusMark mark(kDrainLimitMs);
-  QElapsedTimer clock;
-  clock.start();
+  const int64_t start = clock.NowMs();
+  // The last press on this clock's time: one made just before the drain counts as one in it.
+  const qint64 since = SinceLastPressMs();
+  int64_t lastPressAt = since >= kNextRequestMs ? start - kNextRequestMs : start - since;
+  qint64 presses = PressCount();
   for (;;) {
     // Asked before the pass: what came before the mark is handed on by then.
     const bool marked = mark.Back();
     // No pump of the wait seam's: this one runs once the run is over and before its controls come
     // back, and lets nothing act in it: every press is refused (above), the person's input stays
-    // held for after it, and no timer or socket may start an exchange of its own.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
-                                    QEventLoop::X11ExcludeTimers);
+    // held for after it, and no timer may start an exchange of its own. The reader's reads are
+    // answered as they come.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
     QCoreApplication::sendPostedEvents();
-    const bool quiet = SinceLastRequestMs() >= kNextRequestMs;
-    if ((marked && quiet) || clock.elapsed() >= kDrainLimitMs) return;
-    QThread::msleep(2);
+    if (const qint64 now = PressCount(); now != presses) {
+      presses = now;
+      lastPressAt = clock.NowMs();
+    }
+    const int64_t at = clock.NowMs();
+    if ((marked && at - lastPressAt >= kNextRequestMs) || at - start >= kDrainLimitMs) return;
+    clock.SleepMs(2);
   }
 }
 
@@ -790,7 +793,6 @@ void InstallPressGate() {
   if (!app || app->property(kInstalled).toBool()) return;
   app->setProperty(kInstalled, true);
   QAccessible::installFactory(&GateFactory);
-  app->installEventFilter(new BusRequestStamp(app));
 }
 
 }  // namespace cv

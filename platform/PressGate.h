@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QString>
 
+#include "Clock.h"
+
 class QObject;
 class QWidget;
 
@@ -44,8 +46,10 @@ bool AccessiblePressRefused(QObject* control, AccessiblePress::Kind kind, const 
 // A run's lock has ended (ControlsOff, HeldInputIgnored), its controls not yet back: every
 // press already waiting for the program is taken and refused, however long the run made it wait
 // (a reader asks again as each answer comes, so the presses it held come one after another).
-// A press made after that acts as a click made then would.
-void RunEnded();
+// Only presses hold it: a reader's reads are answered meanwhile, and with no press coming it
+// ends at once. The person's input stays held for after it. A press made after that acts as a
+// click made then would. `clock` times it (a test's fake one counts its passes).
+void RunEnded(Clock& clock = SystemClock());
 
 // For its life every press is refused: the passes that hand on what came during a run (the end
 // of a lock, work that lets the windows paint) and the pumps that hold the person's input back

@@ -18,6 +18,7 @@
 #include "CustomLogo.h"
 #include "IniFile.h"
 #include "LogoImage.h"
+#include "ReaderNews.h"
 #include "Separators.h"
 #include "Serial.h"
 #include "Text1252.h"
@@ -148,5 +149,5 @@ void TEquip::LoadCustomLogo(QLabel* image) const {
 }
 
 void TEquip::Log(const std::string& line) const {
-  if (logMemo) logMemo->appendPlainText(cv::From1252(line));
+  if (logMemo) cv::AppendLogLine(*logMemo, cv::From1252(line));
 }

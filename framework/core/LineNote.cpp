@@ -4,6 +4,7 @@
 
 #include "Messages.h"
 #include "MsgIds.h"
+#include "ReaderNews.h"
 #include "Text1252.h"
 
 namespace cv {
@@ -22,6 +23,8 @@ void ShowLineNote(QLabel& note, const std::string& line) {
   note.setText(cv::From1252(line));
   note.setAccessibleName(line.empty() ? cv::MsgQ(cv::msg::LineReport) : note.text());
   note.setVisible(!line.empty());
+  // A bad line's note is told with the end of the transfer that noted it.
+  if (!line.empty()) TellReader(note, note.text());
 }
 
 }  // namespace cv

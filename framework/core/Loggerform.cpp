@@ -11,6 +11,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "PressGate.h"
+#include "ReaderNews.h"
 #include "Text1252.h"
 
 TLogForm::TLogForm(QWidget* owner) : QDialog(owner) {
@@ -87,7 +88,7 @@ bool TLogForm::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TLogForm::AddLogLine(const std::string& line) { LogZone->appendPlainText(cv::From1252(line)); }
+void TLogForm::AddLogLine(const std::string& line) { cv::AppendLogLine(*LogZone, cv::From1252(line)); }
 
 int TLogForm::LogLineCount() const {
   const QTextDocument* doc = LogZone->document();

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <chrono>
 #include <utility>
 
 #include "Clock.h"
@@ -119,6 +120,29 @@ class MeterWait : public QObject, public TSerialWaitHook {
     strayTold = false;
     if (notice && notice->isVisible()) notice->hide();
     if (previous && dialog && !dialog->isVisible()) previous->Answered();
+    AnswerTheReader();
+  }
+
+  // A meter that answers at once is never waited on long enough for the window to be served, and
+  // a run of such exchanges would leave a screen reader unanswered to its end: its calls time
+  // out, and the gauge's progress, the window's paint among them, waits. At most a slice apart,
+  // a pass runs what was posted (the reader's calls, the paint) and nothing else: the person's
+  // input stays held for the lock's end as before, every press is refused as a click made then
+  // would be, and the close box meets this seam's rule.
+  void AnswerTheReader() {
+    if (inside || givenUp || !dialog || !dialog->isVisible() || !QCoreApplication::instance()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastAnswered < std::chrono::milliseconds(kAnswerReaderMs)) return;
+    lastAnswered = now;
+    inside = true;
+    QCoreApplication::instance()->installEventFilter(this);
+    PumpPass(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (askPending) {
+      askPending = false;
+      Ask();
+    }
+    inside = false;
   }
 
   // The program's own pause: the window paints and takes typing, nothing is told or given up; a
@@ -328,10 +352,11 @@ class MeterWait : public QObject, public TSerialWaitHook {
       const PumpInputToFilter through;
       pump();
     }
-    // Timers and sockets could start an exchange of their own in the middle of this one: they
-    // wait for the event loop, as during every transfer.
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers |
-                                    QEventLoop::X11ExcludeTimers);
+    // Timers could start an exchange of their own in the middle of this one: they wait for the
+    // event loop, as during every transfer. Sockets are served: a screen reader's requests come
+    // over one (its presses meet the filter above as clicks do), and no socket of the program
+    // starts an exchange.
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
     app->removeEventFilter(this);
     if (askPending) {
       askPending = false;
@@ -477,6 +502,9 @@ class MeterWait : public QObject, public TSerialWaitHook {
   static constexpr int kHeldCheckMs = 50;
   // How long a wait lasts, on the meter's time, before the window is served.
   static constexpr int kServeAfterMs = 150;
+  // How far apart a run of quick answers lets a screen reader's calls be answered.
+  static constexpr int kAnswerReaderMs = 100;
+  std::chrono::steady_clock::time_point lastAnswered{};
 
   QPointer<QDialog> dialog;
   QPointer<QAbstractButton> close;
@@ -517,7 +545,7 @@ void ServeWindow(const TEquip& equipment) {
   // Served once, as a pause is: nothing told or given up. A window not on screen takes what was
   // posted to it, and the person's input waits.
   hook->Pausing(
-      [] { PumpPass(PumpFlags(false) | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers); });
+      [] { PumpPass(PumpFlags(false) | QEventLoop::X11ExcludeTimers); });
   hook->WaitEnded();
 }
 

@@ -38,6 +38,7 @@
 #include "PressGate.h"
 #include "Text1252.h"
 #include "WindowFit.h"
+#include "ReaderNews.h"
 
 namespace msg = cv::msg::logger;
 using cv::logger::kItems;
@@ -221,7 +222,7 @@ void TDataLoggerDlg::BuildForm() {
 
 void TDataLoggerDlg::ShowMemoryNumber(int number) { MemLabel->setText(M(msg::DlMemLabel) + QString::number(number)); }
 void TDataLoggerDlg::ShowTPNumber(int number) { TPLabel->setText(M(msg::DlTPLabel) + QString::number(number)); }
-void TDataLoggerDlg::SetGauge(int percent) { Gauge->setValue(percent); }
+void TDataLoggerDlg::SetGauge(int percent) { cv::ShowProgress(*Gauge, percent); }
 
 void TDataLoggerDlg::ShowLineNote(const std::string& line) { cv::ShowLineNote(*LineNote, line); }
 void TDataLoggerDlg::Repaint() {

@@ -26,6 +26,7 @@
 #include "PluginHelp.h"
 #include "Text1252.h"
 #include "WindowFit.h"
+#include "ReaderNews.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ class TMemoryDlg::Adapter : public cv::mem::Cv3MemoryEquipment,
       : Cv3MemoryEquipment(e), DialogFileChooser(&dlg, cv::MsgQ(m::SelectFile)), dlg(dlg) {}
 
   void SetGauge(int percent) override {
-    dlg.Gauge->setValue(percent);
-    dlg.Gauge->repaint();
+    if (cv::ShowProgress(*dlg.Gauge, percent)) dlg.Gauge->repaint();
   }
   void ShowList() override { dlg.ShowList(); }
   void ShowButtons() override { dlg.ShowButtons(); }

@@ -693,7 +693,8 @@ void TSpectrumDlg::reject() {
 void TSpectrumDlg::DroppingHeldInput(const std::function<void()>& sweepRun) {
   {
     const QScopedValueRollback<bool> dropping(droppingHeldInput, true);
-    const cv::HeldInputIgnored heldInput(this);
+    // The sweep's last point gives the controls back: they show on only once what waits is drained.
+    const cv::HeldInputIgnored heldInput(this, true);
     sweepRun();
   }
   if (std::exchange(pendingAfterDrop, false)) PendingReady();

@@ -611,35 +611,105 @@ TEST(PressReachAlone, ThePressesWaitingAtARunsEndAreAllRefusedAndALaterOneActs) 
   }
 }
 
-// Qt's bridge answers a read, and a press of a greyed control (which offers no action), without
-// the gate; each still comes as a call on the bridge, and a reader that held presses of the
-// greyed control sends the next as each answer comes. The drain of the run's end takes them all:
-// none lands on the control once it is back.
+// Every call on Qt's bridge reaches the program as a call on a D-Bus virtual object, served among
+// the posted events. A reader that keeps reading (its walk of the tree, or the answers to what the
+// run told it) asks again as each answer comes.
 class Bridge : public QDBusVirtualObject {
  public:
   QString introspect(const QString&) const override { return {}; }
   bool handleMessage(const QDBusMessage&, const QDBusConnection&) override { return false; }
 };
 
-TEST(PressReachAlone, PressesOfAGreyedControlWaitingAtARunsEndDoNotActOnceItIsBack) {
+// A reader asking again as each answer comes, each request a call on the bridge, until `until`
+// on the drain's clock: `ask` runs in the program's thread as the request is served.
+class EagerReader {
+ public:
+  EagerReader(const cv::FakeClock& clock, int64_t until, std::function<void()> ask)
+      : clock(clock), until(until), ask(std::move(ask)) {
+    Next();
+  }
+  ~EagerReader() {
+    done = true;
+    QCoreApplication::sendPostedEvents(&bridge);
+  }
+  int asked = 0;
+
+ private:
+  void Next() {
+    if (done || clock.now >= until) return;
+    QMetaObject::invokeMethod(
+        &bridge,
+        [this] {
+          if (done) return;
+          ++asked;
+          ask();
+          Next();
+        },
+        Qt::QueuedConnection);
+  }
+  Bridge bridge;
+  const cv::FakeClock& clock;
+  int64_t until;
+  std::function<void()> ask;
+  bool done = false;
+};
+
+// Only a press holds a run's end: with nothing waiting the drain ends at once, a reader that keeps
+// reading throughout holds it no more, and one that keeps pressing holds it until a moment after
+// its last press, or to the limit. Timed on the drain's own clock: the rows count its passes, not
+// the machine's speed. Every press in it is refused.
+TEST(PressReachAlone, OnlyPressesHoldARunsEnd) {
   cv::InstallPressGate();
   ReaderWindow w;
-  Bridge bridge;
-  constexpr int kHeld = 30;
-  std::optional<cv::ControlsOff> off(std::in_place, std::initializer_list<QWidget*>{w.button});
-  const int answered = AnsweredAtTheRunsEnd(
-      kHeld, bridge,
-      [&w] {
-        // As the bridge does: the press by its name among the control's actions, if there.
-        QAccessibleActionInterface* actions = Of(w.button)->actionInterface();
-        if (actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
-          actions->doAction(QAccessibleActionInterface::pressAction());
-      },
-      [&off] { off.reset(); });
-  EXPECT_EQ(answered, kHeld) << "presses held during the run were left for after the drain";
-  EXPECT_EQ(w.clicks, 0) << "a press of the greyed control made during the run acted once it was back";
-  ASSERT_NO_FATAL_FAILURE(w.PressBoth());
-  EXPECT_EQ(w.clicks, 1) << "a press made after the run's end did nothing";
+  struct Row {
+    const char* name;
+    bool reads, presses;
+    int64_t until;              // the reader's last request, on the drain's clock
+    int64_t endsFrom, endsBy;   // when the drain ends
+  };
+  const Row rows[] = {
+      {"nothing waiting", false, false, 0, 0, 10},
+      {"a reader that keeps reading", true, false, 100000, 0, 10},
+      {"a reader that presses for a second", false, true, 1000, 1150, 1170},
+      {"a reader that keeps pressing", false, true, 100000, 5000, 5010},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    cv::FakeClock clock;
+    std::optional<EagerReader> reader;
+    if (row.reads || row.presses)
+      reader.emplace(clock, row.until, [&w, &row] {
+        QAccessibleInterface* button = Of(w.button);
+        (void)button->text(QAccessible::Name);
+        (void)button->state();
+        if (row.presses) button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      });
+    cv::RunEnded(clock);
+    EXPECT_GE(clock.now, row.endsFrom);
+    EXPECT_LE(clock.now, row.endsBy);
+    if (reader) EXPECT_GT(reader->asked, 0) << "the reader was not answered during the drain";
+    reader.reset();
+    Settle();
+    EXPECT_EQ(w.clicks, 0) << "a press made as the run ended acted";
+  }
+}
+
+// A press of an item of an open menu acts as a click on it: the item is triggered and the menu
+// closes, where a click would have closed it.
+TEST(PressReachAlone, APressOfAnOpenMenusItemClosesTheMenu) {
+  cv::InstallPressGate();
+  ReaderWindow w;
+  w.menu->popup(w.main.mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.menu));
+  QAccessibleInterface* item = nullptr;
+  QAccessibleInterface* menu = Of(w.menu);
+  for (int c = 0; c < menu->childCount() && !item; ++c)
+    if (menu->child(c)->object() == w.item) item = menu->child(c);
+  ASSERT_TRUE(item && item->actionInterface());
+  item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  Settle();
+  EXPECT_EQ(w.opened, 1);
+  EXPECT_FALSE(w.menu->isVisible()) << "the menu stayed open under the pressed item";
 }
 
 // A menu item's press is answered before the item acts, as a button's: an item that opens a

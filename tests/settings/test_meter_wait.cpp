@@ -214,6 +214,44 @@ struct RunDialog {
   bool failed = false;
 };
 
+// A run of quick answers never waits long enough for its window to be served: a screen reader's
+// call that comes during it is answered during it all the same, and a press made then (of a
+// control that is on) is refused, acting neither then nor after.
+TEST_F(MeterWaitSim, AReaderIsAnsweredDuringARunOfQuickAnswers) {
+  ASSERT_NO_FATAL_FAILURE(Fresh());
+  constexpr int kQueries = 40;
+  RunDialog run(host.form, *equip);
+  auto* help = new QPushButton("Help", &run.dialog);
+  help->setGeometry(10, 160, 80, 25);
+  help->show();
+  int helped = 0;
+  QObject::connect(help, &QPushButton::clicked, [&] { ++helped; });
+  int done = 0;
+  std::optional<int> answeredAt;
+  QObject::disconnect(run.start, nullptr, nullptr, nullptr);
+  QObject::connect(run.start, &QPushButton::clicked, &run.dialog, [&] {
+    const cv::ControlsOff running{run.start, run.close};
+    // As the bus hands a reader's calls on: posted, served in the run's next pass.
+    QMetaObject::invokeMethod(
+        help,
+        [&] {
+          answeredAt = done;
+          QAccessible::queryAccessibleInterface(help)->actionInterface()->doAction(
+              QAccessibleActionInterface::pressAction());
+        },
+        Qt::QueuedConnection);
+    char reply[kReplyBufferSize];
+    for (; done < kQueries; ++done)
+      if (!equip->Query("*?VE", reply)) return;
+  });
+  run.start->click();
+  DrainEvents();
+  ASSERT_EQ(done, kQueries) << "the run failed";
+  ASSERT_TRUE(answeredAt.has_value());
+  EXPECT_LT(*answeredAt, kQueries) << "the reader was answered only once the run was over";
+  EXPECT_EQ(helped, 0) << "a press made during the run acted";
+}
+
 // A reader's press of the greyed Close on a silent meter is the person's click on it: once the
 // notice shows, the wait is given up and the tool ends, long before the port's time-out.
 TEST_F(MeterWaitSim, AReadersPressOfTheGreyedCloseGivesASilentMeterUp) {

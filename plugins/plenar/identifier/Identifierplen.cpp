@@ -15,6 +15,7 @@
 #include "MsgIds.h"
 #include "PlenEquip.h"
 #include "PluginHelp.h"
+#include "ReaderNews.h"
 #include "Text1252.h"
 
 namespace cv::plenar {
@@ -156,11 +157,11 @@ void TIdentifierForm::CloseIfDue() {
 }
 
 void TIdentifierForm::AddLine(const std::string& line) {
-  IdentMemo->appendPlainText(cv::From1252(line));
+  cv::AppendLogLine(*IdentMemo, cv::From1252(line));
   IdentMemo->verticalScrollBar()->setValue(IdentMemo->verticalScrollBar()->maximum());
 }
 
-void TIdentifierForm::SetProgress(int percent) { ProgressBar->setValue(percent); }
+void TIdentifierForm::SetProgress(int percent) { cv::ShowProgress(*ProgressBar, percent); }
 
 void TIdentifierForm::ShowBusy(bool busy) {
   DoNotChangeLabel->setVisible(busy);

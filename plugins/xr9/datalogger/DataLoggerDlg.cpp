@@ -28,6 +28,7 @@
 #include "MeterWait.h"
 #include "MsgIds.h"
 #include "PluginHelp.h"
+#include "ReaderNews.h"
 #include "Text1252.h"
 #include "Xr9Equip.h"
 #include "Xr9Transfer.h"
@@ -194,7 +195,7 @@ void TDataLoggerDlg::BuildForm() {
   resize(640, 560);
 }
 
-void TDataLoggerDlg::LogLine(const std::string& line) { DLMemo->appendPlainText(From1252(line)); }
+void TDataLoggerDlg::LogLine(const std::string& line) { cv::AppendLogLine(*DLMemo, From1252(line)); }
 
 bool TDataLoggerDlg::LoadSettings() {
   if (!ctl_.LoadSettings()) return false;

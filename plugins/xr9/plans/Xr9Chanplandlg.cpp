@@ -27,6 +27,7 @@
 #include "PluginHelp.h"
 #include "Separators.h"
 #include "Prompt.h"
+#include "ReaderNews.h"
 #include "Text1252.h"
 #include "WindowFit.h"
 #include "Xr9Equip.h"
@@ -458,7 +459,7 @@ void TChannelsPlanDlg::SetTransferButtons(bool save, bool send, bool receive) {
   ReceiveBtn->setEnabled(receive);
 }
 
-void TChannelsPlanDlg::AddLogZone(const std::string& line) { LogZone->appendPlainText(cv::From1252(line)); }
+void TChannelsPlanDlg::AddLogZone(const std::string& line) { cv::AppendLogLine(*LogZone, cv::From1252(line)); }
 
 void TChannelsPlanDlg::SetBusy(bool busy) { cv::SetBusyCursor(busy); }
 

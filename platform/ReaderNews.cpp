@@ -1,0 +1,133 @@
+#include "ReaderNews.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <algorithm>
+
+namespace cv {
+
+namespace {
+
+// Kept on the application and the windows themselves: the host and each plug-in carry their own
+// copy of this code, and a plug-in's run logs into the host's main window.
+constexpr const char* kLinesProperty = "cvLogLinesAdded";
+constexpr const char* kRecentLinesProperty = "cvRecentLogLines";
+// A run's end line is among its last few: only its notes may follow it.
+constexpr int kRecentLines = 8;
+constexpr const char* kProgressAtProperty = "cvProgressSetAt";
+constexpr int kProgressStepMs = 250;
+constexpr const char* kRunFromProperty = "cvNewsFromLine";
+constexpr const char* kPendingProperty = "cvNewsPending";
+constexpr const char* kRunsProperty = "cvNewsRuns";
+constexpr const char* kNewsNode = "cvReaderNews";
+constexpr const char* kToldProperty = "cvNewsTold";
+
+qlonglong LinesAdded() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app ? app->property(kLinesProperty).toLongLong() : 0;
+}
+
+// A notification is what a reader speaks as it shows, from whatever window: the news is its name.
+void Announce(QWidget& window, const QString& text) {
+  auto* node = window.findChild<QWidget*>(QLatin1String(kNewsNode), Qt::FindDirectChildrenOnly);
+  if (!node) {
+    node = new QWidget(&window);
+    node->setObjectName(QLatin1String(kNewsNode));
+    node->setProperty(kNewsNode, true);
+    node->hide();
+  }
+  node->setAccessibleName(text);
+  // Counted on the node: what was told, and when, is seen where no bridge is on.
+  node->setProperty(kToldProperty, node->property(kToldProperty).toInt() + 1);
+  QAccessibleEvent shown(node, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+}
+
+QAccessibleInterface* NewsFactory(const QString&, QObject* object) {
+  if (!object || !object->isWidgetType() || !object->property(kNewsNode).toBool()) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+}
+
+}  // namespace
+
+bool ShowProgress(QProgressBar& gauge, int value) {
+  QElapsedTimer now;
+  now.start();
+  const QVariant at = gauge.property(kProgressAtProperty);
+  const bool end = value <= gauge.minimum() || value >= gauge.maximum();
+  if (!end && at.isValid() && now.msecsSinceReference() - at.toLongLong() < kProgressStepMs) return false;
+  gauge.setProperty(kProgressAtProperty, end ? QVariant() : QVariant(now.msecsSinceReference()));
+  gauge.setValue(value);
+  return true;
+}
+
+void AppendLogLine(QPlainTextEdit& zone, const QString& line) {
+  zone.appendPlainText(line);
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    app->setProperty(kLinesProperty, LinesAdded() + 1);
+    QStringList recent = app->property(kRecentLinesProperty).toStringList();
+    recent << line;
+    while (recent.size() > kRecentLines) recent.removeFirst();
+    app->setProperty(kRecentLinesProperty, recent);
+  }
+}
+
+void TellReader(QWidget& where, const QString& text) {
+  QWidget* window = where.window();
+  if (text.trimmed().isEmpty() || !window) return;
+  if (window->property(kRunsProperty).toInt() > 0) {
+    QStringList pending = window->property(kPendingProperty).toStringList();
+    pending << text;
+    window->setProperty(kPendingProperty, pending);
+    return;
+  }
+  Announce(*window, text);
+}
+
+void RunNewsBegins(QWidget& window) {
+  const int runs = window.property(kRunsProperty).toInt();
+  if (runs == 0) window.setProperty(kRunFromProperty, LinesAdded());
+  window.setProperty(kRunsProperty, runs + 1);
+}
+
+void RunNewsEnds(QWidget& window) {
+  const int runs = window.property(kRunsProperty).toInt() - 1;
+  window.setProperty(kRunsProperty, std::max(runs, 0));
+  if (runs > 0) return;
+  const QStringList notes = window.property(kPendingProperty).toStringList();
+  window.setProperty(kPendingProperty, QVariant());
+  // The run's end is the last line it logged that is none of its notes (a tool logs its line
+  // note as well, after its result).
+  QStringList told;
+  const QCoreApplication* app = QCoreApplication::instance();
+  const qlonglong logged = LinesAdded() - window.property(kRunFromProperty).toLongLong();
+  const QStringList recent = app ? app->property(kRecentLinesProperty).toStringList() : QStringList();
+  for (qlonglong i = 0; i < logged && i < recent.size(); ++i) {
+    const QString& line = recent[recent.size() - 1 - static_cast<int>(i)];
+    if (!notes.contains(line)) {
+      told << line;
+      break;
+    }
+  }
+  told << notes;
+  told.removeAll(QString());
+  told.removeDuplicates();
+  if (!told.isEmpty()) Announce(window, told.join(QLatin1Char('\n')));
+}
+
+void InstallReaderNews() {
+  QCoreApplication* app = QCoreApplication::instance();
+  constexpr const char* kInstalled = "cvReaderNewsInstalled";
+  if (!app || app->property(kInstalled).toBool()) return;
+  app->setProperty(kInstalled, true);
+  QAccessible::installFactory(&NewsFactory);
+}
+
+}  // namespace cv

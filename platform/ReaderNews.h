@@ -1,0 +1,37 @@
+#pragma once
+// What a run tells reaches a screen reader as it comes. The gauge tells its own progress (Qt's
+// bar tells each new value); what a log zone shows is read where the reader goes to it, line by
+// line, and is not spoken by itself: a run's end is. Its last log line, with what it noted for
+// the reader (the line note), is told once its controls are back (ControlsOff's end, or a run's
+// HeldInputIgnored), as news of its window: one piece, so that no part cuts the other short.
+// News told with no run of the window under way is told at once.
+#include <QString>
+
+class QPlainTextEdit;
+class QProgressBar;
+class QWidget;
+
+namespace cv {
+
+// Sets a run's gauge to `value`: its first and last value at once, the ones between at most a
+// quarter of a second apart. Qt's bar tells a reader each value it is set to, and a fast run would
+// send a call for every step, more than a reader can read as they come. Returns whether it was set
+// (a caller that repaints the gauge at once does so then).
+bool ShowProgress(QProgressBar& gauge, int value);
+
+// Adds `line` to a log zone: the last line a run adds is what a reader is told at its end.
+void AppendLogLine(QPlainTextEdit& zone, const QString& line);
+
+// Tells a reader `text` as news of `where`'s window: with the end of its run, or at once.
+void TellReader(QWidget& where, const QString& text);
+
+// A run of `window` begins (the first lock over its controls) and ends (the last has given its
+// controls back): what it told goes to the reader then.
+void RunNewsBegins(QWidget& window);
+void RunNewsEnds(QWidget& window);
+
+// The node a reader is told through: a notification of its window, named by the news. Installed
+// with the application's other accessible objects, before the press gate's.
+void InstallReaderNews();
+
+}  // namespace cv

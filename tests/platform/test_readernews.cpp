@@ -1,0 +1,185 @@
+// What a run tells reaches a screen reader as news of the run's window: its end (the last line it
+// logged, with what it noted for the reader) once its controls are back, in one piece; news told
+// with no run under way goes at once. A run that gives its controls back before its end has them
+// off again until the drain is over.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QDynamicPropertyChangeEvent>
+#include <QPointer>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ControlsOff.h"
+#include "ReaderNews.h"
+
+namespace {
+
+// The news a reader is told, each as it is told: the node's name then, what it is, and whether
+// the watched control was on at that moment. The bridge sends it as the node's showing, which the
+// offscreen platform (no bridge) does not: the node counts each piece it tells.
+class Listener : public QObject {
+ public:
+  struct Told {
+    QWidget* window;
+    QString text;
+    bool controlOn;
+  };
+  explicit Listener(QWidget* watched) : watched(watched) { qApp->installEventFilter(this); }
+  ~Listener() override { qApp->removeEventFilter(this); }
+  std::vector<Told> told;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != QEvent::DynamicPropertyChange ||
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() != "cvNewsTold")
+      return false;
+    auto* node = qobject_cast<QWidget*>(object);
+    QAccessibleInterface* read = node ? QAccessible::queryAccessibleInterface(node) : nullptr;
+    EXPECT_TRUE(read && read->role() == QAccessible::Notification) << "the news is no notification";
+    if (read) told.push_back({node->window(), read->text(QAccessible::Name), watched && watched->isEnabled()});
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> watched;
+};
+
+// The main window's log zone, and a tool whose run logs there.
+struct Program {
+  Program() {
+    zone = new QPlainTextEdit;
+    main.setCentralWidget(zone);
+    auto* layout = new QVBoxLayout(&tool);
+    receive = new QPushButton("Receive");
+    send = new QPushButton("Send");
+    note = new QLabel;
+    for (QWidget* w : std::initializer_list<QWidget*>{receive, send, note}) layout->addWidget(w);
+    main.show();
+    tool.show();
+    QApplication::processEvents();
+  }
+  QMainWindow main;
+  QPlainTextEdit* zone;
+  QDialog tool;
+  QPushButton* receive;
+  QPushButton* send;
+  QLabel* note;
+};
+
+TEST(ReaderNews, ARunsEndIsToldInOnePieceOnceItsControlsAreBack) {
+  struct Row {
+    const char* name;
+    std::function<void(Program&)> run;  // under the lock of Receive
+    QString told;                       // empty: nothing
+  };
+  const Row rows[] = {
+      {"lines and a line note",
+       [](Program& p) {
+         cv::AppendLogLine(*p.zone, "Receiving memories");
+         cv::TellReader(*p.note, "The line to the meter spoiled 9 exchange(s)");
+         cv::AppendLogLine(*p.zone, "Receiving memories complete");
+       },
+       "Receiving memories complete\nThe line to the meter spoiled 9 exchange(s)"},
+      {"the note logged after the result",
+       [](Program& p) {
+         cv::AppendLogLine(*p.zone, "Receiving memories complete");
+         cv::TellReader(*p.note, "The line to the meter spoiled 2 exchange(s)");
+         cv::AppendLogLine(*p.zone, "The line to the meter spoiled 2 exchange(s)");
+       },
+       "Receiving memories complete\nThe line to the meter spoiled 2 exchange(s)"},
+      {"nothing logged or noted", [](Program&) {}, ""},
+      {"a lock inside the run",
+       [](Program& p) {
+         const cv::ControlsOff step({p.send});
+         cv::AppendLogLine(*p.zone, "Memory 3 read");
+       },
+       "Memory 3 read"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Program p;
+    Listener heard(p.receive);
+    {
+      const cv::ControlsOff off({p.receive});
+      row.run(p);
+      EXPECT_TRUE(heard.told.empty()) << "told during the run, piece by piece";
+    }
+    if (row.told.isEmpty()) {
+      EXPECT_TRUE(heard.told.empty());
+      continue;
+    }
+    ASSERT_EQ(heard.told.size(), 1u);
+    EXPECT_EQ(heard.told[0].window, &p.tool);
+    EXPECT_EQ(heard.told[0].text, row.told);
+    EXPECT_TRUE(heard.told[0].controlOn) << "told before the controls were back";
+  }
+}
+
+// A fast run steps its gauge faster than a reader can read each value Qt's bar tells: the steps
+// come to the bar no closer than a quarter of a second, its first and last at once.
+TEST(ReaderNews, AGaugeTellsItsFirstAndLastValueAndFewBetween) {
+  QProgressBar gauge;
+  gauge.setRange(0, 100);
+  gauge.show();
+  QList<int> told;
+  QObject::connect(&gauge, &QProgressBar::valueChanged, [&](int v) { told << v; });
+  for (int v = 1; v <= 100; ++v) cv::ShowProgress(gauge, v);
+  ASSERT_FALSE(told.isEmpty());
+  EXPECT_EQ(told.first(), 1);
+  EXPECT_EQ(told.last(), 100);
+  EXPECT_LT(told.size(), 10) << "every step went to the bar";
+  // The next run starts from its first value at once.
+  cv::ShowProgress(gauge, 0);
+  cv::ShowProgress(gauge, 3);
+  EXPECT_EQ(gauge.value(), 3);
+}
+
+TEST(ReaderNews, NewsWithNoRunUnderWayIsToldAtOnce) {
+  Program p;
+  Listener heard(nullptr);
+  cv::TellReader(*p.note, "The line to the meter spoiled 2 exchange(s)");
+  ASSERT_EQ(heard.told.size(), 1u);
+  EXPECT_EQ(heard.told[0].window, &p.tool);
+  // A second piece of news is told as itself.
+  cv::TellReader(*p.note, "Done");
+  ASSERT_EQ(heard.told.size(), 2u);
+  EXPECT_EQ(heard.told[1].text, "Done");
+}
+
+// The sweep's last point gives its controls back inside the run: they are off again for the pass
+// that takes what was held and for the drain, back after them with the focus where it was, and
+// then the run's end is told.
+TEST(ReaderNews, ARunThatGivesItsControlsBackEarlyHasThemOffUntilItsEndIsDrained) {
+  Program p;
+  Listener heard(p.receive);
+  std::optional<bool> onInTheEndsPass;
+  {
+    const cv::HeldInputIgnored run(&p.tool, true);
+    p.receive->setEnabled(false);
+    cv::AppendLogLine(*p.zone, "Snapshots finished");
+    p.receive->setEnabled(true);
+    p.receive->setFocus(Qt::OtherFocusReason);
+    QMetaObject::invokeMethod(
+        &p.tool, [&] { onInTheEndsPass = p.receive->isEnabled(); }, Qt::QueuedConnection);
+  }
+  ASSERT_TRUE(onInTheEndsPass.has_value());
+  EXPECT_FALSE(*onInTheEndsPass) << "the control showed on while the run's end drained";
+  EXPECT_TRUE(p.receive->isEnabled());
+  EXPECT_TRUE(p.send->isEnabled());
+  EXPECT_EQ(p.tool.focusWidget(), p.receive) << "the focus did not come back with the controls";
+  ASSERT_EQ(heard.told.size(), 1u);
+  EXPECT_EQ(heard.told[0].text, "Snapshots finished");
+  EXPECT_TRUE(heard.told[0].controlOn);
+}
+
+}  // namespace
