@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QAction>
 #include <QComboBox>
 #include <QDBusConnection>
@@ -30,6 +31,7 @@
 #include <QTreeView>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -73,17 +75,21 @@ bool Inert(QObject* control, AccessiblePress::Kind kind) {
 // reader waits for that answer, and a click that opens a window would hold it for as long as the
 // window is open. The press is asked of the filters again as the click runs, and acts only where
 // a press acts then (Qt's own clicks a push button from a timer that nothing asks).
+void ActOnceFieldsAreLeft(QObject* control, AccessiblePress::Kind kind, const QString& action,
+                          std::function<void()> act);
+
 void ClickOnceAnswered(QObject* control, AccessiblePress::Kind kind, const QString& action,
                        std::function<void()> click) {
   QMetaObject::invokeMethod(
       control,
       [control, kind, action, click = std::move(click)] {
-        if (!AccessiblePressRefused(control, kind, action)) click();
+        if (!AccessiblePressRefused(control, kind, action)) ActOnceFieldsAreLeft(control, kind, action, click);
       },
       Qt::QueuedConnection);
 }
 
 bool WidgetReachable(const QWidget* w);
+bool Reachable(QObject* control);
 
 // Qt names a field by the label whose buddy it is, but not a list or a table: such a view is
 // named by its label as well. A combo box's list (the reader meets it as the combo box's child)
@@ -135,24 +141,156 @@ bool HoldsDecoration(QObject* control) {
   return false;
 }
 
-// A click on a control that takes the focus on a click moves the focus to it first, so that the
-// field it leaves takes its typed value (its exit check runs) before the control acts. In a
-// window that is not active no focus event comes: the field is told it was left, as the click
-// that activates the window and then lands on the control tells it. Returns whether the click
-// goes on: the field may keep the focus (its value refused) or its check may close the window.
-bool FocusTakenAsByAClick(QWidget* control) {
-  if (!(control->focusPolicy() & Qt::ClickFocus) || control->hasFocus()) return true;
-  QWidget* window = control->window();
-  const QPointer<QWidget> left = window->focusWidget();
-  const QPointer<QWidget> guard(control);
-  const bool active = window->isActiveWindow();
-  control->setFocus(Qt::MouseFocusReason);
-  if (!active && left && left != control) {
-    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
-    QCoreApplication::sendEvent(left, &out);
+// A field whose text a reader set over the bus without entering it (voice input, an on-screen
+// keyboard, a script): nothing left it, so its exit check, which takes the typed value or refuses
+// it, has not run, and the next step would work on the value kept before while the field shows
+// the one set. It is left as a click elsewhere leaves a field typed in: before a press or a click
+// acts elsewhere, or a key is pressed there. Entered, it is a field like any other, which the focus
+// moving leaves.
+bool IsField(const QObject* control) {
+  return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QAbstractSpinBox*>(control) ||
+         qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QTextEdit*>(control);
+}
+
+class FieldsTypedByAReader : public QObject {
+ public:
+  static FieldsTypedByAReader& Of() {
+    static QPointer<FieldsTypedByAReader> one;
+    if (!one) one = new FieldsTypedByAReader(QCoreApplication::instance());
+    return *one;
   }
-  if (!guard || !WidgetReachable(guard)) return false;
-  return !guard->window()->isActiveWindow() || guard->hasFocus();
+
+  void Typed(QObject* control) {
+    auto* field = qobject_cast<QWidget*>(control);
+    if (!field || !IsField(field) || field->hasFocus()) return;
+    for (const QPointer<QWidget>& f : fields)
+      if (f == field) return;
+    if (fields.empty() && QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+    fields.push_back(field);
+  }
+
+  // Leaves each such field but `control` itself (typed again, it is still being typed in) and
+  // `leaving` (the focus moving leaves it): each is told so, as when a click lands elsewhere, and
+  // its check runs. Calls `before` with each field's window before it is told.
+  void LeaveAllBut(const QObject* control, const QWidget* leaving = nullptr,
+                   const std::function<void(QWidget* window)>& before = {}) {
+    std::vector<QPointer<QWidget>> typed;
+    typed.swap(fields);
+    for (const QPointer<QWidget>& field : typed)
+      if (field && field == control) fields.push_back(field);
+    if (fields.empty() && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+    for (const QPointer<QWidget>& field : typed) {
+      if (!field || field == control || field == leaving || field->hasFocus()) continue;
+      if (before) before(field->window());
+      QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+      QCoreApplication::sendEvent(field, &out);
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        Forget(watched);
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::ShortcutOverride:
+        if (!watched->isWidgetType() || Within(static_cast<QWidget*>(watched))) break;
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+          const int key = static_cast<QKeyEvent*>(event)->key();
+          if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+              key == Qt::Key_AltGr)
+            break;
+        }
+        LeaveAllBut(nullptr);
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  using QObject::QObject;
+  void Forget(const QObject* field) {
+    const auto at = std::find(fields.begin(), fields.end(), field);
+    if (at == fields.end()) return;
+    fields.erase(at);
+    if (fields.empty() && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+  }
+  // Input to a field itself (its spin box's text, its page) is typing in it.
+  bool Within(const QWidget* target) const {
+    for (const QPointer<QWidget>& field : fields)
+      if (field && (field == target || field->isAncestorOf(target))) return true;
+    return false;
+  }
+
+  std::vector<QPointer<QWidget>> fields;
+};
+
+// A press that acts at once (Qt's own action, a value, a text, a selection) acts once every field
+// a reader typed into elsewhere has been left.
+void LeaveFieldsTypedElsewhere(QObject* control) {
+  if (QCoreApplication::instance()) FieldsTypedByAReader::Of().LeaveAllBut(control);
+}
+
+// Runs `act` as a click on `control` runs: where a click moves the focus the press moves it first,
+// leaving the field that had it, and every field a reader typed into without entering it is left
+// too; each field left runs its exit check, which takes the typed value or refuses it. In a window
+// that is not active no focus event comes: the field is told it was left, as the click that
+// activates the window and then lands on the control tells it. A check that refuses gives the
+// focus back, often on the next turn of the event loop once the focus change under way is over,
+// and a click's release comes only after that turn: so where a field was left, `act` comes on the
+// next turn, after the events this one posted, and only if the press still acts there and the
+// focus is still where the press put it (a field that takes it back keeps the control from
+// acting, as it keeps a click). The turn is the event loop's own: no pump here lets other input
+// act under the press.
+void ActOnceFieldsAreLeft(QObject* control, AccessiblePress::Kind kind, const QString& action,
+                          std::function<void()> act) {
+  const QPointer<QObject> guard(control);
+  // Each window touched, with where its focus is to stay.
+  std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> stays;
+  bool left = false;
+  QWidget* leaving = nullptr;
+  if (auto* widget = qobject_cast<QWidget*>(control)) {
+    QWidget* window = widget->window();
+    if ((widget->focusPolicy() & Qt::ClickFocus) && !widget->hasFocus()) {
+      const QPointer<QWidget> was = window->focusWidget();
+      const bool active = window->isActiveWindow();
+      leaving = was;
+      left = was && was != widget;
+      widget->setFocus(Qt::MouseFocusReason);
+      if (!active && left && was) {
+        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(was, &out);
+      }
+      if (!guard) return;
+      stays.emplace_back(window, widget);
+    } else {
+      stays.emplace_back(window, window->focusWidget());
+    }
+  }
+  if (QCoreApplication::instance())
+    FieldsTypedByAReader::Of().LeaveAllBut(control, leaving, [&](QWidget* window) {
+      left = true;
+      stays.emplace_back(window, window->focusWidget());
+    });
+  const auto stayed = [stays] {
+    for (const auto& [window, focus] : stays)
+      if (window && window->focusWidget() != focus.data()) return false;
+    return true;
+  };
+  if (!left) {
+    if (guard && Reachable(guard) && stayed()) act();
+    return;
+  }
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [guard, kind, action, act = std::move(act), stayed] {
+        if (guard && stayed() && !AccessiblePressRefused(guard, kind, action)) act();
+      },
+      Qt::QueuedConnection);
 }
 
 // A press of a button, a check box or a radio button is its click. A button with a menu opens
@@ -166,7 +304,7 @@ bool ClickedAsAButton(QObject* control, const QString& action) {
     return false;
   const QPointer<QAbstractButton> guard(button);
   ClickOnceAnswered(button, AccessiblePress::Kind::Action, action, [guard] {
-    if (guard && FocusTakenAsByAClick(guard) && guard) guard->click();
+    if (guard) guard->click();
   });
   return true;
 }
@@ -230,7 +368,7 @@ bool ClickItem(QAbstractItemView* view, const QModelIndex& index, AccessiblePres
   const QPersistentModelIndex item(index);
   const QPointer<QAbstractItemView> guard(view);
   ClickOnceAnswered(view, kind, action, [guard, item, road] {
-    if (!guard || !Clickable(item) || !FocusTakenAsByAClick(guard) || !guard || !Clickable(item)) return;
+    if (!guard || !Clickable(item)) return;
     QAbstractItemView* view = guard;
     view->setCurrentIndex(item);
     if (view->currentIndex() != item) return;
@@ -267,11 +405,20 @@ bool BlockedByModal(QWindow* window) {
   return false;
 }
 
-// A control a click reaches: shown in a window that is shown, on, and under no modal window.
+// Whether an open popup (a combo box's list, a menu) keeps clicks from `w`: a click outside every
+// open popup only closes it.
+bool BlockedByPopup(const QWidget* w) {
+  if (!QApplication::activePopupWidget()) return false;
+  const QWidget* window = w->window();
+  return window->windowType() != Qt::Popup || !window->isVisible();
+}
+
+// A control a click reaches: shown in a window that is shown, on, under no modal window and
+// outside no open popup.
 bool WidgetReachable(const QWidget* w) {
   if (!w || !w->isVisible() || !w->isEnabled()) return false;
   QWindow* window = w->window()->windowHandle();
-  return window && !BlockedByModal(window);
+  return window && !BlockedByModal(window) && !BlockedByPopup(w);
 }
 
 // A menu item a click reaches: on and shown, in a menu on screen or in a menu bar, or in a closed
@@ -392,7 +539,14 @@ class GatedPart : public QAccessibleInterface, public QAccessibleActionInterface
   QRect rect() const override { return Inner() ? inner->rect() : QRect(); }
   QAccessible::Role role() const override { return Inner() ? inner->role() : QAccessible::NoRole; }
   QAccessible::State state() const override {
-    if (Inner()) return inner->state();
+    if (Inner()) {
+      QAccessible::State own = inner->state();
+      // Qt reads a view's current item as focused wherever the focus is: only while the view
+      // holds it is the item what has the focus.
+      if (auto* view = qobject_cast<QWidget*>(control.data()); own.focused && view && !view->hasFocus())
+        own.focused = false;
+      return own;
+    }
     QAccessible::State gone;
     gone.invalid = true;
     return gone;
@@ -426,8 +580,10 @@ class GatedPart : public QAccessibleInterface, public QAccessibleActionInterface
     if (view && cell && name != QAccessibleActionInterface::setFocusAction())
       ClickItem(view, IndexOf(*view, cell->rowIndex(), cell->columnIndex()), AccessiblePress::Kind::Action, name,
                 Road() && name == QAccessibleActionInterface::pressAction());
-    else
+    else {
+      LeaveFieldsTypedElsewhere(control);
       Actions()->doAction(name);
+    }
   }
   QStringList keyBindingsForAction(const QString& name) const override {
     return Actions() ? Actions()->keyBindingsForAction(name) : QStringList();
@@ -511,7 +667,10 @@ class GatedAccessible : public QAccessibleInterface,
     return own;
   }
   void setText(QAccessible::Text t, const QString& text) override {
-    if (!Refused(AccessiblePress::Kind::Text)) inner->setText(t, text);
+    if (Refused(AccessiblePress::Kind::Text)) return;
+    LeaveFieldsTypedElsewhere(inner->object());
+    inner->setText(t, text);
+    Typed();
   }
   QRect rect() const override { return inner->rect(); }
   QAccessible::Role role() const override { return inner->role(); }
@@ -543,6 +702,7 @@ class GatedAccessible : public QAccessibleInterface,
   void doAction(const QString& name) override {
     if (Refused(AccessiblePress::Kind::Action, name)) return;
     if (ClickedAsAButton(inner->object(), name) || ClickedAsAMenuItem(inner->object(), name)) return;
+    LeaveFieldsTypedElsewhere(inner->object());
     inner->actionInterface()->doAction(name);
   }
   QStringList keyBindingsForAction(const QString& name) const override {
@@ -552,7 +712,10 @@ class GatedAccessible : public QAccessibleInterface,
   // Values (a spin box, a slider, a scroll bar).
   QVariant currentValue() const override { return inner->valueInterface()->currentValue(); }
   void setCurrentValue(const QVariant& value) override {
-    if (!Refused(AccessiblePress::Kind::Value)) inner->valueInterface()->setCurrentValue(value);
+    if (Refused(AccessiblePress::Kind::Value)) return;
+    LeaveFieldsTypedElsewhere(inner->object());
+    inner->valueInterface()->setCurrentValue(value);
+    Typed();
   }
   QVariant maximumValue() const override { return inner->valueInterface()->maximumValue(); }
   QVariant minimumValue() const override { return inner->valueInterface()->minimumValue(); }
@@ -560,13 +723,22 @@ class GatedAccessible : public QAccessibleInterface,
 
   // Text that can be edited.
   void deleteText(int start, int end) override {
-    if (!Refused(AccessiblePress::Kind::Text)) inner->editableTextInterface()->deleteText(start, end);
+    if (Refused(AccessiblePress::Kind::Text)) return;
+    LeaveFieldsTypedElsewhere(inner->object());
+    inner->editableTextInterface()->deleteText(start, end);
+    Typed();
   }
   void insertText(int offset, const QString& text) override {
-    if (!Refused(AccessiblePress::Kind::Text)) inner->editableTextInterface()->insertText(offset, text);
+    if (Refused(AccessiblePress::Kind::Text)) return;
+    LeaveFieldsTypedElsewhere(inner->object());
+    inner->editableTextInterface()->insertText(offset, text);
+    Typed();
   }
   void replaceText(int start, int end, const QString& text) override {
-    if (!Refused(AccessiblePress::Kind::Text)) inner->editableTextInterface()->replaceText(start, end, text);
+    if (Refused(AccessiblePress::Kind::Text)) return;
+    LeaveFieldsTypedElsewhere(inner->object());
+    inner->editableTextInterface()->replaceText(start, end, text);
+    Typed();
   }
 
   // Lists and tables: read as Qt reads them, their selection changed only where a press acts.
@@ -662,6 +834,10 @@ class GatedAccessible : public QAccessibleInterface,
   mutable QHash<QAccessible::Id, QAccessible::Id> parts;  // Qt's part's id: the gated part's
   bool Refused(AccessiblePress::Kind kind, const QString& action = {}) const {
     return AccessiblePressRefused(inner->object(), kind, action);
+  }
+  // The text or value a reader set is the field's typed value: it is taken when the field is left.
+  void Typed() const {
+    if (QCoreApplication::instance()) FieldsTypedByAReader::Of().Typed(inner->object());
   }
 
   QAccessibleInterface* inner;

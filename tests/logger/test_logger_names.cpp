@@ -1,11 +1,13 @@
 // The test-point name dialog beside the data logger dialog.
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
 #include "Datalogtpdlg.h"
+#include "FocusedNodes.h"
 #include "HeldInput.h"
 #include "LoggerFixture.h"
 #include "PressGate.h"
@@ -149,4 +151,22 @@ TEST_F(LoggerNames, ReturnOrAReadersPressOnATickedTestPointOpensItsName) {
     EXPECT_EQ(list->currentRow(), row.line);
     EXPECT_TRUE(sim->Lines().empty()) << "Return pressed a button of the logger";
   }
+}
+
+// After Tab to Close, Close alone reads "focused": neither list's current item, which Qt would
+// read so wherever the focus is.
+TEST_F(LoggerNames, OnlyTheControlWithTheFocusReadsFocused) {
+  cv::InstallPressGate();
+  dlg->show();
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+  auto* memories = Control<QListWidget>("MemCheckListBox");
+  if (memories->count() > 0) memories->setCurrentRow(0);
+  list->setCurrentRow(1);
+  list->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(cvtest::FocusedNodes(*dlg), (QStringList{"TPCheckListBox", list->item(1)->text() + " in TPCheckListBox"}));
+  QPushButton* close = Control("CloseDataLogBtn");
+  for (int tabs = 0; tabs < 20 && !close->hasFocus(); ++tabs) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_TRUE(close->hasFocus());
+  EXPECT_EQ(cvtest::FocusedNodes(*dlg), QStringList{"CloseDataLogBtn"});
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "AppServices.h"
 #include "Chanblockdlg.h"
@@ -334,6 +336,48 @@ TEST(ChannelsDlgForm, ARefusedTypedValueKeepsTheDialogOnEscAndTheCloseBox) {
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(plan.Channels()[0].frequency, 471.25f);
+  }
+}
+
+// A frequency the field refuses, typed and not left, then OK: the click moves the focus to OK, the
+// field refuses its value and takes the focus back once that move is over, and OK does nothing;
+// a reader's press of OK is that click, and keeps the editor open too.
+TEST(ChannelsDlgForm, ARefusedTypedValueKeepsTheDialogOpenUnderOK) {
+  const std::pair<const char*, std::function<void(QPushButton*)>> ways[] = {
+      {"click",
+       [](QPushButton* ok) {
+         QTest::mousePress(ok, Qt::LeftButton);
+         cvtest::DrainEvents();
+         QTest::mouseRelease(ok, Qt::LeftButton);
+       }},
+      {"reader's press",
+       [](QPushButton* ok) {
+         QAccessible::queryAccessibleInterface(ok)->actionInterface()->doAction(
+             QAccessibleActionInterface::pressAction());
+       }},
+  };
+  for (const auto& [way, press] : ways) {
+    SCOPED_TRACE(way);
+    PlanSlot plan = Plan('T', {471.25f, 479.25f});
+    TChannelsDlg dlg(nullptr, plan);
+    int beeps = 0;
+    dlg.beep = [&] { ++beeps; };
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.ChanListBox->setCurrentRow(0);
+    const QString kept = dlg.FreqEdit->text();
+    dlg.FreqEdit->setFocus(Qt::TabFocusReason);
+    dlg.FreqEdit->selectAll();
+    QTest::keyClicks(dlg.FreqEdit, "9999");
+    press(dlg.OKBtn);
+    cvtest::DrainEvents();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(dlg.FreqEdit->text(), kept);
+    EXPECT_TRUE(dlg.FreqEdit->hasFocus());
+    dlg.reject();
   }
 }
 

@@ -34,11 +34,14 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "Clock.h"
 #include "ControlsOff.h"
 #include "FocusMoves.h"
+#include "FocusedNodes.h"
 #include "PressGate.h"
 
 namespace {
@@ -527,6 +530,76 @@ TEST(PressReachAlone, AMenuItemsPressIsAskedOfTheFilters) {
   EXPECT_EQ(w.opened, 1);
 }
 
+// An open popup (a combo box's list, a menu) holds every press outside it as it holds a click,
+// which only closes it; what it shows itself is pressed as clicked.
+TEST(PressReachAlone, AnOpenPopupHoldsThePressesOutsideIt) {
+  cv::InstallPressGate();
+  ReaderWindow w;
+  QComboBox combo;
+  combo.addItems({"60 dB", "70 dB"});
+  combo.show();
+  combo.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&combo));
+  combo.showPopup();
+  ASSERT_TRUE(combo.view()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(w.PressBoth());
+  Of(&combo)->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+  Settle();
+  EXPECT_EQ(w.clicks, 0);
+  EXPECT_EQ(w.opened, 0);
+  ASSERT_TRUE(combo.view()->isVisible());
+  EXPECT_TRUE(Of(combo.view())->tableInterface()->selectRow(1));
+  Settle();
+  EXPECT_EQ(combo.currentIndex(), 1);
+  EXPECT_FALSE(combo.view()->isVisible());
+
+  w.main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.main));
+  w.menu->popup(w.main.mapToGlobal(QPoint(10, 10)));
+  ASSERT_EQ(QApplication::activePopupWidget(), w.menu);
+  Of(w.button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  Settle();
+  EXPECT_EQ(w.clicks, 0);
+  ASSERT_TRUE(w.menu->isVisible());
+  w.Item()->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  Settle();
+  EXPECT_EQ(w.opened, 1);
+  EXPECT_FALSE(w.menu->isVisible());
+  // Closed, it holds nothing.
+  Of(w.button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  Settle();
+  EXPECT_EQ(w.clicks, 1);
+}
+
+// Only what has the focus reads "focused": a list's current item while the list has it, not once
+// the focus has left the list.
+TEST(PressGateAlone, OnlyWhatHasTheFocusReadsFocused) {
+  cv::InstallPressGate();
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  QListWidget* lists[2];
+  for (int i = 0; i < 2; ++i) {
+    lists[i] = new QListWidget;
+    lists[i]->setObjectName(QString("list%1").arg(i + 1));
+    lists[i]->addItems({"a", "b"});
+    lists[i]->setCurrentRow(1);
+    layout->addWidget(lists[i]);
+  }
+  auto* close = new QPushButton("Close");
+  close->setObjectName("close");
+  layout->addWidget(close);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  lists[0]->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(cvtest::FocusedNodes(window), (QStringList{"list1", "b in list1"}));
+  QTest::keyClick(lists[0], Qt::Key_Tab);
+  EXPECT_EQ(cvtest::FocusedNodes(window), (QStringList{"list2", "b in list2"}));
+  QTest::keyClick(lists[1], Qt::Key_Tab);
+  ASSERT_TRUE(close->hasFocus());
+  EXPECT_EQ(cvtest::FocusedNodes(window), QStringList{"close"});
+}
+
 // A pump that holds the person's input back (the TV MIRELTO link's, a tool's wait outside its
 // seam) holds a reader's press too: it is posted, and no input event. Under a served wait's
 // PumpInputToFilter the same pump hands it on to the filters, where the seam decides.
@@ -740,7 +813,8 @@ TEST(PressReachAlone, AMenuItemActsOnceThePressIsAnswered) {
 // A press of a control that takes the focus on a click moves the focus to it first, as the
 // click does: the field left takes its typed value (its exit check runs) before the control
 // acts, whether the window was active or not. A field whose check keeps the focus keeps the
-// control from acting, as it keeps a click.
+// control from acting, as it keeps a click. "bad" is refused: the field gets the focus back once
+// the focus change under way is over, as the program's fields do, or at once with `refocusAtOnce`.
 struct TypedForm {
   TypedForm() {
     auto* layout = new QVBoxLayout(&window);
@@ -753,7 +827,10 @@ struct TypedForm {
     field->installEventFilter(&exit);
     exit.check = [this] {
       if (field->text() == "bad") {
-        field->setFocus(Qt::OtherFocusReason);
+        ++refusals;
+        field->setText(taken);
+        if (refocusAtOnce) field->setFocus(Qt::OtherFocusReason);
+        else QTimer::singleShot(0, field, [this] { field->setFocus(Qt::OtherFocusReason); });
         return;
       }
       taken = field->text();
@@ -776,7 +853,29 @@ struct TypedForm {
   QListWidget* list;
   QString taken = "460";
   QStringList seen;
+  int refusals = 0;
+  bool refocusAtOnce = false;
 };
+
+// Presses of each kind of control the form has, as a reader gives them.
+const struct FormPress {
+  const char* name;
+  void (*press)(TypedForm&);
+  const char* heard;  // what the control's handler tells of the value taken
+} kFormPresses[] = {
+    {"button", [](TypedForm& f) { Of(f.start)->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); },
+     "start:"},
+    {"check box",
+     [](TypedForm& f) { Of(f.full)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction()); },
+     "full:"},
+    {"list row", [](TypedForm& f) { EXPECT_TRUE(Of(f.list)->tableInterface()->selectRow(1)); }, "list:"},
+};
+
+void ShowActive(TypedForm& f) {
+  f.window.show();
+  f.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+}
 
 TEST(PressTakesTheFocus, TheFieldLeftTakesItsValueBeforeTheControlActs) {
   cv::InstallPressGate();
@@ -811,16 +910,76 @@ TEST(PressTakesTheFocus, TheFieldLeftTakesItsValueBeforeTheControlActs) {
 
 TEST(PressTakesTheFocus, AFieldThatKeepsTheFocusKeepsTheControlFromActing) {
   cv::InstallPressGate();
-  TypedForm f;
-  f.window.show();
-  f.window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
-  f.field->setFocus(Qt::TabFocusReason);
-  f.field->setText("bad");
-  Of(f.start)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-  Settle();
-  EXPECT_TRUE(f.seen.isEmpty()) << f.seen.join(", ").toStdString();
-  EXPECT_TRUE(f.field->hasFocus());
+  for (const FormPress& p : kFormPresses)
+    for (const bool atOnce : {false, true}) {
+      SCOPED_TRACE(std::string(p.name) + (atOnce ? ", focus given back at once" : ", given back on the next turn"));
+      TypedForm f;
+      f.refocusAtOnce = atOnce;
+      ASSERT_NO_FATAL_FAILURE(ShowActive(f));
+      f.field->setFocus(Qt::TabFocusReason);
+      f.field->setText("bad");
+      p.press(f);
+      Settle();
+      EXPECT_TRUE(f.seen.isEmpty()) << f.seen.join(", ").toStdString();
+      EXPECT_EQ(f.refusals, 1);
+      EXPECT_TRUE(f.field->hasFocus());
+      EXPECT_FALSE(f.full->isChecked());
+      EXPECT_EQ(f.list->currentRow(), -1);
+    }
+}
+
+// A text a reader sets over the bus does not move the focus, and nothing leaves the field: it is
+// still the field's typed value, taken or refused by its check before the next press or click
+// acts elsewhere, as when typed and left. A refused one keeps that control from acting.
+TEST(PressTakesTheFocus, ATextAReaderSetsIsTheFieldsTypedValue) {
+  cv::InstallPressGate();
+  using Set = void (*)(QLineEdit*, const QString&);
+  const std::pair<const char*, Set> sets[] = {
+      {"replaced",
+       [](QLineEdit* e, const QString& t) { Of(e)->editableTextInterface()->replaceText(0, e->text().size(), t); }},
+      {"set as its value", [](QLineEdit* e, const QString& t) { Of(e)->setText(QAccessible::Value, t); }},
+      {"deleted and inserted",
+       [](QLineEdit* e, const QString& t) {
+         Of(e)->editableTextInterface()->deleteText(0, e->text().size());
+         Of(e)->editableTextInterface()->insertText(0, t);
+       }},
+  };
+  // A click of the mouse, its release after the turns its press gives the program.
+  const FormPress click{"click", [](TypedForm& f) {
+                          QTest::mousePress(f.start, Qt::LeftButton);
+                          Settle();
+                          QTest::mouseRelease(f.start, Qt::LeftButton);
+                        },
+                        "start:"};
+  struct Row {
+    const char* set;
+    Set way;
+    const FormPress& then;
+  };
+  const Row rows[] = {{sets[0].first, sets[0].second, kFormPresses[0]}, {sets[1].first, sets[1].second, kFormPresses[0]},
+                      {sets[2].first, sets[2].second, kFormPresses[0]}, {sets[0].first, sets[0].second, kFormPresses[1]},
+                      {sets[0].first, sets[0].second, kFormPresses[2]}, {sets[0].first, sets[0].second, click}};
+  for (const Row& row : rows)
+    for (const QString typed : {"470", "bad"}) {
+      SCOPED_TRACE(std::string(row.set) + ", then " + row.then.name + ": " + typed.toStdString());
+      TypedForm f;
+      ASSERT_NO_FATAL_FAILURE(ShowActive(f));
+      f.start->setFocus(Qt::TabFocusReason);
+      row.way(f.field, typed);
+      ASSERT_EQ(f.field->text(), typed);
+      EXPECT_EQ(f.taken, "460") << "taken before it was left";
+      row.then.press(f);
+      Settle();
+      if (typed == "470") {
+        EXPECT_EQ(f.seen, QStringList{QString(row.then.heard) + "470"});
+        EXPECT_EQ(f.refusals, 0);
+      } else {
+        EXPECT_TRUE(f.seen.isEmpty()) << f.seen.join(", ").toStdString();
+        EXPECT_EQ(f.refusals, 1);
+        EXPECT_EQ(f.field->text(), "460");
+        EXPECT_TRUE(f.field->hasFocus());
+      }
+    }
 }
 
 // An item of a combo box's open list pressed is picked as a click picks it: the combo box's value

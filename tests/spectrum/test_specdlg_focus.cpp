@@ -89,3 +89,46 @@ TEST(SpectrumDlgFocus, StartPressedByAReaderSweepsFromTheValueJustTyped) {
   EXPECT_EQ(initial->text(), ShownQ("1180.00"));
   EXPECT_TRUE(boxes.empty());
 }
+
+// A reader that sets Initial's text over the bus (voice input, an on-screen keyboard) moves no
+// focus and leaves no field: the text is still the field's typed value, taken by the press of
+// Start that follows, or refused there as when typed and left, with a beep, the kept value shown
+// again and no sweep.
+TEST(SpectrumDlgFocus, InitialSetByAReaderIsTakenOrRefusedByTheNextPress) {
+  for (const auto& [typed, taken] : {std::pair{"1170", true}, std::pair{"862,1", false}}) {
+    SCOPED_TRACE(typed);
+    FakeLink link;
+    TSpectrumHostInfo info{',', ';', "", "Cv3Tools 1.22"};
+    TSpectrumDlg dlg(nullptr, link, info);
+    std::vector<QString> boxes;
+    int beeps = 0;
+    dlg.showError = [&](const QString&, const QString& text) { boxes.push_back(text); };
+    dlg.beep = [&] { ++beeps; };
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    auto* initial = dlg.findChild<QLineEdit*>("InitialFreqEdit");
+    auto* start = dlg.findChild<QPushButton*>("StartBtn");
+    start->setFocus(Qt::TabFocusReason);
+    const QString kept = initial->text();
+    const float first = dlg.Sweep().initialFreq;
+    QAccessible::queryAccessibleInterface(initial)->editableTextInterface()->replaceText(0, kept.size(), typed);
+    ASSERT_EQ(initial->text(), typed);
+    QAccessible::queryAccessibleInterface(start)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    cvtest::DrainEvents();
+    EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString() << " from " << kept.toStdString();
+    if (taken) {
+      ASSERT_FALSE(link.tuned.empty()) << "no sweep";
+      EXPECT_FLOAT_EQ(link.tuned.front(), 1170.0f);
+      EXPECT_EQ(initial->text(), ShownQ("1170.00"));
+      EXPECT_EQ(beeps, 0);
+    } else {
+      EXPECT_TRUE(link.tuned.empty()) << "a sweep from " << link.tuned.front();
+      EXPECT_FLOAT_EQ(dlg.Sweep().initialFreq, first);
+      EXPECT_EQ(initial->text(), kept);
+      EXPECT_EQ(beeps, 1);
+      EXPECT_TRUE(initial->hasFocus());
+    }
+  }
+}
