@@ -890,8 +890,12 @@ TEST_F(SerialSim, OnlyTheLinesOwnFaultsAreToldAndOnlyTheMetersAnswersLearned) {
     EXPECT_EQ(got, "*NA CORVANE 3");
     EXPECT_EQ(sim->LinesButWakes(), r.lines);
     EXPECT_EQ(cv::line::SpoiledCount() - spoiled, r.told);
-    if (r.wakes >= 0) EXPECT_EQ(port.WakesSent(), r.wakes);
-    if (!r.learns) EXPECT_LT(port.AnswerTimes().TimeoutMs(1e9), learned + 100.0);
+    if (r.wakes >= 0) {
+      EXPECT_EQ(port.WakesSent(), r.wakes);
+    }
+    if (!r.learns) {
+      EXPECT_LT(port.AnswerTimes().TimeoutMs(1e9), learned + 100.0);
+    }
     port.Close();
   }
 }
