@@ -2,7 +2,10 @@
 // the 99 CORVANE-3 memories and a data-logger download (20 memories by 20 test points), each on
 // a clean line and behind the simulator's noise of 500 doubled and 500 dropped bytes a million
 // each way (0.05 %), seeds 1 to 5, at 19200 baud. Prints each run's time, its ratio to the clean
-// run and the wake lines the port sent; the goal is a ratio of at most 1.5, median and worst.
+// run, its ratio to the clean run with every value it kept asked twice (the clean run's queries
+// asked once more on the clean line, timed: what a transfer that confirms every value it keeps
+// costs on a clean line) and the wake lines the port sent. Goals: the second ratio at most 1.2
+// median and 1.5 worst, and no run that met a stall of most of a silent wait (16 s).
 //   bench_line_noise [SEEDS]   (default 5; CV_BENCH_LOG=FILE keeps the simulator's traffic log)
 #include <QApplication>
 #include <QPushButton>
@@ -14,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -48,13 +52,33 @@ struct Runs {
   explicit Runs(const char* name) : name(name) {}
   const char* name;
   double cleanMs = 0;
+  double twiceMs = 0;  // the clean run with every value it kept asked twice
   std::vector<double> ratios;
+  std::vector<double> twiceRatios;
   std::vector<int> wakes;
+  int stalls = 0;
 };
+
+// A run that took most of a silent wait's bound longer than the clean one met a stall.
+constexpr double kStallMs = 15000.0;
+
+// The queries the clean run sent, asked once more each on the clean line: the time they take.
+double AskAgainMs(cvsim::Simulator& sim, TSerial& port, const std::vector<std::string>& lines) {
+  const auto t0 = std::chrono::steady_clock::now();
+  for (const std::string& line : lines) {
+    if (line.rfind("*?", 0) != 0) continue;
+    char buffer[kReplyBufferSize] = {};
+    line.copy(buffer, kMaxCommandLength);
+    if (!port.Transact(buffer)) std::fprintf(stderr, "asking %s again failed\n", line.c_str());
+  }
+  sim.WaitTxIdle();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 
 // One run of `operation` at `seed` (0: clean): its wall time and the wakes it cost.
 double Run(cvsim::Simulator& sim, TSerial& port, int seed, Runs& runs, const std::function<void()>& operation) {
   SetNoise(sim, seed);
+  sim.ClearTraffic();
   const int wakes0 = port.WakesSent();
   const auto t0 = std::chrono::steady_clock::now();
   operation();
@@ -63,26 +87,37 @@ double Run(cvsim::Simulator& sim, TSerial& port, int seed, Runs& runs, const std
   SetNoise(sim, 0);
   if (seed == 0) {
     runs.cleanMs = ms;
-    std::printf("%-12s clean     %8.1f ms  wakes %d\n", runs.name, ms, wakes);
+    const std::vector<std::string> lines = sim.Lines();
+    runs.twiceMs = ms + AskAgainMs(sim, port, lines);
+    std::printf("%-12s clean     %8.1f ms  wakes %d  every value asked twice %8.1f ms\n", runs.name, ms, wakes,
+                runs.twiceMs);
   } else {
     runs.ratios.push_back(ms / runs.cleanMs);
+    runs.twiceRatios.push_back(ms / runs.twiceMs);
     runs.wakes.push_back(wakes);
-    std::printf("%-12s seed %d    %8.1f ms  ratio %.3f  wakes %d\n", runs.name, seed, ms, ms / runs.cleanMs, wakes);
+    if (ms - runs.cleanMs >= kStallMs) ++runs.stalls;
+    std::printf("%-12s seed %d    %8.1f ms  ratio %.3f  against asked twice %.3f  wakes %d\n", runs.name, seed, ms,
+                ms / runs.cleanMs, ms / runs.twiceMs, wakes);
   }
   std::fflush(stdout);
   return ms;
 }
 
-bool Report(Runs& runs) {
-  std::vector<double> r = runs.ratios;
+// The median and the worst of `ratios`.
+std::pair<double, double> MedianWorst(std::vector<double> r) {
   std::sort(r.begin(), r.end());
-  const double median = r.empty() ? 0 : r[r.size() / 2];
-  const double worst = r.empty() ? 0 : r.back();
+  return {r.empty() ? 0 : r[r.size() / 2], r.empty() ? 0 : r.back()};
+}
+
+bool Report(Runs& runs) {
+  const auto [median, worst] = MedianWorst(runs.ratios);
+  const auto [twiceMedian, twiceWorst] = MedianWorst(runs.twiceRatios);
   int wakes = 0;
   for (int w : runs.wakes) wakes += w;
-  std::printf("%-12s ratio median %.3f, worst %.3f (goal <= 1.5); wakes %d in %zu noisy runs\n", runs.name, median,
-              worst, wakes, r.size());
-  return worst <= 1.5;
+  std::printf("%-12s ratio median %.3f, worst %.3f; against every value asked twice median %.3f, worst %.3f "
+              "(goal <= 1.2, <= 1.5); stalls %d; wakes %d in %zu noisy runs\n",
+              runs.name, median, worst, twiceMedian, twiceWorst, runs.stalls, wakes, runs.ratios.size());
+  return twiceMedian <= 1.2 && twiceWorst <= 1.5 && runs.stalls == 0;
 }
 
 }  // namespace

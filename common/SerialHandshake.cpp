@@ -28,6 +28,7 @@ void LineHandshake::Purged() {
   readyTaken_ = false;
   wakeOwed_ = false;
   xonDue_ = false;
+  acknowledged_ = false;
   ahead_.clear();
 }
 
@@ -46,13 +47,15 @@ void LineHandshake::NoteFlow(char c) {
 
 void LineHandshake::ReplyEnded(double nowMs) {
   xonDue_ = true;
+  acknowledged_ = false;
   answerEndedAtMs_ = nowMs;
 }
 
-double LineHandshake::AnswerDueMs(const ByteLine& line) const {
-  const double wakePoint = line.WaitBoundMs() * (kMaxEmptyReads - kWakeReads) / kMaxEmptyReads;
-  return times_.TimeoutMs(wakePoint);
+double LineHandshake::LastWakeMs(const ByteLine& line) const {
+  return line.WaitBoundMs() * (kMaxEmptyReads - kWakeReads) / kMaxEmptyReads;
 }
+
+double LineHandshake::AnswerDueMs(const ByteLine& line) const { return times_.TimeoutMs(LastWakeMs(line)); }
 
 Came LineHandshake::AwaitByte(ByteLine& line, double untilMs, Awaited awaited) {
   if (!ahead_.empty()) return Came::Byte;
@@ -215,6 +218,7 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
   char lastMark = 0;  // the last of the meter's handshake bytes read past
   Taking taking = Taking::Open;
   bool heardAny = false;  // the meter sent anything after the line
+  double heardAtMs = 0;   // when it did first
   bool woke = false;
   double wokeAtMs = 0;
   ex.wakeAnswered = false;
@@ -243,10 +247,10 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
       ++empty;
       continue;
     }
-    if (!heardAny && !woke && IsMark(c)) {
-      const double now = line.NowMs();
-      times_.Sample(now - std::min(lineOut, now));
-    }
+    if (!heardAny) heardAtMs = line.NowMs();
+    // Only an answer to the line alone is the meter's answer time: one after a wake may be the
+    // wake's, or hurried by it.
+    if (!heardAny && !woke && IsMark(c)) times_.Sample(heardAtMs - std::min(lineOut, heardAtMs));
     heardAny = true;
     taking = handshake.Take(c);
     ex.takingHeard = handshake.Heard();
@@ -275,8 +279,15 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
     // The wake's line end ended the line the meter held, and the refusal is of the two joined.
     wakeOwed_ = false;
   } else if (woke && taking != Taking::Open) {
-    // The meter was slower than it had been: the next waits are longer until it is measured again.
-    times_.Backoff();
+    // The meter was slower than it had been: the next waits are longer, and its slow answer is
+    // kept, so that the like of it is not woken again.
+    times_.Late(heardAtMs - std::min(lineOut, heardAtMs));
+  }
+  // A command acknowledged: its ready mark follows, and the next line's wait knows since when.
+  // The meter's work on the command that may come before that mark is no answer time.
+  if (taking == Taking::Taken && !ex.query) {
+    acknowledged_ = true;
+    acknowledgedAtMs_ = line.NowMs();
   }
   if (taking == Taking::Refused) {
     ex.takingHeard = true;
@@ -389,6 +400,7 @@ bool LineHandshake::QuietAfterLine(ByteLine& line, Exchange& ex) {
 bool LineHandshake::AwaitReady(ByteLine& line) {
   if (!line.IsOpen() || line.GivenUp()) return false;
   const bool due = std::exchange(xonDue_, false);
+  const bool acknowledged = std::exchange(acknowledged_, false);
   // A wake whose answer is still owed: its answer comes before the meter is ready for this line,
   // and a mark handed back is the line's before.
   bool woke = wakeOwed_;
@@ -400,26 +412,50 @@ bool LineHandshake::AwaitReady(ByteLine& line) {
   if (inHand && !OwesWake(line)) return !line.GivenUp();
   const double now = line.NowMs();
   const double deadline = now + line.WaitBoundMs();
-  // After a reply line the ready mark follows at once: one that does not come within the usual
-  // time was lost. After an acknowledgement the meter may be at work (a flash write, a restart):
-  // it is woken only after most of the bound. The mark's time is measured when the wait sees it
-  // come.
-  const double overdueAt = std::max(answerEndedAtMs_, std::min(line.WireDoneMs(), now)) + AnswerDueMs(line);
+  // After a reply line or a command's acknowledgement the ready mark follows at once: one that
+  // does not come within the usual time was lost, or the meter is at work on the command (a flash
+  // write, an erase). Either way it is woken then, and again at twice the interval each time (a
+  // wake the line lost, or one the meter at work let pass), until the point that leaves the
+  // bound's last reads to the last wake's answer: a meter at work answers the wakes once it is
+  // done, after its own mark, and a switched-off one is told at the bound as before. Before a
+  // block, which the meter counts byte by byte, it is woken only at that point. The mark's time
+  // is measured when the wait sees it come after a reply line; after an acknowledgement it may be
+  // the meter's work.
+  double interval = AnswerDueMs(line);
+  const double lastWakeAt = now + LastWakeMs(line);
+  constexpr double kNever = 1e300;
+  double wakeAt = due ? std::max(answerEndedAtMs_, std::min(line.WireDoneMs(), now)) + interval
+                  : acknowledged ? std::max(acknowledgedAtMs_, std::min(line.WireDoneMs(), now)) + interval
+                                 : kNever;
   bool measure = due && ahead_.empty() && !line.Readable();
   int empty = 0;
-  bool wakeAnswered = false;  // the meter's answer to the wake line has begun
+  int owed = woke ? 1 : 0;  // wakes whose answers have not come whole yet
+  bool answering = false;   // the answer to a wake has begun
+  bool wakeAnswered = false;
   // This wait's wake found the ready mark lost: it woke the meter and no mark of the meter's came
-  // before the wake's answer (one that did was only late, which is no fault of the line).
+  // before the wake's answer (one that did was only late, or at work, which is no fault of the
+  // line).
   bool wokeHere = false;
   bool markBeforeWake = false;
   int stray = 0;
+  const auto ready = [&] {
+    if (wokeHere && wakeAnswered && !markBeforeWake) NoteSpoiled();
+    wakeOwed_ = false;
+    return !line.GivenUp();
+  };
+  const auto wake = [&] {
+    SendWake(line);
+    woke = wokeHere = true;
+    ++owed;
+  };
   while (empty < kMaxEmptyReads && line.NowMs() < deadline) {
-    if (due && !woke) {
-      const Came came = AwaitByte(line, overdueAt, Awaited::Ready);
+    if (wakeAt <= lastWakeAt) {
+      const Came came = AwaitByte(line, wakeAt, Awaited::Ready);
       if (came == Came::GivenUp) return false;
       if (came == Came::Quiet) {
-        SendWake(line);
-        woke = wokeHere = true;
+        wake();
+        interval *= 2;
+        wakeAt = line.NowMs() + interval;
         continue;
       }
     }
@@ -427,30 +463,32 @@ bool LineHandshake::AwaitReady(ByteLine& line) {
     const bool got = NextByte(line, c, Awaited::Ready, false);
     if (line.GivenUp()) return false;
     if (!got) {
-      if (++empty == kMaxEmptyReads - kWakeReads && !woke) {
-        SendWake(line);
-        woke = wokeHere = true;
-      }
+      if (++empty == kMaxEmptyReads - kWakeReads && !woke) wake();
       continue;
     }
+    // The meter is talking: a wake is due only once it has been silent a whole interval again.
+    if (wakeAt < kNever) wakeAt = std::max(wakeAt, line.NowMs() + interval);
     if (IsReady(c)) {
       line.Heard(Awaited::Ready);
-      if (measure && !wakeAnswered) times_.Sample(line.NowMs() - answerEndedAtMs_);
+      if (measure && !answering) times_.Sample(line.NowMs() - answerEndedAtMs_);
       measure = false;
-      if (wokeHere && wakeAnswered && !markBeforeWake) NoteSpoiled();
-      if (!woke || wakeAnswered) {
-        wakeOwed_ = false;
-        return true;
+      if (answering) {
+        // One wake's answer is whole.
+        answering = false;
+        wakeAnswered = true;
+        --owed;
+      } else if (woke) {
+        // A mark the meter sent before it read a wake: the wake's answer follows it at once. A
+        // meter that never read the wake (it restarted, or let it pass at work) sends nothing
+        // more, and this mark is its word that it is ready.
+        markBeforeWake = true;
       }
-      // A mark the meter sent before it read the wake: the wake's answer follows it at once. A
-      // meter that never read the wake (it restarted) sends nothing more, and this mark is its
-      // word that it is ready.
-      markBeforeWake = true;
-      if (!OwesWake(line)) return !line.GivenUp();
+      if (owed <= 0) return ready();
+      if (!OwesWake(line)) return ready();
       continue;
     }
     measure = false;
-    if (woke && (IsMark(c) || c == CR || c == LF)) wakeAnswered = true;
+    if (owed > 0 && (IsMark(c) || c == CR || c == LF)) answering = true;
     if (IsMark(c))
       line.Heard(Awaited::Ready);
     else

@@ -157,7 +157,12 @@ class LineHandshake {
   bool HasAhead() const { return !ahead_.empty(); }
   void ClearAhead() { ahead_.clear(); }
   bool PopAhead(char& c);
-  void NoReadyDue() { xonDue_ = false; }
+  // What comes next is no line but a block the meter counts byte by byte, where a wake line would
+  // count among them: its ready mark is waited for without a wake until late in the bound.
+  void NoReadyDue() {
+    xonDue_ = false;
+    acknowledged_ = false;
+  }
 
   const LineTimes& Times() const { return times_; }
   int WakesSent() const { return wakesSent_; }
@@ -167,6 +172,7 @@ class LineHandshake {
   Taking AfterWake(ByteLine& line, Exchange& ex, Taking taking, char c, double tookMs);
   bool QuietAfterLine(ByteLine& line, Exchange& ex);
   bool OwesWake(ByteLine& line);
+  double LastWakeMs(const ByteLine& line) const;
   void SendWake(ByteLine& line);
   Exchange Ended(Exchange ex, Outcome outcome);
 
@@ -177,6 +183,9 @@ class LineHandshake {
   bool wakeOwed_ = false;     // a wake line went out whose answer has not been read yet
   bool xonDue_ = false;       // a reply line ended: the meter's ready mark follows at once
   double answerEndedAtMs_ = 0;  // when that reply line ended
+  bool acknowledged_ = false;   // a command was acknowledged: its ready mark follows, at once or
+                                // once the meter's work on it is done
+  double acknowledgedAtMs_ = 0;  // when that acknowledgement came
   std::string ahead_;         // bytes the handshake read that belong to the answer
 };
 

@@ -10,11 +10,13 @@ void LineTimes::Reset() {
   smoothed_ = 0.0;
   variation_ = 0.0;
   backoff_ = 1.0;
+  slowest_ = 0.0;
 }
 
 void LineTimes::Sample(double ms) {
   ms = std::max(0.0, ms);
   backoff_ = 1.0;
+  slowest_ = ms >= slowest_ ? ms : slowest_ - (slowest_ - ms) * kSlowestFade;
   if (samples_++ == 0) {
     smoothed_ = ms;
     variation_ = ms / 2.0;
@@ -28,6 +30,11 @@ void LineTimes::Sample(double ms) {
 
 void LineTimes::Backoff() { backoff_ = std::min(backoff_ * 2.0, 64.0); }
 
+void LineTimes::Late(double ms) {
+  Backoff();
+  slowest_ = std::max(slowest_, ms);
+}
+
 double LineTimes::FloorMs() const {
   // Ten bits a character: a start bit, eight data bits and a stop bit.
   const double wire = baud_ > 0 ? kFloorChars * 10.0 * 1000.0 / baud_ : 0.0;
@@ -40,7 +47,9 @@ double LineTimes::SettledMs(double ceilingMs) const {
   // The floor is a margin over the smoothed time, as a clock's granularity is in the classic
   // estimator: a meter that answers late but surely keeps it on top of its own time.
   const double learned = samples_ > 0 ? smoothed_ + std::max(4.0 * variation_, FloorMs()) : std::max(kFirstMs, FloorMs());
-  return std::min(learned, ceilingMs);
+  // A slow answer kept counts also before any quick one was measured.
+  const double slow = slowest_ > 0.0 ? slowest_ + FloorMs() : 0.0;
+  return std::min(std::max(learned, slow), ceilingMs);
 }
 
 }  // namespace cv::line

@@ -3,6 +3,11 @@
 // smoothed time and its variation, as a network stack learns its retransmission time-out from the
 // round trips it measures. A wait that lasts longer than Timeout() without a byte is a byte the
 // line lost, not a meter at work.
+//
+// A meter's answer times are no one distribution: most lines are answered at once, some only
+// after the meter has worked on them. The smoothed time follows the quick ones, so the slowest
+// recent answer is kept beside it, forgotten little by little as quicker answers come: the
+// time-out stays above a meter's own slow answers instead of waking each of them.
 #include <cstdint>
 
 namespace cv::line {
@@ -16,6 +21,9 @@ class LineTimes {
   static constexpr double kFloorMs = 300.0;
   // ...plus the wire time of this many characters at the line's rate (a meter's buffered bytes).
   static constexpr int kFloorChars = 24;
+  // Each answer quicker than the slowest one kept draws it this share of the way towards itself:
+  // a slow answer is still covered some fifty quick answers later, and forgotten after hundreds.
+  static constexpr double kSlowestFade = 1.0 / 128.0;
 
   // The line's rate in baud (0: not known, no wire time in the floor). Measurements stay.
   void SetRate(uint32_t baud) { baud_ = baud; }
@@ -26,8 +34,13 @@ class LineTimes {
   // A wait ran out before an answer that did come later: the next waits are twice as long until
   // an answer is measured again.
   void Backoff();
+  // The same, for an answer that came `ms` after the moment the meter could have answered (the
+  // line's own answer, only after its wait ran out): it is kept as the slowest recent answer, not
+  // smoothed in, since the wake line sent meanwhile may have hurried it.
+  void Late(double ms);
   // The time-out: the smoothed time plus four times its variation, or plus the floor when that is
-  // more; at most `ceilingMs` (the point where a wait on a meter at work wakes it).
+  // more, and never below the slowest recent answer plus the floor; at most `ceilingMs` (the
+  // point where a wait on a meter at work wakes it).
   double TimeoutMs(double ceilingMs) const;
   // The same without a backoff: how long the meter usually takes, for a wait on what follows an
   // answer that did come.
@@ -35,6 +48,7 @@ class LineTimes {
   double FloorMs() const;
   int Samples() const { return samples_; }
   double SmoothedMs() const { return smoothed_; }
+  double SlowestMs() const { return slowest_; }
 
  private:
   uint32_t baud_ = 0;
@@ -42,6 +56,7 @@ class LineTimes {
   double smoothed_ = 0.0;
   double variation_ = 0.0;
   double backoff_ = 1.0;
+  double slowest_ = 0.0;  // the slowest recent answer, drawn towards quicker ones as they come
 };
 
 }  // namespace cv::line

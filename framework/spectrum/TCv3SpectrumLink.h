@@ -18,6 +18,9 @@ class TCv3SpectrumLink : public TSpectrumLink {
   void ServeWindow() override { cv::ServeWindow(equipment); }
   bool GivenUp() const override { return equipment.port && equipment.port->GivenUp(); }
   int ToldFailure() override { return equipment.port ? equipment.port->ToldFailure() : 0; }
+  bool MeterSilent() const override {
+    return equipment.port && equipment.port->LastExchange().outcome == cv::line::Outcome::Silent;
+  }
   std::string StrayCame() const override { return equipment.port ? equipment.port->StrayText() : std::string(); }
 
  private:

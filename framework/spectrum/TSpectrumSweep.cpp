@@ -208,8 +208,10 @@ bool TSpectrumSweep::TakeSnapshot() {
   }
 
   // The filter goes back on before the run ends: its controls come back only once nothing more
-  // goes to the meter, so a click or a press then meets no exchange still under way.
-  EnableDigitalFilter();
+  // goes to the meter, so a click or a press then meets no exchange still under way. A meter that
+  // stayed silent for a whole wait is told after that one wait, as every tool tells it, not after
+  // a second one on a command it cannot take.
+  if (!link.MeterSilent()) EnableDigitalFilter();
   NextOrFinish();
   busy = false;
   EndOfWait();

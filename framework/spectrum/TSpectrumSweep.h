@@ -46,6 +46,9 @@ class TSpectrumLink {
   // Why the last exchange failed when the person knows already (TSerial::ToldFailure): a message
   // id, or 0 when the sweep tells the failure itself.
   virtual int ToldFailure() { return GivenUp() ? cv::msg::CauseGivenUp : 0; }
+  // The last exchange met nothing of the meter for the whole bound of a silent wait (switched
+  // off, its cable out): a line sent after it would only wait as long again.
+  virtual bool MeterSilent() const { return false; }
   // What another device on the port sent during the last exchange's waits, in the port's words
   // (TSerial::StrayText); empty when nothing came but the meter's.
   virtual std::string StrayCame() const { return {}; }

@@ -251,4 +251,49 @@ void ExpectALostLineEndOfARecordCostsAMoment(const CableRun& run, std::unique_pt
       << "clean " << cleanMs << " ms, with the fault " << ms << " ms";
 }
 
+// Send All behind a cable that loses one handshake byte of one memory's write: the ready mark
+// after its acknowledgement (the meter woken at the learned time, not most of the bound later),
+// its acknowledgement, or the whole line (never heard, sent again after the wake). Every record
+// reaches the meter once, the meter holds what it held, nothing is told, and the fault costs
+// less than a second against a clean Send All at 19200 baud: the learned time-out (the floor's
+// 300 ms and 24 characters' wire time, 12.5 ms) and one wake exchange of a few characters.
+template <class R>
+void ExpectOneLostByteOfAWriteCostsAMoment(const CableRun& run, std::unique_ptr<R>& rig) {
+  using LF = cvsim::Faults::LineFault;
+  const std::string line = run.sent + cv::Format("%02X", run.memory);
+  const struct Row {
+    const char* fault;
+    LF kind;
+  } rows[] = {{"the ready mark after the write's acknowledgement", LF::LoseXon},
+              {"the write's acknowledgement", LF::DropAck},
+              {"the whole write, never heard", LF::Unheard}};
+  const auto timed = [&rig] {
+    const auto t0 = std::chrono::steady_clock::now();
+    rig->editor.SendBtnClick();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.fault);
+    run.fresh();
+    const std::vector<std::string> before = run.stored();
+    ASSERT_TRUE(rig->editor.ReceiveBtnClick());
+    const double clean = timed();
+    run.sim().ClearTraffic();
+    run.sim().UpdateFaults([&](cvsim::Faults& f) {
+      f.lineFault = row.kind;
+      f.lineFaultPrefix = line;
+      f.lineFaultAtLine = 1;
+    });
+    const double faulty = timed();
+    std::vector<std::string> records;
+    for (const std::string& l : run.sim().Lines())
+      if (l.rfind(run.sent, 0) == 0) records.push_back(l);
+    EXPECT_EQ(records.size(), 99u) << "a record applied twice or not at all";
+    EXPECT_EQ(std::count_if(records.begin(), records.end(), [&line](const std::string& l) { return l.rfind(line, 0) == 0; }), 1);
+    EXPECT_EQ(run.stored(), before);
+    EXPECT_TRUE(rig->prompter.shown.empty()) << (rig->prompter.shown.empty() ? "" : rig->prompter.shown[0].text.toStdString());
+    EXPECT_LT(faulty - clean, 1000.0) << "clean " << clean << " ms, with the byte lost " << faulty << " ms";
+  }
+}
+
 }  // namespace memtest

@@ -70,6 +70,10 @@ TEST_F(MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
   memtest::ExpectCableFaultsNeverReachTheMeter(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
 }
 
+TEST_F(MemorySim, OneLostHandshakeByteOfAWriteCostsUnderASecond) {
+  memtest::ExpectOneLostByteOfAWriteCostsAMoment(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
+}
+
 TEST_F(MemorySim, ARecordShiftedInItsNameIsAskedAgainAndOneShiftedOnItsWayInIsSentAgain) {
   memtest::ExpectShiftedRecordsNeverKeptNorStored(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
 }

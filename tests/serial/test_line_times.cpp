@@ -73,4 +73,40 @@ TEST(LineTimes, BacksOffAfterALateAnswerUntilOneIsMeasuredAndForgetsOnReset) {
   EXPECT_EQ(times.TimeoutMs(kNoCeiling), LineTimes::kFirstMs);
 }
 
+// A meter quick on most lines and slow on some (a measurement it takes before it answers): once
+// one slow answer was met, the time-out covers the like of it for some fifty quick answers, then
+// comes back to the quick pace. Never beyond the ceiling, whatever was met.
+TEST(LineTimes, KeepsTheSlowestRecentAnswerAboveTheQuickPaceWithinTheCeiling) {
+  struct Row {
+    const char* how;
+    bool late;  // met after its wait ran out (Late), or measured (Sample)
+  } rows[] = {{"measured", false}, {"after its wait ran out", true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.how);
+    LineTimes times;
+    times.SetRate(19200);
+    for (int i = 0; i < 40; ++i) times.Sample(3);
+    const double quick = times.SettledMs(kNoCeiling);
+    ASSERT_LT(quick, 400.0);
+    if (r.late)
+      times.Late(900);
+    else
+      times.Sample(900);
+    for (int i = 0; i < 48; ++i) {
+      times.Sample(3);
+      ASSERT_GT(times.TimeoutMs(kNoCeiling), 900.0) << "a slow answer woken after " << i << " quick ones";
+    }
+    for (int i = 0; i < 1000; ++i) times.Sample(3);
+    EXPECT_LT(times.TimeoutMs(kNoCeiling), quick + 20.0) << "the slow answer never forgotten";
+    if (r.late)
+      times.Late(20000);
+    else
+      times.Sample(20000);
+    EXPECT_EQ(times.SettledMs(8000.0), 8000.0);
+    EXPECT_EQ(times.TimeoutMs(8000.0), 8000.0);
+    times.Reset();
+    EXPECT_EQ(times.SlowestMs(), 0.0);
+  }
+}
+
 }  // namespace

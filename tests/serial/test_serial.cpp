@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 #include <cctype>
+#include <cmath>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
@@ -117,6 +118,14 @@ class SerialSim : public ::testing::Test {
     }
     ASSERT_EQ(port.WakesSent(), 0);
     sim->ClearTraffic();
+  }
+
+  // A meter paced at `baud` whose answer times the port has learned.
+  void StartLearned(int baud) {
+    cvsim::SimOptions paced;
+    paced.baud = baud;
+    StartSim(paced);
+    OpenLearned(baud);
   }
 
   std::unique_ptr<cvsim::Simulator> sim;
@@ -638,7 +647,8 @@ TEST_F(SerialSim, ASlowMeterIsNeverWokenNorSentALineTwiceAndASilentOneIsToldInTi
     port.Close();
   }
   // A meter at work after it acknowledged a command (its ready mark 2.5 s later, more than a
-  // read's time-out): waited for, not woken.
+  // read's time-out): woken, as a lost ready mark would be, but nothing goes out twice and nothing
+  // is told.
   {
     StartSim();
     port.timeScale = 1.0;
@@ -651,12 +661,13 @@ TEST_F(SerialSim, ASlowMeterIsNeverWokenNorSentALineTwiceAndASilentOneIsToldInTi
     ASSERT_TRUE(sim->WaitTxIdle());
     sim->UpdateFaults([](cvsim::Faults& f) { f.lateXonMs = 2500; });
     sim->ClearTraffic();
+    const long long spoiled = cv::line::SpoiledCount();
     for (int i = 0; i < 2; ++i) {
       char buf[16] = "*XX";
       EXPECT_TRUE(port.SendCommand(buf));
     }
-    EXPECT_EQ(sim->Received(), "*XX\r*XX\r");
-    EXPECT_EQ(port.WakesSent(), 0);
+    EXPECT_EQ(sim->LinesButWakes(), (std::vector<std::string>{"*XX", "*XX"}));
+    EXPECT_EQ(cv::line::SpoiledCount(), spoiled);
     port.Close();
   }
   // Switched off after its last ready mark: told after the bound of one silent wait (not that
@@ -742,6 +753,183 @@ TEST_F(SerialSim, ALateAnswerAfterTheWakeIsTheLinesAndTheWakesAnswerMeetsNoLine)
     EXPECT_EQ(cv::line::SpoiledCount(), spoiled);
     port.Close();
   }
+}
+
+// A meter at work after it acknowledged a command (a flash write, an erase) is woken from the
+// learned time on, at twice the interval each time: it answers the wakes once done, after its own
+// ready mark. Nothing goes out twice, nothing is told, and the meter is in step at once after its
+// work; a ready mark lost after an acknowledgement costs the learned time, not most of the bound.
+TEST_F(SerialSim, AMeterAtWorkAfterAnAcknowledgementIsWokenWithBackOffAndALostReadyMarkCostsAMoment) {
+  struct Row {
+    const char* meter;
+    int baud;
+    int busyMs;     // the meter's work after the acknowledgement, its ready mark after it
+    bool loseXon;   // the ready mark after the acknowledgement lost instead
+  } rows[] = {
+      {"busy 2.5 s", 19200, 2500, false},
+      {"a 5 s flash write", 19200, 5000, false},
+      {"busy 2.5 s", 2400, 2500, false},
+      {"its ready mark lost", 19200, 0, true},
+      {"its ready mark lost", 2400, 0, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.meter) + " at " + std::to_string(r.baud) + " baud");
+    ASSERT_NO_FATAL_FAILURE(StartLearned(r.baud));
+    const double learned = port.AnswerTimes().TimeoutMs(1e9);
+    const long long spoiled = cv::line::SpoiledCount();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.lateXonMs = r.busyMs;
+      if (r.loseXon) {
+        f.lineFault = cvsim::Faults::LineFault::LoseXon;
+        f.lineFaultPrefix = "*XX";
+        f.lineFaultAtLine = 1;
+      }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    char buf[16] = "*XX";
+    ASSERT_TRUE(port.SendCommand(buf));
+    // The work was that command's: the meter is quick again on what follows.
+    sim->UpdateFaults([](cvsim::Faults& f) { f.lateXonMs = 0; });
+    std::string got;
+    EXPECT_TRUE(TransactText(port, "*?NA", got));
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(got, "*NA CORVANE 3");
+    EXPECT_TRUE(TransactText(port, "*?VE", got));
+    EXPECT_EQ(got, "*VE V2.10");
+    EXPECT_EQ(sim->LinesButWakes(), (std::vector<std::string>{"*XX", "*?NA", "*?VE"})) << "a line sent twice";
+    EXPECT_GE(port.WakesSent(), 1);
+    // The wakes at the learned time, then doubled: never more than the back-off can send before
+    // the work ends.
+    EXPECT_LE(port.WakesSent(), r.loseXon ? 1 : 1 + static_cast<int>(std::log2(1 + r.busyMs / learned)));
+    // Work is no fault of the line's; a lost ready mark is one.
+    EXPECT_EQ(cv::line::SpoiledCount() - spoiled, r.loseXon ? 1 : 0);
+    // What the meter takes after its ready mark is no answer time.
+    EXPECT_LT(port.AnswerTimes().TimeoutMs(1e9), learned + 100.0);
+    // The work, the learned time of the wake that finds the meter done (or the mark lost), the two
+    // exchanges' wire time and a loaded machine's scheduling: under a second at either rate for a
+    // lost ready mark.
+    const double bound = r.busyMs + learned + WireMs(40, r.baud) + 250.0;
+    EXPECT_LT(ms, r.loseXon ? std::min(bound, 1000.0) : bound);
+    port.Close();
+  }
+}
+
+// A healthy meter quick on most lines and 700 ms late on some: the first slow answer is woken
+// (its wait was the quick pace's), the slow answers after it are waited for. Nothing goes out
+// twice and nothing is told.
+TEST_F(SerialSim, AMeterSlowOnSomeLinesIsWokenAtTheFirstOnly) {
+  StartSim();
+  ASSERT_NO_FATAL_FAILURE(OpenLearned(19200));
+  const long long spoiled = cv::line::SpoiledCount();
+  std::vector<std::string> expected;
+  for (int round = 0; round < 6; ++round) {
+    for (int late : {0, 0, 0, 0, 700}) {
+      sim->UpdateFaults([late](cvsim::Faults& f) { f.answerLateMs = late; });
+      std::string got;
+      EXPECT_TRUE(TransactText(port, "*?VE", got));
+      EXPECT_EQ(got, "*VE V2.10");
+      expected.push_back("*?VE");
+    }
+  }
+  EXPECT_EQ(sim->LinesButWakes(), expected);
+  EXPECT_LE(port.WakesSent(), 1);
+  EXPECT_EQ(cv::line::SpoiledCount(), spoiled);
+  port.Close();
+}
+
+// What the port tells as a spoiled line and what it learns as the meter's answer time, each row a
+// meter or a line that a one-word slip in the handshake would misread: a ready mark only late
+// after its wake is no fault; a long line's wire time and the meter's work after a FORCE are no
+// answer times.
+TEST_F(SerialSim, OnlyTheLinesOwnFaultsAreToldAndOnlyTheMetersAnswersLearned) {
+  const std::string longLine = "*XX" + Pattern(200);
+  struct Row {
+    const char* what;
+    int baud;
+    std::function<void(cvsim::Simulator&, double learned)> fault;
+    std::function<void(TSerial&)> run;  // after the fault is set; every exchange succeeds
+    std::vector<std::string> lines;     // what the meter took but wakes
+    int told;                           // spoiled exchanges told
+    int wakes;                          // -1: any
+    bool learns;                        // the meter's pace changed: its time-out may grow
+  } rows[] = {
+      // The ready mark after a reply 300 ms past the learned time: the wake goes out, the mark comes
+      // before the wake's answer.
+      {"a ready mark late after its wake", 19200,
+       [](cvsim::Simulator& sim, double learned) {
+         sim.UpdateFaults([&](cvsim::Faults& f) { f.lateXonMs = static_cast<int>(learned) + 300; });
+       },
+       [](TSerial& port) {
+         std::string got;
+         EXPECT_TRUE(TransactText(port, "*?VE", got));
+         EXPECT_EQ(got, "*VE V2.10");
+       },
+       {"*?VE", "*?NA"}, 0, 1, true},
+      // A line of 203 characters at 2400 baud is on the wire 846 ms: the meter's answer comes
+      // after that, not late.
+      {"a long line at 2400 baud", 2400, [](cvsim::Simulator&, double) {},
+       [&longLine](TSerial& port) { EXPECT_TRUE(port.SendCommand(longLine)); }, {longLine, "*?NA"}, 0, 0, false},
+      // The meter's ready mark 600 ms after a FORCE's acknowledgement, a reply ended before it:
+      // the FORCE starts the handshake afresh, so nothing before it times that mark.
+      {"a FORCE after a reply", 19200,
+       [](cvsim::Simulator& sim, double) { sim.UpdateFaults([](cvsim::Faults& f) { f.lateXonMs = 600; }); },
+       [](TSerial& port) {
+         std::string got;
+         EXPECT_TRUE(TransactText(port, "*?VE", got));
+         std::this_thread::sleep_for(700ms);
+         EXPECT_TRUE(port.ForceCommand("*XX"));
+       },
+       {"*?VE", "*XX", "*?NA"}, 0, -1, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_NO_FATAL_FAILURE(StartLearned(r.baud));
+    const double learned = port.AnswerTimes().TimeoutMs(1e9);
+    const long long spoiled = cv::line::SpoiledCount();
+    r.fault(*sim, learned);
+    ASSERT_NO_FATAL_FAILURE(r.run(port));
+    sim->UpdateFaults([](cvsim::Faults& f) { f.lateXonMs = 0; });
+    std::string got;
+    EXPECT_TRUE(TransactText(port, "*?NA", got));
+    EXPECT_EQ(got, "*NA CORVANE 3");
+    EXPECT_EQ(sim->LinesButWakes(), r.lines);
+    EXPECT_EQ(cv::line::SpoiledCount() - spoiled, r.told);
+    if (r.wakes >= 0) {
+      EXPECT_EQ(port.WakesSent(), r.wakes);
+    }
+    if (!r.learns) {
+      EXPECT_LT(port.AnswerTimes().TimeoutMs(1e9), learned + 100.0);
+    }
+    port.Close();
+  }
+}
+
+// A line whose end the cable lost goes out again and is told as a spoiled exchange, five times
+// in a row; the answers that follow the wakes are the wakes' or the joined lines', never the
+// meter's answer time.
+TEST_F(SerialSim, LinesSentAgainAreToldAndTheirWakesAnswersAreNoAnswerTimes) {
+  StartSim();
+  // A meter that reads its lines whole: a line joined to the wake's "*" is refused.
+  sim->WithProfile([](cvsim::Profile& p) {
+    p.On("*?VE", [](const std::string& l) { return l == "*?VE" ? cvsim::Answer::Reply("*VE V2.10") : cvsim::Answer::Nak(); });
+  });
+  ASSERT_NO_FATAL_FAILURE(OpenLearned(19200));
+  const double learned = port.AnswerTimes().TimeoutMs(1e9);
+  const long long spoiled = cv::line::SpoiledCount();
+  for (int i = 0; i < 5; ++i) {
+    sim->UpdateFaults([](cvsim::Faults& f) {
+      f.lineFault = cvsim::Faults::LineFault::LoseCr;
+      f.lineFaultPrefix = "*?VE";
+      f.lineFaultAtLine = 1;
+    });
+    std::string got;
+    EXPECT_TRUE(TransactText(port, "*?VE", got));
+    EXPECT_EQ(got, "*VE V2.10");
+  }
+  EXPECT_EQ(cv::line::SpoiledCount() - spoiled, 5);
+  EXPECT_EQ(port.WakesSent(), 5);
+  EXPECT_LT(port.AnswerTimes().TimeoutMs(1e9), learned + 100.0);
+  port.Close();
 }
 
 // The ready mark the port handed back stands for one line only: the line after the one that used

@@ -57,4 +57,5 @@ class SerialSpectrumLink : public TSpectrumLink {
   }
   void Log(const std::string& line) override { log.push_back(line); }
   int32_t GetModelVariant() const override { return variant; }
+  bool MeterSilent() const override { return port.LastExchange().outcome == cv::line::Outcome::Silent; }
 };

@@ -329,7 +329,8 @@ NoiseHit Simulator::RollNoiseLocked(bool toMeter, char c) {
 
 void Simulator::SendXonLocked() {
   if (faults_.silent) return;
-  if (faults_.lateXonMs > 0) {
+  const bool afterWake = std::exchange(answeringWake_, false);
+  if (faults_.lateXonMs > 0 && !afterWake) {
     xonHold_ = std::max({Clock::now(), emitBase_, txWireFree_, xonHold_}) + std::chrono::milliseconds(faults_.lateXonMs);
     lateXons_.push_back(xonHold_);
     return;
@@ -426,6 +427,7 @@ void Simulator::HandleLineLocked(const std::string& sent) {
     line = ShiftedInLocked(line);
   }
   lines_.push_back(line);
+  answeringWake_ = line == "*";
   if (line == "*") ++wakeLines_;
   if (onLine_) onLine_(line);
   if (faults_.silent || !faults_.chatter.empty()) return;

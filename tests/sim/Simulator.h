@@ -355,7 +355,8 @@ struct Faults {
   int rawGapMs = 0;
   int lateXonMs = 0;               // > 0: the instrument is busy this long after each answer and
                                    // only then sends XON, so a close meanwhile does not drop it;
-                                   // what it answers meanwhile follows that XON
+                                   // what it answers meanwhile follows that XON. The wake line
+                                   // "*" is no work: its answer's XON follows it at once.
   // A slow meter: every answer (its taking mark first) starts this long after its line's end came.
   int answerLateMs = 0;
   // A meter at work on one line (a flash write): the n-th line starting with `workPrefix` (n =
@@ -619,6 +620,7 @@ class Simulator {
   bool damageAnswer_ = false;               // Faults::cable: the answer being made is damaged
   bool muteAnswer_ = false;                 // Faults::mutePrefix: its reply line is left out
   bool workAnswer_ = false;                 // Faults::workPrefix: the answer comes after a pause
+  bool answeringWake_ = false;              // the line answered is the wake line: no work follows it
   std::string refusedLine_;                 // Faults::failRefuses: the line refused, and
   int refusedAgain_ = 0;                    // how many more tries of it are refused
   Faults::LineFault lineFault_ = Faults::LineFault::None;  // Faults::lineFault of the answer being made

@@ -147,6 +147,36 @@ TEST_F(SimSweep, ALevelQueryWhoseLineEndWasLostIsAskedAgainAndTheSweepEndsWhole)
       << "clean " << cleanMs << " ms, with the fault " << ms << " ms";
 }
 
+// A meter switched off in the middle of a sweep is told after one silent wait, as every tool
+// tells it: nothing more goes out to it but the wake line, not even the filter going back on.
+TEST_F(SimSweep, AMeterSwitchedOffMidSweepIsToldAfterOneSilentWait) {
+  for (const char* silentAt : {"*FR", "*?LV"}) {
+    SCOPED_TRACE(silentAt);
+    port.Close();
+    sim->SetFaults({});
+    ASSERT_TRUE(port.OpenConfigured(19200, 8, 0, 0));
+    ASSERT_TRUE(sim->WaitTxIdle());
+    sim->ClearTraffic();
+    link->log.clear();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.failPrefix = silentAt;
+      f.failAtLine = 5;
+    });
+    sweep->initialFreq = 858;
+    sweep->finalFreq = 868;
+    const auto start = std::chrono::steady_clock::now();
+    sweep->StartBtnClick();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const std::vector<std::string> lines = sim->LinesButWakes();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind(silentAt, 0), 0u) << "a line after the one the meter left unanswered: " << lines.back();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(silentAt, 0) == 0; }), 5);
+    const double bound = 12 * 2000 * port.timeScale;
+    EXPECT_GE(ms, bound * 0.9);
+    EXPECT_LT(ms, bound * 1.5);
+  }
+}
+
 TEST_F(SimSweep, MeasurementsOverTheWire) {
   sweep->state = 1;
   sweep->currentFreq = 1175;

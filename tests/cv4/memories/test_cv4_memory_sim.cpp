@@ -70,6 +70,7 @@ TEST_F(Cv4MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
   run.shift = 1;
   memtest::ExpectCableFaultsNeverReachTheMeter(run, rig);
   memtest::ExpectShiftedRecordsNeverKeptNorStored(run, rig);
+  memtest::ExpectOneLostByteOfAWriteCostsAMoment(run, rig);
 }
 
 // Against both ways the meter answers (its records come in their one form either way).

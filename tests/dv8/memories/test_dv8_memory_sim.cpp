@@ -63,6 +63,10 @@ TEST_F(Dv8MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
   memtest::ExpectCableFaultsNeverReachTheMeter(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
 }
 
+TEST_F(Dv8MemorySim, OneLostHandshakeByteOfAWriteCostsUnderASecond) {
+  memtest::ExpectOneLostByteOfAWriteCostsAMoment(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
+}
+
 // Against both ways the meter answers: its memory records' hexadecimal digits in lower case, or
 // in upper case, which the editor reads alike.
 using Dv8MemorySimBothWays = BothWays<Dv8MemorySim>;
