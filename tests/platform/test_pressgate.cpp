@@ -760,7 +760,9 @@ TEST(PressReachAlone, OnlyPressesHoldARunsEnd) {
     cv::RunEnded(clock);
     EXPECT_GE(clock.now, row.endsFrom);
     EXPECT_LE(clock.now, row.endsBy);
-    if (reader) EXPECT_GT(reader->asked, 0) << "the reader was not answered during the drain";
+    if (reader) {
+      EXPECT_GT(reader->asked, 0) << "the reader was not answered during the drain";
+    }
     reader.reset();
     Settle();
     EXPECT_EQ(w.clicks, 0) << "a press made as the run ended acted";
