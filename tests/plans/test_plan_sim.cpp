@@ -193,6 +193,10 @@ TEST_F(PlanReadBack, ADoubledAckBeforeForceAndALostCrAfterItLeaveTheSendWhole) {
   cvtest::ExpectSendWholeBehindADoubledAckBeforeForceAndALostCrAfterIt(Rig());
 }
 
+TEST_F(PlanReadBack, OneLostHandshakeByteLeavesTheSendWholeAndCostsUnderASecond) {
+  cvtest::ExpectSendWholeBehindOneLostHandshakeByte(Rig());
+}
+
 // Behind the goal's noisy cable, each seed a cable of its own.
 class PlanSendNoise : public PlanReadBack, public testing::WithParamInterface<uint32_t> {};
 
