@@ -3,8 +3,8 @@
 // a clean line and behind the simulator's noise of 500 doubled and 500 dropped bytes a million
 // each way (0.05 %), seeds 1 to 5, at 19200 baud. Prints each run's time, its ratio to the clean
 // run, its ratio to the clean run with every value it kept asked twice (the clean run's queries
-// asked once more on the clean line, timed: what a transfer that confirms every value it keeps
-// costs on a clean line) and the wake lines the port sent. Goals: the second ratio at most 1.2
+// it asked only once asked once more on the clean line, timed: what a transfer that confirms
+// every value it keeps costs on a clean line) and the wake lines the port sent. Goals: the second ratio at most 1.2
 // median and 1.5 worst, and no run that met a stall of most of a silent wait (16 s).
 //   bench_line_noise [SEEDS]   (default 5; CV_BENCH_LOG=FILE keeps the simulator's traffic log)
 #include <QApplication>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -62,11 +63,15 @@ struct Runs {
 // A run that took most of a silent wait's bound longer than the clean one met a stall.
 constexpr double kStallMs = 15000.0;
 
-// The queries the clean run sent, asked once more each on the clean line: the time they take.
+// The queries the clean run asked only once, asked once more each on the clean line: the time
+// they take. A value the run confirms already (asked twice alike) costs nothing more.
 double AskAgainMs(cvsim::Simulator& sim, TSerial& port, const std::vector<std::string>& lines) {
+  std::map<std::string, int> asked;
+  for (const std::string& line : lines)
+    if (line.rfind("*?", 0) == 0) ++asked[line];
   const auto t0 = std::chrono::steady_clock::now();
   for (const std::string& line : lines) {
-    if (line.rfind("*?", 0) != 0) continue;
+    if (line.rfind("*?", 0) != 0 || asked[line] != 1) continue;
     char buffer[kReplyBufferSize] = {};
     line.copy(buffer, kMaxCommandLength);
     if (!port.Transact(buffer)) std::fprintf(stderr, "asking %s again failed\n", line.c_str());

@@ -809,4 +809,8 @@ TEST_F(PlanSend, APressDuringTheScriptsPauseWaitsForTheMetersSilence) {
   dlg.reset();
 }
 
+TEST_F(PlanReadBack, OneLostHandshakeByteLeavesTheSendWholeAndCostsUnderASecond) {
+  cvtest::ExpectSendWholeBehindOneLostHandshakeByte(Rig());
+}
+
 }  // namespace

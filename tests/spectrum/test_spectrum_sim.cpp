@@ -190,4 +190,58 @@ TEST_F(SimSweep, MeasurementsOverTheWire) {
   EXPECT_EQ(sweep->MeasText(0, ','), std::string("\xBF?") + "  0,0");
 }
 
+// One handshake byte the cable loses around a point of a sweep, on the real time-outs: the ready
+// mark after the level's reply or after the tuning's acknowledgement, an acknowledgement, or a
+// whole line the meter never heard. The sweep ends whole with the levels of a clean one, no
+// tuning is applied twice, and the byte costs less than a second at 19200 baud (the learned
+// time-out, 300 ms and 24 characters' wire time, and one wake exchange).
+TEST_F(SimSweep, OneLostHandshakeByteAroundAPointCostsUnderASecond) {
+  using LF = cvsim::Faults::LineFault;
+  const struct Row {
+    const char* fault;
+    LF kind;
+    const char* line;
+    int wakes;
+  } rows[] = {
+      {"a lost XON after a level's reply", LF::LoseXon, "*?LV", 1},
+      {"a level's acknowledgement lost", LF::DropAck, "*?LV", 0},
+      {"a level's question never heard", LF::Unheard, "*?LV", 1},
+      {"a lost XON after a tuning's acknowledgement", LF::LoseXon, "*FR", 1},
+      {"a tuning's acknowledgement lost", LF::DropAck, "*FR", 0},
+      {"a tuning never heard", LF::Unheard, "*FR", 1},
+  };
+  port.Close();
+  port.timeScale = 1.0;
+  ASSERT_TRUE(port.OpenConfigured(19200, 8, 0, 0));
+  ASSERT_TRUE(sim->WaitTxIdle());
+  sweep->initialFreq = 858;
+  sweep->finalFreq = 868;
+  const auto timedSweep = [&] {
+    sim->ClearTraffic();
+    link->log.clear();
+    const auto start = std::chrono::steady_clock::now();
+    sweep->StartBtnClick();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  const double clean = timedSweep();
+  ASSERT_EQ(link->log.back(), "Snaps finished");
+  const std::vector<float> levels = sweep->levels[0];
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.fault);
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.lineFault = r.kind;
+      f.lineFaultPrefix = r.line;
+      f.lineFaultAtLine = 5;
+    });
+    const int wakes = port.WakesSent();
+    const double ms = timedSweep();
+    ASSERT_FALSE(link->log.empty());
+    EXPECT_EQ(link->log.back(), "Snaps finished");
+    EXPECT_EQ(sweep->levels[0], levels);
+    EXPECT_EQ(Tunings().size(), 10u) << "a tuning applied twice";
+    EXPECT_EQ(port.WakesSent() - wakes, r.wakes);
+    EXPECT_LT(ms - clean, 1000.0) << "clean " << clean << " ms, with the byte lost " << ms << " ms";
+  }
+}
+
 }  // namespace

@@ -382,4 +382,43 @@ inline void ExpectCommandsAfterAnEmptySlotReachTheMeter(const PlanReadBackRig& r
   EXPECT_FALSE(closed == none) << "the commands changed nothing the meter holds: the row shows nothing";
 }
 
+// One handshake byte the cable loses in a Send, aimed at its access code and at a flash record: the ready mark after the line's acknowledgement (the meter woken at its learned
+// time), the acknowledgement, or the whole line never heard (sent again after the wake). The
+// Send ends whole, the meter holds what a clean Send leaves, nothing is asked of the person, and
+// each byte costs less than a second against the clean Send at 19200 baud: the learned time-out
+// (300 ms and 24 characters' wire time) and one wake exchange.
+inline void ExpectSendWholeBehindOneLostHandshakeByte(const PlanReadBackRig& rig) {
+  using LF = cvsim::Faults::LineFault;
+  const auto timedSend = [&rig] {
+    rig.clearLog();
+    const auto t0 = std::chrono::steady_clock::now();
+    rig.send();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  const double clean = timedSend();
+  ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
+  const std::vector<uint8_t> held = rig.held();
+  const struct Row {
+    LF kind;
+    const char* line;
+    int atLine;
+  } rows[] = {{LF::LoseXon, "*7205&", 1}, {LF::DropAck, "*7205&", 1}, {LF::LoseXon, "*FL:", 20},
+              {LF::DropAck, "*FL:", 20},  {LF::Unheard, "*FL:", 20}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.line) + " fault " + std::to_string(static_cast<int>(r.kind)));
+    rig.sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.lineFault = r.kind;
+      f.lineFaultPrefix = r.line;
+      f.lineFaultAtLine = r.atLine;
+    });
+    const double ms = timedSend();
+    rig.sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
+    const QString log = rig.log();
+    EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
+    EXPECT_TRUE(rig.prompter->shown.empty()) << log.toStdString();
+    EXPECT_TRUE(rig.held() == held) << "the meter holds other plans than a clean Send leaves\n" << log.toStdString();
+    EXPECT_LT(ms - clean, 1000.0) << "clean " << clean << " ms, with the byte lost " << ms << " ms";
+  }
+}
+
 }  // namespace cvtest

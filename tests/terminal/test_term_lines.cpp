@@ -220,7 +220,10 @@ TEST_F(TermLines, ALateAnswerAfterTheWakeIsTheLinesAndTheWakesAnswerMeetsNoLine)
   sim->WithProfile([](cvsim::Profile& p) { p.On("*XX", [](const std::string&) { return cvsim::Answer::Ok(); }); });
   // The meter's answer times are learned from clean lines first: its usual time is well below a
   // second, the first time-out's.
+  // A slow answer met is kept as the meter's own (it is not woken for the like of it again):
+  // each row's meter is twice as slow as the row's before.
   ASSERT_TRUE(Run("ASK *?VE\nASK *?VE\nASK *?VE\n"));
+  int workMs = static_cast<int>(cv::line::LineTimes::kFirstMs) + 500;
   for (const char* first : {"SEND *XX", "ASK *?VE"}) {
     SCOPED_TRACE(first);
     const std::string line = std::string(first).substr(first[0] == 'S' ? 5 : 4);
@@ -228,7 +231,7 @@ TEST_F(TermLines, ALateAnswerAfterTheWakeIsTheLinesAndTheWakesAnswerMeetsNoLine)
     sim->UpdateFaults([&](cvsim::Faults& f) {
       f.workPrefix = line;
       f.workAtLine = 1;
-      f.workMs = static_cast<int>(cv::line::LineTimes::kFirstMs) + 500;
+      f.workMs = workMs;
       f.workBeforeTaking = true;
     });
     sim->ClearTraffic();
@@ -238,6 +241,7 @@ TEST_F(TermLines, ALateAnswerAfterTheWakeIsTheLinesAndTheWakesAnswerMeetsNoLine)
                                                "( 2) ASK *?NA -> *NA CORVANE 3", "( 3) ASK *?VE -> *VE V2.10"}));
     EXPECT_EQ(sim->Received(), line + "\r*\r*?NA\r*?VE\r");
     sim->SetFaults({});
+    workMs *= 2;
   }
 }
 
