@@ -155,6 +155,8 @@ class LineHandshake {
   void ReplyEnded(double nowMs);
   // Bytes read ahead of a reply's reader.
   bool HasAhead() const { return !ahead_.empty(); }
+  // A line went out raw, no answer read: the meter may answer it before the next line.
+  void RawLineOut() { ++rawOwed_; }
   void ClearAhead() { ahead_.clear(); }
   bool PopAhead(char& c);
   void NoReadyDue() { xonDue_ = false; }
@@ -178,6 +180,7 @@ class LineHandshake {
   bool xonDue_ = false;       // a reply line ended: the meter's ready mark follows at once
   double answerEndedAtMs_ = 0;  // when that reply line ended
   std::string ahead_;         // bytes the handshake read that belong to the answer
+  int rawOwed_ = 0;           // raw lines sent since the last line, whose answers may still come
 };
 
 }  // namespace cv::line
