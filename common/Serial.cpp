@@ -295,7 +295,10 @@ void CutToCommand(char* text) {
 
 bool TSerial::WriteLine(char* text) {
   CutToCommand(text);
-  return Revive() && PutLine(text);
+  if (!Revive() || !PutLine(text)) return false;
+  // A line of the meter's own ("*" first) is answered as any, though nothing here reads it.
+  if (text[0] == '*') hand_.RawLineOut();
+  return true;
 }
 
 bool TSerial::PutLine(const std::string& text) {

@@ -25,6 +25,7 @@ void LineHandshake::Reset() {
 }
 
 void LineHandshake::Purged() {
+  rawOwed_ = 0;
   readyTaken_ = false;
   wakeOwed_ = false;
   xonDue_ = false;
@@ -146,12 +147,24 @@ Exchange LineHandshake::Force(ByteLine& line, const std::string& text, bool quer
 void LineHandshake::TakeInBeforeLine(ByteLine& line) {
   // Whatever waits came before this line went out (the answers to a raw line, a refusal of the
   // empty line a doubled line end made, a wake's late answer): no answer to it, nor any doubt of
-  // the line. What it says of the meter's flow stands: its last ready mark is one in hand.
+  // the line. What it says of the meter's flow stands: its last ready mark is one in hand. A raw
+  // line the meter reads as a line (the power-on line of stars) is answered as any, ending with
+  // its ready mark: those answers are awaited for the meter's usual time, so that one still on
+  // its way is not met as this line's.
   if (!line.IsOpen() || !ahead_.empty()) return;
+  const int owed = std::exchange(rawOwed_, 0);
+  const double usual = owed > 0 ? times_.SettledMs(AnswerDueMs(line)) : 0.0;
+  int readies = 0;
   char c = 0;
-  for (int n = 0; n < 65536 && line.ReadWaitingByte(c); ++n) {
+  for (int n = 0; n < 65536; ++n) {
+    if (!line.ReadWaitingByte(c)) {
+      if (readies >= owed || line.GivenUp() || line.AwaitByte(line.NowMs() + usual, Awaited::Ready) != Came::Byte)
+        break;
+      continue;
+    }
     // The wake's empty answer line: nothing is owed any more.
     if (c == CR || c == LF) wakeOwed_ = false;
+    if (IsReady(c)) ++readies;
     NoteFlow(c);
   }
 }

@@ -155,6 +155,8 @@ class LineHandshake {
   void ReplyEnded(double nowMs);
   // Bytes read ahead of a reply's reader.
   bool HasAhead() const { return !ahead_.empty(); }
+  // A line went out raw, no answer read: the meter may answer it before the next line.
+  void RawLineOut() { ++rawOwed_; }
   void ClearAhead() { ahead_.clear(); }
   bool PopAhead(char& c);
   // What comes next is no line but a block the meter counts byte by byte, where a wake line would
@@ -187,6 +189,7 @@ class LineHandshake {
                                 // once the meter's work on it is done
   double acknowledgedAtMs_ = 0;  // when that acknowledgement came
   std::string ahead_;         // bytes the handshake read that belong to the answer
+  int rawOwed_ = 0;           // raw lines sent since the last line, whose answers may still come
 };
 
 }  // namespace cv::line

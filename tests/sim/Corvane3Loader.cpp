@@ -33,14 +33,16 @@ void AddCorvane3Loader(Corvane3Profile& p) {
     return Answer::Reply(std::string(p.versionBlank ? "*VE " : "*VE") + p.version);
   });
   // The power-on line: a starting instrument wakes on it and announces itself with XON; a running
-  // one reads a line of stars as the wake line, and answers it so.
-  p.On("**", [&p](const std::string&) {
+  // one reads a line of stars as the wake line, and answers it so. A line whose lead the cable
+  // doubled ("**FL:...") is no line it reads.
+  p.On("**", [&p](const std::string& line) {
     if (p.loaderState == State::Starting) {
       p.loaderState = State::Main;
       p.acceptsLines = true;
       return Answer::Unheard();
     }
-    return p.acceptsLines ? Answer::Reply("") : Answer::Unheard();
+    const bool stars = line.find_first_not_of('*') == std::string::npos;
+    return stars && p.acceptsLines ? Answer::Reply("") : Answer::Unheard();
   });
   p.On("*HX:", [&p](const std::string& line) {
     // The script's prefix "*HX" and the file's line ":LLAAAATT...CC" run together.

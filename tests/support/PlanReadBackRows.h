@@ -245,32 +245,42 @@ inline const std::vector<AimedLine> kLoaderRoadLines = {{"*7205&", 1}, {"*BO", 1
 
 inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int baud,
                                                 const std::vector<AimedLine>& aimedLines = kLoaderRoadLines) {
-  const auto timed = [&rig] {
-    const auto start = std::chrono::steady_clock::now();
-    rig.send();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  // Each Send timed twice, its lesser time kept: a moment the machine gave another program is no
+  // cost of the line's.
+  const auto timed = [&rig](const std::function<void()>& arrange) {
+    double least = 0;
+    for (int run = 0; run < 2; ++run) {
+      rig.clearLog();
+      rig.sim->ClearTraffic();
+      arrange();
+      const auto start = std::chrono::steady_clock::now();
+      rig.send();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      least = run == 0 ? ms : std::min(least, ms);
+    }
+    return least;
   };
-  rig.sim->ClearTraffic();
-  const double cleanMs = timed();
+  const double cleanMs = timed([] {});
   ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
-  ASSERT_FALSE(rig.log().contains(kSpoiledLine)) << rig.log().toStdString();
-  const std::vector<uint8_t> clean = rig.held();
   const std::vector<std::string> cleanLines = rig.sim->Lines();
+  std::string tail;
+  for (size_t i = cleanLines.size() > 30 ? cleanLines.size() - 30 : 0; i < cleanLines.size(); ++i) tail += cleanLines[i] + "|";
+  ASSERT_FALSE(rig.log().contains(kSpoiledLine)) << rig.log().toStdString() << tail;
+  const std::vector<uint8_t> clean = rig.held();
   for (const AimedLine& r : aimedLines) {
     SCOPED_TRACE(std::string("the line end of ") + r.prefix + " lost");
-    rig.clearLog();
-    rig.sim->ClearTraffic();
     std::string aimed;
     int seen = 0;
     for (const std::string& l : cleanLines)
       if (l.rfind(r.prefix, 0) == 0 && ++seen == r.atLine) aimed = l;
     ASSERT_FALSE(aimed.empty());
-    rig.sim->UpdateFaults([&](cvsim::Faults& f) {
-      f.lineFault = cvsim::Faults::LineFault::LoseCr;
-      f.lineFaultPrefix = r.prefix;
-      f.lineFaultAtLine = r.atLine;
+    const double ms = timed([&] {
+      rig.sim->UpdateFaults([&](cvsim::Faults& f) {
+        f.lineFault = cvsim::Faults::LineFault::LoseCr;
+        f.lineFaultPrefix = r.prefix;
+        f.lineFaultAtLine = r.atLine;
+      });
     });
-    const double ms = timed();
     rig.sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
     const QString log = rig.log();
     EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
@@ -280,8 +290,12 @@ inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int 
     const std::vector<std::string> lines = rig.sim->Lines();
     EXPECT_EQ(CountLines(lines, aimed + "*"), 1);
     EXPECT_EQ(CountLines(lines, aimed), CountLines(cleanLines, aimed));
-    EXPECT_EQ(lines.size(), cleanLines.size() + 1);  // the aimed line again
-    EXPECT_LT(ms - cleanMs, LostLineEndBoundMs(aimed.size(), baud)) << "clean " << cleanMs << " ms, with the fault " << ms << " ms";
+    std::string extra;
+    for (const std::string& l : lines)
+      if (CountLines(lines, l) != CountLines(cleanLines, l)) extra += l.substr(0, 24) + "|";
+    EXPECT_EQ(lines.size(), cleanLines.size() + 1) << extra;  // the aimed line again
+    EXPECT_LT(ms - cleanMs, LostLineEndBoundMs(aimed.size(), baud))
+        << "clean " << cleanMs << " ms, with the fault " << ms << " ms";
   }
 }
 
