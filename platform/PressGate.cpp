@@ -66,6 +66,9 @@ bool Inert(QObject* control, AccessiblePress::Kind kind) {
   return false;
 }
 
+void ActOnceFieldsAreLeft(QObject* control, AccessiblePress::Kind kind, const QString& action,
+                          std::function<void()> act);
+
 // How a press that acts acts. The program's handlers listen to what a click tells (a button's
 // `clicked`, its group's `idClicked`, a list's current row), which Qt's own objects leave untold:
 // they toggle a check box or a radio button, and select a list's row without making it current,
@@ -75,9 +78,6 @@ bool Inert(QObject* control, AccessiblePress::Kind kind) {
 // reader waits for that answer, and a click that opens a window would hold it for as long as the
 // window is open. The press is asked of the filters again as the click runs, and acts only where
 // a press acts then (Qt's own clicks a push button from a timer that nothing asks).
-void ActOnceFieldsAreLeft(QObject* control, AccessiblePress::Kind kind, const QString& action,
-                          std::function<void()> act);
-
 void ClickOnceAnswered(QObject* control, AccessiblePress::Kind kind, const QString& action,
                        std::function<void()> click) {
   QMetaObject::invokeMethod(
@@ -141,17 +141,18 @@ bool HoldsDecoration(QObject* control) {
   return false;
 }
 
-// A field whose text a reader set over the bus without entering it (voice input, an on-screen
-// keyboard, a script): nothing left it, so its exit check, which takes the typed value or refuses
-// it, has not run, and the next step would work on the value kept before while the field shows
-// the one set. It is left as a click elsewhere leaves a field typed in: before a press or a click
-// acts elsewhere, or a key is pressed there. Entered, it is a field like any other, which the focus
-// moving leaves.
+// What a person types into, its value taken by its exit check.
 bool IsField(const QObject* control) {
   return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QAbstractSpinBox*>(control) ||
          qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QTextEdit*>(control);
 }
 
+// The fields whose text or value a reader set over the bus without entering them (voice input, an
+// on-screen keyboard, a script): nothing left them, so their exit check, which takes the typed
+// value or refuses it, has not run, and the next step would work on the value kept before while
+// the field shows the one set. Each is left as a click elsewhere leaves a field typed in: before a
+// press or a click acts elsewhere, or a key is pressed there. Entered, it is a field like any
+// other, which the focus moving leaves.
 class FieldsTypedByAReader : public QObject {
  public:
   static FieldsTypedByAReader& Of() {
