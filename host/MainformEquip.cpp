@@ -86,12 +86,19 @@ class SearchWait : public QObject, public TSerialWaitHook {
     return !GivenUp();
   }
   void WaitEnded() override {}
-  // A meter that answers at once is never waited on: a run of quick answers is served a slice
-  // apart at most, so that a screen reader is answered (and Stop acts) during it too.
+  // A meter that answers at once is never waited on: during a run of quick answers the calls
+  // posted to the program (a screen reader's, which the bus hands on as such) run a slice apart
+  // at most, its presses meeting the search's rule, while the person's input waits as before.
   void Answered() override {
+    QCoreApplication* app = QCoreApplication::instance();
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastServed < std::chrono::milliseconds(100)) return;
-    Serve();
+    if (inside || !app || now - lastServed < std::chrono::milliseconds(100)) return;
+    inside = true;
+    lastServed = now;
+    app->installEventFilter(this);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    app->removeEventFilter(this);
+    inside = false;
   }
   // Stop ends every wait of the search at once.
   bool GivenUp() const override { return stopped(); }

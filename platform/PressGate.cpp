@@ -602,6 +602,19 @@ class GatedPart : public QAccessibleInterface, public QAccessibleActionInterface
   QPointer<QObject> control;
 };
 
+// The action a control that is off offers when it is on, as Qt's own objects name it.
+QStringList ActionsWhenOn(QObject* control, QAccessible::Role role) {
+  if (auto* item = qobject_cast<QAction*>(control)) {
+    if (item->isEnabled() || !item->isVisible() || item->isSeparator()) return {};
+    return {item->menu() ? QAccessibleActionInterface::showMenuAction() : QAccessibleActionInterface::pressAction()};
+  }
+  auto* button = qobject_cast<QAbstractButton*>(control);
+  if (!button || button->isEnabled()) return {};
+  if (role == QAccessible::ButtonMenu) return {QAccessibleActionInterface::showMenuAction()};
+  if (role == QAccessible::RadioButton || button->isCheckable()) return {QAccessibleActionInterface::toggleAction()};
+  return {QAccessibleActionInterface::pressAction()};
+}
+
 // Qt's own object for a control, whose reads it answers and whose presses it runs once no filter
 // of the application took them.
 class GatedAccessible : public QAccessibleInterface,
@@ -692,8 +705,14 @@ class GatedAccessible : public QAccessibleInterface,
     }
   }
 
-  // Actions.
-  QStringList actionNames() const override { return inner->actionInterface()->actionNames(); }
+  // Actions. A control that is off offers what it offers on (Qt's offers nothing): a reader may
+  // press it all the same, and the press reaches the gate, refused as a click on it would be and
+  // holding a run's end as every press does. Left to Qt's bridge, it would be answered unseen,
+  // and the next one, sent as that answer came, would land on the control once it is back.
+  QStringList actionNames() const override {
+    const QStringList names = inner->actionInterface()->actionNames();
+    return names.isEmpty() ? ActionsWhenOn(inner->object(), inner->role()) : names;
+  }
   QString localizedActionName(const QString& name) const override {
     return inner->actionInterface()->localizedActionName(name);
   }

@@ -125,10 +125,10 @@ class MeterWait : public QObject, public TSerialWaitHook {
 
   // A meter that answers at once is never waited on long enough for the window to be served, and
   // a run of such exchanges would leave a screen reader unanswered to its end: its calls time
-  // out, and the gauge's progress, the window's paint among them, waits. At most a slice apart,
-  // a pass runs what was posted (the reader's calls, the paint) and nothing else: the person's
-  // input stays held for the lock's end as before, every press is refused as a click made then
-  // would be, and the close box meets this seam's rule.
+  // out, the gauge's progress among them. At most a slice apart, the calls posted to the program
+  // are run (the bus hands each on as one) and nothing else: the person's input, the paint and
+  // the close box wait as before, and a reader's press meets this seam's rule as in a served
+  // wait.
   void AnswerTheReader() {
     if (inside || givenUp || !dialog || !dialog->isVisible() || !QCoreApplication::instance()) return;
     const auto now = std::chrono::steady_clock::now();
@@ -136,7 +136,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
     lastAnswered = now;
     inside = true;
     QCoreApplication::instance()->installEventFilter(this);
-    PumpPass(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QCoreApplication::instance()->removeEventFilter(this);
     if (askPending) {
       askPending = false;

@@ -728,23 +728,24 @@ class EagerReader {
 };
 
 // Only a press holds a run's end: with nothing waiting the drain ends at once, a reader that keeps
-// reading throughout holds it no more, and one that keeps pressing holds it until a moment after
-// its last press, or to the limit. Timed on the drain's own clock: the rows count its passes, not
+// reading throughout holds it no more, and one that keeps pressing, a greyed control too (which
+// offers its press as it does on), holds it until a moment after its last press, or to the limit. Timed on the drain's own clock: the rows count its passes, not
 // the machine's speed. Every press in it is refused.
 TEST(PressReachAlone, OnlyPressesHoldARunsEnd) {
   cv::InstallPressGate();
   ReaderWindow w;
   struct Row {
     const char* name;
-    bool reads, presses;
+    bool reads, presses, greyed;
     int64_t until;              // the reader's last request, on the drain's clock
     int64_t endsFrom, endsBy;   // when the drain ends
   };
   const Row rows[] = {
-      {"nothing waiting", false, false, 0, 0, 10},
-      {"a reader that keeps reading", true, false, 100000, 0, 10},
-      {"a reader that presses for a second", false, true, 1000, 1150, 1170},
-      {"a reader that keeps pressing", false, true, 100000, 5000, 5010},
+      {"nothing waiting", false, false, false, 0, 0, 10},
+      {"a reader that keeps reading", true, false, false, 100000, 0, 10},
+      {"a reader that presses for a second", false, true, false, 1000, 1150, 1170},
+      {"a reader that presses a greyed control for a second", false, true, true, 1000, 1150, 1170},
+      {"a reader that keeps pressing", false, true, false, 100000, 5000, 5010},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -755,9 +756,14 @@ TEST(PressReachAlone, OnlyPressesHoldARunsEnd) {
         QAccessibleInterface* button = Of(w.button);
         (void)button->text(QAccessible::Name);
         (void)button->state();
-        if (row.presses) button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // As the bridge does: the press by its name among the control's actions, if there.
+        QAccessibleActionInterface* actions = button->actionInterface();
+        if (row.presses && actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+          actions->doAction(QAccessibleActionInterface::pressAction());
       });
+    w.button->setEnabled(!row.greyed);
     cv::RunEnded(clock);
+    w.button->setEnabled(true);
     EXPECT_GE(clock.now, row.endsFrom);
     EXPECT_LE(clock.now, row.endsBy);
     if (reader) {
