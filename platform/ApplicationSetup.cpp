@@ -1,6 +1,8 @@
 #include "ApplicationSetup.h"
 
+#include "ConsoleWindow.h"
 #include "FileDialogs.h"
+#include "KeyRoads.h"
 #include "PressGate.h"
 #include "ScrollAreaAccess.h"
 #include "WindowFit.h"
@@ -11,6 +13,8 @@ void SetUpApplication() {
   FitEveryWindowToItsScreen();
   InstallScrollAreaAccess();
   KeepFilesWholeInEveryFileDialog();
+  InstallReaderRoads();
+  InstallConsoleAccess();
   InstallPressGate();
 }
 
