@@ -94,15 +94,17 @@ constexpr const char* kPressRoadProperty = "cvPressRoad";
 constexpr const char* kPlainTipProperty = "cvTipWithoutKeys";
 
 // Qt's own object for something, answering as it does but where a reader's road needs more. It
-// owns Qt's object, which is in the accessibility cache under its own id.
+// owns Qt's object, which is in the accessibility cache under its own id; the cache, emptied as
+// the application ends, may delete that one first and then ask this one for its object.
 class OverQtsOwn : public QAccessibleInterface {
  public:
-  explicit OverQtsOwn(QAccessibleInterface* inner) : inner(inner), innerId(QAccessible::uniqueId(inner)) {}
+  explicit OverQtsOwn(QAccessibleInterface* inner)
+      : inner(inner), innerId(QAccessible::uniqueId(inner)), own(inner->object()) {}
   ~OverQtsOwn() override {
     if (QAccessible::accessibleInterface(innerId) == inner) QAccessible::deleteAccessibleInterface(innerId);
   }
   bool isValid() const override { return inner->isValid(); }
-  QObject* object() const override { return inner->object(); }
+  QObject* object() const override { return own; }
   QWindow* window() const override { return inner->window(); }
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
     return inner->relations(match);
@@ -128,6 +130,7 @@ class OverQtsOwn : public QAccessibleInterface {
 
  private:
   const QAccessible::Id innerId;
+  const QPointer<QObject> own;
 };
 
 QList<QAction*> RoadActions(const QWidget* control) {
