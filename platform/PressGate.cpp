@@ -489,7 +489,8 @@ class GatedAccessible : public QAccessibleInterface,
                         public QAccessibleEditableTextInterface,
                         public QAccessibleTableInterface {
  public:
-  explicit GatedAccessible(QAccessibleInterface* inner) : inner(inner), innerId(QAccessible::uniqueId(inner)) {}
+  explicit GatedAccessible(QAccessibleInterface* inner)
+      : inner(inner), innerId(QAccessible::uniqueId(inner)), object_(inner->object()) {}
   ~GatedAccessible() override {
     for (const QAccessible::Id part : std::as_const(parts)) QAccessible::deleteAccessibleInterface(part);
     // Qt's object is in the accessibility cache under its own id, which nothing else removes.
@@ -497,7 +498,9 @@ class GatedAccessible : public QAccessibleInterface,
   }
 
   bool isValid() const override { return inner->isValid(); }
-  QObject* object() const override { return inner->object(); }
+  // The cache, emptied as the application ends, may delete the object inside first and then ask
+  // this one for its object.
+  QObject* object() const override { return object_; }
   QWindow* window() const override { return inner->window(); }
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
     return inner->relations(match);
@@ -704,6 +707,7 @@ class GatedAccessible : public QAccessibleInterface,
 
   QAccessibleInterface* inner;
   QAccessible::Id innerId;
+  const QPointer<QObject> object_;
   mutable bool askingFocus = false;
 };
 
