@@ -137,6 +137,17 @@ constexpr int SpecStopReasonName = 33102;
 // The scales' steps, named before the first sweep gives them their text.
 constexpr int SpecLevelDivName = 33103;
 constexpr int SpecFreqDivName = 33104;
+// The mouse's delta read-out over the trace, by keys and a reader's actions: the origin moved by
+// the arrows, the current point by Shift and the arrows, the read-out ended by Esc.
+constexpr int SpecOriginLeft = 33140;
+constexpr int SpecOriginRight = 33141;
+constexpr int SpecOriginUp = 33142;
+constexpr int SpecOriginDown = 33143;
+constexpr int SpecCurrentLeft = 33144;
+constexpr int SpecCurrentRight = 33145;
+constexpr int SpecCurrentUp = 33146;
+constexpr int SpecCurrentDown = 33147;
+constexpr int SpecDeltaEnd = 33148;
 // Host: main window, splash, About box, log file, help (30000-30199).
 constexpr int WelcomeToCvTools = 1274;   // "Welcome to CvTools "
 constexpr int BadFormatOf = 1275;        // "Fatal error.\nBad format of %s"
@@ -190,6 +201,8 @@ constexpr int MenuTools = 30060;
 constexpr int MenuLanguage = 30070;
 constexpr int MenuHelp = 30080;
 constexpr int MenuTipFirst = 30090;      // status tips of the File and Help items, 30090-30097
+// The About box's web address, as a reader's press and its keys name its opening.
+constexpr int OpenWebAddress = 30180;
 
 }  // namespace cv::msg
 
@@ -1792,6 +1805,9 @@ constexpr int FlatNumbersLabel = 41221;
 constexpr int OffAirOffsetLabel = 41222;
 constexpr int LaunchOffsetLabel = 41223;
 constexpr int RowHandleHint = 41224;
+// A row's handle moved by keys on the grid's current row, and by a reader's actions.
+constexpr int MoveRowUp = 41240;
+constexpr int MoveRowDown = 41241;
 
 }  // namespace cv::msg::xr9skysheet
 

@@ -1,5 +1,6 @@
 #include "About.h"
 
+#include <QAction>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Help.h"
+#include "KeyRoads.h"
 #include "LogoImage.h"
 #include "Messages.h"
 #include "MsgIds.h"
@@ -15,8 +17,16 @@
 
 TAboutBox* AboutBox = nullptr;
 
-TLinkLabel::TLinkLabel(const QString& address, QWidget* parent) : QLabel(address, parent), address_(address) {
+TLinkLabel::TLinkLabel(const QString& address, QWidget* parent)
+    : QLabel(address, parent), address_(address), open_(new QAction(this)) {
   SetColour(Qt::black);
+  open_->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Space)});
+  connect(open_, &QAction::triggered, this, [this] { cv::OpenUrlExternally(QUrl(address_)); });
+}
+
+void TLinkLabel::SetOpenText(const QString& text) {
+  open_->setText(text);
+  cv::ActionRoads(this, {open_}, open_);
 }
 
 void TLinkLabel::SetColour(const QColor& colour) {
@@ -26,15 +36,28 @@ void TLinkLabel::SetColour(const QColor& colour) {
 }
 
 void TLinkLabel::enterEvent(QEnterEvent* event) {
+  hovered_ = true;
   SetColour(Qt::blue);
   setCursor(Qt::PointingHandCursor);
   QLabel::enterEvent(event);
 }
 
 void TLinkLabel::leaveEvent(QEvent* event) {
-  SetColour(Qt::black);
+  hovered_ = false;
+  if (!hasFocus()) SetColour(Qt::black);
   unsetCursor();
   QLabel::leaveEvent(event);
+}
+
+// The keyboard's focus shows as the pointer over it does: the address Return opens.
+void TLinkLabel::focusInEvent(QFocusEvent* event) {
+  SetColour(Qt::blue);
+  QLabel::focusInEvent(event);
+}
+
+void TLinkLabel::focusOutEvent(QFocusEvent* event) {
+  if (!hovered_) SetColour(Qt::black);
+  QLabel::focusOutEvent(event);
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -105,6 +128,7 @@ void TAboutBox::ApplyTexts() {
   Copyright->setText(cv::MsgQ(cv::msg::MakerNotice));
   Label1->setText(cv::MsgQ(cv::msg::RemoteControl));
   OKButton->setText(cv::MsgQ(cv::msg::OkCaption));
+  LinkLabel->SetOpenText(cv::MsgQ(cv::msg::OpenWebAddress));
 }
 
 void TAboutBox::changeEvent(QEvent* event) {

@@ -3,20 +3,31 @@
 #include <QDialog>
 #include <QLabel>
 
+class QAction;
+
+// The maker's web address, opened by a click, by Return, Enter or Space while it has the focus,
+// and by a screen reader's press.
 class TLinkLabel : public QLabel {
   Q_OBJECT
  public:
   TLinkLabel(const QString& address, QWidget* parent = nullptr);
   const QString& Address() const { return address_; }
+  // The opening's name, as a reader hears it and the tip tells its key.
+  void SetOpenText(const QString& text);
+  QAction* Open() const { return open_; }
 
  protected:
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void SetColour(const QColor& colour);
   QString address_;
+  QAction* open_;
+  bool hovered_ = false;
 };
 
 class TAboutBox : public QDialog {

@@ -1,6 +1,8 @@
 #include "ApplicationSetup.h"
 
+#include "ConsoleWindow.h"
 #include "FileDialogs.h"
+#include "KeyRoads.h"
 #include "PressGate.h"
 #include "ReaderNews.h"
 #include "ScrollAreaAccess.h"
@@ -13,6 +15,8 @@ void SetUpApplication() {
   InstallScrollAreaAccess();
   KeepFilesWholeInEveryFileDialog();
   InstallReaderNews();
+  InstallReaderRoads();
+  InstallConsoleAccess();
   InstallPressGate();
 }
 

@@ -1,10 +1,14 @@
 #include "ConsoleWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
+
+#include <algorithm>
 
 #include "FixedFont.h"
 #include "Text1252.h"
@@ -20,7 +24,70 @@ QColor AttrColor(int nibble) {
   return QColor(kPalette[nibble & 15]);
 }
 
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// The console as a terminal a reader reads: its text the screen's, its caret the cursor. The
+// screen is the program's: a reader neither selects in it nor moves its cursor.
+class ConsoleAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit ConsoleAccessible(ConsoleWindow* console) : QAccessibleWidget(console, QAccessible::Terminal) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return Read().caret; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override {
+    const QString all = Q(Read().text);
+    start = std::clamp(start, 0, int(all.size()));
+    end = end < 0 ? int(all.size()) : std::clamp(end, start, int(all.size()));
+    return all.mid(start, end - start);
+  }
+  int characterCount() const override { return int(Read().text.size()); }
+  QRect characterRect(int offset) const override {
+    int x = 0, y = 0;
+    Read().CellOf(offset, x, y);
+    return Console()->CellOnScreen(x, y);
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    for (int y = 0; y < kConsoleHeight; ++y)
+      for (int x = 0; x < kConsoleWidth; ++x)
+        if (Console()->CellOnScreen(x, y).contains(point)) return Read().OffsetOf(x, y);
+    return -1;
+  }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = 0;
+    *end = std::max(offset, characterCount());
+    return QString();
+  }
+
+ private:
+  ConsoleWindow* Console() const { return static_cast<ConsoleWindow*>(widget()); }
+  ConsoleText Read() const { return Console()->ReadersText(); }
+};
+
+QAccessibleInterface* ConsoleFactory(const QString&, QObject* object) {
+  auto* console = qobject_cast<ConsoleWindow*>(object);
+  return console ? new ConsoleAccessible(console) : nullptr;
+}
+
 }  // namespace
+
+void InstallConsoleAccess() {
+  QCoreApplication* app = QCoreApplication::instance();
+  constexpr const char* kInstalled = "cvConsoleAccessInstalled";
+  if (!app || app->property(kInstalled).toBool()) return;
+  app->setProperty(kInstalled, true);
+  QAccessible::installFactory(&ConsoleFactory);
+}
 
 ConsoleWindow::ConsoleWindow(ConsoleModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName("ConsoleWindow");
@@ -43,7 +110,38 @@ ConsoleWindow::ConsoleWindow(ConsoleModel& model, QWidget* parent) : QWidget(par
   // The window may be enlarged: the console's 80 x 25 cells grow with it.
   setMinimumSize(least_);
   resize(least_);
-  model_.changed = [this] { update(); };
+  feed_.Start(ReadersText());
+  clock_.start();
+  tellLater_.setSingleShot(true);
+  connect(&tellLater_, &QTimer::timeout, this, &ConsoleWindow::TellReaders);
+  model_.changed = [this] {
+    update();
+    TellReaders();
+  };
+}
+
+ConsoleText ConsoleWindow::ReadersText() const { return ReadConsole(model_.screens[model_.active]); }
+
+QRect ConsoleWindow::CellOnScreen(int x, int y) const {
+  return QRect(mapToGlobal(origin_ + QPoint(x * cellW_, y * cellH_)), QSize(cellW_, cellH_));
+}
+
+// Told as it changes but not more often than a reader can follow; the last change always comes,
+// and a change while no timer runs (the terminal at work) is told by the next one.
+void ConsoleWindow::TellReaders() {
+  const ConsoleReaderFeed::Told told = feed_.Take(ReadersText(), clock_.elapsed());
+  if (told.askAgainInMs >= 0) {
+    if (!tellLater_.isActive()) tellLater_.start(told.askAgainInMs);
+    return;
+  }
+  for (const ConsoleTextChange& c : told.changes) {
+    QAccessibleTextUpdateEvent changed(this, c.at, Q(c.removed), Q(c.inserted));
+    QAccessible::updateAccessibility(&changed);
+  }
+  if (told.caretMoved) {
+    QAccessibleTextCursorEvent caret(this, told.caret);
+    QAccessible::updateAccessibility(&caret);
+  }
 }
 
 ConsoleWindow::~ConsoleWindow() { model_.changed = nullptr; }

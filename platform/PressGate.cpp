@@ -325,6 +325,22 @@ bool ClickedAsAMenuItem(QObject* control, const QString& action) {
   return true;
 }
 
+// A press of a combo box opens its list as a click on it does: the focus comes to it first, so
+// the field it leaves runs its check. A press while its list is open closes it, as Qt's own does.
+bool OpenedAsAComboBox(QObject* control, const QString& action) {
+  auto* combo = qobject_cast<QComboBox*>(control);
+  if (!combo ||
+      (action != QAccessibleActionInterface::pressAction() && action != QAccessibleActionInterface::showMenuAction()))
+    return false;
+  const QPointer<QComboBox> guard(combo);
+  ClickOnceAnswered(combo, AccessiblePress::Kind::Action, action, [guard] {
+    if (!guard) return;
+    if (guard->view()->isVisible()) guard->hidePopup();
+    else guard->showPopup();
+  });
+  return true;
+}
+
 // The combo box whose list `view` is: an item picked there is the combo box's pick.
 QComboBox* ComboOfList(const QAbstractItemView* view) {
   for (QWidget* up = view->parentWidget(); up; up = up->parentWidget())
@@ -358,17 +374,29 @@ QModelIndex IndexOf(const QAbstractItemView& view, int row, int column) {
 
 bool Clickable(const QModelIndex& item) { return item.isValid() && (item.flags() & Qt::ItemIsEnabled); }
 
+// An item's tick turned as a click on it turns it: a third state only where the item has one.
+void TurnTick(QAbstractItemModel& model, const QModelIndex& item) {
+  const Qt::ItemFlags flags = item.flags();
+  const QVariant now = item.data(Qt::CheckStateRole);
+  if (!(flags & Qt::ItemIsUserCheckable) || !now.isValid()) return;
+  auto state = static_cast<Qt::CheckState>(now.toInt());
+  if (flags & Qt::ItemIsUserTristate) state = static_cast<Qt::CheckState>((state + 1) % 3);
+  else state = state == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+  model.setData(item, state, Qt::CheckStateRole);
+}
+
 // A click on `index` of `view`: it becomes the current item with the selection a click gives
 // (the view's own rule for its selection mode), and the view tells it pressed and clicked as it
 // tells a click of the mouse. An item that is off takes no click. Returns whether one comes.
 // With `road`, the item then does what Return does on it where the view gives its double-click
-// that key (cv::KeyRoads): the reader's press of the item.
+// that key (cv::KeyRoads): the reader's press of the item. With `tick`, the click is on the
+// item's tick, which it turns as the view's own click there does (the handlers follow the model).
 bool ClickItem(QAbstractItemView* view, const QModelIndex& index, AccessiblePress::Kind kind, const QString& action,
-               bool road = false) {
+               bool road = false, bool tick = false) {
   if (!Clickable(index)) return false;
   const QPersistentModelIndex item(index);
   const QPointer<QAbstractItemView> guard(view);
-  ClickOnceAnswered(view, kind, action, [guard, item, road] {
+  ClickOnceAnswered(view, kind, action, [guard, item, road, tick] {
     if (!guard || !Clickable(item)) return;
     QAbstractItemView* view = guard;
     view->setCurrentIndex(item);
@@ -379,6 +407,8 @@ bool ClickItem(QAbstractItemView* view, const QModelIndex& index, AccessiblePres
     }
     // The handlers may change the model or close the window.
     emit view->pressed(item);
+    if (!guard || !item.isValid()) return;
+    if (tick) TurnTick(*view->model(), item);
     if (!guard || !item.isValid()) return;
     emit view->clicked(item);
     if (guard && item.isValid() && view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view))
@@ -575,12 +605,14 @@ class GatedPart : public QAccessibleInterface, public QAccessibleActionInterface
   }
   void doAction(const QString& name) override {
     if (!Actions() || AccessiblePressRefused(control, AccessiblePress::Kind::Action, name)) return;
-    // A list's or a table's cell: any of its actions but the focus is a click on it.
+    // A list's or a table's cell: any of its actions but the focus is a click on it, a toggle of
+    // an item with a tick the click on its tick.
     auto* view = qobject_cast<QAbstractItemView*>(control.data());
     QAccessibleTableCellInterface* cell = Inner() ? inner->tableCellInterface() : nullptr;
     if (view && cell && name != QAccessibleActionInterface::setFocusAction())
       ClickItem(view, IndexOf(*view, cell->rowIndex(), cell->columnIndex()), AccessiblePress::Kind::Action, name,
-                Road() && name == QAccessibleActionInterface::pressAction());
+                Road() && name == QAccessibleActionInterface::pressAction(),
+                name == QAccessibleActionInterface::toggleAction());
     else {
       LeaveFieldsTypedElsewhere(control);
       Actions()->doAction(name);
@@ -623,7 +655,8 @@ class GatedAccessible : public QAccessibleInterface,
                         public QAccessibleEditableTextInterface,
                         public QAccessibleTableInterface {
  public:
-  explicit GatedAccessible(QAccessibleInterface* inner) : inner(inner), innerId(QAccessible::uniqueId(inner)) {}
+  explicit GatedAccessible(QAccessibleInterface* inner)
+      : inner(inner), innerId(QAccessible::uniqueId(inner)), object_(inner->object()) {}
   ~GatedAccessible() override {
     for (const QAccessible::Id part : std::as_const(parts)) QAccessible::deleteAccessibleInterface(part);
     // Qt's object is in the accessibility cache under its own id, which nothing else removes.
@@ -631,7 +664,9 @@ class GatedAccessible : public QAccessibleInterface,
   }
 
   bool isValid() const override { return inner->isValid(); }
-  QObject* object() const override { return inner->object(); }
+  // The cache, emptied as the application ends, may delete the object inside first and then ask
+  // this one for its object.
+  QObject* object() const override { return object_; }
   QWindow* window() const override { return inner->window(); }
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
     return inner->relations(match);
@@ -721,7 +756,9 @@ class GatedAccessible : public QAccessibleInterface,
   }
   void doAction(const QString& name) override {
     if (Refused(AccessiblePress::Kind::Action, name)) return;
-    if (ClickedAsAButton(inner->object(), name) || ClickedAsAMenuItem(inner->object(), name)) return;
+    if (ClickedAsAButton(inner->object(), name) || ClickedAsAMenuItem(inner->object(), name) ||
+        OpenedAsAComboBox(inner->object(), name))
+      return;
     LeaveFieldsTypedElsewhere(inner->object());
     inner->actionInterface()->doAction(name);
   }
@@ -862,6 +899,7 @@ class GatedAccessible : public QAccessibleInterface,
 
   QAccessibleInterface* inner;
   QAccessible::Id innerId;
+  const QPointer<QObject> object_;
   mutable bool askingFocus = false;
 };
 

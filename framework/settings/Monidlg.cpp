@@ -390,6 +390,18 @@ bool TMonitorDlg::eventFilter(QObject* watched, QEvent* event) {
   // half-typed frequency is not tuned and polling stays stopped while the field keeps the focus.
   if (watched == FreqEdit && cv::IsControlEntry(event)) FreqEditEnter();
   if (watched == FreqEdit && cv::IsControlExit(event)) OnExitFreqEdit();
+  // Entering the channel field by any road (Tab, a reader's focus, a click) puts the meter in
+  // channel mode; a click's own entry comes before its press, which does it once for both. Taken
+  // a turn later: the focus that falls here from a control a run turns off is no entry, and the
+  // run gives it back.
+  if (watched == ChannelEdit && cv::IsControlEntry(event) &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (ChannelEdit->hasFocus() && !cv::RunUnderWay(this)) ChannelEditClick();
+        },
+        Qt::QueuedConnection);
   if (watched == ChannelEdit && event->type() == QEvent::MouseButtonPress) ChannelEditClick();
   if ((watched == FreqEdit || watched == ChannelEdit) && event->type() == QEvent::KeyPress)
     if (EditToData(watched, static_cast<QKeyEvent*>(event)->key())) return true;

@@ -1,5 +1,6 @@
 #include "Specdlg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -30,6 +32,7 @@
 #include "ControlsOff.h"
 #include "DialogExit.h"
 #include "FocusMoves.h"
+#include "KeyRoads.h"
 #include "Messages.h"
 #include "MeterWait.h"
 #include "PrintFailure.h"
@@ -230,6 +233,38 @@ void TSpectrumDlg::BuildForm() {
   SpecImage->onDown = [this](QMouseEvent* e) { SpecImageMouseDown(e); };
   SpecImage->onMove = [this](QMouseEvent* e) { SpecImageMouseMove(e); };
   SpecImage->onUp = [this](QMouseEvent* e) { SpecImageMouseUp(e); };
+  {
+    // The mouse's read-out has its keys on the focused trace, and a reader's actions: the arrows
+    // move the origin, Shift and the arrows the current point, Esc ends it.
+    QList<QAction*> roads;
+    const struct {
+      int text;
+      QKeyCombination key;
+      bool current;
+      QPoint by;
+    } moves[] = {{msg::SpecOriginLeft, Qt::Key_Left, false, {-1, 0}},
+                 {msg::SpecOriginRight, Qt::Key_Right, false, {1, 0}},
+                 {msg::SpecOriginUp, Qt::Key_Up, false, {0, -1}},
+                 {msg::SpecOriginDown, Qt::Key_Down, false, {0, 1}},
+                 {msg::SpecCurrentLeft, Qt::SHIFT | Qt::Key_Left, true, {-1, 0}},
+                 {msg::SpecCurrentRight, Qt::SHIFT | Qt::Key_Right, true, {1, 0}},
+                 {msg::SpecCurrentUp, Qt::SHIFT | Qt::Key_Up, true, {0, -1}},
+                 {msg::SpecCurrentDown, Qt::SHIFT | Qt::Key_Down, true, {0, 1}}};
+    for (const auto& move : moves) {
+      auto* road = new QAction(M(move.text), SpecImage);
+      road->setShortcut(QKeySequence(move.key));
+      road->setAutoRepeat(true);
+      connect(road, &QAction::triggered, this, [this, current = move.current, by = move.by] { MoveDeltaPoint(current, by); });
+      roads << road;
+    }
+    // Off while no read-out shows: Esc then presses Close as ever.
+    deltaEnd = new QAction(M(msg::SpecDeltaEnd), SpecImage);
+    deltaEnd->setShortcut(QKeySequence(Qt::Key_Escape));
+    deltaEnd->setEnabled(false);
+    connect(deltaEnd, &QAction::triggered, this, [this] { EndDeltaByKeys(); });
+    roads << deltaEnd;
+    cv::ActionRoads(SpecImage, roads);
+  }
   LevelDivLabel = AddLabel("", kImageLeft, 8, 120);
   LevelDivLabel->setObjectName("LevelDivLabel");
   FreqDivLabel = AddLabel("", kImageLeft + 150, 8, 100);
@@ -886,8 +921,48 @@ void TSpectrumDlg::UpdateDelta(const QPoint& p) {
   DeltaStringGrid->item(3, 2)->setText(Num(l1 - l0, 4, 2));
 }
 
+void TSpectrumDlg::MoveDeltaPoint(bool current, QPoint by) {
+  if (dragging) return;
+  const QRect picture(QPoint(0, 0), traceBitmap.size());
+  if (!deltaByKeys) {
+    deltaByKeys = true;
+    deltaEnd->setEnabled(true);
+    originPoint = lastPoint = picture.center();
+    SpecImage->band = true;
+    ShowDeltaGrid();
+  }
+  auto held = [&](QPoint p) {
+    return QPoint(std::clamp(p.x(), picture.left(), picture.right()), std::clamp(p.y(), picture.top(), picture.bottom()));
+  };
+  if (current) lastPoint = held(lastPoint + by);
+  else originPoint = held(originPoint + by);
+  SpecImage->bandFrom = originPoint;
+  SpecImage->bandTo = lastPoint;
+  SpecImage->update();
+  UpdateDelta(lastPoint);
+  // A reader on the trace hears the read-out as it changes.
+  QStringList readout;
+  for (int r = 1; r <= 3; ++r)
+    readout << DeltaStringGrid->item(r, 0)->text() + ' ' + DeltaStringGrid->item(r, 1)->text() + ' ' +
+                   DeltaStringGrid->item(0, 1)->text() + ' ' + DeltaStringGrid->item(r, 2)->text() + ' ' +
+                   DeltaStringGrid->item(0, 2)->text();
+  SpecImage->setAccessibleDescription(readout.join(QStringLiteral("; ")));
+}
+
+void TSpectrumDlg::EndDeltaByKeys() {
+  if (!deltaByKeys) return;
+  deltaByKeys = false;
+  deltaEnd->setEnabled(false);
+  SpecImage->band = false;
+  SpecImage->update();
+  SpecImage->setAccessibleDescription(QString());
+  DeltaStringGrid->hide();
+}
+
 void TSpectrumDlg::SpecImageMouseDown(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
+  // The mouse takes the read-out over from the keys.
+  EndDeltaByKeys();
   dragging = true;
   originPoint = lastPoint = e->position().toPoint();
   SpecImage->bandFrom = SpecImage->bandTo = originPoint;

@@ -116,6 +116,10 @@ class TSpectrumDlg : public QDialog, private TSpectrumView {
   void SpecImageMouseDown(QMouseEvent* e);
   void SpecImageMouseMove(QMouseEvent* e);
   void SpecImageMouseUp(QMouseEvent* e);
+  // The mouse's delta read-out by keys: the origin (or, `current`, the current point) moved by
+  // `by` pixels of the picture; the read-out starts at the picture's middle.
+  void MoveDeltaPoint(bool current, QPoint by);
+  void EndDeltaByKeys();
   void reject() override;
   void QuickCheckBoxClick();
 
@@ -169,6 +173,8 @@ class TSpectrumDlg : public QDialog, private TSpectrumView {
   QPoint lastPoint, originPoint;
   int32_t markerX = 0;
   bool dragging = false;
+  bool deltaByKeys = false;  // the read-out shown by the keys, until Esc or the mouse ends it
+  class QAction* deltaEnd = nullptr;
   QPoint penPos;
   TSpectrumScale scale;
   TSpectrumSweep sweep;

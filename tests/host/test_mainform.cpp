@@ -520,6 +520,27 @@ TEST_F(MainFormTest, AboutBoxShowsTheVersionAndOpensTheLink) {
   QTest::mouseClick(about.LinkLabel, Qt::LeftButton);
   ASSERT_EQ(opener.urls.size(), 1u);
   EXPECT_EQ(opener.urls[0], QUrl(TAboutBox::kWebAddress));
+
+  // By keys: Tab reaches the address, whose Return, Enter and Space open it and leave the box
+  // open (Return presses no OK); by a reader's press of it.
+  about.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+  about.LinkLabel->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(about.LinkLabel->hasFocus());
+  EXPECT_TRUE(about.LinkLabel->focusPolicy() & Qt::TabFocus);
+  QTest::keyClick(about.LinkLabel, Qt::Key_Return);
+  QTest::keyClick(about.LinkLabel, Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(about.LinkLabel, Qt::Key_Space);
+  EXPECT_EQ(opener.urls.size(), 4u);
+  EXPECT_TRUE(about.isVisible());
+  QAccessibleInterface* link = QAccessible::queryAccessibleInterface(about.LinkLabel);
+  ASSERT_TRUE(link && link->actionInterface());
+  EXPECT_EQ(link->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+  link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QTest::qWait(50);
+  ASSERT_EQ(opener.urls.size(), 5u);
+  EXPECT_EQ(opener.urls.back(), QUrl(TAboutBox::kWebAddress));
+  EXPECT_TRUE(about.LinkLabel->toolTip().contains("Open the web address"));
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
+#include <QAction>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -84,8 +87,8 @@ TEST(KeyRoads, ReturnOnAnItemIsItsDoubleClickAndPressesNoDefaultButton) {
   EXPECT_EQ(f.named, (QStringList{"2 TP2", "2 TP2"}));
 }
 
-// A reader's press of an item is its click and then its double-click's road; its toggle stays a
-// click alone.
+// A reader's press of an item is its click and then its double-click's road; its toggle is a
+// click on its tick, which turns and opens nothing.
 TEST(KeyRoads, AReadersPressOfAnItemIsItsDoubleClick) {
   cv::InstallPressGate();
   RoadsForm f;
@@ -97,6 +100,7 @@ TEST(KeyRoads, AReadersPressOfAnItemIsItsDoubleClick) {
   SettleMenus();
   EXPECT_TRUE(f.named.isEmpty());
   EXPECT_EQ(f.list->currentRow(), 0);
+  EXPECT_EQ(f.list->item(0)->checkState(), Qt::Unchecked);
   cell = QAccessible::queryAccessibleInterface(f.list)->tableInterface()->cellAt(1, 0);
   ASSERT_TRUE(cell && cell->actionInterface());
   cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -141,11 +145,128 @@ TEST(KeyRoads, TheMenuKeyAndShiftF10OpenTheContextMenuOnce) {
   f.menu->hide();
 }
 
-// A double-click or a context-menu handler anywhere in the program (host, framework, plug-ins)
-// gives the control its keys: the file calls cv::KeyRoads on the control it is made for (`this`
-// for a handler a class overrides). The patterns are checked on the forms they must catch.
+// A reader walking the application's tree meets the context menu the keys opened (Qt leaves a
+// popup out of it), names the application as its parent, finds its item and presses it; the menu
+// gone, the tree no longer holds it. A menu bar's menu stays under its item.
+QAccessibleInterface* ChildOf(QAccessibleInterface* parent, QObject* object) {
+  for (int i = 0; i < parent->childCount(); ++i)
+    if (QAccessibleInterface* c = parent->child(i); c && c->object() == object) return c;
+  return nullptr;
+}
+
+TEST(KeyRoads, AContextMenuOpenedByKeysIsInTheApplicationsTree) {
+  RoadsForm f;
+  QMenuBar bar(&f.dialog);
+  QMenu* file = bar.addMenu("File");
+  file->addAction("Exit");
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+  QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(ChildOf(app, f.menu), nullptr);
+  f.logo->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(f.logo, Qt::Key_F10, Qt::ShiftModifier);
+  SettleMenus();
+  ASSERT_TRUE(f.menu->isVisible());
+  QAccessibleInterface* menu = ChildOf(app, f.menu);
+  ASSERT_NE(menu, nullptr) << "the open menu is not among the application's children";
+  EXPECT_EQ(app->indexOfChild(menu), app->childCount() - 1);
+  EXPECT_EQ(menu->parent(), app);
+  ASSERT_EQ(menu->childCount(), 1);
+  QAccessibleInterface* insert = menu->child(0);
+  EXPECT_EQ(insert->text(QAccessible::Name), "Insert Logo");
+  EXPECT_EQ(insert->role(), QAccessible::MenuItem);
+  ASSERT_TRUE(insert->actionInterface());
+  insert->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  SettleMenus();
+  EXPECT_EQ(f.inserted, 1);
+  EXPECT_FALSE(f.menu->isVisible());
+  EXPECT_EQ(ChildOf(app, f.menu), nullptr);
+  // A menu bar's menu, open or not, is its item's, not the application's.
+  file->popup(f.dialog.mapToGlobal(QPoint(0, 0)));
+  SettleMenus();
+  EXPECT_EQ(ChildOf(app, file), nullptr);
+  file->hide();
+}
+
+// A control whose mouse road is given as actions: each acts by its key while the control has
+// the focus and by a reader's action of its name, once the reader has its answer and only where
+// a press acts; an action that is off acts by neither and is not offered; the tip tells the keys.
+TEST(KeyRoads, ActionRoadsActByTheirKeysAndByAReadersAction) {
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* grid = new QLabel("grid");
+  grid->setToolTip("Rows");
+  auto* other = new QPushButton("Close");
+  layout->addWidget(grid);
+  layout->addWidget(other);
+  QStringList moved;
+  auto* up = new QAction("Move the row &up", grid);
+  up->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+  QObject::connect(up, &QAction::triggered, [&] { moved << "up"; });
+  auto* down = new QAction("Move the row down", grid);
+  down->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+  QObject::connect(down, &QAction::triggered, [&] { moved << "down"; });
+  cv::ActionRoads(grid, {up, down});
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  EXPECT_TRUE(grid->focusPolicy() & Qt::TabFocus);
+  EXPECT_EQ(grid->toolTip(), "Rows\nCtrl+Up: Move the row up\nCtrl+Down: Move the row down");
+
+  // Keys: only on the control.
+  other->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(other, Qt::Key_Up, Qt::ControlModifier);
+  grid->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(moved, (QStringList{"up", "down"}));
+
+  // A reader: by name, after the answer; no press of its own where none was given.
+  moved.clear();
+  QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(grid)->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  EXPECT_TRUE(actions->actionNames().contains("Move the row up"));
+  EXPECT_FALSE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  EXPECT_EQ(actions->keyBindingsForAction("Move the row down"), QStringList{"Ctrl+Down"});
+  actions->doAction("Move the row down");
+  EXPECT_TRUE(moved.isEmpty()) << "acted inside the reader's request";
+  SettleMenus();
+  EXPECT_EQ(moved, QStringList{"down"});
+  {
+    // Refused where a press is refused, by the time it comes.
+    actions->doAction("Move the row up");
+    const cv::PressesRefused refused;
+    SettleMenus();
+  }
+  EXPECT_EQ(moved, QStringList{"down"});
+
+  // Off: neither by its key nor by a reader.
+  up->setEnabled(false);
+  EXPECT_FALSE(actions->actionNames().contains("Move the row up"));
+  actions->doAction("Move the row up");
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);
+  SettleMenus();
+  EXPECT_EQ(moved, QStringList{"down"});
+
+  // A press given: the reader's press is that action.
+  cv::ActionRoads(grid, {up, down}, down);
+  actions = QAccessible::queryAccessibleInterface(grid)->actionInterface();
+  EXPECT_EQ(actions->actionNames().value(0), QAccessibleActionInterface::pressAction());
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  SettleMenus();
+  EXPECT_EQ(moved, (QStringList{"down", "down"}));
+  EXPECT_EQ(grid->toolTip(), "Rows\nCtrl+Up: Move the row up\nCtrl+Down: Move the row down");
+}
+
+// A double-click or a context-menu handler anywhere in the program (host, framework, plug-ins,
+// platform) gives the control its keys: the file calls cv::KeyRoads on the control it is made for
+// (`this` for a handler a class overrides). A mouse press, drag or release that acts (a handler
+// a class overrides, an event filter's case, a drag and drop) has its key in the same file: the
+// control's ActionRoads or KeyRoads, a key handler, or the control's entry by the focus where the
+// press only enters it. The patterns are checked on the forms they must catch.
 struct Handler {
   QString control, line;
+  bool mouseRoad = false;
 };
 
 QList<Handler> Handlers(const QString& text) {
@@ -156,6 +277,11 @@ QList<Handler> Handlers(const QString& text) {
       QStringLiteral(R"(([\w.\->]+)\s*->\s*setContextMenuPolicy\s*\(\s*Qt::(CustomContextMenu|ActionsContextMenu))"));
   static const QRegularExpression override(
       QStringLiteral(R"(\bvoid\s+(\w+::)?(mouseDoubleClickEvent|contextMenuEvent)\s*\()"));
+  static const QRegularExpression mouse(QStringLiteral(
+      R"(\bvoid\s+(\w+::)?(mousePressEvent|mouseReleaseEvent|mouseMoveEvent|dragEnterEvent|dragMoveEvent|)"
+      R"(dropEvent|startDrag)\s*\(|QEvent::(MouseButtonPress|MouseButtonRelease|MouseMove|DragEnter|Drop)\b|)"
+      R"(setDragEnabled\s*\(\s*true|setAcceptDrops\s*\(\s*true|)"
+      R"(setDragDropMode\s*\(\s*QAbstractItemView::(DragOnly|DragDrop|InternalMove))"));
   QList<Handler> out;
   const QStringList lines = text.split('\n');
   for (const QString& line : lines) {
@@ -164,13 +290,20 @@ QList<Handler> Handlers(const QString& text) {
       while (it.hasNext()) out << Handler{it.next().captured(1), line.trimmed()};
     }
     if (override.match(line).hasMatch()) out << Handler{QStringLiteral("this"), line.trimmed()};
+    if (mouse.match(line).hasMatch()) out << Handler{QString(), line.trimmed(), true};
   }
   return out;
 }
 
-bool GivenKeys(const QString& text, const QString& control) {
+bool GivenKeys(const QString& text, const Handler& h) {
+  if (h.mouseRoad) {
+    static const QRegularExpression keys(QStringLiteral(
+        R"(\b(ActionRoads|KeyRoads)\s*\(|\bvoid\s+(\w+::)?(keyPressEvent|keyReleaseEvent)\s*\(|)"
+        R"(QEvent::(KeyPress|KeyRelease|ShortcutOverride)\b|\bIsControlEntry\s*\()"));
+    return text.contains(keys);
+  }
   return text.contains(QRegularExpression(QStringLiteral(R"(\bKeyRoads\s*\(\s*%1\s*\))")
-                                              .arg(QRegularExpression::escape(control))));
+                                              .arg(QRegularExpression::escape(h.control))));
 }
 
 TEST(KeyRoads, EveryDoubleClickAndContextMenuOfTheProgramHasItsKeys) {
@@ -191,20 +324,33 @@ TEST(KeyRoads, EveryDoubleClickAndContextMenuOfTheProgramHasItsKeys) {
       {"  void contextMenuEvent(QContextMenuEvent* event) override;\n  cv::KeyRoads(this);", 1, true},
       {"Logo->setContextMenuPolicy(Qt::NoContextMenu);\nconnect(list, &QListWidget::itemClicked, this, &T::Click);", 0,
        true},
+      // Presses, drags and releases.
+      {"void TSpecImage::mousePressEvent(QMouseEvent* e) { Pass(e, onDown); }", 1, false},
+      {"  void mouseReleaseEvent(QMouseEvent* event) override;\n  void mouseMoveEvent(QMouseEvent*) override;", 2, false},
+      {"void TLink::mouseReleaseEvent(QMouseEvent* e) {}\ncv::ActionRoads(this, {open_}, open_);", 1, true},
+      {"if (watched == ChannelEdit && event->type() == QEvent::MouseButtonPress) ChannelEditClick();", 1, false},
+      {"case QEvent::MouseButtonRelease: {\ncase QEvent::MouseMove:", 2, false},
+      {"if (watched == ChannelEdit && event->type() == QEvent::MouseButtonPress) Click();\n"
+       "if (watched == ChannelEdit && cv::IsControlEntry(event)) Click();",
+       1, true},
+      {"case QEvent::MouseButtonPress:\ncase QEvent::KeyPress:", 1, true},
+      {"grid->setDragDropMode(QAbstractItemView::InternalMove);", 1, false},
+      {"list->setDragEnabled(true);\nsetAcceptDrops(true);\nvoid dropEvent(QDropEvent* e) override;", 3, false},
+      {"view->setDragDropMode(QAbstractItemView::NoDragDrop);\nlist->setDragEnabled(false);", 0, true},
   };
   for (const auto& f : forms) {
     const QString text = QString::fromLatin1(f.text);
     const QList<Handler> found = Handlers(text);
     EXPECT_EQ(found.size(), f.handlers) << f.text;
     bool given = true;
-    for (const Handler& h : found) given = given && GivenKeys(text, h.control);
+    for (const Handler& h : found) given = given && GivenKeys(text, h);
     EXPECT_EQ(given, f.given) << f.text;
   }
 
   const QDir root(QStringLiteral(CV_TEST_DATA_DIR "/../.."));
   QStringList without;
-  int scanned = 0, handlers = 0;
-  for (const char* folder : {"host", "framework", "plugins"}) {
+  int scanned = 0, handlers = 0, mouseRoads = 0;
+  for (const char* folder : {"host", "framework", "plugins", "platform"}) {
     QDirIterator it(root.filePath(QLatin1String(folder)), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
@@ -212,14 +358,20 @@ TEST(KeyRoads, EveryDoubleClickAndContextMenuOfTheProgramHasItsKeys) {
       ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
       const QString text = QString::fromLatin1(file.readAll());
       ++scanned;
+      // A class's header and its unit are one: a handler declared in one has its keys in either.
+      const QFileInfo info(path);
+      QFile sibling(info.dir().filePath(info.completeBaseName() + (info.suffix() == "h" ? ".cpp" : ".h")));
+      const QString unit = text + (sibling.open(QIODevice::ReadOnly) ? QString::fromLatin1(sibling.readAll()) : QString());
       for (const Handler& h : Handlers(text)) {
         ++handlers;
-        if (!GivenKeys(text, h.control)) without << root.relativeFilePath(path) + ": " + h.line;
+        mouseRoads += h.mouseRoad;
+        if (!GivenKeys(h.mouseRoad ? unit : text, h)) without << root.relativeFilePath(path) + ": " + h.line;
       }
     }
   }
   EXPECT_GT(scanned, 100) << "the sources were not found from " << root.path().toStdString();
   EXPECT_GE(handlers, 6) << "the scan found too few of the program's handlers";
+  EXPECT_GE(mouseRoads, 8) << "the scan found too few of the program's presses, drags and releases";
   EXPECT_TRUE(without.isEmpty()) << without.join('\n').toStdString();
 }
 

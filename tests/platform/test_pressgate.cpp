@@ -264,6 +264,15 @@ QAccessibleActionInterface* CellActions(QWidget* view, int row, int column) {
   return cell ? cell->actionInterface() : nullptr;
 }
 
+// A reader's toggle of a view's cell.
+std::function<void(QWidget*)> ToggleCell(int row, int column) {
+  return [row, column](QWidget* w) {
+    QAccessibleActionInterface* cell = CellActions(w, row, column);
+    ASSERT_NE(cell, nullptr);
+    cell->doAction(QAccessibleActionInterface::toggleAction());
+  };
+}
+
 // Twelve rows; the sixth made current and selected by an earlier click.
 QListWidget* MemoryList() {
   auto* l = new QListWidget;
@@ -338,11 +347,7 @@ const Click kClicks[] = {
     {"ListRowSelected", [] { return MemoryList(); }, [](QWidget* w) { EXPECT_TRUE(Of(w)->tableInterface()->selectRow(9)); },
      OnlyRowTenPicked},
     {"ListCellToggled", [] { return MemoryList(); },
-     [](QWidget* w) {
-       QAccessibleActionInterface* cell = CellActions(w, 9, 0);
-       ASSERT_NE(cell, nullptr);
-       cell->doAction(QAccessibleActionInterface::toggleAction());
-     },
+     ToggleCell(9, 0),
      OnlyRowTenPicked},
     // Qt's own toggle of the row that is current and selected takes its selection away.
     {"ListCurrentRowToggled",
@@ -355,21 +360,40 @@ const Click kClicks[] = {
        });
        return l;
      },
-     [](QWidget* w) {
-       QAccessibleActionInterface* cell = CellActions(w, 1, 0);
-       ASSERT_NE(cell, nullptr);
-       cell->doAction(QAccessibleActionInterface::toggleAction());
-     },
+     ToggleCell(1, 0),
      [](QWidget* w) {
        auto* l = static_cast<QListWidget*>(w);
        return l->currentRow() == 1 && l->selectedItems() == QList<QListWidgetItem*>{l->item(1)};
      }},
-    {"TableCell", [] { return Grid(); },
-     [](QWidget* w) {
-       QAccessibleActionInterface* cell = CellActions(w, 2, 1);
-       ASSERT_NE(cell, nullptr);
-       cell->doAction(QAccessibleActionInterface::toggleAction());
+    // A check list's toggle ticks the item as a click on its tick does, and makes it the current
+    // one; a second toggle takes the tick away. The handlers follow the tick (`itemChanged`).
+    {"CheckListItemToggled",
+     [] {
+       auto* l = new QListWidget;
+       for (const char* name : {"TER.DL", "SAT.DL", "SKY.DL"}) {
+         auto* item = new QListWidgetItem(name, l);
+         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+         item->setCheckState(Qt::Unchecked);
+       }
+       l->item(2)->setCheckState(Qt::Checked);
+       l->setCurrentRow(0);
+       QObject::connect(l, &QListWidget::itemChanged, l, [l](QListWidgetItem* item) {
+         if (item == l->item(1) && item->checkState() == Qt::Checked) Heard(l);
+       });
+       return l;
      },
+     ToggleCell(1, 0),
+     [](QWidget* w) {
+       auto* l = static_cast<QListWidget*>(w);
+       const bool ticked = l->currentRow() == 1 && l->item(0)->checkState() == Qt::Unchecked &&
+                           l->item(1)->checkState() == Qt::Checked && l->item(2)->checkState() == Qt::Checked;
+       // Toggled again, the tick goes; an item with no tick is only picked.
+       CellActions(w, 1, 0)->doAction(QAccessibleActionInterface::toggleAction());
+       Settle();
+       return ticked && l->item(1)->checkState() == Qt::Unchecked && l->item(2)->checkState() == Qt::Checked;
+     }},
+    {"TableCell", [] { return Grid(); },
+     ToggleCell(2, 1),
      CellTwoOnePicked},
     // A row picked in a table is a click in its current column.
     {"TableRowSelected", [] { return Grid(); }, [](QWidget* w) { EXPECT_TRUE(Of(w)->tableInterface()->selectRow(2)); },
@@ -1020,6 +1044,50 @@ TEST(PressPicksAComboItem, TheComboBoxTakesTheItemAndItsListCloses) {
     EXPECT_EQ(activated, QList<int>{1});
     EXPECT_FALSE(combo.view()->isVisible());
   }
+}
+
+// A reader's press of a combo box opens its list as a click does: the focus comes to the combo
+// box first, so the field left takes its typed value; a press while the list is open closes it.
+// A field that keeps the focus keeps the list shut.
+struct ComboForm : TypedForm {
+  ComboForm() {
+    combo = new QComboBox;
+    combo->addItems({"70 dB", "80 dB"});
+    window.layout()->addWidget(combo);
+    window.show();
+    window.activateWindow();
+  }
+  bool Typed(const QString& typed) {
+    if (!QTest::qWaitForWindowActive(&window)) return false;
+    field->setFocus(Qt::TabFocusReason);
+    field->setText(typed);
+    return true;
+  }
+  QComboBox* combo;
+};
+
+TEST(PressTakesTheFocus, AComboBoxPressedTakesTheFocusAndOpensItsList) {
+  cv::InstallPressGate();
+  for (const QString& action :
+       {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::showMenuAction()}) {
+    SCOPED_TRACE(action.toStdString());
+    ComboForm f;
+    ASSERT_TRUE(f.Typed("470"));
+    Of(f.combo)->actionInterface()->doAction(action);
+    Settle();
+    EXPECT_TRUE(f.combo->view()->isVisible());
+    EXPECT_EQ(f.taken, "470");
+    EXPECT_EQ(f.window.focusWidget(), f.combo);
+    Of(f.combo)->actionInterface()->doAction(action);
+    Settle();
+    EXPECT_FALSE(f.combo->view()->isVisible());
+  }
+  ComboForm f;
+  ASSERT_TRUE(f.Typed("bad"));
+  Of(f.combo)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  Settle();
+  EXPECT_FALSE(f.combo->view()->isVisible());
+  EXPECT_TRUE(f.field->hasFocus());
 }
 
 }  // namespace

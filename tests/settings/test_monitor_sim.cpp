@@ -1,6 +1,7 @@
 // The monitor dialog against the simulated instrument: its polling cycle, retuning, channel steps,
 // measure type and standard, close, focus, and the failed-exchange warnings across dialogs.
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "AccessiblePresses.h"
@@ -546,6 +548,54 @@ TEST_F(MonitorSim, EnterInTheFrequencyEditMovesTheFocusToTheMeasureGroup) {
   EXPECT_EQ(QApplication::focusWidget()->parentWidget()->parentWidget(), dlg->MeasRadioGroup);
   EXPECT_FALSE(Sent("*FRT").empty());
   dlg->hide();
+}
+
+// The channel field puts the meter in channel mode however it is entered, once: by Tab, by a
+// reader's focus, by a click. The window given back the focus with the field in it is no entry.
+TEST_F(MonitorSim, EnteringTheChannelFieldByAnyRoadPutsTheMeterInChannelMode) {
+  const struct {
+    const char* name;
+    std::function<void(TMonitorDlg&)> enter;
+    size_t switches;
+  } ways[] = {
+      {"Tab", [](TMonitorDlg& d) { d.ChannelEdit->setFocus(Qt::TabFocusReason); }, 1},
+      {"a reader's focus",
+       [](TMonitorDlg& d) {
+         QAccessible::queryAccessibleInterface(d.ChannelEdit)
+             ->actionInterface()
+             ->doAction(QAccessibleActionInterface::setFocusAction());
+       },
+       1},
+      {"a click", [](TMonitorDlg& d) { QTest::mouseClick(d.ChannelEdit, Qt::LeftButton); }, 1},
+      {"the window back",
+       [](TMonitorDlg& d) {
+         QWidget other;
+         other.show();
+         other.activateWindow();
+         Spin(100);
+         d.ChannelEdit->setFocus(Qt::OtherFocusReason);
+         d.activateWindow();
+         Spin(100);
+         ASSERT_EQ(QApplication::focusWidget(), d.ChannelEdit);
+       },
+       0},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    Profile([](Corvane3Profile& p) { p.tuneByChannel = false; });
+    Open();
+    dlg->show();
+    dlg->activateWindow();
+    Spin(100);
+    ASSERT_NE(QApplication::focusWidget(), dlg->ChannelEdit);
+    sim->ClearTraffic();
+    way.enter(*dlg);
+    Spin(200);
+    EXPECT_EQ(QApplication::focusWidget(), dlg->ChannelEdit);
+    EXPECT_EQ(Sent("*CF").size(), way.switches);
+    dlg->hide();
+    dlg.reset();
+  }
 }
 
 // What a reader meets in the window, its arrows, its radio groups, its readout and its logo, has a name.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,12 +16,15 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "FakeLink.h"
 #include "FileSizeLimit.h"
 #include "HeldInput.h"
 #include "PrintToFileChecks.h"
 #include "SaveLimits.h"
+#include "Messages.h"
+#include "MsgIds.h"
 #include "Specdlg.h"
 #include "TSpectrumLogFile.h"
 #include "ShownMark.h"
@@ -228,6 +232,55 @@ TEST_F(DlgFixture, MouseDragShowsTheDeltaGridAndReleaseHidesIt) {
   EXPECT_EQ(grid->item(3, 2)->text(), ShownQ("10.00"));
   send(QEvent::MouseButtonRelease, {50, 60}, Qt::LeftButton);
   EXPECT_TRUE(grid->isHidden());
+}
+
+// The mouse's read-out by keys on the focused trace: the arrows move the origin from the
+// picture's middle, Shift and the arrows the current point; the grid reads as the drag's over the
+// same points, and a reader on the trace hears it. Esc ends it and then leaves Esc to the dialog;
+// a reader's actions do the same by their names.
+TEST_F(DlgFixture, TheDeltaReadOutHasItsKeysAndAReadersActions) {
+  dlg->StartBtnClick();
+  auto* image = W<QWidget>("SpecImage");
+  auto* grid = W<QTableWidget>("DeltaStringGrid");
+  dlg->show();
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+  image->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(image->hasFocus());
+  // From the middle (124, 99) to the drag's points: the origin at (25, 100), the current at (50, 60).
+  for (int i = 0; i < 99; ++i) QTest::keyClick(image, Qt::Key_Left);
+  QTest::keyClick(image, Qt::Key_Down);
+  EXPECT_FALSE(grid->isHidden());
+  for (int i = 0; i < 74; ++i) QTest::keyClick(image, Qt::Key_Left, Qt::ShiftModifier);
+  for (int i = 0; i < 39; ++i) QTest::keyClick(image, Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(grid->item(1, 1)->text(), ShownQ("1169.00"));
+  EXPECT_EQ(grid->item(1, 2)->text(), ShownQ("45.00"));
+  EXPECT_EQ(grid->item(3, 1)->text(), ShownQ("4.00"));
+  EXPECT_EQ(grid->item(3, 2)->text(), ShownQ("10.00"));
+  QAccessibleInterface* trace = QAccessible::queryAccessibleInterface(image);
+  EXPECT_TRUE(trace->text(QAccessible::Description).contains(ShownQ("1169.00")));
+  // Held at the picture's edge.
+  for (int i = 0; i < 30; ++i) QTest::keyClick(image, Qt::Key_Left);
+  EXPECT_EQ(grid->item(1, 1)->text(), ShownQ("1165.00"));
+  QTest::keyClick(image, Qt::Key_Escape);
+  EXPECT_TRUE(grid->isHidden());
+  EXPECT_TRUE(dlg->isVisible()) << "Esc ended the dialog, not the read-out";
+  EXPECT_FALSE(trace->text(QAccessible::Description).contains(ShownQ("1165.00")));
+
+  QAccessibleActionInterface* actions = trace->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  const QString end = cv::MsgQ(cv::msg::SpecDeltaEnd);
+  EXPECT_FALSE(actions->actionNames().contains(end)) << actions->actionNames().join(", ").toStdString();
+  actions->doAction(cv::MsgQ(cv::msg::SpecCurrentRight));
+  QTest::qWait(50);
+  EXPECT_FALSE(grid->isHidden());
+  EXPECT_EQ(grid->item(3, 2)->text(), ShownQ("0.00"));
+  EXPECT_NE(grid->item(3, 1)->text(), ShownQ("0.00"));
+  ASSERT_TRUE(actions->actionNames().contains(end));
+  actions->doAction(end);
+  QTest::qWait(50);
+  EXPECT_TRUE(grid->isHidden());
+  dlg->hide();
 }
 
 TEST_F(DlgFixture, PrintingGivesOnePageWithTheTraceAndItsTexts) {

@@ -1,10 +1,12 @@
 // The console stand-in: the cell model, the window's key records and the wait.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QImage>
 #include <QTest>
 #include <chrono>
+#include <functional>
 
 #include "Clock.h"
 #include "ConsoleModel.h"
@@ -194,4 +196,154 @@ TEST(ConsoleScreen, TextIsWindows1252AndFramesAreCodePage437) {
   for (size_t x = 0; x < want.size(); ++x) EXPECT_EQ(cv::ConsoleGlyph(s.At(int(x), 0)), want[x]) << x;
   s.FillChars(0, 0, 2, 0xC9);  // a fill is text again
   EXPECT_EQ(cv::ConsoleGlyph(s.At(0, 0)), u'\u00C9');
+}
+
+// What a screen reader reads of the console: the rows without their trailing blanks, each ended
+// by a line feed, the caret at the cursor (at its row's end where the cursor stands past it), and
+// from one reading to the next only what changed: a typed character, a scrolled screen's lost top
+// row and new bottom one, a status row rewritten. Applied in order, the changes make the new text.
+namespace {
+
+std::u16string Applied(std::u16string text, const std::vector<cv::ConsoleTextChange>& changes) {
+  for (const cv::ConsoleTextChange& c : changes) {
+    EXPECT_EQ(text.substr(size_t(c.at), c.removed.size()), c.removed);
+    text.replace(size_t(c.at), c.removed.size(), c.inserted);
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(ConsoleText, ReadsTheScreenAndOnlyWhatChanged) {
+  cv::ConsoleScreen s;
+  s.Clear(7);
+  s.MoveTo(0, 0);
+  s.Write("CvTools Terminal", 7);
+  s.MoveTo(0, 23);
+  s.Write("> *?VE", 7);
+  const cv::ConsoleText was = cv::ReadConsole(s);
+  EXPECT_EQ(was.text.substr(0, 18), u"CvTools Terminal\n\n");
+  EXPECT_EQ(was.text.size(), size_t(16 + 6 + 25));
+  EXPECT_EQ(was.caret, was.rowStarts[23] + 6);
+  int x = 0, y = 0;
+  was.CellOf(was.caret, x, y);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(6, 23));
+  s.MoveTo(40, 23);
+  EXPECT_EQ(cv::ReadConsole(s).caret, was.rowStarts[23] + 6) << "past its row's text, the caret is at its end";
+  s.MoveTo(6, 23);
+
+  const struct {
+    const char* name;
+    std::function<void(cv::ConsoleScreen&)> change;
+    std::vector<std::pair<int, std::pair<std::u16string, std::u16string>>> expected;  // at, removed, inserted
+  } cases[] = {
+      {"a character typed", [](cv::ConsoleScreen& c) { c.Write("1", 7); }, {{was.rowStarts[23] + 6, {u"", u"1"}}}},
+      {"the meter's answer on the last row, the screen scrolled",
+       [](cv::ConsoleScreen& c) {
+         c.MoveTo(0, 24);
+         c.Write("V1.33", 7);
+         c.ScrollUp(0, 24, 7);
+       },
+       {{was.rowStarts[24], {u"", u"V1.33\n"}}, {0, {u"CvTools Terminal\n", u""}}}},
+      {"a status row rewritten",
+       [](cv::ConsoleScreen& c) {
+         c.MoveTo(0, 0);
+         c.Write("CvTools Terminal - COM2", 7);
+       },
+       {{16, {u"", u" - COM2"}}}},
+      {"nothing", [](cv::ConsoleScreen&) {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cv::ConsoleScreen changed = s;
+    c.change(changed);
+    const cv::ConsoleText now = cv::ReadConsole(changed);
+    const std::vector<cv::ConsoleTextChange> changes = cv::ChangesBetween(was, now);
+    std::vector<std::pair<int, std::pair<std::u16string, std::u16string>>> got;
+    for (const auto& ch : changes) got.push_back({ch.at, {ch.removed, ch.inserted}});
+    EXPECT_EQ(got, c.expected);
+    EXPECT_TRUE(Applied(was.text, changes) == now.text);
+  }
+  // Any screen to any other: the changes make it.
+  cv::ConsoleScreen other;
+  other.Clear(7);
+  for (int row = 0; row < 25; row += 3) {
+    other.MoveTo(row % 7, row);
+    other.Write("row " + std::to_string(row), 7);
+  }
+  EXPECT_TRUE(Applied(was.text, cv::ChangesBetween(was, cv::ReadConsole(other))) == cv::ReadConsole(other).text);
+  EXPECT_TRUE(Applied(cv::ReadConsole(other).text, cv::ChangesBetween(cv::ReadConsole(other), was)) == was.text);
+}
+
+// What a reader is told as the meter answers a line at a time, faster than a reader follows: the
+// first change at once, the rest held until `everyMs` have passed and then told together; applied
+// in order, what it was told is the screen's text, the caret at the cursor.
+TEST(ConsoleReaderFeed, ABurstIsToldAtOnceAndThenOnceMore) {
+  cv::ConsoleScreen s;
+  s.Clear(7);
+  s.Write("CvTools Terminal", 7);
+  cv::ConsoleReaderFeed feed(100);
+  feed.Start(cv::ReadConsole(s));
+  std::u16string readers = cv::ReadConsole(s).text;
+  int told = 0, caret = -1;
+  for (int i = 0; i < 20; ++i) {
+    s.MoveTo(0, 1 + i);
+    s.Write("*?VE " + std::to_string(i), 7);
+    const cv::ConsoleReaderFeed::Told t = feed.Take(cv::ReadConsole(s), 1000 + i);
+    if (t.askAgainInMs >= 0) {
+      EXPECT_TRUE(t.changes.empty());
+      EXPECT_EQ(t.askAgainInMs, 100 - i);
+      continue;
+    }
+    ++told;
+    readers = Applied(readers, t.changes);
+    if (t.caretMoved) caret = t.caret;
+  }
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(feed.Take(cv::ReadConsole(s), 1099).askAgainInMs, 1);
+  const cv::ConsoleReaderFeed::Told rest = feed.Take(cv::ReadConsole(s), 1100);
+  EXPECT_EQ(rest.askAgainInMs, -1);
+  EXPECT_FALSE(rest.changes.empty());
+  readers = Applied(readers, rest.changes);
+  EXPECT_TRUE(readers == cv::ReadConsole(s).text);
+  EXPECT_TRUE(rest.caretMoved);
+  EXPECT_EQ(rest.caret, cv::ReadConsole(s).caret);
+  (void)caret;
+  // Nothing changed: nothing told.
+  const cv::ConsoleReaderFeed::Told none = feed.Take(cv::ReadConsole(s), 5000);
+  EXPECT_TRUE(none.changes.empty());
+  EXPECT_FALSE(none.caretMoved);
+}
+
+// The window as a reader meets it: a terminal whose text is the screen's and whose caret is the
+// cursor; what changes reaches its feed, the last change of a burst too, once its timer runs.
+TEST(ConsoleWindow, AReaderReadsTheScreenAndIsToldWhatTheMeterAnswers) {
+  cv::ConsoleModel model;
+  model.Active().Clear(7);
+  model.Active().Write("CvTools Terminal", 7);
+  cv::ConsoleWindow window(model);
+  window.setWindowTitle("CvTools Terminal");
+  window.show();
+  QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&window);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->role(), QAccessible::Terminal);
+  EXPECT_EQ(node->text(QAccessible::Name), "CvTools Terminal");
+  QAccessibleTextInterface* text = node->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(0, 16), "CvTools Terminal");
+  EXPECT_EQ(text->characterCount(), 16 + 25);
+  EXPECT_EQ(text->cursorPosition(), 16);
+  EXPECT_EQ(text->characterRect(0).size(), window.CellOnScreen(0, 0).size());
+  EXPECT_EQ(text->offsetAtPoint(window.CellOnScreen(3, 0).center()), 3);
+
+  for (int i = 0; i < 20; ++i) {
+    model.Active().MoveTo(0, 1 + i);
+    model.Active().Write("*?VE " + std::to_string(i), 7);
+    model.Changed();
+  }
+  EXPECT_TRUE(window.ReaderFeed().Last().text != cv::ReadConsole(model.Active()).text) << "told every line at once";
+  QTest::qWait(3 * cv::ConsoleWindow::kReaderEveryMs);
+  EXPECT_TRUE(window.ReaderFeed().Last().text == cv::ReadConsole(model.Active()).text) << "the burst's end never told";
+  EXPECT_EQ(text->text(text->characterCount() - 6, text->characterCount()), "9\n\n\n\n\n");
+  EXPECT_TRUE(text->text(0, text->characterCount()).contains("*?VE 19\n"));
 }

@@ -191,6 +191,8 @@ TMpegDlg::TMpegDlg(QWidget* owner, TCv3Equip* equipment)
                    DirectMpegBtn5, syncbCheckBox,  teiCheckBox,    scCheckBox,     tidCheckBox,    RefreshNoisedBtn};
   CharMemo->viewport()->installEventFilter(this);
   CharMemo->installEventFilter(this);
+  // A screen reader selects without a key or the mouse: the count follows the selection itself.
+  connect(CharMemo, &QPlainTextEdit::selectionChanged, this, &TMpegDlg::ShowSelection);
   EnviarComboBox->installEventFilter(this);
   EnviarComboBox->lineEdit()->installEventFilter(this);
   // The analyser has no Close: its close box and Esc give up what a silent meter keeps waiting.

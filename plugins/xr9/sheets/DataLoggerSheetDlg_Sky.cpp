@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -23,6 +24,7 @@
 #include "DialogExit.h"
 #include "FileDialogs.h"
 #include "FocusMoves.h"
+#include "KeyRoads.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "SheetCommands.h"
@@ -328,6 +330,15 @@ void TDataLoggerSheetDlg_Sky::BuildSide(SkySide side, int x) {
   g->verticalHeader()->setStyleSheet("QHeaderView::section { padding: 0px; background: lightgray; }");
   g->verticalHeader()->setToolTip(MsgQ(m::RowHandleHint));
   g->verticalHeader()->viewport()->installEventFilter(this);
+  // The handle's drag by keys: Ctrl+Up and Ctrl+Down carry the current row, as a reader's
+  // actions on the grid do.
+  w.moveUp = new QAction(MsgQ(m::MoveRowUp), g);
+  w.moveUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+  w.moveDown = new QAction(MsgQ(m::MoveRowDown), g);
+  w.moveDown->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+  connect(w.moveUp, &QAction::triggered, this, [this, side] { MoveCurrentRow(side, -1); });
+  connect(w.moveDown, &QAction::triggered, this, [this, side] { MoveCurrentRow(side, +1); });
+  cv::ActionRoads(g, {w.moveUp, w.moveDown});
   g->setSelectionMode(QAbstractItemView::NoSelection);
   g->setFixedSize(291 + Widen(), 257);
   connect(g->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -390,6 +401,8 @@ void TDataLoggerSheetDlg_Sky::ShowReportControls(bool show) {
   for (QComboBox* c : roleCombos) c->setVisible(show);
   for (SideWidgets* w : {&ter_, &sat_})
     for (QComboBox* c : w->serviceCombos) c->setVisible(show);
+  for (SideWidgets* w : {&ter_, &sat_})
+    for (QAction* move : {w->moveUp, w->moveDown}) move->setEnabled(show);
   rowMoving_ = show;
 }
 
@@ -570,6 +583,19 @@ void TDataLoggerSheetDlg_Sky::RowMoved(SkySide side, int from, int to) {
   for (SkySide s : {SkySide::Ter, SkySide::Sat}) ShowTypes(s, TopRow(s) - 1);
   FillGrid(side);
   ShowFlatNumbers(side, TopRow(side) - 1);
+}
+
+void TDataLoggerSheetDlg_Sky::MoveCurrentRow(SkySide side, int step) {
+  QTableView* grid = W(side).grid;
+  const QModelIndex at = grid->currentIndex();
+  if (!rowMoving_ || !at.isValid()) return;
+  const int from = at.row(), to = from + step;
+  const int rows = sheet_.TestPointCount(side);
+  if (to < 0 || to >= rows || from >= rows) return;
+  side == SkySide::Ter ? MeasTerStringGridRowMoved(from + 1, to + 1) : MeasSatStringGridRowMoved(from + 1, to + 1);
+  // The moved row stays the current one, so the next key carries it on.
+  grid->setCurrentIndex(grid->model()->index(to, at.column()));
+  grid->scrollTo(grid->currentIndex());
 }
 
 void TDataLoggerSheetDlg_Sky::MeasTerStringGridRowMoved(int from, int to) { RowMoved(SkySide::Ter, from, to); }

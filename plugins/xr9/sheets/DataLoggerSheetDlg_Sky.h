@@ -2,7 +2,8 @@
 // The SKY certificate sheet "DataLogger Viewer for SKY": a thin form over SkySheet. A terrestrial
 // and a satellite measurement grid stand side by side as table views over SkyGridModel, their
 // rows lined up and scrolling together; each grid's first column is the "»" handle by which a row
-// is dragged to another place (while reports are enabled). Over each grid five measurement and
+// is dragged to another place, or carried by Ctrl+Up and Ctrl+Down on the grid's current row
+// (while reports are enabled). Over each grid five measurement and
 // five service combos serve the visible columns; beside the rows eleven type combos give the
 // type of the row in both files, and a flat-number column per file names the rows.
 #include <QDialog>
@@ -11,6 +12,8 @@
 
 #include "DataLoggerSheetDlg.h"
 #include "SkySheet.h"
+
+class QAction;
 
 namespace cv::xr9 {
 
@@ -96,6 +99,8 @@ class TDataLoggerSheetDlg_Sky : public QDialog {
     QLineEdit* offAirEdit = nullptr;
     QLineEdit* launchEdit = nullptr;
     int dragFrom = -1;  // grid row being dragged, -1 none
+    QAction* moveUp = nullptr;  // the handle's drag by keys and a reader's actions
+    QAction* moveDown = nullptr;
   };
   SideWidgets& W(SkySide side) { return side == SkySide::Ter ? ter_ : sat_; }
   const SideWidgets& W(SkySide side) const { return side == SkySide::Ter ? ter_ : sat_; }
@@ -106,6 +111,8 @@ class TDataLoggerSheetDlg_Sky : public QDialog {
   void ChanComboChange(SkySide side, int tag);
   void ServiceComboChange(SkySide side, int tag);
   void RowMoved(SkySide side, int from, int to);
+  // The grid's current row moved one row up (-1) or down (+1), as dragging its handle there does.
+  void MoveCurrentRow(SkySide side, int step);
   void OffsetExit(QLineEdit* edit, SkySheet::Offset which);
   // The exit handler of `field` when it is one of the four offsets.
   void ReadOffsetBeingTyped(const QObject* field);

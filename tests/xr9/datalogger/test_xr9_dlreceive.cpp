@@ -16,6 +16,7 @@
 #include <optional>
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -347,6 +348,53 @@ TEST_F(DlReceive, ARowSelectedTheUsualWayIsReceived) {
     EXPECT_EQ(d.Ctl().Entry(1 - second).state, TDataLogListEntry::ListedOnly);
     EXPECT_EQ(list->item(second)->checkState(), Qt::Checked);
     EXPECT_EQ(Stored("SECOND.DL"), kOther);
+  }
+  cv::SetRegistryFile("");
+  cv::SetHostIniPath("");
+}
+
+// A screen reader's toggle of each file's item ticks it, as a click on its box does, and a
+// reader's press of RECEIVE then receives every file ticked, not only the row last selected.
+TEST_F(DlReceive, FilesTickedByAReaderAreAllReceived) {
+  Analyser([](cvsim::Xr9Profile& p) {
+    p.PutFile(10, "FIRST", kGood);
+    p.PutFile(10, "SECOND", kOther);
+    p.PutFile(10, "THIRD", kGood);
+  });
+  ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
+  {
+    TDataLoggerDlg d(&host.form, *equip);
+    ASSERT_TRUE(d.LoadSettings());
+    auto* list = d.findChild<QListWidget*>("FilesCheckList");
+    auto* receive = d.findChild<QPushButton*>("ReceiveFileBtn");
+    ASSERT_TRUE(list && receive);
+    d.findChild<QLineEdit*>("NameFolderEdit")->setText(folder.path());
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.findChild<QPushButton*>("ListAllBtn")->click();
+    ASSERT_EQ(list->count(), 3);
+    prompter.shown.clear();
+    for (int row : {0, 2}) {
+      QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(list)->tableInterface()->cellAt(row, 0);
+      ASSERT_TRUE(cell && cell->actionInterface());
+      cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+      cvtest::DrainEvents();
+    }
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(list->item(2)->checkState(), Qt::Checked);
+    QAccessible::queryAccessibleInterface(receive)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    cvtest::DrainEvents();
+    EXPECT_EQ(Boxes(), QStringList());
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(d.Ctl().Entry(i).state, d.Ctl().Entry(i).name == "SECOND" ? TDataLogListEntry::ListedOnly
+                                                                          : TDataLogListEntry::Received)
+          << d.Ctl().Entry(i).name;
+    EXPECT_EQ(Stored("FIRST.DL"), kGood);
+    EXPECT_EQ(Stored("THIRD.DL"), kGood);
+    EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath("SECOND.DL")));
   }
   cv::SetRegistryFile("");
   cv::SetHostIniPath("");

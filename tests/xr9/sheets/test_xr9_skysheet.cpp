@@ -3,6 +3,8 @@
 // a row by its handle and the colours of a marked value.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <algorithm>
 #include <QFile>
@@ -33,6 +35,7 @@
 #include "Xr9Equip.h"
 #include "WholeText.h"
 #include "Messages.h"
+#include "MsgIds.h"
 
 using namespace cv::xr9;
 namespace img = cvsim::xr9img;
@@ -663,6 +666,71 @@ TEST_F(SkySheetTest, OnScreenARowIsDraggedByItsHandleAndMarkedValuesAreRedOnYell
   EXPECT_EQ(g->Sheet().TestPointAtRow(0, 0), 0);
 }
 
+
+// A row carried by keys (Ctrl+Up, Ctrl+Down on the grid's current row) or by a reader's actions
+// on the grid lands where the handle's drag puts it, with the same order and flat numbers, and
+// stays the current row; with reports off neither moves anything.
+TEST_F(SkySheetTest, ARowMovedByKeysOrAReaderRenumbersAsTheDragDoes) {
+  LoadPair(4, 4);
+  auto order = [](TDataLoggerSheetDlg_Sky& f) {
+    std::vector<int> rows;
+    for (int r = 0; r < 4; ++r) rows.push_back(f.Sheet().TestPointAtRow(0, r));
+    return rows;
+  };
+  auto dragged = Form();
+  dragged->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dragged.get()));
+  QHeaderView* handles = Get<QTableView>(dragged.get(), "MeasTerStringGrid")->verticalHeader();
+  auto rowCentre = [&](int r) { return QPoint(5, handles->sectionViewportPosition(r) + handles->sectionSize(r) / 2); };
+  QTest::mousePress(handles->viewport(), Qt::LeftButton, {}, rowCentre(3));
+  QTest::mouseRelease(handles->viewport(), Qt::LeftButton, {}, rowCentre(1));
+  ASSERT_EQ(order(*dragged), (std::vector<int>{0, 3, 1, 2}));
+  const QStringList draggedNumbers = Column(Get<QTableWidget>(dragged.get(), "TPHeaderTerStringGrid"));
+  dragged->hide();
+
+  auto keyed = Form();
+  keyed->show();
+  QApplication::setActiveWindow(keyed.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(keyed.get()));
+  auto* grid = Get<QTableView>(keyed.get(), "MeasTerStringGrid");
+  grid->setFocus(Qt::TabFocusReason);
+  grid->setCurrentIndex(grid->model()->index(3, 2));
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(order(*keyed), order(*dragged));
+  EXPECT_EQ(Column(Get<QTableWidget>(keyed.get(), "TPHeaderTerStringGrid")), draggedNumbers);
+  EXPECT_EQ(grid->currentIndex().row(), 1);
+  // Past the last test point and above the first, nothing moves.
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(order(*keyed), (std::vector<int>{3, 0, 1, 2}));
+  grid->setCurrentIndex(grid->model()->index(3, 2));
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(order(*keyed), (std::vector<int>{3, 0, 1, 2}));
+  // A reader's action on the grid carries the current row back down.
+  grid->setCurrentIndex(grid->model()->index(0, 2));
+  QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(grid)->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  actions->doAction(cv::MsgQ(cv::msg::xr9skysheet::MoveRowDown));
+  QTest::qWait(100);
+  EXPECT_EQ(order(*keyed), (std::vector<int>{0, 3, 1, 2}));
+  EXPECT_EQ(grid->currentIndex().row(), 1);
+  EXPECT_TRUE(grid->toolTip().contains(QKeySequence(Qt::CTRL | Qt::Key_Up).toString(QKeySequence::NativeText)));
+  keyed->hide();
+
+  ctl.reportsEnabled = false;
+  auto off = Form();
+  off->show();
+  QApplication::setActiveWindow(off.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(off.get()));
+  grid = Get<QTableView>(off.get(), "MeasTerStringGrid");
+  grid->setFocus(Qt::TabFocusReason);
+  grid->setCurrentIndex(grid->model()->index(3, 2));
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);
+  QAccessible::queryAccessibleInterface(grid)->actionInterface()->doAction(cv::MsgQ(cv::msg::xr9skysheet::MoveRowUp));
+  QTest::qWait(100);
+  EXPECT_EQ(order(*off), (std::vector<int>{0, 1, 2, 3}));
+}
 
 TEST_F(SkySheetTest, AFailingValueMarkFollowsItsChannelsNewService) {
   // A terrestrial POWER of 50.0 dB passes the terrestrial and DAB windows, not the FM one.
