@@ -203,6 +203,13 @@ constexpr int MenuHelp = 30080;
 constexpr int MenuTipFirst = 30090;      // status tips of the File and Help items, 30090-30097
 // The About box's web address, as a reader's press and its keys name its opening.
 constexpr int OpenWebAddress = 30180;
+// A message box's icon as a reader meets it: warning, information, question (an error's is
+// ErrorCaption).
+constexpr int MsgIconWarning = 30100;
+constexpr int MsgIconInformation = 30101;
+constexpr int MsgIconQuestion = 30102;
+// A tool bar's button for the buttons it has no room to show.
+constexpr int ToolBarMoreName = 30103;
 
 }  // namespace cv::msg
 
@@ -347,6 +354,7 @@ constexpr int ChanBlockHint = 32213;
 constexpr int ChanOkBtn = 32214;
 constexpr int ChanCancelBtn = 32215;
 constexpr int ChanHelpBtn = 32216;
+constexpr int ChanListName = 32217;  // the channel list as a reader meets it
 constexpr int BlockCaption = 32220;
 constexpr int BlockInitCharLabel = 32221;
 constexpr int BlockInitCharHint = 32222;
@@ -604,6 +612,7 @@ constexpr int EdHintExit = 36025;
 constexpr int EdFilterCvTools = 36026;
 constexpr int EdFilterOther = 36027;
 constexpr int EdSaveFailed = 36028;        // "Unable to save the file %s"
+constexpr int EdTextName = 36029;          // the text as a reader meets it
 constexpr int FindCaption = 36030;
 constexpr int FindWhat = 36031;
 constexpr int FindWholeWord = 36032;
@@ -620,6 +629,8 @@ constexpr int CsvCannotOpen = 36104;       // "Couldn't open CSV file " + name
 constexpr int CsvOpened = 36105;           // name + " opened"
 constexpr int CsvTooLarge = 36106;
 constexpr int CsvBoxTitle = 36107;         // "CvTools"
+constexpr int CsvCellName = 36108;         // the field that shows the chosen cell, as a reader meets it
+constexpr int CsvGridName = 36109;         // the table, as a reader meets it
 constexpr int CsvRowsShown = 36200;        // rows held, rows in the file
 constexpr int CsvColumnsShown = 36201;     // columns held, columns of the widest row
 constexpr int CsvCellsCut = 36202;         // the longest cell held
@@ -1116,6 +1127,12 @@ constexpr int OffsetHint = 40340;
 constexpr int CodeRateHint = 40341;
 constexpr int KSymbLabel = 40342;
 constexpr int HzLabel = 40343;
+// What a reader meets in the editor with no caption of its own.
+constexpr int PlanNameName = 40344;
+constexpr int ChannelNameName = 40345;
+constexpr int FreqName = 40346;
+constexpr int BandName = 40347;
+constexpr int FreqRadioName = 40348;
 // Attribute and field editing (40350-40399).
 constexpr int NoChannelSelected = 40350;  // "No channel selected!"
 // Replies out of the analyser's form and files that did not come (41920-41929, 41820-41829: the
@@ -1315,6 +1332,8 @@ constexpr int DlPreviousMemoryPage = 38165;
 constexpr int DlNextMemoryPage = 38166;
 constexpr int DlPreviousTPPage = 38167;
 constexpr int DlNextTPPage = 38168;
+// The sheet's choice of how a page is printed, as a reader meets it.
+constexpr int DlLayoutName = 38169;
 
 }  // namespace cv::msg::logger
 // TV MIRELTO binary plans, attribute table, data-logger files and measurement texts (40500-40699).
@@ -1425,6 +1444,9 @@ constexpr int SaveIncompleteAsk = 39027;
 constexpr int ReportIncomplete = 39028;
 constexpr int RestartRefused = 39029;
 constexpr int RestartUnconfirmed = 39030;
+// The model and the equipment lines as a reader meets them before the meter has told them.
+constexpr int ModelName = 39031;
+constexpr int EquipmentName = 39032;
 constexpr int MonCaption = 39100;
 constexpr int MonFreqLabel = 39101;
 constexpr int MonChannelLabel = 39102;
@@ -1808,6 +1830,10 @@ constexpr int RowHandleHint = 41224;
 // A row's handle moved by keys on the grid's current row, and by a reader's actions.
 constexpr int MoveRowUp = 41240;
 constexpr int MoveRowDown = 41241;
+// What a reader meets on a side of the sheet with no caption of its own (with the side's name).
+constexpr int MeasGridName = 41225;
+constexpr int ChannelComboName = 41226;  // %d: the column shown
+constexpr int ServiceComboName = 41227;  // %d: the column shown
 
 }  // namespace cv::msg::xr9skysheet
 
@@ -2102,6 +2128,15 @@ constexpr int Refused = 42978;       // the table, a typed command or query, the
 constexpr int NotChangedRefused = 42979;
 constexpr int FlagsNoAnswer = 42980;  // the test flags' refresh
 constexpr int FlagsRefused = 42981;
+// What a reader meets in the analyser with no caption of its own, and the groups that tell its
+// two Refresh buttons apart.
+constexpr int CommandName = 42982;
+constexpr int ReplyName = 42983;
+constexpr int HexMemoName = 42984;
+constexpr int AsciiMemoName = 42985;
+constexpr int SelHexName = 42986;
+constexpr int TableName = 42987;
+constexpr int FlagsName = 42988;
 }  // namespace cv::msg::mpeg
 // The CORVANE-PLENAR analyser's DAB panel (43800-43849).
 namespace cv::msg::plenmpeg {
@@ -2119,4 +2154,7 @@ constexpr int SerialTest1 = 43810;
 constexpr int SerialTest2 = 43811;
 constexpr int StopBtn = 43812;
 constexpr int WriteError = 43813;    // "Error ", the digit 0 follows
+// The reading's and the lock's lines as a reader meets them before a reading has told them.
+constexpr int DabStateName = 43814;
+constexpr int LockName = 43815;
 }  // namespace cv::msg::plenmpeg

@@ -94,11 +94,13 @@ TCSVViewer::TCSVViewer(QWidget* owner) : QDialog(owner), mainForm(owner) {
   ShowEdit = new QLineEdit(this);
   ShowEdit->setObjectName(QStringLiteral("ShowEdit"));
   ShowEdit->setReadOnly(true);
+  ShowEdit->setAccessibleName(cv::MsgQ(cv::msg::CsvCellName));
 
   grid = new cv::CsvGridModel(this);
   grid->Show({}, kStartSize, kStartSize);
   StringGrid = new QTableView(this);
   StringGrid->setObjectName(QStringLiteral("StringGrid"));
+  StringGrid->setAccessibleName(cv::MsgQ(cv::msg::CsvGridName));
   StringGrid->setModel(grid);
   StringGrid->horizontalHeader()->setDefaultSectionSize(56);
   StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

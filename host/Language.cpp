@@ -57,6 +57,8 @@ bool LoadProgramLanguage(int index) {
   LoadQtCatalogue(QString::fromLatin1(row.qtName));
   SetMessageBoxButtonTexts(MsgQ(msg::OkCaption), MsgQ(msg::YesCaption), MsgQ(msg::NoCaption),
                            MsgQ(msg::detect::CancelCaption));
+  SetMessageBoxIconNames(MsgQ(msg::ErrorCaption), MsgQ(msg::MsgIconWarning), MsgQ(msg::MsgIconInformation),
+                         MsgQ(msg::MsgIconQuestion));
   return true;
 }
 

@@ -30,6 +30,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "PrintFailure.h"
+#include "PressGate.h"
 #include "PrintOutput.h"
 #include "Prompt.h"
 #include "Registry.h"
@@ -207,7 +208,17 @@ void TScratchPad::RetranslateUi() {
   for (auto [button, id] : hints) {
     button->setToolTip(cv::MsgQ(id));
     button->setStatusTip(cv::MsgQ(id));
+    // The buttons show an icon alone: a reader hears what each does.
+    button->setAccessibleName(cv::MsgQ(id));
   }
+  SpeedBar->setAccessibleName(cv::MsgQ(ToolBarName));
+  // Qt's button for the buttons a narrow window has no room for.
+  if (auto* more = SpeedBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(cv::MsgQ(ToolBarMoreName));
+  MainMenu->setAccessibleName(cv::MsgQ(MenuBarName));
+  Memo->setAccessibleName(cv::MsgQ(EdTextName));
+  // Read by its message while it shows one, else by what it is.
+  cv::NameWhenBlank(*StatusBar, cv::MsgQ(StatusLineName));
   OpenScratchDlg->setNameFilters({cv::MsgQ(EdFilterCvTools) + QStringLiteral(" (*.log *.pro *.csv *.txt)"),
                                   cv::MsgQ(EdFilterOther) + QStringLiteral(" (*)")});
   // New leaves the caption alone, so it names the file last opened or saved; Exit, which empties

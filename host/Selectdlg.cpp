@@ -61,6 +61,10 @@ TSelectEquipmentDlg::TSelectEquipmentDlg(TMainForm* owner) : QDialog(owner), own
   for (QWidget* w : {static_cast<QWidget*>(ListDLLsComboBox), static_cast<QWidget*>(OKBtn),
                      static_cast<QWidget*>(EquipmentsListBox)})
     w->setStatusTip(w->toolTip());
+  // A reader names the choice and the list by the captions above them.
+  Label2->setBuddy(ListDLLsComboBox);
+  Label1->setBuddy(EquipmentsListBox);
+  Image1->setAccessibleName(cv::MsgQ(cv::msg::logger::DlLogoName));
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Image1, 0, 0, 1, 2);

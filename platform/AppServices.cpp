@@ -3,12 +3,15 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <QStatusTipEvent>
 #include <QVariant>
+
+#include "PressGate.h"
 
 namespace cv {
 
@@ -71,6 +74,22 @@ AppHooks* Hooks() {
 }
 
 const char* const kButtonTextsProperty = "cvButtonTexts";
+const char* const kIconNamesProperty = "cvMessageIconNames";
+
+// What Qt leaves nameless in its box: the icon, read by its kind, and the row that only holds
+// the buttons, which a reader meets as the box's own.
+void NameMessageBoxParts(QMessageBox& box, MsgIcon icon) {
+  if (auto* row = box.findChild<QWidget*>(QStringLiteral("qt_msgbox_buttonbox"))) Decoration(*row);
+  auto* picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+  if (!picture) return;
+  const QStringList names = QCoreApplication::instance()->property(kIconNamesProperty).toStringList();
+  const int kind = icon == MsgIcon::Error ? 0 : icon == MsgIcon::Warning ? 1 : icon == MsgIcon::Information ? 2 : 3;
+  if (names.size() == 4 && !names[kind].isEmpty()) {
+    picture->setAccessibleName(names[kind]);
+  } else {
+    Decoration(*picture);
+  }
+}
 
 class MessageBoxPrompter : public Prompter {
  public:
@@ -90,6 +109,7 @@ class MessageBoxPrompter : public Prompter {
     if (buttons & MsgYesToAll) box.addButton(QMessageBox::YesToAll);
     if ((buttons & MsgOk) || buttons == 0) add(QMessageBox::Ok, 0);
     if (buttons & MsgCancel) add(QMessageBox::Cancel, 3);
+    NameMessageBoxParts(box, icon);
     switch (box.exec()) {
       case QMessageBox::Yes: return MsgAnswer::Yes;
       case QMessageBox::No: return MsgAnswer::No;
@@ -145,6 +165,12 @@ Prompter& PrompterInForce() {
 void SetMessageBoxButtonTexts(const QString& ok, const QString& yes, const QString& no, const QString& cancel) {
   if (QCoreApplication* app = QCoreApplication::instance())
     app->setProperty(kButtonTextsProperty, QStringList{ok, yes, no, cancel});
+}
+
+void SetMessageBoxIconNames(const QString& error, const QString& warning, const QString& information,
+                            const QString& question) {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    app->setProperty(kIconNamesProperty, QStringList{error, warning, information, question});
 }
 
 void SetPrompter(Prompter* prompter) {

@@ -40,6 +40,10 @@ class Prompter {
 // The captions of the real message boxes' buttons (Qt's own English ones until the host sets
 // them from its message table); kept on the application object so every plug-in shows them too.
 void SetMessageBoxButtonTexts(const QString& ok, const QString& yes, const QString& no, const QString& cancel);
+// What a screen reader hears of a message box's icon, by kind (left out of what it reads until
+// the host sets them); kept as the button texts are.
+void SetMessageBoxIconNames(const QString& error, const QString& warning, const QString& information,
+                            const QString& question);
 
 // The prompter in force: the one set by SetPrompter, else real message boxes.
 Prompter& CurrentPrompter();

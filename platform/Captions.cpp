@@ -15,4 +15,13 @@ QString WithoutAccessKeys(const QString& caption) {
   return out;
 }
 
+QString InGroup(const QString& caption, const QString& group) {
+  const auto bare = [](const QString& text) {
+    QString out = WithoutAccessKeys(text).trimmed();
+    if (out.endsWith(u':')) out.chop(1);
+    return out.trimmed();
+  };
+  return bare(caption) + QStringLiteral(", ") + bare(group);
+}
+
 }  // namespace cv

@@ -107,6 +107,13 @@ QString LabelOfList(QObject* control) {
   return {};
 }
 
+// Qt reads a combo box by its value on this desktop, and by the label it is the buddy of through
+// a relation; one that has no such label is read by the name it is given.
+QString GivenNameOfComboBox(QObject* control) {
+  auto* combo = qobject_cast<QComboBox*>(control);
+  return combo ? combo->accessibleName() : QString();
+}
+
 // A menu is read by its title, as the menu bar shows it (Qt leaves the menu itself nameless).
 QString TitleOfMenu(QObject* control) {
   auto* menu = qobject_cast<QMenu*>(control);
@@ -708,7 +715,8 @@ class GatedAccessible : public QAccessibleInterface,
     return static_cast<int>(ReadersChildren().indexOf(const_cast<QAccessibleInterface*>(child)));
   }
   QString text(QAccessible::Text t) const override {
-    QString own = inner->text(t);
+    QString own = t == QAccessible::Name ? GivenNameOfComboBox(inner->object()) : QString();
+    if (own.isEmpty()) own = inner->text(t);
     if (t == QAccessible::Name && own.isEmpty()) own = LabelOfList(inner->object());
     if (t == QAccessible::Name && own.isEmpty()) own = TitleOfMenu(inner->object());
     if (t == QAccessible::Name && own.trimmed().isEmpty() && inner->object())

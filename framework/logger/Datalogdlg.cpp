@@ -61,6 +61,8 @@ TLoggerRadioGroup::TLoggerRadioGroup(QWidget* parent, const QString& caption, co
     auto* b = new QRadioButton(item, this);
     b->setObjectName(QStringLiteral("Item%1").arg(buttons.size()));
     inner->addWidget(b);
+    // Both groups offer the same choices: a reader hears which group's each is.
+    b->setAccessibleName(cv::InGroup(item, caption));
     connect(b, &QRadioButton::clicked, this, &TLoggerRadioGroup::Clicked);
     buttons.push_back(b);
   }
@@ -164,6 +166,8 @@ void TDataLoggerDlg::BuildForm() {
   MemCheckListBox->setAccessibleName(title(msg::DlMemRadio));
   UnselectTPBtn = button("UnselectTPBtn", msg::DlUnselectBtn, 128, 206, 104, msg::DlUnselectTPHint);
   UnselectMemBtn = button("UnselectMemBtn", msg::DlUnselectBtn, 236, 206, 148, msg::DlUnselectMemHint);
+  UnselectTPBtn->setAccessibleName(cv::InGroup(UnselectTPBtn->text(), M(msg::DlTPRadio)));
+  UnselectMemBtn->setAccessibleName(cv::InGroup(UnselectMemBtn->text(), M(msg::DlMemRadio)));
 
   TPLabel = new QLabel(M(msg::DlTPLabel) + "0", this);
   TPLabel->setObjectName("TPLabel");

@@ -254,6 +254,7 @@ void TDataLoggerSheetDlg::BuildForm() {
   FontBtn = button("FontBtn", M(msg::DlFontBtn));
   LayoutCombo = new QComboBox(this);
   LayoutCombo->setObjectName("LayoutCombo");
+  LayoutCombo->setAccessibleName(M(msg::DlLayoutName));
   PrintSetupBtn = button("PrintSetupBtn", M(msg::DlPrintSetupBtn));
   PrintAllBtn = button("PrintAllBtn", M(msg::DlPrintAllBtn));
   SaveBtn = button("SaveBtn", M(msg::DlSaveAllBtn));

@@ -16,6 +16,7 @@
 #include "Memdatadlg.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "PressGate.h"
 #include "Text1252.h"
 
 namespace {
@@ -47,6 +48,8 @@ TMemoryChannelDlg::TMemoryChannelDlg(QWidget* owner, TCv3Equip* equip, cv::mem::
   Bevel1 = new QFrame(this);
   Bevel1->setObjectName("Bevel1");
   Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  // The frames only hold the lists and the gauge, which a reader meets as the window's own.
+  cv::Decoration(*Bevel1);
   auto* grid = new QGridLayout(Bevel1);
   QFont bold = font();
   bold.setBold(true);
@@ -71,6 +74,7 @@ TMemoryChannelDlg::TMemoryChannelDlg(QWidget* owner, TCv3Equip* equip, cv::mem::
   Bevel2 = new QFrame(this);
   Bevel2->setObjectName("Bevel2");
   Bevel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  cv::Decoration(*Bevel2);
   auto* bevel = new QVBoxLayout(Bevel2);
   bevel->setContentsMargins(2, 2, 2, 2);
   Gauge = new QProgressBar(Bevel2);
@@ -78,6 +82,7 @@ TMemoryChannelDlg::TMemoryChannelDlg(QWidget* owner, TCv3Equip* equip, cv::mem::
   Gauge->setRange(0, 100);
   Gauge->setTextVisible(false);
   Gauge->setStyleSheet("QProgressBar::chunk { background: blue; }");
+  Gauge->setAccessibleName(MsgQ(cv::msg::TransferProgress));
   bevel->addWidget(Gauge);
   bottom->addWidget(Bevel2, 1);
   OKBtn = new QPushButton(MsgQ(d::OKBtn), this);

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "BusyCursor.h"
+#include "Captions.h"
 #include "Cv3Equip.h"
 #include "Cv3MemoryEquipment.h"
 #include "DialogExit.h"
@@ -135,6 +136,10 @@ TMemoryDataDlg::TMemoryDataDlg(TMemoryDlg* ownerDlg, TCv3Equip* equipment, const
   ChannelEdit->setReadOnly(true);
   grid->addWidget(ChannelRadioButton, row, 0);
   grid->addWidget(ChannelEdit, row, 1);
+  // A radio button is no label a field can be the buddy of: each field is read by the choice it
+  // belongs to.
+  FreqEdit->setAccessibleName(cv::WithoutAccessKeys(FreqRadioButton->text()));
+  ChannelEdit->setAccessibleName(cv::WithoutAccessKeys(ChannelRadioButton->text()));
   ModifyChannelBtn = new QPushButton(MsgQ(d::ModifyChannel), this);
   ModifyChannelBtn->setObjectName("ModifyChannelBtn");
   ModifyChannelBtn->setToolTip(MsgQ(family.modifyChannelHint));

@@ -59,6 +59,7 @@ TChannelsDlg::TChannelsDlg(QWidget* owner, PlanSlot& plan, TCv3Equip* eq, const 
   ChanListBox = new QListWidget(this);
   ChanListBox->setObjectName("ChanListBox");
   ChanListBox->setFont(cv::FixedPitchFont("Courier New"));
+  ChanListBox->setAccessibleName(cv::MsgQ(m::ChanListName));
 
   auto edit = [this](const char* name, int hintId) {
     auto* e = new QLineEdit(this);
@@ -75,6 +76,7 @@ TChannelsDlg::TChannelsDlg(QWidget* owner, PlanSlot& plan, TCv3Equip* eq, const 
   BWEdit->setMaxLength(editor.BandwidthChars());
   BWLabel = new QLabel(cv::MsgQ(m::ChanBwLabel), this);
   BWLabel->setObjectName("BWLabel");
+  BWLabel->setBuddy(BWEdit);
 
   QComboBox** combos[3] = {&Comm1Combo, &Comm2Combo, &Comm3Combo};
   for (int i = 0; i < 3; ++i) {

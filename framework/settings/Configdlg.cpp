@@ -10,6 +10,7 @@
 
 #include "AtomicFile.h"
 #include "BusyCursor.h"
+#include "Captions.h"
 #include "Cv3Equip.h"
 #include "EnterKey.h"
 #include "FileDialogs.h"
@@ -19,6 +20,7 @@
 #include "Serial.h"
 #include "MsgIds.h"
 #include "PluginHelp.h"
+#include "PressGate.h"
 #include "Prompt.h"
 #include "Text1252.h"
 
@@ -57,6 +59,10 @@ TConfigurationDlg::TConfigurationDlg(QWidget* owner, TCv3Equip* equipment, const
   SerialLabel = new QLabel(this);
   SerialLabel->setObjectName("SerialLabel");
   SerialLabel->setGeometry(130, 70, 290, 20);
+  // Empty until the meter has told them: a reader still meets them by what they will show.
+  cv::NameWhenBlank(*MakeLabel, M(m::ModelName));
+  cv::NameWhenBlank(*EquipLabel, M(m::EquipmentName));
+  cv::NameWhenBlank(*SerialLabel, cv::WithoutAccessKeys(Label2->text()).remove(QLatin1Char(':')).trimmed());
   Label1 = new QLabel(M(m::OptionsLabel), this);
   Label1->setObjectName("Label1");
   Label1->setGeometry(16, 96, 200, 20);

@@ -291,10 +291,12 @@ void TSpectrumDlg::BuildForm() {
   CurrentSnapEdit->setReadOnly(true);
   AddLabel(M(msg::SpecNextSnap), 118, 303)->setBuddy(CurrentTimeStepEdit = edit("CurrentTimeStepEdit", 216, 300, 50));
   CurrentTimeStepEdit->setReadOnly(true);
-  AddLabel(M(msg::SpecMeasurement), 8, 332);
+  QLabel* measLabel = AddLabel(M(msg::SpecMeasurement), 8, 332);
   MeasCombo = new QComboBox(this);
   MeasCombo->setObjectName("MeasCombo");
   MeasCombo->setGeometry(94, 328, 98, 22);
+  // A reader reads a combo box by its value; its caption comes from the label it is the buddy of.
+  measLabel->setBuddy(MeasCombo);
   MeasBtn = button("MeasBtn", msg::SpecMeasBtn, 196, 326, msg::SpecMeasHint);
   connect(MeasBtn, &QPushButton::clicked, this, &TSpectrumDlg::MeasBtnClick);
 
@@ -336,10 +338,11 @@ void TSpectrumDlg::BuildForm() {
   glabel(msg::SpecStep, 45)->setBuddy(StepFreqEdit = edit("StepFreqEdit", 82, 45, 90, FrequencyGroup));
   glabel(msg::SpecFinal, 70)->setBuddy(FinalFreqEdit = edit("FinalFreqEdit", 82, 70, 90, FrequencyGroup));
 
-  AddLabel(M(msg::SpecRefLevel), rx, 139);
+  QLabel* refLevelLabel = AddLabel(M(msg::SpecRefLevel), rx, 139);
   ReferenceLevelCombo = new QComboBox(this);
   ReferenceLevelCombo->setObjectName("ReferenceLevelCombo");
   ReferenceLevelCombo->setGeometry(rx + 100, 135, 90, 22);
+  refLevelLabel->setBuddy(ReferenceLevelCombo);
   auto* snapsLabel = AddLabel(M(msg::SpecSnapshots), rx, 165);
   SnapsEdit = edit("SnapsEdit", rx + 100, 162, 60);
   SnapsEdit->setToolTip(M(msg::SpecSnapshotsHint));

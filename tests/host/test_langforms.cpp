@@ -49,6 +49,7 @@
 #include "Mainform.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "NamelessNodes.h"
 #include "Printers.h"
 #include "ScriptCore.h"
 #include "Text1252.h"
@@ -557,6 +558,25 @@ TEST_P(LanguageForms, EveryFormFitsASmallScreenAtTwiceTheScaleOrScrolls) {
     ASSERT_NO_FATAL_FAILURE(MeasureForms(index, fits, keys));
   }
   EXPECT_GT(forms, cv::kLanguageCount);
+}
+
+// A screen reader meets nothing nameless and no two buttons alike in any form the table opens,
+// in the main window, the tools and what opens from them. English is enough: a name comes from
+// the same message table in every language.
+TEST_P(LanguageForms, NoFormHasANamelessNodeOrButtonsThatReadAlike) {
+  std::set<QString> met;
+  onForm = [&](QWidget* form, const QString& key) {
+    met.insert(key);
+    SCOPED_TRACE(key.toStdString() + " " + form->metaObject()->className());
+    const QStringList nameless = cvtest::NamelessNodes(*form);
+    EXPECT_TRUE(nameless.isEmpty()) << nameless.join("; ").toStdString();
+    const QStringList alike = cvtest::ButtonsReadAlike(*form);
+    EXPECT_TRUE(alike.isEmpty()) << alike.join("; ").toStdString();
+  };
+  Fits fits;
+  Keys keys;
+  ASSERT_NO_FATAL_FAILURE(MeasureForms(0, fits, keys));
+  EXPECT_TRUE(met.count("main") && met.count("EditChBtn")) << "met " << met.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, LanguageForms, ::testing::ValuesIn(kFamilies),

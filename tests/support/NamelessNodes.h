@@ -6,7 +6,7 @@
 // content, read by what they hold, and a blank cell is a blank value, not a nameless control.
 // A menu's separator is never named, and neither is a scroll bar on this desktop (its toolkits
 // leave them nameless; a reader tells one by its role, its orientation and its value): neither
-// counts.
+// counts. A combo box read only by its value, with no label, counts as nameless too.
 #include <QAccessible>
 #include <QMap>
 #include <QMetaEnum>
@@ -44,25 +44,34 @@ inline QStringList NamelessNodes(QWidget& window) {
   };
   EveryAccessibleNode(window, [&](QAccessibleInterface* node) {
     if (node->role() == QAccessible::Separator || node->role() == QAccessible::ScrollBar) return;
-    if (!node->tableCellInterface() && node->text(QAccessible::Name).trimmed().isEmpty()) {
+    const QString name = node->text(QAccessible::Name).trimmed();
+    // On this desktop Qt reads a combo box by its value: unless a label is its buddy, a reader
+    // hears "70 dB, combo box" and never what the value is of.
+    const bool onlyItsValue = node->role() == QAccessible::ComboBox && name == node->text(QAccessible::Value).trimmed() &&
+                              node->relations(QAccessible::Label).isEmpty();
+    if (!node->tableCellInterface() && (name.isEmpty() || onlyItsValue)) {
       QString what = QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(node->role()));
       if (QObject* o = node->object(); o && o->objectName().isEmpty())
         what += QLatin1Char(' ') + QString::fromLatin1(o->metaObject()->className());
-      out << what + QLatin1Char(' ') + objectOf(node);
+      out << what + QLatin1Char(' ') + objectOf(node) + (name.isEmpty() ? QString() : QStringLiteral(" (unlabelled)"));
     }
   });
   return out;
 }
 
-// Buttons of one window that a reader cannot tell apart: the same name and the same description
-// (its tip), each group as "<name>: <objectName>, <objectName>".
+// Buttons of one window (push and tool buttons, check boxes, radio buttons) that a reader cannot
+// tell apart: the same role and the same name, each group as "<name>: <objectName>, <objectName>".
+// A different tip does not tell them apart: a reader hears the name as the focus comes, the tip
+// (the description) only after it, if at all.
 inline QStringList ButtonsReadAlike(QWidget& window) {
   QMap<QString, QStringList> byText;
   EveryAccessibleNode(window, [&](QAccessibleInterface* node) {
-    if (node->role() != QAccessible::PushButton || !node->object()) return;
+    const QAccessible::Role role = node->role();
+    if ((role != QAccessible::PushButton && role != QAccessible::CheckBox && role != QAccessible::RadioButton) ||
+        !node->object())
+      return;
     const QString name = node->text(QAccessible::Name).trimmed();
-    if (!name.isEmpty())
-      byText[name + QLatin1Char('\n') + node->text(QAccessible::Description)] << node->object()->objectName();
+    if (!name.isEmpty()) byText[name + QLatin1Char('\n') + QString::number(role)] << node->object()->objectName();
   });
   QStringList out;
   for (auto it = byText.cbegin(); it != byText.cend(); ++it)

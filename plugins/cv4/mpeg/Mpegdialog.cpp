@@ -15,12 +15,14 @@
 #include <QVBoxLayout>
 
 #include "AppServices.h"
+#include "Captions.h"
 #include "ControlsOff.h"
 #include "Cv3Equip.h"
 #include "FixedFont.h"
 #include "Messages.h"
 #include "MeterWait.h"
 #include "MsgIds.h"
+#include "PressGate.h"
 #include "Prompt.h"
 #include "Separators.h"
 #include "Serial.h"
@@ -189,6 +191,7 @@ TMpegDlg::TMpegDlg(QWidget* owner, TCv3Equip* equipment)
   meterControls = {SDTBtn,         RefreshBtn,     GetPacketBtn,   GetSect,        EnviarComboBox, EnviarBtn,
                    EstatMpegBtn,   DirectMpegBtn0, DirectMpegBtn1, DirectMpegBtn2, DirectMpeg3,    DirectMpegBtn4,
                    DirectMpegBtn5, syncbCheckBox,  teiCheckBox,    scCheckBox,     tidCheckBox,    RefreshNoisedBtn};
+  NameForAReader();
   CharMemo->viewport()->installEventFilter(this);
   CharMemo->installEventFilter(this);
   // A screen reader selects without a key or the mouse: the count follows the selection itself.
@@ -200,6 +203,27 @@ TMpegDlg::TMpegDlg(QWidget* owner, TCv3Equip* equipment)
 }
 
 TMpegDlg::~TMpegDlg() = default;
+
+// Most of the analyser's fields have no caption, and its two Refresh buttons share theirs: a
+// reader hears what each shows, and which Refresh is the table's and which the test flags'.
+void TMpegDlg::NameForAReader() {
+  using cv::MsgQ;
+  cv::NameWhenBlank(*TaulaLabel, MsgQ(m::TableName));
+  RefreshBtn->setAccessibleName(cv::InGroup(RefreshBtn->text(), MsgQ(m::TableName)));
+  RefreshNoisedBtn->setAccessibleName(cv::InGroup(RefreshNoisedBtn->text(), MsgQ(m::FlagsName)));
+  Bevel1->setAccessibleName(cv::WithoutAccessKeys(Label1->text()).trimmed());
+  Label2->setBuddy(SelEdit);
+  SelEditHex->setAccessibleName(MsgQ(m::SelHexName));
+  EnviarComboBox->setAccessibleName(MsgQ(m::CommandName));
+  EnviarComboBox->lineEdit()->setAccessibleName(MsgQ(m::CommandName));
+  RespostaEdit->setAccessibleName(MsgQ(m::ReplyName));
+  EstatMpegEdit->setAccessibleName(cv::WithoutAccessKeys(EstatMpegBtn->text()));
+  CharMemo->setAccessibleName(MsgQ(m::HexMemoName));
+  AsciiMemo->setAccessibleName(MsgQ(m::AsciiMemoName));
+  const std::pair<QCheckBox*, QLineEdit*> flags[] = {
+      {syncbCheckBox, syncbEdit}, {teiCheckBox, teiEdit}, {scCheckBox, scEdit}, {tidCheckBox, tidEdit}};
+  for (const auto& [box, edit] : flags) edit->setAccessibleName(cv::WithoutAccessKeys(box->text()));
+}
 
 void TMpegDlg::TalkToMeter(const std::function<void()>& exchange, bool poll) {
   if (talking > 0) {

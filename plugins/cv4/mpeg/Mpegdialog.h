@@ -126,6 +126,7 @@ class TMpegDlg : public QDialog {
   void FlagClick(QCheckBox* box, QLineEdit* address);
   void WriteFlag(QCheckBox* box, QLineEdit* address);
   void RefreshFlags();
+  void NameForAReader();
   void WriteDirect(int line);
   // A box set to what the meter holds, written nowhere.
   static void SetTick(QCheckBox* box, bool on);

@@ -59,11 +59,13 @@ TIdentifierForm::TIdentifierForm(QWidget* owner, TCvPlenEquip* equipment) : QDia
   IdentMemo->setReadOnly(true);
   IdentMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   IdentMemo->setGeometry(16, 140, 488, 210);
+  IdentMemo->setAccessibleName(cv::MsgQ(cv::msg::LogZoneHint));
   ProgressBar = new QProgressBar(this);
   ProgressBar->setObjectName("ProgressBar");
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);
   ProgressBar->setGeometry(16, 356, 488, 16);
+  ProgressBar->setAccessibleName(cv::MsgQ(cv::msg::TransferProgress));
   DoNotChangeLabel = new QLabel(M(m::DoNotChange), this);
   DoNotChangeLabel->setObjectName("DoNotChangeLabel");
   DoNotChangeLabel->setGeometry(16, 376, 488, 20);

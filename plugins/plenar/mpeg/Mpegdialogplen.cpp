@@ -8,9 +8,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "Captions.h"
 #include "Messages.h"
 #include "MsgIds.h"
 #include "PlenEquip.h"
+#include "PressGate.h"
 #include "Serial.h"
 #include "Text1252.h"
 
@@ -59,6 +61,12 @@ TMpegDlg::TMpegDlg(QWidget* owner, TCvPlenEquip* equipment) : cv::cv4::TMpegDlg(
     panel->addWidget(label, 1, column);
     panel->addWidget(edit, 2, column++);
   }
+  for (const auto& [label, edit] : fields) label->setBuddy(edit);
+  // The reading's lines are empty until a reading tells them; the audio field is the one
+  // Select audio takes.
+  cv::NameWhenBlank(*DABLabel, cv::MsgQ(m::DabStateName));
+  cv::NameWhenBlank(*Label5, cv::MsgQ(m::LockName));
+  AudioEdit->setAccessibleName(cv::WithoutAccessKeys(SelectBtn->text()).remove(QLatin1Char(':')).trimmed());
   panel->addWidget(SelectBtn, 3, 0);
   panel->addWidget(AudioEdit, 3, 1);
   panel->addWidget(Button2, 3, 2);

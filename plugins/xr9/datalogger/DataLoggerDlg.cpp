@@ -17,6 +17,7 @@
 
 #include "AskMultiInfoDlg.h"
 #include "AskObsDlg.h"
+#include "Captions.h"
 #include "ControlsOff.h"
 #include "DataLoggerSheetDlg.h"
 #include "DataLoggerSheetDlg_Sky.h"
@@ -29,6 +30,7 @@
 #include "MsgIds.h"
 #include "PluginHelp.h"
 #include "ReaderNews.h"
+#include "PressGate.h"
 #include "Text1252.h"
 #include "Xr9Equip.h"
 #include "Xr9Transfer.h"
@@ -110,6 +112,10 @@ void TDataLoggerDlg::BuildForm() {
   Bevel2 = new QFrame(this);
   named(Bevel2, "Bevel2");
   Bevel2->setFrameShape(QFrame::HLine);
+  // The two pictures beside the logo show nothing, and the rules only part the form for the eye.
+  for (QWidget* eyeOnly : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2), static_cast<QWidget*>(Bevel1),
+                           static_cast<QWidget*>(Bevel2)})
+    cv::Decoration(*eyeOnly);
 
   Label1 = new QLabel(MsgQ(m::FilesLabel), this);
   named(Label1, "Label1");
@@ -140,6 +146,8 @@ void TDataLoggerDlg::BuildForm() {
   NameFolderEdit = new QLineEdit(this);
   named(NameFolderEdit, "NameFolderEdit");
   NameFolderEdit->setReadOnly(true);
+  // Read by the box whose caption introduces it, as the reports' list below.
+  NameFolderEdit->setAccessibleName(cv::WithoutAccessKeys(SaveReceivedCheckBox->text()));
   NameFolderEdit->installEventFilter(this);
 
   EnableReportsCheckBox = new QCheckBox(MsgQ(m::EnableReportsCaption), this);
@@ -148,11 +156,13 @@ void TDataLoggerDlg::BuildForm() {
   ReportsComboBox = new QComboBox(this);
   named(ReportsComboBox, "ReportsComboBox", m::ReportsHint);
   ReportsComboBox->setEnabled(false);
+  ReportsComboBox->setAccessibleName(cv::WithoutAccessKeys(EnableReportsCheckBox->text()));
   connect(ReportsComboBox, qOverload<int>(&QComboBox::activated), this, [this](int i) { ReportsComboBoxChange(i); });
 
   DLMemo = new QPlainTextEdit(this);
   named(DLMemo, "DLMemo", m::MemoHint);
   DLMemo->setReadOnly(true);
+  DLMemo->setAccessibleName(DLMemo->toolTip());
   DLMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
   auto* top = new QHBoxLayout;

@@ -17,6 +17,7 @@
 #include "AppServices.h"
 #include "AttributeCombos.h"
 #include "BusyCursor.h"
+#include "Captions.h"
 #include "ControlsOff.h"
 #include "DialogExit.h"
 #include "FixedFont.h"
@@ -166,8 +167,10 @@ TChannelsPlanDlg::TChannelsPlanDlg(QWidget* owner, TXR9Equip* equipment) : QDial
   };
 
   // Plans.
+  // A reader names each list by the caption above it, the configuration lists by what they show.
   label("PlansLabel", MsgQ(m::PlansLabel), QRect(8, 4, 180, 16));
   list(PlanListBox, "PlanListBox", m::PlanListHint, QRect(8, 22, 182, 168), true);
+  findChild<QLabel*>("PlansLabel")->setBuddy(PlanListBox);
   button(AddPlanBtn, "AddPlanBtn", m::NewPlanBtn, m::NewPlanHint, QRect(8, 194, 90, 22), &TChannelsPlanDlg::AddPlanBtnClick);
   button(DeletePlanBtn, "DeletePlanBtn", m::DeletePlanBtn, m::DeletePlanHint, QRect(100, 194, 90, 22),
          &TChannelsPlanDlg::DeletePlanBtnClick);
@@ -176,15 +179,18 @@ TChannelsPlanDlg::TChannelsPlanDlg(QWidget* owner, TXR9Equip* equipment) : QDial
   button(MoveDownPlanBtn, "MoveDownPlanBtn", m::MoveDownBtn, m::MoveDownHint, QRect(100, 218, 90, 22),
          &TChannelsPlanDlg::MoveDownPlanBtnClick);
   list(ComPlanListBox, "ComPlanListBox", m::PlanAttrListHint, QRect(8, 244, 182, 86), false);
+  ComPlanListBox->setAccessibleName(ComPlanListBox->toolTip());
 
   // Channels.
   ChannelLabel = label("ChannelLabel", MsgQ(m::ChannelsLabel), QRect(388, 4, 182, 16));
   list(ChanListBox, "ChanListBox", m::ChanListHint, QRect(388, 22, 182, 168), true);
+  ChannelLabel->setBuddy(ChanListBox);
   button(AddChannelBtn, "AddChannelBtn", m::NewChannelBtn, m::NewChannelHint, QRect(388, 194, 90, 22),
          &TChannelsPlanDlg::AddChannelBtnClick);
   button(DeleteChannelBtn, "DeleteChannelBtn", m::DeleteChannelBtn, m::DeleteChannelHint, QRect(480, 194, 90, 22),
          &TChannelsPlanDlg::DeleteChannelBtnClick);
   list(ComChanListBox, "ComChanListBox", m::ChanAttrListHint, QRect(388, 244, 182, 86), false);
+  ComChanListBox->setAccessibleName(ComChanListBox->toolTip());
 
   BuildFieldArea();
   BuildAttributeArea();
@@ -193,6 +199,7 @@ TChannelsPlanDlg::TChannelsPlanDlg(QWidget* owner, TXR9Equip* equipment) : QDial
   LogZone = new QPlainTextEdit(this);
   LogZone->setObjectName("LogZone");
   LogZone->setToolTip(MsgQ(m::LogZoneHint));
+  LogZone->setAccessibleName(LogZone->toolTip());
   LogZone->setReadOnly(true);
   LogZone->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   LogZone->setGeometry(8, 338, 372, 130);
@@ -280,6 +287,7 @@ void TChannelsPlanDlg::BuildFieldArea() {
     auto* l = new QLabel(MsgQ(text), this);
     l->setObjectName(name);
     l->setGeometry(at);
+    return l;
   };
   auto radios = [&](QGroupBox*& g, const char* name, int title, int hint, int first, int second, QRect at) {
     g = new QGroupBox(title ? MsgQ(title) : QString(), this);
@@ -297,22 +305,30 @@ void TChannelsPlanDlg::BuildFieldArea() {
     a->setChecked(true);
   };
   // Plan fields.
+  // The captions beside the name fields tell only their length: a reader hears what each field
+  // holds, as it does for the frequency and the band, which have no caption.
   edit(PlanNameEdit, "PlanNameEdit", m::PlanNameHint, QRect(198, 22, 84, 20), 0);
+  PlanNameEdit->setAccessibleName(MsgQ(m::PlanNameName));
   label("PlanNameLabel", m::PlanNameLabel, QRect(286, 22, 100, 20));
   BandComboBox = new QComboBox(this);
   BandComboBox->setObjectName("BandComboBox");
   BandComboBox->setToolTip(MsgQ(m::BandHint));
+  BandComboBox->setAccessibleName(MsgQ(m::BandName));
   BandComboBox->setGeometry(198, 46, 60, 20);
   Colour(BandComboBox);
   radios(PlanAttRadioGroup, "PlanAttRadioGroup", m::PlanAttGroup, m::PlanAttHint, m::Protected, m::Modifiable,
          QRect(198, 70, kPlanColumnRight - 198, 40));
   // Channel fields.
   edit(ChannelNameEdit, "ChannelNameEdit", m::ChannelNameHint, QRect(578, 22, 80, 20), 0);
+  ChannelNameEdit->setAccessibleName(MsgQ(m::ChannelNameName));
   label("ChannelNameLabel", m::ChannelNameLabel, QRect(662, 22, 122, 20));
   edit(FreqEdit, "FreqEdit", m::FreqHint, QRect(578, 46, 80, 20), 0);
+  FreqEdit->setAccessibleName(MsgQ(m::FreqName));
   radios(FreqRadioGroup, "FreqRadioGroup", 0, m::FreqRadioHint, m::FreqVideo, m::FreqCenter, QRect(662, 44, 122, 24));
-  label("ChannelSpacingLabel", m::SpacingLabel, QRect(578, 70, 96, 20));
+  FreqRadioGroup->setAccessibleName(MsgQ(m::FreqRadioName));
+  QLabel* spacing = label("ChannelSpacingLabel", m::SpacingLabel, QRect(578, 70, 96, 20));
   edit(ChannelSpacingEdit, "ChannelSpacingEdit", m::SpacingHint, QRect(676, 70, 56, 20), 0);
+  spacing->setBuddy(ChannelSpacingEdit);
   label("ChannelSpacingMHzLabel", m::MHzLabel, QRect(736, 70, 40, 20));
 }
 
@@ -328,18 +344,22 @@ void TChannelsPlanDlg::BuildAttributeArea() {
     int unit;
   };
   // A column's rows end at its right edge: the plan's must stop short of the channel list.
-  auto rows = [&](const std::vector<Row>& table, int x, int right, int y, int addHint) {
+  // The plan's and the channel's columns show the same captions: a reader hears each with its
+  // column's, and the field or list beside a button by the button's.
+  auto rows = [&](const std::vector<Row>& table, int x, int right, int y, int addHint, const QString& group) {
     const int chooserWidth = right - (x + 70);
     for (const Row& r : table) {
       auto* b = new QPushButton(MsgQ(r.caption), this);
       b->setObjectName(r.button);
       b->setToolTip(MsgQ(addHint));
       b->setGeometry(x, y, 66, 20);
+      b->setAccessibleName(cv::InGroup(b->text(), group));
       if (r.edit) {
         auto* e = new QLineEdit(this);
         ShowFieldText(e, cv::From1252(cv::ShownNumber(r.initial)));
         e->setObjectName(r.edit);
         e->setToolTip(MsgQ(r.hint));
+        e->setAccessibleName(b->accessibleName());
         e->setGeometry(x + 70, y, 70, 20);
         Colour(e);
         auto* u = new QLabel(MsgQ(r.unit), this);
@@ -348,6 +368,7 @@ void TChannelsPlanDlg::BuildAttributeArea() {
         auto* c = new QComboBox(this);
         c->setObjectName(r.chooser);
         c->setToolTip(MsgQ(r.hint));
+        c->setAccessibleName(b->accessibleName());
         c->setGeometry(x + 70, y, chooserWidth, 20);
         Colour(c);
       }
@@ -359,10 +380,11 @@ void TChannelsPlanDlg::BuildAttributeArea() {
                 {"AddComPlanTYPEBtn", m::AddType, "ComPlanTYPEComboBox", m::TypeHint, nullptr, nullptr, 0},
                 {"AddComPlanLNBBtn", m::AddLnb, "ComPlanLNBComboBox", m::LnbHint, nullptr, nullptr, 0},
                 {"AddComPlanBWBtn", m::AddBw, nullptr, m::BwHint, "ComPlanBWEdit", "8.00", m::MHzLabel}},
-               198, kPlanColumnRight, 116, m::AddPlanHint);
+               198, kPlanColumnRight, 116, m::AddPlanHint, MsgQ(m::PlansLabel));
   auto* delPlan = new QPushButton(MsgQ(m::DeleteConfig), this);
   delPlan->setObjectName("DelComPlanBtn");
   delPlan->setToolTip(MsgQ(m::DeleteConfigHint));
+  delPlan->setAccessibleName(cv::InGroup(delPlan->text(), MsgQ(m::PlansLabel)));
   delPlan->setGeometry(198, y + 2, 120, 22);
   y = rows({{"AddComChanSYSBtn", m::AddSys, "ComChanSYSComboBox", m::SysHint, nullptr, nullptr, 0},
             {"AddComChanTYPEBtn", m::AddType, "ComChanTYPEComboBox", m::TypeHint, nullptr, nullptr, 0},
@@ -376,10 +398,11 @@ void TChannelsPlanDlg::BuildAttributeArea() {
             {"AddComChanOFFSETFREQBtn", m::AddOffset, nullptr, m::OffsetHint, "ComChanOFFSETFREQEdit", "166666",
              m::HzLabel},
             {"AddComChanCRBtn", m::AddCodeRate, "ComChanCRComboBox", m::CodeRateHint, nullptr, nullptr, 0}},
-           578, kChannelColumnRight, 94, m::AddChanHint);
+           578, kChannelColumnRight, 94, m::AddChanHint, MsgQ(m::ChannelsLabel));
   auto* delChan = new QPushButton(MsgQ(m::DeleteConfig), this);
   delChan->setObjectName("DelComChanBtn");
   delChan->setToolTip(MsgQ(m::DeleteConfigHint));
+  delChan->setAccessibleName(cv::InGroup(delChan->text(), MsgQ(m::ChannelsLabel)));
   delChan->setGeometry(578, y + 2, 120, 22);
 }
 
@@ -594,6 +617,8 @@ TReceivePlansDlg::TReceivePlansDlg(QWidget* owner, TPlanEditor& planEditor, TXR9
   PlansCheckListBox = new QListWidget(this);
   PlansCheckListBox->setObjectName("PlansCheckListBox");
   PlansCheckListBox->setToolTip(MsgQ(m::FoundListHint));
+  // Its caption runs over three lines; a reader hears what the list holds.
+  PlansCheckListBox->setAccessibleName(PlansCheckListBox->toolTip().trimmed());
   PlansCheckListBox->setGeometry(8, 58, 180, 224);
   PlansCheckListBox->setFont(cv::FixedPitchFont("Courier New", 9));
   for (const std::string& line : lines) {

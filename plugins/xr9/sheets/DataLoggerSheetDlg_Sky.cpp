@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "Captions.h"
 #include "DataLoggerCtl.h"
 #include "DialogExit.h"
 #include "FileDialogs.h"
@@ -27,6 +28,7 @@
 #include "KeyRoads.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "PressGate.h"
 #include "SheetCommands.h"
 #include "Text1252.h"
 #include "WindowFit.h"
@@ -160,6 +162,7 @@ void TDataLoggerSheetDlg_Sky::BuildForm() {
   ReportTypeEdit->setObjectName("ReportTypeEdit");
   ReportTypeEdit->setGeometry(880 + 2 * widen, 30, 170, 24);
   ReportTypeEdit->setReadOnly(true);
+  reportLabel->setBuddy(ReportTypeEdit);
   ReportTypeEdit->installEventFilter(this);
 
   Label6 = new QLabel(MsgQ(m::TypeLabel), this);
@@ -173,6 +176,8 @@ void TDataLoggerSheetDlg_Sky::BuildForm() {
     c->setGeometry(10, kGridY + 1 + kHeaderHeight + i * kRowHeight, 90, kRowHeight);
     c->addItems(types);
     c->setCurrentIndex(-1);
+    // One caption heads the column: a reader hears it with the row's number.
+    c->setAccessibleName(cv::InGroup(Label6->text(), QString::number(i + 1)));
     c->installEventFilter(this);
     connect(c, qOverload<int>(&QComboBox::activated), this, [this, i] { PMAttComboBoxChange(i); });
     roleCombos[size_t(i)] = c;
@@ -184,12 +189,15 @@ void TDataLoggerSheetDlg_Sky::BuildForm() {
   Label9 = findChild<QLabel*>("Label9");
   Bevel5 = findChild<QFrame*>("Bevel5");
   Bevel7 = findChild<QFrame*>("Bevel7");
+  cv::Decoration(*Bevel5);
+  cv::Decoration(*Bevel7);
 
   // The tips, in the order of the work.
   Bevel8 = new QFrame(this);
   Bevel8->setObjectName("Bevel8");
   Bevel8->setFrameShape(QFrame::Box);
   Bevel8->setGeometry(875 + 2 * widen, kGridY, 175, 130);
+  cv::Decoration(*Bevel8);  // the tips are its siblings, drawn over it
   const int tipIds[] = {m::TipsLabel, m::TipOrderRows, m::TipAssignTypes, m::TipAssignServices, m::TipGenerate};
   for (int i = 0; i < 5; ++i) {
     auto* l = new QLabel(MsgQ(tipIds[i]), this);
@@ -267,6 +275,7 @@ void TDataLoggerSheetDlg_Sky::BuildSide(SkySide side, int x) {
   w.fileCombo = new QComboBox(this);
   w.fileCombo->setObjectName(QString("DL%1ComboBox").arg(n));
   w.fileCombo->setGeometry(x, 34, 250, 24);
+  band->setBuddy(w.fileCombo);
   connect(w.fileCombo, qOverload<int>(&QComboBox::activated), this,
           [this, ter](int i) { ter ? DLTerComboBoxChange(i) : DLSatComboBoxChange(i); });
 
@@ -284,6 +293,8 @@ void TDataLoggerSheetDlg_Sky::BuildSide(SkySide side, int x) {
     meas->setObjectName(QString("Chan%1%2ComboBox").arg(n).arg(i));
     meas->setProperty("Tag", i);
     meas->setGeometry(cx, 90, columnWidth_, 24);
+    // Both sides show the same columns: a reader hears the side with each part of them.
+    meas->setAccessibleName(cv::InGroup(MsgQ(m::ChannelComboName).replace("%d", QString::number(i + 1)), band->text()));
     connect(meas, qOverload<int>(&QComboBox::activated), this,
             [this, ter, i] { ter ? ChanTer0ComboBoxChange(i) : ChanSat0ComboBoxChange(i); });
     meas->view()->setMinimumWidth(2 * kColumnWidth);
@@ -293,6 +304,7 @@ void TDataLoggerSheetDlg_Sky::BuildSide(SkySide side, int x) {
     service->setObjectName(QString("Service%1%2ComboBox").arg(n).arg(i));
     service->setProperty("Tag", i);
     service->setGeometry(cx, 116, columnWidth_, 24);
+    service->setAccessibleName(cv::InGroup(MsgQ(m::ServiceComboName).replace("%d", QString::number(i + 1)), band->text()));
     service->view()->setMinimumWidth(2 * kColumnWidth);
     Narrow(service, columnComboStyle_);
     connect(service, qOverload<int>(&QComboBox::activated), this,
@@ -305,6 +317,7 @@ void TDataLoggerSheetDlg_Sky::BuildSide(SkySide side, int x) {
   w.flatNumbers = new QTableWidget(0, 1, this);
   w.flatNumbers->setObjectName(QString("TPHeader%1StringGrid").arg(n));
   w.flatNumbers->setToolTip(MsgQ(m::FlatNumberHint));
+  w.flatNumbers->setAccessibleName(cv::InGroup(flatLabel->text(), band->text()));
   w.flatNumbers->setGeometry(x, kGridY + kHeaderHeight, kFlatWidth, SkySheet::kVisibleRows * kRowHeight + 2);
   w.flatNumbers->horizontalHeader()->hide();
   w.flatNumbers->verticalHeader()->hide();
@@ -320,6 +333,7 @@ void TDataLoggerSheetDlg_Sky::BuildSide(SkySide side, int x) {
   QTableView* g = new QTableView(this);
   w.grid = g;
   g->setObjectName(QString("Meas%1StringGrid").arg(n));
+  g->setAccessibleName(cv::InGroup(MsgQ(m::MeasGridName), band->text()));
   g->setModel(ter ? terModel_.get() : satModel_.get());
   g->move(gridX, kGridY);
   // Column 0, the row handle, stays in place as the grid scrolls: the view shows it as its row
@@ -363,6 +377,7 @@ void TDataLoggerSheetDlg_Sky::BuildSide(SkySide side, int x) {
     label->setGeometry(gridX, y, 150, 24);
     edit = new QLineEdit("0", this);
     edit->setObjectName(QString("Offset%1%2Edit").arg(kind).arg(n));
+    edit->setAccessibleName(cv::InGroup(label->text(), band->text()));
     edit->setGeometry(gridX + 155, y, 60, 24);
     // Stored when the focus leaves the field within the window (eventFilter), not on
     // editingFinished: that also comes when another window takes the focus mid-typing.
