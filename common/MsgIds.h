@@ -414,6 +414,14 @@ constexpr int PlanChannelHeldOtherwise = 35081;
 constexpr int PlanHeaderBackOtherwise = 35082;
 constexpr int PlanChannelBackOtherwise = 35083;
 constexpr int PlanSentUnreadBack = 35084;
+// A Send whose plans hold commands the family's command table has no code for: one line each,
+// plan %s (%s) or channel %s (%s) of plan %s (%s), and the mnemonic %s; the question over those
+// lines (%s), what is logged when it is cancelled, and the log line of a Send without them (%s).
+constexpr int PlanCommandWithoutCode = 35093;
+constexpr int ChannelCommandWithoutCode = 35094;
+constexpr int SendWithoutCodelessCommands = 35095;
+constexpr int PlanSendCancelledCodeless = 35096;
+constexpr int PlanSentWithoutCodeless = 35097;
 constexpr int PlanCannotOpen = 35029;
 constexpr int PlanBadData = 35030;
 constexpr int PlanCannotLoadD = 35031;

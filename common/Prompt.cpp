@@ -12,6 +12,11 @@ bool AskBoxYesNo(Prompter& prompter, const std::string& text, const std::string&
   return prompter.Message(icon, From1252(caption), From1252(text), MsgYes | MsgNo) == MsgAnswer::Yes;
 }
 
+bool AskBoxYesOrCancel(Prompter& prompter, const std::string& text, const std::string& caption, MsgIcon icon) {
+  return prompter.Message(icon, From1252(caption), From1252(text), MsgYes | MsgCancel | MsgSafeDefault) ==
+         MsgAnswer::Yes;
+}
+
 MsgAnswer AskBoxYesNoCancel(Prompter& prompter, const std::string& text, const std::string& caption,
                             MsgIcon icon) {
   MsgAnswer a = prompter.Message(icon, From1252(caption), From1252(text), MsgYes | MsgNo | MsgCancel);

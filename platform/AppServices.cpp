@@ -103,12 +103,15 @@ class MessageBoxPrompter : public Prompter {
     auto add = [&](QMessageBox::StandardButton which, int index) {
       QPushButton* b = box.addButton(which);
       if (texts.size() == 4 && !texts[index].isEmpty()) b->setText(texts[index]);
+      return b;
     };
+    QPushButton* safe = nullptr;
     if (buttons & MsgYes) add(QMessageBox::Yes, 1);
-    if (buttons & MsgNo) add(QMessageBox::No, 2);
+    if (buttons & MsgNo) safe = add(QMessageBox::No, 2);
     if (buttons & MsgYesToAll) box.addButton(QMessageBox::YesToAll);
-    if ((buttons & MsgOk) || buttons == 0) add(QMessageBox::Ok, 0);
-    if (buttons & MsgCancel) add(QMessageBox::Cancel, 3);
+    if ((buttons & MsgOk) || (buttons & ~MsgSafeDefault) == 0) add(QMessageBox::Ok, 0);
+    if (buttons & MsgCancel) safe = add(QMessageBox::Cancel, 3);
+    if ((buttons & MsgSafeDefault) && safe) box.setDefaultButton(safe);
     NameMessageBoxParts(box, icon);
     switch (box.exec()) {
       case QMessageBox::Yes: return MsgAnswer::Yes;

@@ -26,7 +26,9 @@ void SetHintHandler(std::function<void(const QString&)> handler);
 
 // Message boxes and the beep go through a prompter, which a test replaces with a recording one.
 enum class MsgIcon { Error, Warning, Information, Question };
-enum MsgButtons { MsgOk = 1, MsgYes = 2, MsgNo = 4, MsgCancel = 8, MsgYesToAll = 16 };
+// MsgSafeDefault: Cancel (or No) is the default button, so Enter on a question whose Yes would
+// change something for good changes nothing.
+enum MsgButtons { MsgOk = 1, MsgYes = 2, MsgNo = 4, MsgCancel = 8, MsgYesToAll = 16, MsgSafeDefault = 32 };
 enum class MsgAnswer { Ok, Yes, No, Cancel, YesToAll };
 
 class Prompter {

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -311,18 +313,28 @@ bool MemoryEditor::SendRecord(int number, const std::string& text, bool one) {
       return false;
     }
     // A doubled and a dropped byte on the way in keep the line's length and form: no answer of
-    // the meter shows the record it stored damaged, only reading it back. A copy that differs is
-    // asked once more before it counts, as a damaged reply would otherwise send a whole record
-    // again.
+    // the meter shows the record it stored damaged, only reading it back. The meter answers with
+    // the query's echo and whatever it holds, so the echo is the reply's form; a record that
+    // does not decode, or one other than sent, may be the line's doing on the way back and is
+    // asked again before it counts, as a damaged reply would otherwise send a whole record
+    // again. One that comes alike at every ask is the meter's copy, held otherwise even when it
+    // no longer decodes (a measure moved so that it no longer fits the record's length).
     const std::string query = codec.QueryCommand(number);
+    std::string echo = query;
+    echo.erase(std::remove(echo.begin(), echo.end(), '?'), echo.end());
     const cv::reply::FormedReply back = cv::reply::AskInForm(
         [&](std::string& reply) { return equip.Query(query, reply); },
+        [&](const std::string& reply) {
+          std::string lead = reply.substr(0, echo.size());
+          for (char& c : lead) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+          return cv::reply::LeadFault(lead, echo);
+        },
         [&](const std::string& reply) {
           MemoryRecord probe = records[number - 1];
           const DecodedMemory d = codec.Decode(reply, probe);
           return d.complete ? std::string() : d.fault.empty() ? Msg(m::BadSrAnswer) : d.fault;
         },
-        nullptr, [&](const std::string& reply) { return !HoldsSent(reply, number, text); });
+        [&](const std::string& reply) { return !HoldsSent(reply, number, text); });
     if (back.InForm() && HoldsSent(back.reply, number, text)) return true;
     if (!back.InForm()) {
       if (const int told = equip.ToldFailure()) {

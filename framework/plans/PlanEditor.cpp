@@ -642,21 +642,27 @@ PlanEditor::HeldBack PlanEditor::ReadBackSent() {
     CopyField(read.name, sent.name);
     const std::string line = writer.ChannelLine(slot, read, c);
     const std::string sentLine = writer.ChannelLine(slot, sent, c);
-    if (line == sentLine) return true;
-    // A bandwidth the record keeps coarser than it was typed, or a frequency off the grid, comes
-    // back as the words its line wrote: the line of those words is what the meter holds.
     int keyword = 0;
     std::vector<std::string> args;
-    double mhz = 0, bandwidth = 0;
     if (ParseDialectLine(family.dialect(), sentLine, keyword, args) != 1 ||
-        family.dialect().ExecutorOf(keyword) != cv::script::exec::Chan3T || args.size() < 4 ||
-        !cv::script::ReadDouble(args[2].c_str(), mhz) || !cv::script::ReadDouble(args[3].c_str(), bandwidth))
+        family.dialect().ExecutorOf(keyword) != cv::script::exec::Chan3T)
+      return line == sentLine;
+    // A terrestrial line's text reads the words coarser than the meter keeps them (the bandwidth
+    // in whole MHz, from an upper-edge word anywhere in ten), so the words themselves are
+    // compared: those the line wrote, as a bandwidth the record keeps coarser than it was typed,
+    // or a frequency off the grid, come back.
+    double mhz = 0, bandwidth = 0;
+    if (args.size() < 4 || !cv::script::ReadDouble(args[2].c_str(), mhz) ||
+        !cv::script::ReadDouble(args[3].c_str(), bandwidth))
       return false;
     float word = 0, word2 = 0;
     Chan3TWords(mhz, bandwidth, word, word2);
     TChan3 written = sent;
     CopyField(written.wordText, Hex(static_cast<uint32_t>(word), 4));
     CopyField(written.word2Text, Hex(static_cast<uint32_t>(word2), 4));
+    if (ParseHex(held.wordText, 4) != ParseHex(written.wordText, 4) ||
+        ParseHex(held.word2Text, 4) != ParseHex(written.word2Text, 4))
+      return false;
     TChan3 stored = ReceivedChannel(slot, written);
     CopyField(stored.name, sent.name);
     return line == writer.ChannelLine(slot, stored, c);
@@ -722,6 +728,29 @@ std::string PlanEditor::HeldBackText(int msgHeader, int msgChannel, const HeldBa
   return Fill(Msg(msgChannel), {Dec(back.channel + 1), ShownName(chan.name), plan, name, Dec(times)});
 }
 
+bool PlanEditor::SendWithoutCodelessCommands() {
+  const std::vector<PlanScriptWriter::CodelessCommand> codeless = family.writer->CodelessCommands(planSlots);
+  if (codeless.empty()) return true;
+  std::string list;
+  for (const PlanScriptWriter::CodelessCommand& c : codeless) {
+    const PlanSlot& slot = SentPlan(c.plan);
+    const std::string plan = Dec(c.plan + 1), name = ShownName(slot.name);
+    list += (list.empty() ? "" : "\n") +
+            (c.channel < 0 ? Fill(Msg(msg::PlanCommandWithoutCode), {plan, name, c.mnemonic})
+                           : Fill(Msg(msg::ChannelCommandWithoutCode), {Dec(c.channel + 1),
+                                                                        ShownName(slot.Channels()[c.channel].name),
+                                                                        plan, name, c.mnemonic}));
+  }
+  // Nothing has reached the meter yet: the person decides before its plan memory is erased.
+  if (!cv::AskBoxYesOrCancel(prompter, Fill(Msg(msg::SendWithoutCodelessCommands), {list}),
+                             Msg(msg::PlanCaptionWarning), cv::MsgIcon::Warning)) {
+    equip.Log(Msg(msg::PlanSendCancelledCodeless));
+    return false;
+  }
+  equip.Log(Fill(Msg(msg::PlanSentWithoutCodeless), {list}));
+  return true;
+}
+
 void PlanEditor::SendPlans() {
   const char* scriptName = family.sendScript ? family.sendScript : family.tempScript;
   std::string script = scriptName;
@@ -747,6 +776,7 @@ void PlanEditor::SendPlans() {
       return;
     }
   }
+  if (!SendWithoutCodelessCommands()) return;
   if (sendCheck && !sendCheck()) {
     ToldGivenUp(Msg(cv::msg::PlanSendGivenUpUnchanged));
     return;

@@ -220,6 +220,10 @@ class PlanEditor : public Report {
   // Reads back every plan and channel the last Send wrote, the k-th plan the set holds being the
   // meter's k-th; the first that differs or cannot be read ends it.
   HeldBack ReadBackSent();
+  // A command of the plans that the family's table holds no code for cannot go out: each is told
+  // by plan (and channel) with its mnemonic, and the Send goes on without them only when the
+  // person says so. False: cancelled, nothing sent.
+  bool SendWithoutCodelessCommands();
   // A plan is sent again whole (the meter erases its plan memory only whole) while the meter
   // holds one otherwise, this many times at most.
   static constexpr int kSendAgainHeldOtherwise = 2;

@@ -1,5 +1,7 @@
 #include "PlanFormat.h"
 
+#include <cctype>
+
 #include <QFile>
 #include <charconv>
 
@@ -27,6 +29,16 @@ std::string_view TrimBlanks(std::string_view t) {
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
   return t;
+}
+
+bool NoCommandText(std::string_view text) {
+  text = TrimBlanks(text);
+  if (text.empty()) return true;
+  const std::string_view none = kNoCommandText;
+  if (text.size() != none.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(none[i]))) return false;
+  return true;
 }
 
 std::string ShownName(std::string_view name) { return std::string(TrimBlanks(name)); }

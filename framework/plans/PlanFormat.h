@@ -17,6 +17,11 @@ std::string Dec(long long value, int width = 0, bool zeroPad = false);
 std::string Hex(unsigned long long value, int width, bool upper = true);
 // Pads on the left with blanks to `width` (printf("%Ws")).
 std::string PadLeft(const std::string& text, size_t width);
+// The command text of an empty command slot as the plan text file writes it: the word that ends
+// the meter's list, which matches no row of a command table.
+constexpr const char* kNoCommandText = "0xFFFF";
+// Whether a command slot's text is no command at all: blank, or kNoCommandText in either case.
+bool NoCommandText(std::string_view text);
 // Without the blanks and tabs around it (and a CR left at the end of a line).
 std::string_view TrimBlanks(std::string_view text);
 // A plan or channel name as a person reads and types it: without the blanks that pad it to the

@@ -188,6 +188,26 @@ std::string PlanScriptWriter::CommandList(const char (&commands)[3][16], int cou
   return list;
 }
 
+std::vector<PlanScriptWriter::CodelessCommand> PlanScriptWriter::CodelessCommands(const PlanSlots& planSlots) const {
+  std::vector<CodelessCommand> out;
+  int plan = 0;
+  const auto check = [&](const char (&list)[3][16], int count, int channel) {
+    for (int k = 0; k < count; ++k) {
+      if (!NoCommandText(list[k]) && PlanOffsetOf(list[k]) == -1)
+        out.push_back({plan, channel, std::string(TrimBlanks(list[k]))});
+    }
+  };
+  for (const PlanSlot& slot : planSlots) {
+    if (!slot.HoldsPlan()) continue;
+    check(slot.commands, 3, -1);
+    // The lines write a satellite channel's three commands, any other channel's first.
+    const int count = cv::IsSatelliteBand(slot.band) ? 3 : 1;
+    for (size_t c = 0; c < slot.Channels().size(); ++c) check(slot.Channels()[c].commands, count, static_cast<int>(c));
+    ++plan;
+  }
+  return out;
+}
+
 bool PlanScriptWriter::Build(PlanSlots& planSlots, Variant variant, std::string& script, std::string& error) const {
   ScriptLines out;
   int plans = 0;

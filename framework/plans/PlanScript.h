@@ -3,6 +3,7 @@
 // that the plan import reads back. Plain text generation; reading received plans' channels from
 // the instrument beforehand is the editor's business.
 #include <string>
+#include <vector>
 
 #include "PlanSlot.h"
 
@@ -54,6 +55,17 @@ class PlanScriptWriter {
   // The host log's line that goes with a refusal of Build over these plans (beside its message);
   // empty when the refusal has none.
   virtual std::string RefusalLogLine(const PlanSlots&) const { return {}; }
+
+  // A header's or a channel's command this writer's table holds no code for (one a damaged reply
+  // or a newer firmware's file left): the script cannot write it, and its record's list goes
+  // out without it. `plan` counts the plans the script writes, from 0; `channel` is -1 for the
+  // header.
+  struct CodelessCommand {
+    int plan;
+    int channel;
+    std::string mnemonic;
+  };
+  std::vector<CodelessCommand> CodelessCommands(const PlanSlots& planSlots) const;
 
   // The text of one plan header or channel line, as the script writes them.
   virtual std::string HeaderLine(const PlanSlot& slot, uint16_t address) const;

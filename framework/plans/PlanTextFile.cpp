@@ -15,7 +15,6 @@ namespace cv::plan {
 namespace {
 
 const std::string kHashes(45, '#');
-constexpr const char* kNoCommandText = "0xFFFF";  // matches no row of the command table: no command
 
 TChan3 FromFrequencyAsTChan3(std::string_view name, float mhz, int32_t bandwidth, char band, std::string_view c1,
                              std::string_view c2, std::string_view c3) {

@@ -296,4 +296,84 @@ void ExpectOneLostByteOfAWriteCostsAMoment(const CableRun& run, std::unique_ptr<
   }
 }
 
+// What a Send's read-back of memory `run.memory` meets on its way back, after a clean record
+// line: an answer shifted keeping its form, or one that lost a byte, once: asked again, the
+// record goes out once and is told sent; an echo the cable garbles at every ask: the memory is
+// told in a box as not read back, never as sent, and Send All sends none after it.
+template <class R>
+void ExpectReadBackDamageNeitherSendsAgainNorPassesAsSent(const CableRun& run, std::unique_ptr<R>& rig) {
+  const std::string number = cv::Format("%02X", run.memory);
+  const std::string query = run.query.substr(0, run.query.size() - 2) + number;
+  const std::string line = run.sent + number, n = std::to_string(run.memory);
+  const auto count = [&run](const std::string& prefix) {
+    const std::vector<std::string> lines = run.sim().Lines();
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  };
+  struct Row {
+    std::string name;
+    std::function<void(cvsim::Faults&)> fault;
+    bool one;
+    bool told;  // stopped and boxed as not read back
+  };
+  const auto shifted = [&](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::Shift;
+    f.lineFaultPrefix = query;
+    f.lineFaultAtLine = 1;
+    f.shiftDoubleAt = 5 + run.shift;
+    f.shiftDropAt = 8 + run.shift;
+  };
+  const auto cable = [&](int atLine, cvsim::Faults::Cable kind, int byte) {
+    return [=, &query](cvsim::Faults& f) {
+      f.cable = kind;
+      f.cablePrefix = query;
+      f.cableAtLine = atLine;
+      f.cableByte = byte;
+      f.cableWith = '#';
+    };
+  };
+  const std::vector<Row> rows = {
+      {"Send One, its answer shifted in the name once", shifted, true, false},
+      {"Send All, its answer shifted in the name once", shifted, false, false},
+      {"Send One, its answer a byte short once", cable(1, cvsim::Faults::Cable::DropByte, 20), true, false},
+      {"Send One, every answer's echo garbled", cable(0, cvsim::Faults::Cable::ChangeByte, 1), true, true},
+      {"Send All, every answer's echo garbled", cable(0, cvsim::Faults::Cable::ChangeByte, 1), false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    run.fresh();
+    ASSERT_TRUE(rig->editor.ReceiveBtnClick());
+    std::snprintf(rig->editor.records[static_cast<size_t>(run.memory - 1)].label, 5, "N%03d", run.memory);
+    rig->host.Clear();
+    rig->prompter.shown.clear();
+    run.sim().ClearTraffic();
+    run.sim().UpdateFaults(row.fault);
+    if (row.one) {
+      rig->editor.SelectLine(run.memory - 1);
+      rig->editor.SendOneBtnClick();
+    } else {
+      rig->editor.SendBtnClick();
+    }
+    run.sim().SetFaults({});
+    EXPECT_EQ(count(line), 1) << "the record went out again for an answer the line damaged";
+    if (!row.told) {
+      EXPECT_TRUE(rig->prompter.shown.empty());
+      EXPECT_TRUE(rig->Logged(row.one ? "Memory number " + n + " sent" : "Sending memories complete"));
+      EXPECT_EQ(rig->Log().back(), cvtest::SpoiledLine(1));
+      EXPECT_NE(run.stored()[static_cast<size_t>(run.memory - 1)].find("N00" + n), std::string::npos);
+      continue;
+    }
+    ASSERT_EQ(rig->prompter.shown.size(), 1u);
+    const std::string box = cv::To1252(rig->prompter.shown[0].text);
+    EXPECT_EQ(box.rfind(row.one ? "Memory number " + n + " went out, but the meter's copy of it could not be read back"
+                                : "Sending memories stopped at memory number " + n + ": it went out, but the meter's "
+                                  "copy of it could not be read back",
+                        0),
+              0u)
+        << box;
+    EXPECT_FALSE(rig->Logged("Memory number " + n + " sent"));
+    EXPECT_FALSE(rig->Logged("Sending memories complete"));
+    EXPECT_EQ(count(run.sent + cv::Format("%02X", run.memory + 1)), 0) << "a memory after it was sent";
+  }
+}
+
 }  // namespace memtest

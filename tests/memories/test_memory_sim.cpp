@@ -82,6 +82,10 @@ TEST_F(MemorySim, ARecordWhoseLineEndWasLostGoesOutAgainAndSendAllCompletes) {
   memtest::ExpectALostLineEndOfARecordCostsAMoment(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
 }
 
+TEST_F(MemorySim, AReadBackAnswerTheLineDamagedIsAskedAgainNotSentAgain) {
+  memtest::ExpectReadBackDamageNeitherSendsAgainNorPassesAsSent(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
+}
+
 // The version check before Receive and Send All behind a line that spoils its answer once: a
 // doubled XOFF before it is taken as one mark and the answer read at once; an echo the cable
 // changed is out of form and asked again, rather than told as a meter that is not there.

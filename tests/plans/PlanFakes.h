@@ -100,6 +100,7 @@ class FakeEquipment : public PlanEquipment {
     chan = it->second[channel];
     return true;
   }
+  bool ReadsPlansBack() const override { return readsBack; }
   bool RunScript(const std::string& path) override {
     ranScripts.push_back(path);
     return runResult;
@@ -120,6 +121,7 @@ class FakeEquipment : public PlanEquipment {
   }
 
   bool port = true, answers = true, runResult = true;
+  bool readsBack = false;  // a Send reads the plans back from `plans` and `channels`
   int channelLimit = 1 << 30;
   int planLimit = 1 << 30;  // plans from here on get no answer
   char dec = ',', list = ';';

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 #include <functional>
 #include <optional>
 
+#include "Chan3.h"
 #include "CsvReadBack.h"
+#include "Format.h"
 #include "FileSizeLimit.h"
 #include "SaveLimits.h"
 #include "PlanFakes.h"
@@ -494,6 +497,106 @@ TEST(PlanEditor, ExtractThenAddKeepsEveryChannelOfHostileNames) {
       EXPECT_EQ(back.Channels()[i].bandwidth, plan.Channels()[i].bandwidth);
     }
     EXPECT_TRUE(r.prompter.Boxes().empty());
+  }
+}
+
+}  // namespace
+}  // namespace plantest
+
+namespace plantest {
+namespace {
+
+// A Send read back from a meter that holds each plan as its "*?JI" and "*?CI" replies give it:
+// as sent, a clean Send; one field otherwise (each field the comparison reads), the plans go out
+// again and are told by plan or channel, never "Sending successful". An upper-edge word a few
+// steps off keeps the bandwidth the line reads, and is still not what went out.
+TEST(PlanEditor, EveryFieldOfAHeaderOrChannelHeldOtherwiseSendsThePlansAgain) {
+  const auto hex = [](unsigned value, int digits) { return cv::Format("%0*X", digits, value); };
+  const auto headerReply = [&](const PlanSlot& s) {
+    const std::string name = (std::string(s.name) + "        ").substr(0, 8);
+    std::string reply = "*JI" + name + hex(static_cast<unsigned>(s.Channels().size()), 2) + s.band +
+                        hex(static_cast<unsigned>(std::lround(s.lnbMHz * 10)), 5) + hex(static_cast<unsigned>(s.code), 2);
+    for (const auto& c : s.commands)
+      if (*c) reply += "," + std::string(c);
+    return reply;
+  };
+  const auto channelReply = [&](const TChan3& c) {
+    std::string reply = "*CI" + (std::string(c.name) + "    ").substr(0, 4) + hex(c.word, 4) +
+                        hex(static_cast<unsigned>(c.word2), 4);
+    for (const auto& k : c.commands)
+      if (*k) reply += "," + std::string(k);
+    return reply;
+  };
+  struct Row {
+    const char* name;
+    int plan;      // the plan changed (0 terrestrial, 1 satellite)
+    int channel;   // its channel changed; -1 the header
+    size_t at;     // the reply's character put otherwise
+    char with;     // '+': the hexadecimal digit one up
+    std::string told;  // "" a clean Send
+  };
+  const std::string ter = "Plan 1 (TER) went out 3 times, and each time the meter held its header otherwise";
+  const std::string sat = "Plan 2 (SAT) went out 3 times, and each time the meter held its header otherwise";
+  const std::string c2 = "Channel 2 (C1) of plan 1 (TER) went out 3 times";
+  const std::string s1 = "Channel 1 (C0) of plan 2 (SAT) went out 3 times";
+  const std::vector<Row> rows = {
+      {"as sent", 0, -1, 0, 0, ""},
+      {"header name", 0, -1, 4, 'X', ter},
+      {"header channel count", 0, -1, 12, '4', ter},
+      {"header band", 0, -1, 13, 'S', ter},
+      {"header oscillator", 1, -1, 18, '1', sat},
+      {"header code", 0, -1, 20, '7', ter},
+      {"header command", 0, -1, 24, '1', ter},
+      {"terrestrial channel name", 0, 1, 4, 'X', c2},
+      {"terrestrial channel word", 0, 1, 10, '+', c2},
+      {"terrestrial channel upper-edge word", 0, 1, 14, '+', c2},
+      {"terrestrial channel command", 0, 1, 17, 'X', c2},
+      {"satellite channel word", 1, 0, 10, '0', s1},
+      {"satellite channel third command", 1, 0, 26, 'X', s1},
+  };
+  const auto change = [](std::string& reply, const Row& row) {
+    if (!row.with) return;
+    ASSERT_LT(row.at, reply.size());
+    char& c = reply[row.at];
+    const char with = row.with != '+' ? row.with : c == 'F' ? 'E' : c == '9' ? 'A' : static_cast<char>(c + 1);
+    ASSERT_NE(c, with) << reply;
+    c = with;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EditorRig r;
+    Fill(r, 2);
+    r.editor.planSlots[0] = MakePlan("TER", 'T', 3, 1);
+    CopyField(r.editor.planSlots[0].commands[0], "SY00");
+    r.editor.planSlots[1] = MakePlan("SAT", 'S', 2, 3, 10600.0f);
+    r.equip.startDir = r.dir.path().toStdString();
+    QFile(QString::fromStdString(r.Path("update.hex"))).open(QIODevice::WriteOnly);
+    r.equip.readsBack = true;
+    for (int p = 0; p < 2; ++p) {
+      const PlanSlot& s = r.editor.planSlots[p];
+      std::string reply = headerReply(s);
+      if (row.plan == p && row.channel < 0) ASSERT_NO_FATAL_FAILURE(change(reply, row));
+      ASSERT_TRUE(ParsePlanInfo(reply, r.equip.plans[p])) << reply;
+      for (int c = 0; c < static_cast<int>(s.Channels().size()); ++c) {
+        std::string chan = channelReply(s.Channels()[c]);
+        if (row.plan == p && row.channel == c) ASSERT_NO_FATAL_FAILURE(change(chan, row));
+        TChan3 held;
+        ParseChannelInfo(chan, s.band, held);
+        ASSERT_EQ(ChannelInfoFault(chan), "") << chan;
+        r.equip.channels[p].push_back(held);
+      }
+    }
+    r.editor.SendBtnClick();
+    if (row.told.empty()) {
+      EXPECT_EQ(r.equip.ranScripts.size(), 1u);
+      EXPECT_TRUE(r.equip.Logged("Sending successful"));
+      EXPECT_TRUE(r.prompter.Boxes().empty());
+      continue;
+    }
+    EXPECT_EQ(r.equip.ranScripts.size(), 3u);
+    EXPECT_FALSE(r.equip.Logged("Sending successful"));
+    ASSERT_EQ(r.prompter.Boxes().size(), 1u);
+    EXPECT_EQ(r.prompter.Boxes()[0].text.rfind(row.told, 0), 0u) << r.prompter.Boxes()[0].text;
   }
 }
 

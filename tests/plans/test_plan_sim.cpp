@@ -189,6 +189,11 @@ TEST_F(PlanReadBack, ACommandAfterAnEmptySlotReachesTheMeter) {
       cvtest::SendChanged(dlg, [this] { LoadCanalization(); }), "UN1");
 }
 
+TEST_F(PlanReadBack, ACommandWithoutACodeIsToldBeforeAnythingIsErased) {
+  cvtest::ExpectCodelessCommandsToldBeforeAnythingIsErased(Rig(), cvtest::SendChanged(dlg, [this] { LoadCanalization(); }),
+                                                           "Plan 1 (TDT-MAD)", "Channel 1 (RTL) of plan 2 (ASTRA)");
+}
+
 TEST_F(PlanReadBack, ADoubledAckBeforeForceAndALostCrAfterItLeaveTheSendWhole) {
   cvtest::ExpectSendWholeBehindADoubledAckBeforeForceAndALostCrAfterIt(Rig());
 }

@@ -53,8 +53,11 @@ struct Dv800 {
   static std::unique_ptr<TChannelsPlanDlg> Dialog(QWidget* host, Equip* equip) {
     return std::make_unique<TChannelsPlanDlg>(host, equip, Family());
   }
-  // The DV-800's options are fixed: no BER COFDM, channels below 45 MHz taken.
+  // The DV-800's options are fixed: no BER COFDM, channels below 45 MHz taken. Its table has no
+  // BER COFDM command (one that cannot go out is asked about before the Send), so C21 measures
+  // C/N auto.
   static void Meter(Profile&) {}
+  static constexpr const char* kMeasure = "ME3";
 };
 
 struct Corvane2 {
@@ -65,6 +68,7 @@ struct Corvane2 {
     return cv::cv2::MakeChannelsPlanDlg2(host, equip);
   }
   static void Meter(Profile& p) { p.optionWord = Profile::kDefaultOptions & ~Profile::kBerCofdm; }
+  static constexpr const char* kMeasure = "ME6";
 };
 
 struct Plenar {
@@ -75,6 +79,7 @@ struct Plenar {
     return cv::plenar::MakeChannelsPlanDlgPlen(host, equip);
   }
   static void Meter(Profile& p) { p.optionWord &= ~Profile::kCofdmOption; }
+  static constexpr const char* kMeasure = "ME6";
 };
 
 // The editor's plans: one terrestrial plan `name` of `channels`, the other slots empty.
@@ -109,7 +114,7 @@ struct Outcome {
 };
 
 // Loads plan LOW (a terrestrial channel at 40 MHz without a command, then one at 471.25 MHz with
-// "ME6", the BER COFDM measure) into the family's editor and presses Send.
+// the family's F::kMeasure, "ME6" the BER COFDM measure) into the family's editor and presses Send.
 // allOptions: the meter as it comes, taking the plan; workDir: the working folder of Save (then
 // pressed first, through the editor, to a file in the test's folder) and Send; silentAtRecord:
 // the meter falls silent from that flash record of the Send on.
@@ -132,7 +137,7 @@ Outcome SendLowPlan(bool allOptions = false, WorkDir workDir = WorkDir::Writable
   parts.dlg = F::Dialog(&parts.host, parts.equip.get());
   const PlanSlot& plan = OnlyPlan(*parts.dlg, "LOW",
                                   {cv::plan::MakeChannel(F::Family(), "C1", 40.0f, 8, 'T'),
-                                   cv::plan::MakeChannel(F::Family(), "C21", 471.25f, 8, 'T', "ME6")});
+                                   cv::plan::MakeChannel(F::Family(), "C21", 471.25f, 8, 'T', F::kMeasure)});
   EXPECT_LT(plan.Channels()[0].frequency, 45.0f);
   ShowLoadedPlans(*parts.dlg);
   EXPECT_NO_FATAL_FAILURE(meter.SettleAfterWakeLine());
@@ -434,7 +439,7 @@ TEST_P(PlanSendCheckBothWays, ALowChannelTheMeterTakesDoesNotEndThePlansCheck) {
     Outcome (*send)(bool, WorkDir, int, bool);
     std::vector<std::string> refusals;  // empty: sent
   } rows[] = {
-      // The DV-800's table has no BER COFDM command, so its fixed options take every plan.
+      // The DV-800's fixed options take a plan of the measures its table holds.
       {"DV-800", &SendLowPlan<Dv800>, {}},
       {"CORVANE-2", &SendLowPlan<Corvane2>, {"Plan LOW, channel C21: Meas BER (COFDM) not supported."}},
       {"CORVANE-PLENAR", &SendLowPlan<Plenar>, {"Plan LOW, channel C21: Meas BER (COFDM) not supported."}},

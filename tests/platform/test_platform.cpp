@@ -9,11 +9,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "AppServices.h"
 #include "AtomicFile.h"
@@ -21,6 +24,7 @@
 #include "FileSizeLimit.h"
 #include "SaveLimits.h"
 #include "Help.h"
+#include "ModalHelper.h"
 #include "RecordingOpener.h"
 #include "IniFile.h"
 #include "Registry.h"
@@ -428,6 +432,39 @@ TEST(AppServices, RecordingPrompterStandsInForTheBoxes) {
     EXPECT_EQ(&cv::CurrentPrompter(), &p);
   }
   EXPECT_EQ(dynamic_cast<cv::RecordingPrompter*>(&cv::CurrentPrompter()), nullptr);
+}
+
+// A question whose Yes cannot be taken back: Enter and Esc both answer Cancel, and Yes is a
+// button of its own that the keyboard reaches.
+TEST(AppServices, ASafeQuestionsDefaultIsCancel) {
+  const struct {
+    const char* name;
+    std::function<void(QMessageBox*)> act;
+    cv::MsgAnswer answer;
+  } rows[] = {
+      {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, cv::MsgAnswer::Cancel},
+      {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, cv::MsgAnswer::Cancel},
+      {"Yes",
+       [](QMessageBox* box) {
+         QAbstractButton* yes = box->button(QMessageBox::Yes);
+         ASSERT_NE(yes, nullptr);
+         EXPECT_TRUE(yes->focusPolicy() & Qt::TabFocus);
+         yes->setFocus();
+         QTest::keyClick(yes, Qt::Key_Space);
+       },
+       cv::MsgAnswer::Yes},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    cvtest::WhenModal<QMessageBox>([&row](QMessageBox* box) {
+      EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+      row.act(box);
+      if (box->isVisible()) box->reject();
+    });
+    EXPECT_EQ(cv::CurrentPrompter().Message(cv::MsgIcon::Warning, "CvTools", "Send?",
+                                            cv::MsgYes | cv::MsgCancel | cv::MsgSafeDefault),
+              row.answer);
+  }
 }
 
 TEST(Help, PageNamesAndSections) {

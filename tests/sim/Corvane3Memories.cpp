@@ -77,6 +77,11 @@ std::string Corvane3Profile::MemoryReply(int n) const {
   return it != loggerSrOverride.end() ? it->second : LoggerRecord(n, loggerMemories[n - 1], loggerSeven);
 }
 
+size_t Corvane3Profile::StoredRecordLength(const std::string& line) const {
+  if (storesAnyLength && line.size() == 38) return 38;
+  return line.size() > 22 && line[22] == '6' ? 38 : 42;
+}
+
 void AddCorvane3MemoryCommands(Corvane3Profile& p) {
   p.On("*?SR", [&p](const std::string& line) {
     const int n = ParseHex2(line, 4);
@@ -88,7 +93,7 @@ void AddCorvane3MemoryCommands(Corvane3Profile& p) {
     return Answer::Reply(reply);
   });
   p.On("*SR", [&p](const std::string& line) {
-    const size_t length = line.size() > 22 && line[22] == '6' ? 38 : 42;
+    const size_t length = p.StoredRecordLength(line);
     const int n = ParseHex2(line, 3);
     if (line.size() != length || n < 1 || n > static_cast<int>(p.loggerMemories.size())) return Answer::Nak();
     p.loggerSrOverride[n] = line;

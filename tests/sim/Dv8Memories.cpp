@@ -53,7 +53,7 @@ void Dv8Profile::AddDv8Memories() {
     return Answer::Reply(Dv8MemoryReply(n));
   });
   On("*SR", [this](const std::string& line) {
-    const size_t length = line.size() > 22 && line[22] == '6' ? 38 : 42;
+    const size_t length = StoredRecordLength(line);
     const int n = ParseHex2(line, 3);
     if (line.size() != length || n < 1 || n > static_cast<int>(loggerMemories.size()) || n == refusedMemory)
       return Answer::Nak();

@@ -203,6 +203,12 @@ class Corvane3Profile : public Profile {
   int wrongNumberFor = 0;   // fault: the reply for this memory names the next one
   int shortReplyFor = 0;    // fault: the reply for this memory is cut to 37 characters
   int unansweredFor = 0;    // fault: the query for this memory is refused
+  // A meter that stores a "*SR" record of either length whatever its measure (one a byte fault
+  // on its way in left with a measure that no longer fits its length), as its answer then shows.
+  bool storesAnyLength = false;
+  // The length a "*SR" line must have to be stored: 42, or 38 for BER COFDM (or any of the two
+  // with storesAnyLength).
+  size_t StoredRecordLength(const std::string& line) const;
   LoggerValue LoggerValueOf(int memory, int tp) const;
   double tunedMHz = 0.0;      // the last frequency tuned with "*FR"
   std::string lastTuning;     // the last "*FR" line

@@ -166,7 +166,8 @@ inline void ExpectUnreadBackTold(const PlanReadBackRig& rig, const QString& firs
 }
 
 // Eight plans of twelve channels, terrestrial and satellite in turn, into the first slots:
-// enough bytes for every seed's cable to hit some.
+// enough bytes for every seed's cable to hit some. Each channel's command is one the CORVANE-3's
+// and the CORVANE-4's tables both hold a code for, so that it goes out.
 inline void LoadNoisePlans(PlanSlots& plans) {
   for (int p = 0; p < 8; ++p) {
     PlanSlot& s = plans[p];
@@ -178,7 +179,7 @@ inline void LoadNoisePlans(PlanSlots& plans) {
     s.code = p;
     for (int c = 0; c < 12; ++c)
       s.Channels().push_back(band == 'T' ? TChan3::FromFrequency("T" + std::to_string(c), 474.0f + 8.0f * c, 8, 'T',
-                                                                 "SY06")
+                                                                 "SY00")
                                          : TChan3::FromFrequency("S" + std::to_string(c), 1000.0f + 25.0f * c, 8, 'S',
                                                                  "LB5"));
     s.channelCount = static_cast<int32_t>(s.Channels().size());
@@ -432,6 +433,69 @@ inline void ExpectSendWholeBehindOneLostHandshakeByte(const PlanReadBackRig& rig
     EXPECT_TRUE(rig.prompter->shown.empty()) << log.toStdString();
     EXPECT_TRUE(rig.held() == held) << "the meter holds other plans than a clean Send leaves\n" << log.toStdString();
     EXPECT_LT(ms - clean, 1000.0) << "clean " << clean << " ms, with the byte lost " << ms << " ms";
+  }
+}
+
+// A plan header and a satellite channel holding commands the family's table has no code for (a
+// mnemonic a damaged reply cut short, one a newer firmware knows): the Send tells each by plan,
+// channel and mnemonic in one question before anything reaches the meter's plan memory, Cancel
+// the default. Cancelled, no flash record goes out and the meter keeps its plans; sent without
+// them, the meter holds what the same plans with those slots empty leave.
+inline void ExpectCodelessCommandsToldBeforeAnythingIsErased(const PlanReadBackRig& rig,
+                                                            const std::function<void(const PlanChange&)>& sendWith,
+                                                            const QString& headerTold, const QString& channelTold) {
+  const auto withCommands = [](const char* header, const char* channel) -> PlanChange {
+    return [=](PlanSlots& plans) {
+      for (PlanSlot& s : plans) {
+        if (!s.HoldsPlan()) continue;
+        CopyField(s.commands[1], header);
+        break;
+      }
+      for (PlanSlot& s : plans)
+        if (s.HoldsPlan() && s.band == 'S' && !s.Channels().empty()) {
+          CopyField(s.Channels()[0].commands[1], channel);
+          break;
+        }
+    };
+  };
+  const PlanChange codeless = withCommands("LB", "XQ9");
+  rig.clearLog();
+  sendWith(withCommands("", ""));
+  ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
+  ASSERT_TRUE(rig.prompter->shown.empty());
+  const std::vector<uint8_t> without = rig.held();
+  {
+    SCOPED_TRACE("cancelled");
+    rig.clearLog();
+    rig.sim->ClearTraffic();
+    rig.prompter->answers.push_back(cv::MsgAnswer::Cancel);
+    sendWith(codeless);
+    ASSERT_EQ(rig.prompter->shown.size(), 1u);
+    const cv::RecordingPrompter::Shown& box = rig.prompter->shown[0];
+    EXPECT_TRUE(box.text.contains(headerTold + ": command LB\n" + channelTold + ": command XQ9\n")) << box.text.toStdString();
+    EXPECT_EQ(box.buttons, cv::MsgYes | cv::MsgCancel | cv::MsgSafeDefault);
+    const std::vector<std::string> lines = rig.sim->Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*FL:", 0) == 0; }), 0);
+    EXPECT_TRUE(rig.held() == without) << "the meter's plans changed";
+    EXPECT_FALSE(rig.log().contains("Sending successful"));
+    EXPECT_TRUE(rig.log().contains("Sending plans cancelled")) << rig.log().toStdString();
+    rig.prompter->shown.clear();
+  }
+  {
+    SCOPED_TRACE("sent without them");
+    // The meter first holds other plans, so that the Send shows what it wrote.
+    sendWith([](PlanSlots& plans) {
+      for (PlanSlot& s : plans)
+        if (s.HoldsPlan()) s.code = (s.code + 1) % 100;
+    });
+    ASSERT_FALSE(rig.held() == without);
+    rig.clearLog();
+    rig.prompter->answers.push_back(cv::MsgAnswer::Yes);
+    sendWith(codeless);
+    EXPECT_EQ(rig.prompter->shown.size(), 1u);
+    EXPECT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
+    EXPECT_TRUE(rig.log().contains("The plans go out without these commands")) << rig.log().toStdString();
+    EXPECT_TRUE(rig.held() == without) << "the meter holds other plans than the same without those commands";
   }
 }
 

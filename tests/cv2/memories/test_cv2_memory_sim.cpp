@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "Cv2MemoryKit.h"
+#include "../../memories/CableFaults.h"
 #include "../../memories/SendFailures.h"
 #include "Cv2Sim.h"
 #include "Format.h"
@@ -459,4 +460,39 @@ TEST_F(Cv2MemorySim, EditOkThenCancelKeepsTheFlag) {
 TEST_F(Cv2MemorySim, SendsThatStopAreToldInTheEditor) {
   memtest::SendFailuresAreBoxed(*sim, *rig, "*SR", [this] { LoadDefaults(); },
                                 memtest::SendFailureRows("Sending memory Error: Equipment not detected", 0));
+}
+
+TEST_F(Cv2MemorySim, AReadBackAnswerTheLineDamagedIsAskedAgainNotSentAgain) {
+  memtest::ExpectReadBackDamageNeitherSendsAgainNorPassesAsSent(memtest::RunAfreshEachRow(*this, "*?SR08"), rig);
+}
+
+// Memory 13's BER COFDM record (38 characters) damaged on its way in, its measure moved to one
+// that writes 42, on a meter that stores it as it came: every read-back brings that copy alike,
+// which no longer decodes. It is the meter's copy held otherwise: sent again, and Send All goes on
+// to the last memory, leaving the meter as it was.
+TEST_F(Cv2MemorySim, ACopyStoredWithAMeasureThatNoLongerFitsItsLengthIsSentAgain) {
+  ASSERT_TRUE(rig->editor.ReceiveBtnClick());
+  const Lines held = Stored();
+  ASSERT_EQ(held[12].size(), 38u);
+  ASSERT_EQ(held[12][22], '6');
+  const std::string line = held[12].substr(0, 5);
+  Profile([](Corvane2Profile& p) { p.storesAnyLength = true; });
+  Clear();
+  sim->UpdateFaults([&](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::ShiftIn;
+    f.lineFaultPrefix = line;
+    f.lineFaultAtLine = 1;
+    f.shiftDoubleAt = 21;  // the digit before the measure doubled into its place
+    f.shiftDropAt = 30;
+  });
+  rig->editor.SendBtnClick();
+  sim->SetFaults({});
+  EXPECT_TRUE(rig->prompter.shown.empty()) << (rig->prompter.shown.empty() ? "" : rig->prompter.shown[0].text.toStdString());
+  const Lines sent = SentStarting(line);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NE(sent[0][22], '6') << "the first copy went in whole";
+  EXPECT_TRUE(rig->Logged("Memory number 13 reads back from the meter as " + sent[0] + ", not as it was sent: it goes out again."));
+  EXPECT_TRUE(rig->Logged("Sending memories complete"));
+  EXPECT_EQ(SentStarting("*SR").size(), 100u);
+  EXPECT_EQ(Stored(), held);
 }
