@@ -284,6 +284,12 @@ constexpr int LineReport = 31912;
 constexpr int TransferProgress = 31913;
 // A tool's note of its run (the time a script's send has left, a failure) while it shows none.
 constexpr int TransferNote = 31914;
+// A kept value that did not come alike when a transfer in doubt asked it again
+// (cv::reply::Transfer::Confirm): %s the value, %s what was taken, %s why; the meter's other
+// answer (%s); an ask that met none.
+constexpr int FormNotConfirmed = 31915;
+constexpr int FormHeldOtherwise = 31916;
+constexpr int FormNoAnswer = 31917;
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;

@@ -41,10 +41,9 @@ void ExpectADamagedMemoryRecordAskedAgainOrTold(S& on, HostForm& host,
   QListWidget* cleanList = names(*clean);
   ASSERT_TRUE(clean->Logger().namesReceived);
   {
-    // The meter's own records are beyond doubt: each is kept once a second ask brings it alike,
-    // and nothing is said of them.
+    // On a line that shows no doubt each record is asked once, and nothing is said of them.
     const std::vector<std::string> lines = on.sim->Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }), 198);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }), 99);
     EXPECT_TRUE(host.Lines().filter(" came alike ").isEmpty()) << host.Lines().join('\n').toStdString();
   }
   ASSERT_EQ(cleanList->count(), 99);
@@ -136,8 +135,10 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(S& on, HostForm& host,
   on.sim->SetFaults({});
   EXPECT_TRUE(host.Lines().contains("DataLogger done")) << host.Lines().join('\n').toStdString();
   const std::vector<std::string> sent = queries();
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), lengthened), 2);
-  EXPECT_EQ(sent.size(), cleanQueries.size() + 1);
+  // Asked again, then until two asks agree: from that doubt on every value comes twice, and those
+  // taken at one ask before it are asked again before the download is done.
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), lengthened), 3);
+  EXPECT_EQ(sent.size(), 2 * cleanQueries.size() + 1);
   ASSERT_TRUE(dlg->Logger().download);
   EXPECT_TRUE(dlg->Logger().download->cells == clean) << "a value lost to the lengthened query";
   EXPECT_EQ(host.Lines().back().toStdString(), SpoiledLine(1));
