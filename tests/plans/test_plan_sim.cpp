@@ -248,6 +248,24 @@ TEST_P(PlanSendNoise, TheMeterHoldsWhatWasSentAndTheLineIsTold) {
   cvtest::ExpectPlanSendWholeBehindNoise(rig, GetParam());
 }
 
+// The plans the meter holds received and sent back with nothing changed (the Send reads each
+// plan's channels to write them back): the meter ends holding what the same round leaves on a clean
+// line.
+TEST_P(PlanSendNoise, PlansReceivedAndSentBackStayAsTheMeterHeldThem) {
+  cvtest::PlanReadBackRig rig = Rig();
+  LoadCanalization();
+  cvtest::LoadNoisePlans(dlg->Editor().planSlots);
+  dlg->Refresh();
+  Button("SendBtn")->click();
+  ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
+  rig.clearLog();
+  rig.send = [this] {
+    Button("ReceiveBtn")->click();
+    Button("SendBtn")->click();
+  };
+  cvtest::ExpectPlanSendWholeBehindNoise(rig, GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, PlanSendNoise, testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
 
 // The raw power-on lines at the script's end get no handshake, so the first command after the
