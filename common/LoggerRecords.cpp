@@ -12,6 +12,7 @@
 #include "IdentityReplies.h"
 #include "Pll.h"
 #include "ReplyForm.h"
+#include "ReplyUse.h"
 
 namespace cv::logger {
 
@@ -53,10 +54,12 @@ std::string DataReplyDoubt(const std::string& reply) {
   return cv::reply::LengthFault(reply.size(), kDataReplyLength);
 }
 
-cv::reply::FormedReply AskDataReply(const std::function<bool(std::string&)>& ask) {
+cv::reply::FormedReply AskDataReply(const std::function<bool(std::string&)>& ask,
+                                    const std::function<bool(const std::string&)>& retake, const std::string& what) {
   // The meter's "no value" is a value kept as much as a figure: a query the line lengthened on its
-  // way draws it for a test point that holds one.
-  return cv::reply::AskInForm(ask, DataReplyFault, DataReplyDoubt, cv::reply::NoSuchAnswer);
+  // way draws it for a test point that holds one, so it comes twice whatever the line showed.
+  return cv::reply::AskValue(cv::reply::Use::Kept, ask, DataReplyFault, DataReplyDoubt, cv::reply::NoSuchAnswer,
+                             retake, what);
 }
 
 std::string TimeStampReplyFault(const std::string& reply) {

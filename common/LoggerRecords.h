@@ -83,8 +83,12 @@ inline bool DataReplyHasValue(const std::string& reply) { return reply.size() >=
 // ("*DL", "*DL!!") is in doubt: why, empty when not.
 std::string DataReplyDoubt(const std::string& reply);
 // Asks a value (`ask`: true when a reply line came) until it comes in form and beyond doubt, or
-// alike at every ask (a short reply the meter keeps writing leaves the cell empty).
-cv::reply::FormedReply AskDataReply(const std::function<bool(std::string&)>& ask);
+// alike at every ask (a short reply the meter keeps writing leaves the cell empty). The value is
+// kept, and verified by the line's evidence (cv::reply::AskValue): `retake` keeps the meter's
+// reply should the transfer's confirmation find it held otherwise, `what` names it.
+cv::reply::FormedReply AskDataReply(const std::function<bool(std::string&)>& ask,
+                                    const std::function<bool(const std::string&)>& retake = nullptr,
+                                    const std::string& what = {});
 // A "*?TP" reply: "*TP" and the stamp's text as the meter writes it, of which the first
 // kTimeStampLength characters are kept; the meters' firmware differ in the shape of the time and
 // the day. Why a reply is not so (another query's reply, a control byte in the kept text), empty

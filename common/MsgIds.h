@@ -294,7 +294,7 @@ constexpr int FormTakenAlike = 31906;
 constexpr int FormTakenAs = 31907;
 constexpr int FormVersionShape = 31908;  // %s: the version as it came, %s: the family's usual shape
 constexpr int FormVersionRead = 31909;   // %g: the version, as a doubtful reply is read
-constexpr int FormNoSuchAnswer = 31915;  // %s: the reply, the meter's "no such" answer
+constexpr int FormNoSuchAnswer = 31918;  // %s: the reply, the meter's "no such" answer
 constexpr int FormAtLeast = 31919;       // %d characters came, at least %d written
 constexpr int FormAskedUnlike = 31910;   // %d: the asks, of which no two brought the same reply
 // A transfer that met exchanges the line spoiled: %d how many.
@@ -305,6 +305,12 @@ constexpr int LineReport = 31912;
 constexpr int TransferProgress = 31913;
 // A tool's note of its run (the time a script's send has left, a failure) while it shows none.
 constexpr int TransferNote = 31914;
+// A kept value that did not come alike when a transfer in doubt asked it again
+// (cv::reply::Transfer::Confirm): %s the value, %s what was taken, %s why; the meter's other
+// answer (%s); an ask that met none.
+constexpr int FormNotConfirmed = 31915;
+constexpr int FormHeldOtherwise = 31916;
+constexpr int FormNoAnswer = 31917;
 // Reasons of a failed file operation, for the failure boxes (common/SystemReason.h).
 constexpr int ReasonNoSpace = 31350;
 constexpr int ReasonFileTooLarge = 31351;

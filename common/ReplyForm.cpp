@@ -160,21 +160,27 @@ FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
   return AskInForm(ask, check, doubt, {}, retries);
 }
 
-FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
-                      const std::function<std::string(const std::string&)>& check,
-                      const std::function<std::string(const std::string&)>& doubt,
-                      const std::function<bool(const std::string&)>& alike, int retries) {
+namespace {
+
+// AskInForm's asking. `taken`, when given, is a reply an earlier ask brought in form, waiting for
+// its like as if this run had asked it.
+FormedReply Ask(const std::function<bool(std::string&)>& ask, const std::function<std::string(const std::string&)>& check,
+                const std::function<std::string(const std::string&)>& doubt,
+                const std::function<bool(const std::string&)>& alike, int retries, const std::string* earlier) {
   FormedReply r;
   std::string doubted;  // the doubtful reply, while every ask brought that same one
-  bool sameDoubt = true;
+  // An earlier reply in form and beyond doubt is no doubtful reply the meter keeps writing.
+  bool sameDoubt = earlier == nullptr;
   int misses = 0;  // asks that brought no reply in form and beyond doubt
   // Replies in form and beyond doubt that wait for their like: a value kept only when it comes
   // twice takes one ask more on a clean line, and a third decides between two that differ.
   std::vector<std::string> unconfirmed;
+  if (earlier) unconfirmed.push_back(*earlier);
+  const int before = earlier ? 1 : 0;  // the earlier ask, which this run does not count
   constexpr size_t kUnlikeMost = 3;
   // The asks a clean line would not have needed are the line's spoils.
   const auto taken = [&](int cleanAsks) {
-    cv::line::NoteSpoiled(std::max(0, r.asked - cleanAsks));
+    cv::line::NoteSpoiled(std::max(0, r.asked + before - cleanAsks));
     return r;
   };
   for (;;) {
@@ -203,7 +209,7 @@ FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
       unconfirmed.push_back(r.reply);
       sameDoubt = false;
       if (unconfirmed.size() < kUnlikeMost) continue;
-      r.fault = AskedUnlikeFault(r.asked);
+      r.fault = AskedUnlikeFault(r.asked + before);
       return taken(1);
     }
     if (r.asked > 1 && r.reply != doubted) sameDoubt = false;
@@ -218,6 +224,22 @@ FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
     if (misses++ < retries) continue;
     return taken(1);
   }
+}
+
+}  // namespace
+
+FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
+                      const std::function<std::string(const std::string&)>& check,
+                      const std::function<std::string(const std::string&)>& doubt,
+                      const std::function<bool(const std::string&)>& alike, int retries) {
+  return Ask(ask, check, doubt, alike, retries, nullptr);
+}
+
+FormedReply ConfirmReply(const std::function<bool(std::string&)>& ask,
+                         const std::function<std::string(const std::string&)>& check,
+                         const std::function<std::string(const std::string&)>& doubt, const std::string& taken,
+                         int retries) {
+  return Ask(ask, check, doubt, EveryReply, retries, &taken);
 }
 
 bool NoSuchAnswer(std::string_view reply) {

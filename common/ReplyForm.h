@@ -120,6 +120,13 @@ FormedReply AskInForm(const std::function<bool(std::string&)>& ask,
                       const std::function<bool(const std::string&)>& alike, int retries = kFormRetries);
 // Every reply kept by AskInForm's `alike`.
 inline bool EveryReply(const std::string&) { return true; }
+// A reply `taken` at one ask (in form and beyond doubt) asked again until two agree, as AskInForm
+// with EveryReply would have asked it: an ask that brings it alike confirms it; one that differs
+// makes a later ask decide. The reply the meter holds, or why none came in form.
+FormedReply ConfirmReply(const std::function<bool(std::string&)>& ask,
+                         const std::function<std::string(const std::string&)>& check,
+                         const std::function<std::string(const std::string&)>& doubt, const std::string& taken,
+                         int retries = kFormRetries);
 // The meter's "no such value" answer: its echo (a star and the query's letters), "!!" and nothing
 // after. A query the line lengthened on its way draws it for a value the meter holds.
 bool NoSuchAnswer(std::string_view reply);

@@ -3,19 +3,21 @@
 #include "Chan3.h"
 #include "Cv3Equip.h"
 #include "ReplyForm.h"
+#include "ReplyUse.h"
 #include "Serial.h"
 
 namespace {
 
-// Asks `query` until its reply is in form (checked by `fault`), at most twice again; the reply
-// in form, or false with why in `equip.replyFault`.
+// Asks `query` until its reply is in form (checked by `fault`), at most twice again, verified as
+// `use` says (cv::reply::AskValue); the reply in form, or false with why in `equip.replyFault`.
 // `differs`, when given, is a read-back's: a reply it finds other than what was written is kept
 // only once it comes twice, as the meter's "no such entry" is.
-bool AskEntry(TCv3Equip& equip, const std::string& query, std::string (*fault)(std::string_view, const TCommandTable*),
-              std::string& reply, bool& answered,
+bool AskEntry(TCv3Equip& equip, cv::reply::Use use, const std::string& query,
+              std::string (*fault)(std::string_view, const TCommandTable*), std::string& reply, bool& answered,
               const std::function<bool(const std::string&)>& differs = nullptr) {
-  const cv::reply::FormedReply r = cv::reply::AskInForm(
-      [&](std::string& line) {
+  const cv::reply::FormedReply r = cv::reply::AskValue(
+      use,
+      [&equip, query](std::string& line) {
         char buffer[kReplyBufferSize] = {};
         const bool ok = equip.Query(query.c_str(), buffer);
         line = buffer;
@@ -23,10 +25,10 @@ bool AskEntry(TCv3Equip& equip, const std::string& query, std::string (*fault)(s
       },
       // The commands are checked as a list only: a meter may hold mnemonics its family's table
       // lacks.
-      [&](const std::string& line) { return fault(line, nullptr); }, nullptr,
+      [fault](const std::string& line) { return fault(line, nullptr); }, nullptr,
       // The meter's "no such entry" to a query the line damaged on its way would drop a plan or
       // a channel the meter holds: taken only when it comes twice.
-      [&](const std::string& line) { return NoSuchEntry(line) || (differs && differs(line)); });
+      [differs](const std::string& line) { return NoSuchEntry(line) || (differs && differs(line)); }, nullptr, query);
   equip.replyFault = r.fault;
   equip.replyAsked = r.asked;
   answered = r.answered;
@@ -39,7 +41,7 @@ bool AskEntry(TCv3Equip& equip, const std::string& query, std::string (*fault)(s
 bool TCv3Equip::ReadPlanInfo(int plan, PlanInfo& info, bool* answered, bool* absent) {
   std::string reply;
   bool came = false;
-  const bool inForm = AskEntry(*this, PlanInfoQuery(plan), PlanInfoFault, reply, came);
+  const bool inForm = AskEntry(*this, cv::reply::Use::Kept, PlanInfoQuery(plan), PlanInfoFault, reply, came);
   if (answered) *answered = came;
   if (absent) *absent = came && NoSuchEntry(reply);
   if (!inForm) return false;
@@ -49,7 +51,7 @@ bool TCv3Equip::ReadPlanInfo(int plan, PlanInfo& info, bool* answered, bool* abs
 bool TCv3Equip::ReadChannelInfo(int channel, int plan, TChan3& chan, char band) {
   std::string reply;
   bool came = false;
-  if (!AskEntry(*this, ChannelInfoQuery(channel, plan), ChannelInfoFault, reply, came)) return false;
+  if (!AskEntry(*this, cv::reply::Use::Kept, ChannelInfoQuery(channel, plan), ChannelInfoFault, reply, came)) return false;
   return ParseChannelInfo(reply, band, chan, HeldRanges());
 }
 
@@ -57,7 +59,7 @@ bool TCv3Equip::ReadPlanBack(int plan, PlanInfo& info, const std::function<bool(
                              bool* answered, bool* absent) {
   std::string reply;
   const std::string_view bands = Family().planBands;
-  const bool inForm = AskEntry(*this, PlanInfoQuery(plan), PlanInfoFault, reply, *answered, [&](const std::string& line) {
+  const bool inForm = AskEntry(*this, cv::reply::Use::Compared, PlanInfoQuery(plan), PlanInfoFault, reply, *answered, [&](const std::string& line) {
     PlanInfo held;
     return !ParsePlanInfo(line, held, bands) || differs(held);
   });
@@ -70,7 +72,7 @@ bool TCv3Equip::ReadChannelBack(int channel, int plan, TChan3& chan, char band,
   std::string reply;
   const cv::FamilyRanges& ranges = HeldRanges();
   const bool inForm =
-      AskEntry(*this, ChannelInfoQuery(channel, plan), ChannelInfoFault, reply, *answered, [&](const std::string& line) {
+      AskEntry(*this, cv::reply::Use::Compared, ChannelInfoQuery(channel, plan), ChannelInfoFault, reply, *answered, [&](const std::string& line) {
         TChan3 held;
         return !ParseChannelInfo(line, band, held, ranges) || differs(held);
       });

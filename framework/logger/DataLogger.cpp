@@ -61,9 +61,19 @@ bool TDataLogger::QueryStatus(const char* format, int n, std::string& reply) {
 
 bool TDataLogger::QueryInForm(const char* format, int a, int b, const std::function<std::string(const std::string&)>& fault,
                               std::string& reply, const std::function<std::string(const std::string&)>& doubt,
-                              const std::function<bool(const std::string&)>& alike) {
-  return Taken(cv::reply::AskInForm([&](std::string& line) { return Query(format, a, b, line); }, fault, doubt, alike),
-               reply);
+                              const std::function<bool(const std::string&)>& retake) {
+  // Asked again at the transfer's end when it met doubt: the ask holds its own query.
+  const auto ask = [this, format, a, b](std::string& line) { return Query(format, a, b, line); };
+  char command[32];
+  std::snprintf(command, sizeof command, format, a, b);
+  return Taken(cv::reply::AskValue(cv::reply::Use::Kept, ask, fault, doubt, nullptr, retake, command), reply);
+}
+
+bool TDataLogger::Confirmed(cv::reply::Transfer& transfer) {
+  if (transfer.Confirm()) return true;
+  failedWhy = transfer.Fault();
+  equipment.Log(failedWhy);
+  return false;
 }
 
 void TDataLogger::TellSpoils(const cv::reply::LineSpoils& spoils) {
@@ -101,12 +111,15 @@ bool TDataLogger::ReadMemories() {
     // nothing of it is shown. One in form is taken only when a second ask brings it alike; one
     // with fields out of range only when the meter gives it alike at every ask
     // (cv::mem::MemoryReplyDoubt).
+    const auto parse = [this](const std::string& line) {
+      ParseMemoryReply(line, memories, [this](const std::string& text) { equipment.Log(text); }, family);
+      return true;
+    };
     if (!(ok = QueryInForm(
               "*?SR%02X", n, 0, [this](const std::string& line) { return MemoryReplyFault(line, family); }, reply,
-              [this](const std::string& line) { return cv::mem::MemoryReplyDoubt(line, family.memoryForm); },
-              cv::reply::EveryReply)))
+              [this](const std::string& line) { return cv::mem::MemoryReplyDoubt(line, family.memoryForm); }, parse)))
       break;
-    ParseMemoryReply(reply, memories, [this](const std::string& line) { equipment.Log(line); }, family);
+    parse(reply);
     if (!(ok = QueryStatus("*?DSM%02X", n, reply))) break;
     // A flag the meter writes shorter than its form fails this memory; only the last one's
     // failure fails the names.
@@ -140,8 +153,12 @@ bool TDataLogger::ReadTPs() {
     tp.name = "TP" + std::to_string(n);
     tp.timeStamp.clear();
     if (ReadsTimeStamps()) {
-      if (!(ok = QueryInForm("*?TP%02X", n, 0, TimeStampReplyFault, reply, TimeStampReplyDoubt))) break;
-      tp.timeStamp = reply.substr(3, kTimeStampLength);
+      const auto stamp = [&tp](const std::string& line) {
+        tp.timeStamp = line.substr(3, kTimeStampLength);
+        return true;
+      };
+      if (!(ok = QueryInForm("*?TP%02X", n, 0, TimeStampReplyFault, reply, TimeStampReplyDoubt, stamp))) break;
+      stamp(reply);
     }
     tp.number = static_cast<uint8_t>(n);
   }
@@ -159,9 +176,9 @@ bool TDataLogger::ReadNames() {
   failedMemory = failedTP = 0;
   failedWhy.clear();
   cancel = false;
-  const cv::reply::LineSpoils spoils;
-  const bool ok = ReadMemories() && ReadTPs();
-  TellSpoils(spoils);
+  cv::reply::Transfer transfer;
+  const bool ok = ReadMemories() && ReadTPs() && Confirmed(transfer);
+  TellSpoils(transfer.Spoils());
   if (!ok) {
     memories = keptMemories;
     testPoints = keptTPs;
@@ -243,7 +260,7 @@ TDataLogger::DataResult TDataLogger::ReadData() {
   failedMemory = failedTP = 0;
   failedWhy.clear();
   TLoggerDownload& d = *pending;
-  const cv::reply::LineSpoils spoils;
+  cv::reply::Transfer transfer;
   for (int t = 1; t <= kItems && !failed && !cancel; ++t) {
     view.ShowTPNumber(t);
     Step(count);
@@ -254,7 +271,14 @@ TDataLogger::DataResult TDataLogger::ReadData() {
       view.ShowMemoryNumber(m);
       if (!IsMemorySelected(m)) continue;
       ++memOrdinal;
-      if (!Taken(AskDataReply([&](std::string& line) { return Query("*?DL%02X%02X", m, t, line); }), reply)) {
+      // The cell a value lands in, again should the transfer's end find the meter holds it otherwise.
+      const auto cell = [this, &d, m, memOrdinal, tpOrdinal](const std::string& line) {
+        if (memOrdinal < d.MemoryCount() && tpOrdinal < d.TPCount())
+          d.cells[memOrdinal][tpOrdinal] = ParseDataReply(memories[m - 1], line, decimalSeparator, family);
+        return true;
+      };
+      const auto ask = [this, m, t](std::string& line) { return Query("*?DL%02X%02X", m, t, line); };
+      if (!Taken(AskDataReply(ask, cell, cv::Format("*?DL%02X%02X", m, t)), reply)) {
         // Cancel pressed while the meter kept this query waiting: the download was stopped.
         if (cancel && failedWhy.empty()) break;
         failedMemory = m;
@@ -263,11 +287,12 @@ TDataLogger::DataResult TDataLogger::ReadData() {
         break;
       }
       // The wanted lists were built by the same rule, so the ordinals stay inside the table.
-      if (memOrdinal < d.MemoryCount() && tpOrdinal < d.TPCount())
-        d.cells[memOrdinal][tpOrdinal] = ParseDataReply(memories[m - 1], reply, decimalSeparator, family);
+      cell(reply);
     }
     view.PumpMessages();
   }
+  // Values taken at one ask before the line showed doubt are asked again before it is done.
+  if (!failed && !cancel && !Confirmed(transfer)) failed = true;
   DataResult result;
   if (failed) {
     Log(msg::DlFailed);
@@ -282,7 +307,7 @@ TDataLogger::DataResult TDataLogger::ReadData() {
     result = DataResult::Done;
     download = pending;
   }
-  TellSpoils(spoils);
+  TellSpoils(transfer.Spoils());
   // A download with cells that never came would save as if whole: only a whole one is kept.
   pending.reset();
   view.ShowMemoryNumber(0);

@@ -8,6 +8,7 @@
 
 #include "LoggerRecords.h"
 #include "ReplyForm.h"
+#include "ReplyUse.h"
 
 class TCv3Equip;
 
@@ -84,13 +85,17 @@ class TDataLogger {
  private:
   void Step(int& count);
   bool Query(const char* format, int a, int b, std::string& reply);
-  // The same, asked for again while the reply comes out of the form `fault` checks. False when
-  // nothing came, or (failedWhy set, the reply logged) when it stayed out of form. A reply in
-  // form that `doubt` finds doubtful is taken only when it comes alike at every ask; one `alike`
-  // keeps, only when a second ask brings it alike (cv::reply::AskInForm).
+  // The same, for a value the logger keeps, asked for again while the reply comes out of the form
+  // `fault` checks. False when nothing came, or (failedWhy set, the reply logged) when it stayed
+  // out of form. A reply in form that `doubt` finds doubtful is taken only when it comes alike at
+  // every ask; one in form is verified by the line's evidence (cv::reply::AskValue), `retake`
+  // keeping the meter's reply should the transfer's confirmation find it held otherwise.
   bool QueryInForm(const char* format, int a, int b, const std::function<std::string(const std::string&)>& fault,
-                   std::string& reply, const std::function<std::string(const std::string&)>& doubt = {},
-                   const std::function<bool(const std::string&)>& alike = {});
+                   std::string& reply, const std::function<std::string(const std::string&)>& doubt,
+                   const std::function<bool(const std::string&)>& retake);
+  // A transfer's values taken at one ask, asked again when it met doubt (cv::reply::Transfer):
+  // false, failedWhy set and logged, when one did not come alike.
+  bool Confirmed(cv::reply::Transfer& transfer);
   // A selection flag of "*?DSM" or "*?DST", n the memory or test point (AskStatusReply).
   bool QueryStatus(const char* format, int n, std::string& reply);
   // What the asks brought: the reply, true when it is to be read. A doubtful reply taken because

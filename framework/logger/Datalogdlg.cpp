@@ -370,6 +370,8 @@ bool TDataLoggerDlg::ReceiveNames() {
     if (logger.failedTP)
       notCome.push_back(garbled ? cv::Format(cv::Msg(msg::DlTPGarbled), logger.failedTP, logger.failedWhy)
                                 : cv::Format(cv::Msg(msg::DlTPNotCome), logger.failedTP));
+    // A value asked again at the read's end names itself.
+    if (!logger.failedMemory && !logger.failedTP && garbled) notCome.push_back(logger.failedWhy);
     if (!LogIfTold(notCome)) {
       const std::string text = cv::Msg(msg::DlCommError);
       equipment->Log(text);
@@ -400,10 +402,11 @@ void TDataLoggerDlg::ReceiveDataBtnClick() {
   if (result == DataResult::Done) {
     SaveAllBtn->setEnabled(true);
   } else if (result == DataResult::Failed) {
+    // A value asked again at the download's end (no memory and test point of its own) names itself.
     const std::string notCome =
-        logger.failedWhy.empty()
-            ? cv::Format(cv::Msg(msg::DlDataNotCome), logger.failedMemory, logger.failedTP)
-            : cv::Format(cv::Msg(msg::DlDataGarbled), logger.failedMemory, logger.failedTP, logger.failedWhy);
+        logger.failedWhy.empty() ? cv::Format(cv::Msg(msg::DlDataNotCome), logger.failedMemory, logger.failedTP)
+        : !logger.failedMemory   ? logger.failedWhy
+                                 : cv::Format(cv::Msg(msg::DlDataGarbled), logger.failedMemory, logger.failedTP, logger.failedWhy);
     if (!LogIfTold({notCome})) cv::ShowError(M(msg::DlErrorCaption), cv::From1252(notCome));
   }
 }

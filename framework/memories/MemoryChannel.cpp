@@ -5,6 +5,7 @@
 #include "MsgIds.h"
 #include "Pll.h"
 #include "Prompt.h"
+#include "ReplyUse.h"
 #include "Separators.h"
 
 namespace cv::mem {
@@ -40,6 +41,9 @@ int ChannelPicker::ListChannels(int p) {
 }
 
 void ChannelPicker::LoadChannels() {
+  // The lists are one transfer: one ask each on a line that shows no doubt, and asked again before
+  // they are offered once it has (cv::reply::Transfer).
+  cv::reply::Transfer transfer;
   plans.clear();
   for (int p = 0; p < planSlots; ++p) {
     if (!equip.ReadPlanInfo(p, plan)) break;
@@ -53,7 +57,7 @@ void ChannelPicker::LoadChannels() {
   equip.ReadPlanInfo(0, plan);
   planIndex = 0;
   channels.clear();
-  if (ListChannels(0) >= 0) {
+  if (ListChannels(0) >= 0 || !transfer.Confirm()) {
     cv::ShowBox(prompter, Msg(d::PlanError), Msg(d::CaptionErrorBox), cv::MsgIcon::Warning);
     result = Result::Cancel;
     return;
@@ -71,6 +75,7 @@ void ChannelPicker::Detail(int captionId, int c) {
 void ChannelPicker::OnChangePlan(int index) {
   planIndex = index;
   Enable(false);
+  cv::reply::Transfer transfer;
   const bool read = index >= 0 && index < planSlots && equip.ReadPlanInfo(index, plan);
   channels.clear();
   channelIndex = -1;
@@ -78,6 +83,7 @@ void ChannelPicker::OnChangePlan(int index) {
   view.Render();
   if (read) {
     int failed = ListChannels(index);
+    if (failed < 0 && !transfer.Confirm()) failed = 0;
     if (failed >= 0) Detail(d::PlanErrorDetail, failed);
   }
   Enable(true);

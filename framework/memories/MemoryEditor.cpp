@@ -18,6 +18,7 @@
 #include "Separators.h"
 #include "Prompt.h"
 #include "ReplyForm.h"
+#include "ReplyUse.h"
 #include "Serial.h"
 #include "Text1252.h"
 
@@ -183,9 +184,9 @@ bool MemoryEditor::ReceiveBtnClick() {
   view.ShowList();
   ClearMemories();
   loaded = false;
-  const cv::reply::LineSpoils spoils;
+  cv::reply::Transfer transfer;
   const bool received = ReceiveAllMemories();
-  TellSpoils(spoils);
+  TellSpoils(transfer.Spoils());
   if (received) {
     FillMemoryList();
     loaded = true;
@@ -195,7 +196,9 @@ bool MemoryEditor::ReceiveBtnClick() {
     const int missing = static_cast<int>(listLines.size()) + 1;
     std::string why;
     for (const std::string& line : replyReport) why += (why.empty() ? "" : "\n") + line;
-    const std::string text = !garbledFault.empty() ? cv::Format(Msg(m::ReceiveGarbled), missing, garbledAsked, garbledFault)
+    // A record the transfer's end found otherwise names itself (garbledAsked 0).
+    const std::string text = !garbledFault.empty() && garbledAsked == 0 ? garbledFault
+                             : !garbledFault.empty() ? cv::Format(Msg(m::ReceiveGarbled), missing, garbledAsked, garbledFault)
                              : !cameInstead.empty() ? cv::Format(Msg(m::ReceiveCameInstead), missing, cameInstead)
                              : why.empty()          ? cv::Format(Msg(m::ReceiveMissing), missing)
                                                     : cv::Format(Msg(m::ReceiveRefused), missing, why);
@@ -463,13 +466,21 @@ bool MemoryEditor::ReceiveAllMemories() {
     Gauge(n * 100 / kMemoryCount);
     const std::string command = codec.QueryCommand(n);
     // A reply out of the meter's form (a byte doubled or dropped on the line) is asked again;
-    // nothing of it is decoded. One in form is kept only when a second ask brings it alike (a
-    // doubled and a dropped byte inside a field keep the form), a third deciding between two
-    // that differ; one with fields out of range only when the meter gives it alike at every ask
-    // (RangeDoubt).
-    const cv::reply::FormedReply asked = cv::reply::AskInForm(
-        [&](std::string& reply) { return equip.Query(command, reply); },
-        [&](const std::string& reply) {
+    // nothing of it is decoded. One in form is verified by the line's evidence (a doubled and a
+    // dropped byte inside a field keep the form: cv::reply::AskValue); one with fields out of
+    // range is taken only when the meter gives it alike at every ask (RangeDoubt).
+    // The record decoded into its slot and the list's entry: false when the list refuses it. A
+    // record taken at one ask is decoded again should the transfer's end find the meter holds it
+    // otherwise.
+    const auto take = [this, n](const std::string& reply, bool& whole) {
+      whole = DecodeMemoryRecord(reply, n);
+      if (!whole) equip.Log(cv::Format(Msg(m::BadData), n));
+      LoadCurrentRecord(records[n - 1]);
+      return UpdateListEntry();
+    };
+    const cv::reply::FormedReply asked = cv::reply::AskValue(
+        cv::reply::Use::Kept, [this, command](std::string& reply) { return equip.Query(command, reply); },
+        [this, n](const std::string& reply) {
           MemoryRecord probe = records[n - 1];
           const DecodedMemory d = codec.Decode(reply, probe);
           if (d.complete) return std::string();
@@ -477,12 +488,17 @@ bool MemoryEditor::ReceiveAllMemories() {
           equip.Log(cv::reply::ShownReply(reply, kMaxShownReply));
           return d.fault.empty() ? Msg(m::BadSrAnswer) : d.fault;
         },
-        [&](const std::string& reply) {
+        [this, n](const std::string& reply) {
           MemoryRecord probe = records[n - 1];
           const DecodedMemory d = codec.Decode(reply, probe);
           return RangeDoubt(d, codec.ErrorLines(d.errors, probe, n - 1), n);
         },
-        cv::reply::EveryReply);
+        nullptr,
+        [take](const std::string& reply) {
+          bool whole = false;
+          return take(reply, whole);
+        },
+        command);
     if (asked.TakenAlike()) equip.Log(cv::reply::TakenAlikeLine(command, asked));
     if (!asked.answered) {
       replyReport.clear();
@@ -501,11 +517,8 @@ bool MemoryEditor::ReceiveAllMemories() {
       garbledAsked = asked.asked;
       return false;
     }
-    const std::string& reply = asked.reply;
-    const bool whole = DecodeMemoryRecord(reply, n);
-    if (!whole) equip.Log(cv::Format(Msg(m::BadData), n));
-    LoadCurrentRecord(records[n - 1]);
-    if (!UpdateListEntry()) {
+    bool whole = false;
+    if (!take(asked.reply, whole)) {
       // The memory came but is not taken: its reply's lines say why (a frequency only the list's
       // range refuses is named as the record's checks name it).
       if (whole || replyReport.empty()) {
@@ -516,6 +529,12 @@ bool MemoryEditor::ReceiveAllMemories() {
       return false;
     }
     InsertListLine(n - 1);
+  }
+  if (cv::reply::Transfer* transfer = cv::reply::Transfer::Current(); transfer && !transfer->Confirm()) {
+    garbledFault = transfer->Fault();
+    garbledAsked = 0;
+    equip.Log(garbledFault);
+    return false;
   }
   equip.Log(Msg(m::ReceiveComplete));
   Gauge(100);

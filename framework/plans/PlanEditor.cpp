@@ -14,6 +14,7 @@
 #include "PlanGivenUp.h"
 #include "ScriptCore.h"
 #include "ScriptEngine.h"
+#include "ReplyUse.h"
 #include "Serial.h"
 #include "PlanScript.h"
 #include "PlanTextFile.h"
@@ -249,7 +250,8 @@ bool PlanEditor::LoadPlanChannelsIfNeeded() {
     if (!ToldGivenUp()) Error(Msg(msg::PlanReceivePlanNoEquip), cv::MsgIcon::Warning);
     return false;
   }
-  ReadPlanChannels(*slot);
+  cv::reply::Transfer transfer;
+  if (ReadPlanChannels(*slot)) ConfirmRead(transfer, [this, slot] { ReadPlanChannels(*slot); });
   return !equip.GivenUp();
 }
 
@@ -325,9 +327,21 @@ void PlanEditor::TellSpoils(const cv::reply::LineSpoils& spoils) {
 }
 
 void PlanEditor::ReceiveBtnClick() {
-  const cv::reply::LineSpoils spoils;
+  cv::reply::Transfer transfer;
   ReceivePlans();
-  TellSpoils(spoils);
+  if (listFilled && unreadPlan < 0) ConfirmRead(transfer, [this] { ReceivePlans(); });
+  TellSpoils(transfer.Spoils());
+}
+
+void PlanEditor::ConfirmRead(cv::reply::Transfer& transfer, const std::function<void()>& readAgain) {
+  if (transfer.Confirm()) return;
+  equip.Log(transfer.Fault());
+  // A record the meter holds otherwise than one taken at one ask before the line showed doubt:
+  // read again, every record now until two asks agree. One that no longer came is told.
+  if (transfer.HeldOtherwise())
+    readAgain();
+  else
+    Error(transfer.Fault(), cv::MsgIcon::Warning);
 }
 
 void PlanEditor::ReceivePlans() {
@@ -608,9 +622,11 @@ bool PlanEditor::LoaderPresent() {
 
 void PlanEditor::SendBtnClick() {
   if (!planSelected || !equip.HasPort() || AllPlansEmpty()) return;
-  const cv::reply::LineSpoils spoils;
+  // The channels a Send reads are written back: each is asked until two agree, whatever the line
+  // showed, as the meter's copy could no longer tell a record the cable changed.
+  const cv::reply::Transfer transfer(cv::reply::Use::WrittenBack);
   SendPlans();
-  TellSpoils(spoils);
+  TellSpoils(transfer.Spoils());
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "PlanScript.h"
 #include "PlanSlot.h"
 #include "ReplyForm.h"
+#include "ReplyUse.h"
 
 namespace cv::plan {
 
@@ -208,6 +209,9 @@ class PlanEditor : public Report {
   void ReceivePlans();
   void SendPlans();
   void TellSpoils(const cv::reply::LineSpoils& spoils);
+  // A read's end: its values taken at one ask confirmed (cv::reply::Transfer::Confirm); a record
+  // the meter holds otherwise is read again with `readAgain`, one that no longer came is told.
+  void ConfirmRead(cv::reply::Transfer& transfer, const std::function<void()>& readAgain);
   // What a Send's read-back found: the meter holds the plans as they went out, holds the header
   // (`channel` -1) or a channel of its `plan`-th plan (0-based among those sent) otherwise, or
   // could not be read there (`why`).

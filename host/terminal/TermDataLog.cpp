@@ -2,13 +2,16 @@
 // write the instrument's logger memories and the values logged per test point as a table with
 // the terminal's list separator between fields and its decimal separator in the numbers.
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "CsvCell.h"
 #include "Format.h"
 #include "LoggerRecords.h"
 #include "NumFormat.h"
 #include "ReplyForm.h"
+#include "ReplyUse.h"
 #include "Term.h"
 #include "TermOutput.h"
 
@@ -73,6 +76,30 @@ std::string WithDecimal(std::string text, char decimal) {
   return text;
 }
 
+// The dump's field of a value reply `reply` of memory `e`, its separator after it.
+std::string ValueField(const TLoggerMemory& e, const std::string& reply, bool seven, char decimal, char sep) {
+  const bool ber = seven ? e.measure == 5 : cv::logger::IsBerMeasure(e.measure);
+  // The logger's own rule, so the dump and the data logger show one value for one reply.
+  double value = 0;
+  if (!seven)
+    value = cv::logger::DataValue(e, reply);
+  else if (ber)
+    value = (DigitAt(reply, 5) * 10 + DigitAt(reply, 6)) * 0.1 / std::pow(10.0, DigitAt(reply, 7));
+  else
+    value = cv::logger::TenthsInUnits(HexAt(reply, 5, 3), e.units, cv::logger::IsRatioMeasure(e.measure));
+  const char qualifier = reply[3];
+  // An instrument's text (a flag) may hold the separator or a quote: quoted, it stays one cell
+  // under its memory.
+  // A letter that stands alone; the separator still ends the field, so every line keeps one field
+  // a memory.
+  if (qualifier != '<' && qualifier != '=' && qualifier != '>') return cv::CsvCell(std::string(1, qualifier), sep) + sep;
+  std::string field;
+  if (qualifier != '=') field += qualifier;
+  if (reply[4] == '-' && value >= 0) field += '-';
+  field += " " + WithDecimal(ber ? cv::Format(" %3.1E", value) : cv::Format(" %5.1f", value), decimal);
+  return cv::CsvCell(field, sep) + sep;
+}
+
 }  // namespace
 
 bool TTerm::DoDataLog(bool seven) {
@@ -81,78 +108,20 @@ bool TTerm::DoDataLog(bool seven) {
   cv::term::OutputFile file;
   if (!file.Begin(cv::term::NamedPath(Tok(1)))) return false;
   const char sep = listSeparator;
-  std::string out;
-  // Only a whole dump is saved: a table cut by a lost link or a silent meter would pass for the
-  // logger's content, and a file of the same name from an earlier dump stays as it was.
-  auto finish = [&](bool ok) {
-    if (!ok) return false;
-    file.Put(out);
-    if (!file.Commit()) return false;
-    resultText = "OK";
-    return true;
-  };
+  // The dump is one transfer: its memories and values are verified by the line's evidence, and
+  // those taken at one ask before the line showed doubt are asked again before it is written.
+  cv::reply::Transfer transfer;
+  // The dump's lines after its heading, in pieces: each value's field is a piece of its own,
+  // which a value the transfer's end finds otherwise replaces.
+  std::vector<std::string> pieces(1);
+  const auto put = [&pieces](const std::string& text) { pieces.back() += text; };
+  TLoggerMemory entries[kEntries];
   // An instrument's text (a memory name, a flag) may hold the separator or a quote: quoted, it
   // stays one cell under its memory.
   auto cell = [&](const std::string& text) { return cv::CsvCell(text, sep) + sep; };
-  auto ask = [&](const std::string& query, std::string& reply) {
-    reply = query;
-    return Query(reply);
-  };
-  // A value is taken only in the meter's form, asked for again while it comes out of it; the dump
-  // has no empty field for a reply without a value, so that one fails the statement.
-  auto askValue = [&](const std::string& query, std::string& reply) {
-    const cv::reply::FormedReply got =
-        cv::logger::AskDataReply([&](std::string& line) { return ask(query, line); });
-    reply = got.reply;
-    return got.InForm() && cv::logger::DataReplyHasValue(reply);
-  };
-  // A selection flag the line may have moved is asked again, as the data logger asks it.
-  auto askStatus = [&](const std::string& query, std::string& reply) {
-    const cv::reply::FormedReply got =
-        cv::logger::AskStatusReply([&](std::string& line) { return ask(query, line); });
-    reply = got.reply;
-    return got.InForm() && reply.size() >= 4;
-  };
-
-  TLoggerMemory entries[kEntries];
-  std::string reply;
-  if (!testMode) {
-    const size_t minimum = 42;  // the "7" family's record
-    for (int m = 1; m <= kEntries; ++m) {
-      const std::string query = cv::Format("*?SR%02X", m);
-      if (seven) {
-        if (!ask(query, reply) || reply.size() < minimum) return finish(false);
-      } else {
-        // The "3" family's record is the memory editor's, read only in its form and asked again
-        // while a byte doubled or dropped on the line would shift every field; kept when two asks
-        // bring it alike, as the editor keeps it.
-        const cv::reply::FormedReply got = cv::reply::AskInForm(
-            [&](std::string& line) { return ask(query, line); },
-            [](const std::string& line) { return cv::logger::MemoryReplyFault(line); }, nullptr,
-            cv::reply::EveryReply);
-        reply = got.reply;
-        if (!got.InForm()) return finish(false);
-      }
-      const int number = static_cast<int>(HexAt(reply, 3, 2));
-      if (number < 1 || number > kEntries) return finish(false);
-      TLoggerMemory& e = entries[number - 1];
-      e.number = static_cast<uint8_t>(number);
-      for (int i = 0; i < 4; ++i) e.name[i] = reply[5 + i];
-      e.band = static_cast<char>(seven ? reply[9] - '0' : reply[9]);
-      const uint32_t word = HexAt(reply, 11, 4);
-      const bool satellite = seven ? e.band == 5 : e.band == 'S';
-      e.frequency =
-          satellite ? static_cast<float>(word) * fStepS - ifValS : static_cast<float>(word) * fStep - ifVal;
-      e.units = static_cast<uint8_t>(reply[seven ? 24 : 20] - '0');
-      e.measure = static_cast<uint8_t>(reply[seven ? 26 : 22] - '0');
-      if (!seven && cv::logger::IsBerMeasure(e.measure)) e.units = 5;
-      e.selected = false;
-    }
-    for (int m = 1; m <= kEntries; ++m) {
-      if (!askStatus(cv::Format("*?DSM%02X", m), reply)) return finish(false);
-      entries[m - 1].selected = reply[3] == '0';
-    }
-    // The header block: one field a selected memory.
+  // The heading block, from the memories as the transfer's end holds them: one field a selected
+  // memory.
+  const auto heading = [&] {
     std::string lines[5] = {cv::Format("Num:%c", sep), cv::Format("Name:%c", sep), cv::Format("Band:%c", sep),
                             cv::Format("Freq(MHz):%c", sep), cv::Format("Level:%c", sep)};
     for (const TLoggerMemory& e : entries) {
@@ -169,45 +138,114 @@ bool TTerm::DoDataLog(bool seven) {
       else
         lines[4] += cv::Format(" %s %s%c", MeasureName(e.measure, seven), UnitsText(e, seven), sep);
     }
-    for (const std::string& line : lines) out += line + "\n";
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+  };
+  // Only a whole dump is saved: a table cut by a lost link or a silent meter would pass for the
+  // logger's content, and a file of the same name from an earlier dump stays as it was.
+  auto finish = [&](bool ok) {
+    if (!ok) return false;
+    if (!transfer.Confirm()) {
+      owner.AddLog(transfer.Fault());
+      return false;
+    }
+    std::string out = testMode ? std::string() : heading();
+    for (const std::string& piece : pieces) out += piece;
+    file.Put(out);
+    if (!file.Commit()) return false;
+    resultText = "OK";
+    return true;
+  };
+  auto ask = [&](const std::string& query, std::string& reply) {
+    reply = query;
+    return Query(reply);
+  };
+  // A value is taken only in the meter's form, asked for again while it comes out of it; the dump
+  // has no empty field for a reply without a value, so that one fails the statement. `field` puts
+  // the value's text in its piece, again should the transfer's end find the meter holds it
+  // otherwise.
+  auto askValue = [&](const std::string& query, std::string& reply,
+                      const std::function<bool(const std::string&)>& field) {
+    const cv::reply::FormedReply got = cv::logger::AskDataReply(
+        [&ask, query](std::string& line) { return ask(query, line); },
+        [field](const std::string& line) { return cv::logger::DataReplyHasValue(line) && field(line); }, query);
+    reply = got.reply;
+    return got.InForm() && cv::logger::DataReplyHasValue(reply) && field(reply);
+  };
+  // A selection flag the line may have moved is asked again, as the data logger asks it.
+  auto askStatus = [&](const std::string& query, std::string& reply) {
+    const cv::reply::FormedReply got =
+        cv::logger::AskStatusReply([&](std::string& line) { return ask(query, line); });
+    reply = got.reply;
+    return got.InForm() && reply.size() >= 4;
+  };
+
+  std::string reply;
+  if (!testMode) {
+    const size_t minimum = 42;  // the "7" family's record
+    // A memory record into its entry, again should the transfer's end find it otherwise.
+    const auto entry = [&entries, seven, this](const std::string& record) {
+      const int number = static_cast<int>(HexAt(record, 3, 2));
+      if (number < 1 || number > kEntries) return false;
+      TLoggerMemory& e = entries[number - 1];
+      e.number = static_cast<uint8_t>(number);
+      for (int i = 0; i < 4; ++i) e.name[i] = record[5 + i];
+      e.band = static_cast<char>(seven ? record[9] - '0' : record[9]);
+      const uint32_t word = HexAt(record, 11, 4);
+      const bool satellite = seven ? e.band == 5 : e.band == 'S';
+      e.frequency =
+          satellite ? static_cast<float>(word) * fStepS - ifValS : static_cast<float>(word) * fStep - ifVal;
+      e.units = static_cast<uint8_t>(record[seven ? 24 : 20] - '0');
+      e.measure = static_cast<uint8_t>(record[seven ? 26 : 22] - '0');
+      if (!seven && cv::logger::IsBerMeasure(e.measure)) e.units = 5;
+      return true;
+    };
+    for (int m = 1; m <= kEntries; ++m) {
+      const std::string query = cv::Format("*?SR%02X", m);
+      // The "3" family's record is the memory editor's, read only in its form and asked again
+      // while a byte doubled or dropped on the line would shift every field; the "7" family's is
+      // read from its first 42 characters. Either is kept as the editor keeps it.
+      const cv::reply::FormedReply got = cv::reply::AskValue(
+          cv::reply::Use::Kept, [&ask, query](std::string& line) { return ask(query, line); },
+          [seven, minimum](const std::string& line) {
+            return seven ? (line.size() < minimum ? cv::reply::AtLeastFault(line.size(), minimum) : std::string())
+                         : cv::logger::MemoryReplyFault(line);
+          },
+          nullptr, nullptr, entry, query);
+      reply = got.reply;
+      if (!got.InForm() || !entry(reply)) return finish(false);
+      entries[static_cast<int>(HexAt(reply, 3, 2)) - 1].selected = false;
+    }
+    for (int m = 1; m <= kEntries; ++m) {
+      if (!askStatus(cv::Format("*?DSM%02X", m), reply)) return finish(false);
+      entries[m - 1].selected = reply[3] == '0';
+    }
   }
 
   for (int t = 1; t <= kEntries; ++t) {
     const std::string status = cv::Format("*?DST%02X", t);
     if (!(testMode ? ask(status, reply) : askStatus(status, reply))) return finish(false);
     if (!testMode && reply[3] != '0') continue;
-    out += cv::Format("TP%d%c", t, seven ? ';' : sep);
+    put(cv::Format("TP%d%c", t, seven ? ';' : sep));
     if (testMode) {
-      out += "\n";
+      put("\n");
       continue;
     }
     for (int m = 1; m <= kEntries; ++m) {
       const TLoggerMemory& e = entries[m - 1];
       if (!e.selected) continue;
-      if (!askValue(cv::Format("*?DL%02X%02X", m, t), reply)) return finish(false);
-      const bool ber = seven ? e.measure == 5 : cv::logger::IsBerMeasure(e.measure);
-      // The logger's own rule, so the dump and the data logger show one value for one reply.
-      double value = 0;
-      if (!seven)
-        value = cv::logger::DataValue(e, reply);
-      else if (ber)
-        value = (DigitAt(reply, 5) * 10 + DigitAt(reply, 6)) * 0.1 / std::pow(10.0, DigitAt(reply, 7));
-      else
-        value = cv::logger::TenthsInUnits(HexAt(reply, 5, 3), e.units, cv::logger::IsRatioMeasure(e.measure));
-      const char qualifier = reply[3];
-      if (qualifier != '<' && qualifier != '=' && qualifier != '>') {
-        // A letter that stands alone; the separator still ends the field, so every line keeps
-        // one field a memory.
-        out += cell(std::string(1, qualifier));
-        continue;
-      }
-      std::string field;
-      if (qualifier != '=') field += qualifier;
-      if (reply[4] == '-' && value >= 0) field += '-';
-      field += " " + WithDecimal(ber ? cv::Format(" %3.1E", value) : cv::Format(" %5.1f", value), decimalSeparator);
-      out += cell(field);
+      // The value's field, in a piece of its own.
+      pieces.emplace_back();
+      const size_t at = pieces.size() - 1;
+      pieces.emplace_back();
+      const auto field = [&pieces, &e, at, seven, sep, this](const std::string& value) {
+        pieces[at] = ValueField(e, value, seven, decimalSeparator, sep);
+        return true;
+      };
+      if (!askValue(cv::Format("*?DL%02X%02X", m, t), reply, field)) return finish(false);
     }
-    out += "\n";
+    put("\n");
   }
   return finish(true);
 }

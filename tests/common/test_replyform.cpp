@@ -7,6 +7,7 @@
 #include "ByteFaults.h"
 #include "LoggerRecords.h"
 #include "ReplyForm.h"
+#include "ReplyUse.h"
 
 namespace {
 
@@ -239,11 +240,14 @@ TEST(ReplyForm, ANoSuchAnswerIsAskedOnceMore) {
   };
   const Case cases[] = {
       {{"*DL>+025"}, 1, "*DL>+025"},
-      {{"*DL!!", "*DL>+025"}, 2, "*DL>+025"},  // the lengthened query's answer, then the value
+      // The lengthened query's answer, then the value: the line has shown doubt, so the value
+      // comes twice.
+      {{"*DL!!", "*DL>+025", "*DL>+025"}, 3, "*DL>+025"},
       {{"*DL!!", "*DL!!"}, 2, "*DL!!"},
       {{"*DL", "*DL"}, 1, "*DL"},  // the echo alone is no "!!": taken as the meter writes it
   };
   for (const Case& c : cases) {
+    const cv::reply::Transfer transfer;  // on a line that showed no doubt before
     size_t next = 0;
     const auto r = cv::logger::AskDataReply(Scripted(c.replies, next));
     EXPECT_EQ(r.asked, c.asked) << c.replies.front();

@@ -54,6 +54,15 @@ class LoggerSim : public ::testing::Test, public SimOnCom1 {
     return out;
   }
   QStringList Log() const { return host.Lines(); }
+  // The names and a download on a clean line: the download's cells, the traffic then cleared.
+  std::vector<std::vector<std::string>> CleanDownload() {
+    Click("ReceiveNamesBtn");
+    EXPECT_TRUE(dlg->Logger().namesReceived);
+    Click("ReceiveDataBtn");
+    EXPECT_TRUE(dlg->Logger().download);
+    sim->ClearTraffic();
+    return dlg->Logger().download ? dlg->Logger().download->cells : std::vector<std::vector<std::string>>{};
+  }
 
   StartDir start;
   HostForm host;

@@ -202,17 +202,40 @@ TEST_F(LoggerSim, LinkLostPartWayKeepsTheLastWholeDownloadAndNamesWhatDidNotCome
   }
 }
 
+// A value the cable shifts keeping its form ("*DL=+13A" as "*DL=+113": a byte doubled, a later one
+// dropped) while the line has shown no doubt, and an XON lost later in the same download: the
+// value taken at one ask is asked again before the download is done, and it holds the meter's.
+TEST_F(LoggerSim, AValueShiftedKeepingItsFormIsAskedAgainOnceTheDownloadMeetsDoubt) {
+  const auto whole = CleanDownload();
+  ASSERT_FALSE(whole.empty());
+  host.Clear();
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::Shift;
+    f.lineFaultPrefix = DL(4, 5);
+    f.lineFaultAtLine = 1;
+    f.shiftDoubleAt = 5;
+    f.shiftDropAt = 7;
+    f.lineFault2 = cvsim::Faults::LineFault::LoseXon;
+    f.lineFault2Prefix = DL(4, 9);
+    f.lineFault2AtLine = 1;
+  });
+  Click("ReceiveDataBtn");
+  sim->SetFaults({});
+  EXPECT_TRUE(Log().contains("DataLogger done")) << Log().join('\n').toStdString();
+  ASSERT_TRUE(dlg->Logger().download);
+  EXPECT_EQ(dlg->Logger().download->cells, whole);
+  // The shifted value, then at the download's end two alike.
+  EXPECT_EQ(Sent(DL(4, 5)).size(), 3u);
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
 // A cable that doubles one byte of a value ("*DL=+13A" comes "*DL=+133A"): the value asked for
 // again comes whole and the download holds what the meter stored. Damaged at every answer, the
 // download fails with a box naming the value and why, and keeps nothing of it.
 TEST_F(LoggerSim, AValueTheCableDamagedIsAskedAgainAndNeverKept) {
-  Click("ReceiveNamesBtn");
-  ASSERT_TRUE(dlg->Logger().namesReceived);
-  Click("ReceiveDataBtn");
-  ASSERT_TRUE(dlg->Logger().download);
-  const auto whole = dlg->Logger().download->cells;
+  const auto whole = CleanDownload();
+  ASSERT_FALSE(whole.empty());
 
-  sim->ClearTraffic();
   sim->UpdateFaults([](cvsim::Faults& f) {
     f.cable = cvsim::Faults::Cable::DoubleByte;
     f.cablePrefix = DL(4, 5);
@@ -223,7 +246,8 @@ TEST_F(LoggerSim, AValueTheCableDamagedIsAskedAgainAndNeverKept) {
   ASSERT_TRUE(dlg->Logger().download);
   EXPECT_EQ(dlg->Logger().download->cells, whole);
   const std::vector<std::string> lines = sim->Lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), DL(4, 5)), 2);
+  // Asked again, then, the line having shown doubt, until two asks agree.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), DL(4, 5)), 3);
   EXPECT_TRUE(prompter.shown.empty());
 
   // A byte dropped makes the value as short as the meter's "no value": asked again, not left empty.
@@ -236,7 +260,7 @@ TEST_F(LoggerSim, AValueTheCableDamagedIsAskedAgainAndNeverKept) {
   ASSERT_TRUE(dlg->Logger().download);
   EXPECT_EQ(dlg->Logger().download->cells, whole);
   const std::vector<std::string> dropped = sim->Lines();
-  EXPECT_EQ(std::count(dropped.begin(), dropped.end(), DL(4, 5)), 2);
+  EXPECT_EQ(std::count(dropped.begin(), dropped.end(), DL(4, 5)), 3);
   EXPECT_TRUE(prompter.shown.empty());
 
   sim->UpdateFaults([](cvsim::Faults& f) {
@@ -269,7 +293,7 @@ TEST_F(LoggerSim, ATimeStampTheCableDamagedIsAskedAgain) {
     int asked;
     const char* stamp;
     const char* box;  // empty: none
-  } rows[] = {{1, 2, "10:05:05,03/04/05", ""},
+  } rows[] = {{1, 3, "10:05:05,03/04/05", ""},  // asked again, then until two agree
               {0, 3, "10:05:05,003/04/05", ""},
               {-1, 3, "10:05:05,03/04/05",
                "Communication error. Failed\nTest point 5 came garbled (21 characters where the meter writes 20)."}};
@@ -383,7 +407,7 @@ TEST_F(LoggerSim, AQueryTakenAsACommandIsAskedAgain) {
   host.Clear();
   Click("ReceiveDataBtn");
   ASSERT_TRUE(dlg->Logger().download);
-  EXPECT_EQ(Sent(DL(4, 5)).size(), 2u);
+  EXPECT_EQ(Sent(DL(4, 5)).size(), 3u);  // asked again, then until two agree
   EXPECT_EQ(dlg->Logger().download->MemoryCount(), 33);
   EXPECT_TRUE(Log().contains("DataLogger done"));
   EXPECT_TRUE(prompter.shown.empty());
@@ -405,11 +429,11 @@ TEST_P(LoggerBothWays, ADoubledXoffBeforeAWholeAnswerIsTakenInStep) {
     });
     Click("ReceiveNamesBtn");
     sim->SetFaults({});
-    // Each record asked twice and kept alike, none more.
-    EXPECT_EQ(Sent("*?SR1B").size(), 2u);
+    // A doubled mark is no doubt of the line: each record asked once, none more.
+    EXPECT_EQ(Sent("*?SR1B").size(), 1u);
     EXPECT_TRUE(dlg->Logger().namesReceived);
     EXPECT_TRUE(prompter.shown.empty());
-    EXPECT_EQ(Sent("*?SR").size(), 2 * 99u);
+    EXPECT_EQ(Sent("*?SR").size(), 99u);
     EXPECT_EQ(Control<QListWidget>("MemCheckListBox")->count(), 99);
   }
   const bool selected = dlg->Logger().memories[26].selected;
@@ -479,7 +503,8 @@ TEST_F(LoggerSim, AVersionALostByteShortenedIsAskedAgainBeforeItDecidesTheTimeSt
     bool timeColumns;
     const char* said;  // the log's line of a version taken alike; none
   } rows[] = {
-      {1, 2, 99, true, nullptr},
+      // The version asked again: the line has shown doubt, so every stamp comes twice.
+      {1, 2, 198, true, nullptr},
       {0, 3, 0, false,
        "*?VE: \"*VE V2.0\" came alike at each of 3 asks and is taken as the meter's own answer (the version \" V2.0\" "
        "is not in the meter's usual shape \" V9.99\"), read as version 2"},

@@ -100,8 +100,9 @@ void ExpectCableFaultsNeverReachTheMeter(const CableRun& run, std::unique_ptr<R>
 }
 
 // A doubled and a dropped byte that keep the record's length and every field in range: inside
-// the name on the answer's way out, the Receive asks once more and keeps the meter's record, so
-// Send All never writes the shifted name back; on the record's way in, Send All and Send One read
+// the name on the answer's way out, on a line that shows its doubt elsewhere in the same Receive
+// (an XON lost at memory 48), the Receive asks the record again before it is done and keeps
+// the meter's record, so Send All never writes the shifted name back; on the record's way in, Send All and Send One read
 // it back, send it again and leave the meter holding what was sent; shifted at every try, the
 // memory is told by its number and the send never says it is complete.
 template <class R>
@@ -133,12 +134,18 @@ void ExpectShiftedRecordsNeverKeptNorStored(const CableRun& run, std::unique_ptr
     rig->host.Clear();
     run.sim().ClearTraffic();
     shift(cvsim::Faults::LineFault::Shift, query, 1);
+    run.sim().UpdateFaults([&](cvsim::Faults& f) {
+      f.lineFault2 = cvsim::Faults::LineFault::LoseXon;
+      f.lineFault2Prefix = run.query.substr(0, run.query.size() - 2) + "30";
+      f.lineFault2AtLine = 1;
+    });
     EXPECT_TRUE(rig->editor.ReceiveBtnClick());
     EXPECT_EQ(count(query), 3) << "the shifted record, then two alike";
     EXPECT_TRUE(rig->editor.records == clean) << "a memory other than the meter's";
-    EXPECT_EQ(rig->Log().back(), cvtest::SpoiledLine(1));
+    // The lost XON and the shifted record.
+    EXPECT_EQ(rig->Log().back(), cvtest::SpoiledLine(2));
     // The form shows the line where the transfer ends; the clean Send after it clears it.
-    EXPECT_EQ(rig->view.notes, (std::vector<std::string>{"", cvtest::SpoiledLine(1)}));
+    EXPECT_EQ(rig->view.notes, (std::vector<std::string>{"", cvtest::SpoiledLine(2)}));
     rig->editor.SendBtnClick();
     EXPECT_TRUE(rig->Logged("Sending memories complete"));
     EXPECT_EQ(rig->view.notes.back(), "");

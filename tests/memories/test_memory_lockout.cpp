@@ -269,7 +269,7 @@ TEST_F(MemoryLockout, ReceiveGivenUpOnASilentMeterIsToldOnceWithThePersonsCause)
     rig->prompter.shown.clear();
     sim->UpdateFaults([](cvsim::Faults& f) {
       f.failPrefix = "*?SR";
-      f.failAtLine = 2 * 4 + 1;  // each record is asked twice
+      f.failAtLine = 4 + 1;  // on a line that shows no doubt each record is asked once
     });
     const LeftAtWait seen = LeaveAtWait(d, *d.CloseBtn, *d.ReceiveBtn, way, kScale);
     ASSERT_TRUE(seen.shown) << "Receive never said what it waits for";

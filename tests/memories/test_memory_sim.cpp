@@ -357,8 +357,8 @@ TEST_F(MemorySim, AnAnswerBehindADoubledTakingMarkIsTakenInStep) {
     EXPECT_EQ(rig->editor.records, memtest::DefaultRecords());
     const std::vector<std::string> lines = sim->Lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }),
-              2 * 99)
-        << "each record asked twice, kept alike";
+              99)
+        << "a doubled mark is no doubt of the line: each record asked once";
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "Chan3.h"
 #include "Cv3Equip.h"
+#include "ReplyUse.h"
 #include "SimOnCom1.h"
 
 namespace {
@@ -35,6 +36,8 @@ class Cv3PlanSim : public ::testing::Test, public SimOnCom1 {
 };
 
 TEST_F(Cv3PlanSim, ReadsPlanHeadersAndChannels) {
+  // A Receive's transfer on a clean line: each entry is asked once.
+  const cv::reply::Transfer transfer;
   PlanInfo plan;
   ASSERT_TRUE(equip->ReadPlanInfo(0, plan));
   EXPECT_STREQ(plan.name, "EUROPE  ");
@@ -72,9 +75,10 @@ TEST_F(Cv3PlanSim, ReadsPlanHeadersAndChannels) {
 }
 
 // A query the line lengthened on its way draws the meter's "no such" answer for a plan or a
-// channel it holds: asked once more, the entry comes; the meter's own "no such" is taken once it
-// came twice.
+// channel it holds: asked again, the entry comes, and since the line has shown doubt it is asked
+// until two asks agree; the meter's own "no such" is taken once it came twice.
 TEST_F(Cv3PlanSim, ANoSuchAnswerTheLineProvokedIsAskedOnceMore) {
+  const cv::reply::Transfer transfer;
   const auto asked = [this](const std::string& query) {
     const std::vector<std::string> lines = sim->Lines();
     return std::count(lines.begin(), lines.end(), query);
@@ -91,11 +95,11 @@ TEST_F(Cv3PlanSim, ANoSuchAnswerTheLineProvokedIsAskedOnceMore) {
   lengthen("*?JI03");
   ASSERT_TRUE(equip->ReadPlanInfo(3, plan));
   EXPECT_EQ(plan.lnbMHz, 9750.0f);
-  EXPECT_EQ(asked("*?JI03"), 2);
+  EXPECT_EQ(asked("*?JI03"), 3);
   lengthen("*?CI0100");
   ASSERT_TRUE(equip->ReadChannelInfo(1, 0, chan, 'T'));
   EXPECT_EQ(chan.frequency, 479.25f);
-  EXPECT_EQ(asked("*?CI0100"), 2);
+  EXPECT_EQ(asked("*?CI0100"), 3);
   bool answered = false, absent = false;
   EXPECT_FALSE(equip->ReadPlanInfo(1, plan, &answered, &absent));
   EXPECT_TRUE(answered && absent);

@@ -164,6 +164,47 @@ TEST_F(PlanSend, SentPlansComeBackFromTheInstrumentUnchanged) {
   });
 }
 
+// A channel record the cable shifts keeping its length and form ("*CICH21..." as "*CICCH2...": one
+// byte doubled, one dropped) while a Send reads the channels it writes back, with an XON lost
+// later in the same Send: the record is asked until two asks agree, and the meter keeps its
+// plans as they were.
+TEST_F(PlanSend, AChannelShiftedWhileASendReadsItIsWrittenBackAsTheMeterHoldsIt) {
+  using Stored = Corvane3Profile::StoredPlan;
+  const Stored plans[] = {
+      {"KU-TIES ", 'S', 100000, 7, {}, {{"CH21", 11437, 11437, {}}, {"  K2", 11441, 11441, {}}}},
+      {"C-TIES  ", 'S', 51500, 9, {}, {{"  C1", 13441, 13441, {}}, {"  C2", 13445, 13445, {}}, {"  C3", 13447, 13447, {}}}},
+  };
+  Profile([&](Corvane3Profile& p) {
+    for (int i = 0; i < 2; ++i) p.plans[i] = plans[i];
+  });
+  Button("ReceiveBtn")->click();
+  ASSERT_TRUE(dlg->Editor().planSlots[1].HoldsPlan());
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::Shift;
+    f.lineFaultPrefix = "*?CI";
+    f.lineFaultAtLine = 1;
+    f.shiftDoubleAt = 3;
+    f.shiftDropAt = 6;
+    f.lineFault2 = cvsim::Faults::LineFault::LoseXon;
+    f.lineFault2Prefix = "*?CI";
+    f.lineFault2AtLine = 4;
+  });
+  sim->ClearTraffic();
+  Button("SendBtn")->click();
+  sim->SetFaults({});
+  ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
+  const std::vector<std::string> lines = sim->Lines();
+  // The shifted record, its twin, the third that decides, and the read-back of what was written.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?CI0000"), 4);
+  Profile([&](Corvane3Profile& p) {
+    ASSERT_EQ(p.flash.PlanCount(), 2);
+    for (int i = 0; i < 2; ++i)
+      for (size_t c = 0; c < plans[i].channels.size(); ++c)
+        EXPECT_EQ(p.flash.ChannelReply(i, static_cast<int>(c)), cvsim::Corvane3ChannelReply(plans[i].channels[c]))
+            << plans[i].name << " channel " << c;
+  });
+}
+
 // The Send's read-back rows on this meter, whose main program answers the plan reads once the
 // script has restarted it: the record they damage is the RTL channel's.
 class PlanReadBack : public PlanSend {
@@ -215,6 +256,24 @@ TEST_P(PlanSendNoise, TheMeterHoldsWhatWasSentAndTheLineIsTold) {
     LoadCanalization();
     cvtest::LoadNoisePlans(dlg->Editor().planSlots);
     dlg->Refresh();
+    Button("SendBtn")->click();
+  };
+  cvtest::ExpectPlanSendWholeBehindNoise(rig, GetParam());
+}
+
+// The plans the meter holds received and sent back with nothing changed (the Send reads each
+// plan's channels to write them back): the meter ends holding what the same round leaves on a clean
+// line.
+TEST_P(PlanSendNoise, PlansReceivedAndSentBackStayAsTheMeterHeldThem) {
+  cvtest::PlanReadBackRig rig = Rig();
+  LoadCanalization();
+  cvtest::LoadNoisePlans(dlg->Editor().planSlots);
+  dlg->Refresh();
+  Button("SendBtn")->click();
+  ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
+  rig.clearLog();
+  rig.send = [this] {
+    Button("ReceiveBtn")->click();
     Button("SendBtn")->click();
   };
   cvtest::ExpectPlanSendWholeBehindNoise(rig, GetParam());

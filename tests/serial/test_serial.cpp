@@ -31,6 +31,7 @@
 #include "PortMap.h"
 #include "ReplyForm.h"
 #include "Serial.h"
+#include "SourceScan.h"
 #include "Simulator.h"
 
 namespace {
@@ -1252,34 +1253,24 @@ TEST(SerialHandshake, NoToolReadsAHandshakeMarkItself) {
   };
   std::vector<int> used(std::size(allowed), 0);
 
-  const std::filesystem::path root = std::filesystem::path(CV_TEST_DATA_DIR) / ".." / "..";
   std::vector<std::string> found;
-  int scanned = 0;
-  for (const char* folder : {"framework", "host", "plugins", "common", "platform"}) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
-      const std::string ext = entry.path().extension().string();
-      const std::string file = std::filesystem::relative(entry.path(), root).generic_string();
-      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h") || layer.count(file)) continue;
-      ++scanned;
-      std::ifstream in(entry.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      std::vector<std::string> lines;
-      std::istringstream split(text.str());
-      for (std::string line; std::getline(split, line);) lines.push_back(line);
-      for (const int n : HandshakeMarkLines(text.str())) {
-        const std::string& line = lines[static_cast<size_t>(n - 1)];
-        bool allowedHere = false;
-        for (size_t a = 0; a < std::size(allowed) && !allowedHere; ++a)
-          if (file == allowed[a].file && std::regex_search(line, std::regex(allowed[a].line))) {
-            allowedHere = true;
-            ++used[a];
-          }
-        if (!allowedHere) found.push_back(file + ":" + std::to_string(n) + ": " + line);
-      }
+  const int scanned = cvtest::ForEachProgramSource([&](const std::string& file, const std::string& text) {
+    if (layer.count(file)) return;
+    std::vector<std::string> lines;
+    std::istringstream split(text);
+    for (std::string line; std::getline(split, line);) lines.push_back(line);
+    for (const int n : HandshakeMarkLines(text)) {
+      const std::string& line = lines[static_cast<size_t>(n - 1)];
+      bool allowedHere = false;
+      for (size_t a = 0; a < std::size(allowed) && !allowedHere; ++a)
+        if (file == allowed[a].file && std::regex_search(line, std::regex(allowed[a].line))) {
+          allowedHere = true;
+          ++used[a];
+        }
+      if (!allowedHere) found.push_back(file + ":" + std::to_string(n) + ": " + line);
     }
-  }
-  EXPECT_GT(scanned, 400) << "the sources were not found under " << root;
+  });
+  EXPECT_GT(scanned, 400) << "the program's sources were not found";
   EXPECT_EQ(found, std::vector<std::string>{});
   for (size_t a = 0; a < std::size(allowed); ++a)
     EXPECT_GT(used[a], 0) << "stale: " << allowed[a].file << " allows no line like " << allowed[a].line;

@@ -43,10 +43,9 @@ void ExpectADamagedMemoryRecordAskedAgainOrTold(S& on, HostForm& host,
   QListWidget* cleanList = names(*clean);
   ASSERT_TRUE(clean->Logger().namesReceived);
   {
-    // The meter's own records are beyond doubt: each is kept once a second ask brings it alike,
-    // and nothing is said of them.
+    // On a line that shows no doubt each record is asked once, and nothing is said of them.
     const std::vector<std::string> lines = on.sim->Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }), 198);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }), 99);
     EXPECT_TRUE(host.Lines().filter(" came alike ").isEmpty()) << host.Lines().join('\n').toStdString();
   }
   ASSERT_EQ(cleanList->count(), 99);
@@ -146,13 +145,17 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
   on.sim->SetFaults({});
   EXPECT_TRUE(host.Lines().contains("DataLogger done")) << host.Lines().join('\n').toStdString();
   const std::vector<std::string> sent = queries();
+  // Asked again, then until two asks agree: from that doubt on every value comes twice, and those
+  // taken at one ask before it are asked again before the download is done. A lost line end goes
+  // out again whole first, joined to the wake's "*" once.
   const bool lostEnd = fault == cvsim::Faults::LineFault::LoseCr;
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), lengthened), lostEnd ? 1 : 2);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), lengthened), lostEnd ? 2 : 3);
   EXPECT_EQ(std::count(sent.begin(), sent.end(), lengthened + "*"), lostEnd ? 1 : 0);
-  EXPECT_EQ(sent.size(), cleanQueries.size() + 1);
-  // Against the whole download's time: the fault's cost, and a loaded machine's scheduling.
+  EXPECT_EQ(sent.size(), 2 * cleanQueries.size() + 1);
+  // Against the whole download's time with every value asked twice: the fault's own cost, and a
+  // loaded machine's scheduling.
   if (lostEnd) {
-    EXPECT_LT(ms - cleanMs, LostLineEndBoundMs(lengthened.size())) << "clean " << cleanMs << " ms";
+    EXPECT_LT(ms - 2 * cleanMs, LostLineEndBoundMs(lengthened.size())) << "clean " << cleanMs << " ms";
   }
   ASSERT_TRUE(dlg->Logger().download);
   EXPECT_TRUE(dlg->Logger().download->cells == clean) << "a value lost to the lengthened query";

@@ -68,8 +68,8 @@ void ExpectLoggerReadTakesPressesOnlyOnASilentMeter(LoggerRead read, S& on, Host
     t.completed = [&] { return dlg->Logger().namesReceived; };
     t.pressAfter = between ? "*?DSM" : "*?SR";
     t.pressAt = between ? 4 : 5;
-    // Memory 5's first ask, after the 4th flag: each record is asked twice.
-    if (between) t.silentAt = "*?SR", t.silentAtLine = 2 * 4 + 1;
+    // Memory 5's ask, after the 4th flag: on a line that shows no doubt each record is asked once.
+    if (between) t.silentAt = "*?SR", t.silentAtLine = 4 + 1;
   } else {
     // The names are read before, as the person would: a logger still on screen keeps them.
     t.open = [&] {

@@ -85,7 +85,7 @@ TEST_F(Cv2MemorySim, ReceiveSaveReadAndSendBack) {
   EXPECT_TRUE(rig->editor.loaded);
   EXPECT_TRUE(rig->prompter.shown.empty());
   EXPECT_EQ(rig->Log(), (Lines{"Receiving memories from equipment...", "Receiving memories complete"}));
-  ASSERT_EQ(SentStarting("*?SR").size(), 2 * 99u) << "each record kept once two asks bring it alike";
+  ASSERT_EQ(SentStarting("*?SR").size(), 99u) << "on a line that shows no doubt each record is asked once";
   EXPECT_EQ(rig->editor.records, memtest2::DefaultRecords());
   ASSERT_EQ(rig->editor.listLines.size(), 99u);
   EXPECT_EQ(rig->editor.listLines[0], " 1 M001 TER   53" + std::string(1, cv::ShownDecimalSeparator()) + "25");

@@ -192,7 +192,7 @@ TEST_P(Cv4LoggerBothWays, NamesReadEveryTimeStampAndAShortRecordIsTold) {
   EXPECT_TRUE(dlg->Logger().namesReceived);
   EXPECT_TRUE(Sent("*?VE").empty()) << "time stamps are read whatever the firmware";
   EXPECT_EQ(Sent("*?TP").size(), 99u);
-  EXPECT_EQ(Sent("*?SR").size(), 2 * 99u) << "each record kept once two asks bring it alike";
+  EXPECT_EQ(Sent("*?SR").size(), 99u) << "on a line that shows no doubt each record is asked once";
   EXPECT_EQ(Sent("*?DSM").size(), 99u);
   EXPECT_EQ(dlg->Logger().testPoints[0].timeStamp, "10:01:05,03/04/05");
   EXPECT_EQ(dlg->Logger().testPoints[4].timeStamp, "10:05:05");

@@ -103,11 +103,11 @@ TEST_P(Cv4MemorySimBothWays, ReceiveAndSendAllInTheFormTheVersionPicks) {
     if (!usual) {
       EXPECT_EQ(log[1].rfind("*?VE: \"*VE", 0), 0u) << log[1];
     }
-    // Each record kept once two asks bring it alike.
+    // On a line that shows no doubt each record is asked once.
     const auto queries = SentStarting(c.query);
-    ASSERT_EQ(queries.size(), 2 * 99u);
-    EXPECT_EQ(queries[2 * 9 + 1], std::string(c.query) + "0A");
-    EXPECT_EQ(queries[197], std::string(c.query) + "63");
+    ASSERT_EQ(queries.size(), 99u);
+    EXPECT_EQ(queries[9], std::string(c.query) + "0A");
+    EXPECT_EQ(queries[98], std::string(c.query) + "63");
     const auto defaults = memtest4::DefaultRecords();
     for (int i = 0; i < 99; ++i) EXPECT_EQ(rig->editor.records[i], defaults[i]) << "memory " << i + 1;
     EXPECT_EQ(rig->editor.listLines.size(), 99u);
@@ -144,7 +144,7 @@ TEST_F(Cv4MemorySim, AVersionTheLineShortenedDoesNotPickTheForm) {
   });
   EXPECT_TRUE(rig->editor.ReceiveBtnClick());
   EXPECT_EQ(SentStarting("*?VE").size(), 3u);
-  EXPECT_EQ(SentStarting("*?XSR").size(), 2 * 99u);
+  EXPECT_EQ(SentStarting("*?XSR").size(), 2 * 99u);  // the version asked again: the line in doubt
   EXPECT_EQ(SentStarting("*?SR").size(), 0u);
   EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...", "Receiving memories complete",
                                                   "The line to the meter spoiled 1 exchange(s) during this transfer, "

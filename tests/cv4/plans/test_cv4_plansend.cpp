@@ -302,6 +302,25 @@ TEST_P(Cv4PlanNoise, TheMeterHoldsWhatWasSentAndTheLineIsTold) {
   cvtest::ExpectPlanSendWholeBehindNoise(rig, GetParam());
 }
 
+// The plans the meter holds received and sent back with nothing changed: the meter ends holding
+// what the same round leaves on a clean line.
+TEST_P(Cv4PlanNoise, PlansReceivedAndSentBackStayAsTheMeterHeldThem) {
+  ASSERT_NO_FATAL_FAILURE(Start("2.00"));
+  cv::RecordingPrompter prompter;
+  cvtest::PlanReadBackRig rig = Rig(prompter);
+  LoadCanalization();
+  cvtest::LoadNoisePlans(dlg->Editor().planSlots);
+  dlg->Refresh();
+  Button("SendBtn")->click();
+  ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
+  rig.clearLog();
+  rig.send = [this] {
+    Button("ReceiveBtn")->click();
+    Button("SendBtn")->click();
+  };
+  cvtest::ExpectPlanSendWholeBehindNoise(rig, GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, Cv4PlanNoise, testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
 
 // A cable that doubles or drops one byte of a channel's answer during Receive: asked again, or

@@ -77,10 +77,10 @@ TEST_P(Dv8MemorySimBothWays, ReceiveAllAndSendThemBack) {
   EXPECT_TRUE(rig->editor.loaded);
   EXPECT_TRUE(rig->prompter.shown.empty());
   EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...", "Receiving memories complete"}));
-  // Each record kept once two asks bring it alike.
+  // On a line that shows no doubt each record is asked once.
   const auto queries = SentStarting("*?SR");
-  ASSERT_EQ(queries.size(), 2 * 99u);
-  EXPECT_EQ(queries[2 * 9], "*?SR0A");
+  ASSERT_EQ(queries.size(), 99u);
+  EXPECT_EQ(queries[9], "*?SR0A");
   EXPECT_EQ(rig->editor.records, memtest8::DefaultRecords());
   ASSERT_EQ(rig->editor.listLines.size(), 99u);
   EXPECT_EQ(rig->editor.listLines[0], " 1 M001 TER   53" + std::string(1, cv::ShownDecimalSeparator()) + "25");
@@ -311,7 +311,7 @@ TEST_F(Dv8MemorySim, TheSaveQuestion) {
     ASSERT_GE(rig->prompter.shown.size(), 1u);
     EXPECT_EQ(rig->prompter.shown[0].text, "Data has been modified\nDo you want to save?");
     EXPECT_EQ(rig->prompter.shown[0].caption, "Warning");
-    EXPECT_EQ(SentStarting("*?SR").size(), c.received ? 2 * 99u : 0u);
+    EXPECT_EQ(SentStarting("*?SR").size(), c.received ? 99u : 0u);
     EXPECT_EQ(rig->editor.modified, !c.received);
     EXPECT_EQ(std::string(rig->editor.records[0].label), c.received ? "M001" : "EDIT");
     EXPECT_EQ(QFile::exists(QString::fromStdString(path)), c.answer == cv::MsgAnswer::Yes && c.savePicked);

@@ -63,10 +63,10 @@ TEST_P(PlenarMemoryBothWays, ReceiveAllInXsrFormAndSendThemBack) {
   EXPECT_TRUE(rig->editor.loaded);
   EXPECT_TRUE(rig->prompter.shown.empty());
   EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...", "Receiving memories complete"}));
-  // Each record kept once two asks bring it alike.
+  // On a line that shows no doubt each record is asked once.
   const auto queries = SentStarting("*?XSR");
-  ASSERT_EQ(queries.size(), 2 * 99u);
-  EXPECT_EQ(queries[2 * 9], "*?XSR0A");
+  ASSERT_EQ(queries.size(), 99u);
+  EXPECT_EQ(queries[9], "*?XSR0A");
   EXPECT_TRUE(SentStarting("*?SR").empty());
   EXPECT_EQ(rig->editor.records, memtestplen::DefaultRecords());
 

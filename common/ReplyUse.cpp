@@ -1,0 +1,73 @@
+#include "ReplyUse.h"
+
+#include <utility>
+
+#include "Format.h"
+#include "Messages.h"
+#include "MsgIds.h"
+#include "Serial.h"
+
+namespace cv::reply {
+
+namespace {
+Transfer* current = nullptr;
+}  // namespace
+
+Transfer::Transfer(Use kept) : kept_(kept), outer_(current) { current = this; }
+
+Transfer::~Transfer() { current = outer_; }
+
+Transfer* Transfer::Current() { return current; }
+
+bool Transfer::MetDoubt() const { return spoils_.Count() > 0; }
+
+bool Transfer::Confirm() {
+  fault_.clear();
+  heldOtherwise_ = false;
+  std::vector<Once> once = std::move(once_);
+  once_.clear();
+  if (!MetDoubt()) return true;
+  for (const Once& o : once) {
+    const FormedReply got = ConfirmReply(o.ask, o.check, o.doubt, o.reply);
+    if (!got.InForm()) {
+      fault_ = cv::Format(cv::Msg(cv::msg::FormNotConfirmed), o.what, ShownReply(o.reply),
+                          got.answered ? got.fault : cv::Msg(cv::msg::FormNoAnswer));
+      return false;
+    }
+    if (got.reply == o.reply) continue;
+    if (!o.retake || !o.retake(got.reply)) {
+      heldOtherwise_ = !o.retake;
+      fault_ = cv::Format(cv::Msg(cv::msg::FormNotConfirmed), o.what, ShownReply(o.reply),
+                          cv::Format(cv::Msg(cv::msg::FormHeldOtherwise), ShownReply(got.reply)));
+      return false;
+    }
+  }
+  return true;
+}
+
+FormedReply AskValue(Use use, const std::function<bool(std::string&)>& ask,
+                     const std::function<std::string(const std::string&)>& check,
+                     const std::function<std::string(const std::string&)>& doubt,
+                     const std::function<bool(const std::string&)>& twice,
+                     const std::function<bool(const std::string&)>& retake, const std::string& what) {
+  Transfer* transfer = Transfer::Current();
+  if (use == Use::Kept && transfer) use = transfer->kept_;
+  const bool alwaysTwice =
+      use == Use::WrittenBack || (use == Use::Kept && (transfer == nullptr || transfer->MetDoubt()));
+  if (use == Use::Shown || use == Use::Compared || alwaysTwice)
+    return AskInForm(ask, check, doubt, alwaysTwice ? std::function<bool(const std::string&)>(EveryReply) : twice);
+  FormedReply got = AskInForm(ask, check, doubt, twice);
+  // Taken by two asks alike already (a "no such" answer, a doubtful reply the meter keeps
+  // writing), or not taken: nothing to confirm.
+  if (!got.InForm() || got.TakenAlike() || (twice && twice(got.reply))) return got;
+  if (transfer->MetDoubt()) {
+    // The doubt came during this very value's asks: it is asked until two agree now.
+    FormedReply confirmed = ConfirmReply(ask, check, doubt, got.reply);
+    confirmed.asked += got.asked;
+    return confirmed;
+  }
+  transfer->once_.push_back({ask, check, doubt, retake, got.reply, what});
+  return got;
+}
+
+}  // namespace cv::reply
