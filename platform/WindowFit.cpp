@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "PressGate.h"
+
 namespace cv {
 
 namespace {
@@ -38,6 +40,9 @@ QSize LeastScrolling(QSize full, QSize room) { return QSize(320, 240).boundedTo(
 QScrollArea* NewScrollArea(QWidget& window) {
   auto* area = new QScrollArea(&window);
   area->setObjectName("ScrollArea");
+  // Only holders for a window larger than the screen: a reader meets the controls as the window's.
+  Decoration(*area);
+  Decoration(*area->viewport());
   area->setFrameShape(QFrame::NoFrame);
   // Not a stop of Tab: the controls are, and each comes into view as it takes the focus.
   area->setFocusPolicy(Qt::NoFocus);
@@ -89,6 +94,7 @@ void ScrollLayout(QWidget& window, QSize room) {
     area = NewScrollArea(window);
     area->setWidgetResizable(true);
     area->setWidget(canvas);
+    canvas->setAccessibleName(window.windowTitle());
     main->setCentralWidget(area);
   } else {
     if (!window.layout()) return;
@@ -106,6 +112,7 @@ void ScrollLayout(QWidget& window, QSize room) {
     area = NewScrollArea(window);
     area->setWidgetResizable(true);
     area->setWidget(canvas);
+    canvas->setAccessibleName(window.windowTitle());
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);
@@ -214,6 +221,8 @@ void ScrollPlaces(QWidget& window, Growth* growth, QSize room) {
   }
   area->setWidgetResizable(growth != nullptr);
   area->setWidget(canvas);
+  // The pane a reader meets the controls in, named as their window.
+  canvas->setAccessibleName(window.windowTitle());
   auto* layout = new QVBoxLayout(&window);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(area);

@@ -15,6 +15,7 @@
 #include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "PressGate.h"
 #include "Prompt.h"
 #include "Text1252.h"
 #include "SystemReason.h"
@@ -92,6 +93,10 @@ TDataLoggerAskObsDlg::TDataLoggerAskObsDlg(QWidget* owner, TXR9Equip& equipment)
   ObsMemo = new QPlainTextEdit(this);
   ObsMemo->setObjectName("ObsMemo");
   ObsMemo->setToolTip(MsgQ(m::ObsMemoHint));
+  // The question above it is its caption; blank until the form asks.
+  LabelObs->setBuddy(ObsMemo);
+  ObsMemo->setAccessibleName(ObsMemo->toolTip());
+  cv::NameWhenBlank(*LabelObs, ObsMemo->toolTip());
   ObsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   NoObsBtn = new QPushButton(MsgQ(m::NoObsCaption), this);
   NoObsBtn->setObjectName("NoObsBtn");

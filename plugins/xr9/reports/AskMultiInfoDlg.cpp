@@ -98,6 +98,7 @@ TDataLogAskMultiInfoDlg::TDataLogAskMultiInfoDlg(QWidget* owner, TXR9Equip& equi
   ValueListEditor = new InfoTableView(this);
   hinted(ValueListEditor, "ValueListEditor", m::EditorHint);
   ValueListEditor->setModel(&model_);
+  ValueListEditor->setAccessibleName(ValueListEditor->toolTip());
   ValueListEditor->setGeometry(8, 28, 306, 209);
   ValueListEditor->verticalHeader()->hide();
   ValueListEditor->verticalHeader()->setDefaultSectionSize(ValueListEditor->fontMetrics().height() + 6);

@@ -32,11 +32,13 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include "Captions.h"
 #include "DataLoggerCtl.h"
 #include "DialogExit.h"
 #include "FileDialogs.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "PressGate.h"
 #include "Prompt.h"
 #include "Text1252.h"
 #include "WindowFit.h"
@@ -47,6 +49,9 @@ namespace cv::xr9 {
 namespace {
 
 namespace m = cv::msg::xr9dl;
+
+// A caption as a name: no access key, no closing colon.
+QString Bare(const QString& caption) { return cv::WithoutAccessKeys(caption).remove(QLatin1Char(':')).trimmed(); }
 
 // The grid shows five columns and eleven data rows at a time.
 constexpr int kGridX = 350, kGridY = 150;
@@ -174,6 +179,7 @@ void TDataLoggerSheetDlg::BuildForm() {
   DLComboBox = new QComboBox(this);
   DLComboBox->setObjectName("DLComboBox");
   DLComboBox->setGeometry(140, 15, 250, 24);
+  DLComboBox->setAccessibleName(Bare(MsgQ(m::FilesLabel)));
   connect(DLComboBox, qOverload<int>(&QComboBox::activated), this, [this](int i) { DLComboBoxSelect(i); });
 
   BandLabel = new QLabel(this);
@@ -186,6 +192,7 @@ void TDataLoggerSheetDlg::BuildForm() {
   ReportTypeEdit->setObjectName("ReportTypeEdit");
   ReportTypeEdit->setGeometry(610 + widen, 15, 180, 24);
   ReportTypeEdit->setReadOnly(true);
+  reportLabel->setBuddy(ReportTypeEdit);
   ReportTypeEdit->installEventFilter(this);
 
   BlockSelMeasCheckBox = new QCheckBox(MsgQ(m::BlockCaption), this);
@@ -204,6 +211,7 @@ void TDataLoggerSheetDlg::BuildForm() {
     c->setObjectName(QString("Chan%1ComboBox").arg(i));
     c->setProperty("Tag", i);
     c->setGeometry(gridX + 1 + i * columnWidth_, 90, columnWidth_, 24);
+    c->setAccessibleName(MsgQ(cv::msg::xr9skysheet::ChannelComboName).replace("%d", QString::number(i + 1)));
     connect(c, qOverload<int>(&QComboBox::activated), this, [this, i] { ChanComboBoxChange(i); });
     measCombos[size_t(i)] = c;
   }
@@ -213,6 +221,7 @@ void TDataLoggerSheetDlg::BuildForm() {
   Label2->setGeometry(270 + shift, 120, 78, 24);
   ChannelHeaderStringGrid = new QTableWidget(1, MeasSheet::kVisibleColumns, this);
   ChannelHeaderStringGrid->setObjectName("ChannelHeaderStringGrid");
+  Label2->setBuddy(ChannelHeaderStringGrid);
   ChannelHeaderStringGrid->setGeometry(gridX, 118, 409 + widen, 26);
   ChannelHeaderStringGrid->horizontalHeader()->hide();
   ChannelHeaderStringGrid->verticalHeader()->hide();
@@ -229,6 +238,7 @@ void TDataLoggerSheetDlg::BuildForm() {
   Bevel5->setObjectName("Bevel5");
   Bevel5->setFrameShape(QFrame::HLine);
   Bevel5->setGeometry(10, 146, 780 + shift + widen, 3);
+  cv::Decoration(*Bevel5);
   Label6 = new QLabel(MsgQ(m::TypeLabel), this);
   Label6->setObjectName("Label6");
   Label6->setGeometry(kRoleX, kGridY, roleWidth, 22);
@@ -238,6 +248,7 @@ void TDataLoggerSheetDlg::BuildForm() {
 
   TPHeaderStringGrid = new QTableWidget(0, 1, this);
   TPHeaderStringGrid->setObjectName("TPHeaderStringGrid");
+  TPHeaderStringGrid->setAccessibleName(Bare(MsgQ(cv::msg::logger::DlTPRadio)));
   TPHeaderStringGrid->setGeometry(10, kGridY + 1 + kHeaderHeight - 1, 120, MeasSheet::kVisibleRows * kRowHeight + 2);
   TPHeaderStringGrid->horizontalHeader()->hide();
   TPHeaderStringGrid->verticalHeader()->hide();
@@ -259,6 +270,8 @@ void TDataLoggerSheetDlg::BuildForm() {
     role->setProperty("Tag", i);
     role->setGeometry(kRoleX, y, roleWidth, kRowHeight);
     role->addItems(roles);
+    // One caption heads each column of lists: a reader hears it with the row's number.
+    role->setAccessibleName(cv::InGroup(Label6->text(), QString::number(i + 1)));
     role->installEventFilter(this);
     connect(role, qOverload<int>(&QComboBox::activated), this, [this, i] { PMAttComboBoxChange(i); });
     roleCombos[size_t(i)] = role;
@@ -267,6 +280,7 @@ void TDataLoggerSheetDlg::BuildForm() {
     branch->setProperty("Tag", i);
     branch->setGeometry(280 + shift, y, 60, kRowHeight);
     branch->addItems(branches);
+    branch->setAccessibleName(cv::InGroup(Label5->text(), QString::number(i + 1)));
     branch->installEventFilter(this);
     connect(branch, qOverload<int>(&QComboBox::activated), this, [this, i] { PMBranchComboBoxChange(i); });
     branchCombos[size_t(i)] = branch;
@@ -274,6 +288,7 @@ void TDataLoggerSheetDlg::BuildForm() {
 
   MeasStringGrid = new QTableView(this);
   MeasStringGrid->setObjectName("MeasStringGrid");
+  MeasStringGrid->setAccessibleName(MsgQ(cv::msg::xr9skysheet::MeasGridName));
   MeasStringGrid->setModel(model_.get());
   MeasStringGrid->move(gridX, kGridY);
   MeasStringGrid->verticalHeader()->hide();
@@ -302,6 +317,9 @@ void TDataLoggerSheetDlg::BuildForm() {
     auto* shown = new QRadioButton(MsgQ(m::OnlyShownItem), g);
     all->setObjectName(QString(name) + "All");
     shown->setObjectName(QString(name) + "Shown");
+    // The CSV's and the report's groups offer the same choices.
+    all->setAccessibleName(cv::InGroup(all->text(), g->title()));
+    shown->setAccessibleName(cv::InGroup(shown->text(), g->title()));
     all->setChecked(true);
     l->addWidget(all);
     l->addWidget(shown);

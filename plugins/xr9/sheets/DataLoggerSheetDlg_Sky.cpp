@@ -283,6 +283,7 @@ void TDataLoggerSheetDlg_Sky::BuildSide(SkySide side, int x) {
   w.block->setObjectName(QString("BlockSelMeas%1CheckBox").arg(n));
   w.block->setGeometry(x, 62, 90, 22);
   w.block->setChecked(true);
+  w.block->setAccessibleName(cv::InGroup(w.block->text(), band->text()));
 
   auto* serviceLabel = new QLabel(MsgQ(m::ServiceLabel), this);
   serviceLabel->setObjectName(ter ? "Label2" : "Label9");
@@ -369,6 +370,7 @@ void TDataLoggerSheetDlg_Sky::BuildSide(SkySide side, int x) {
   w.these->setToolTip(MsgQ(m::TheseHint));
   w.these->setGeometry(x, below, kFlatWidth, 22);
   w.these->setChecked(ter);
+  w.these->setAccessibleName(cv::InGroup(w.these->text(), band->text()));
   connect(w.these, &QCheckBox::clicked, this,
           [this, ter] { ter ? FlatNumbersTerCheckBoxClick() : FlatNumbersSatCheckBoxClick(); });
 

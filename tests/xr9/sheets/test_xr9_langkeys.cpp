@@ -1,6 +1,7 @@
 // The TV MIRELTO data logger's own forms (the observations and information questions, both
 // measurement sheets, the waiting window of a report), made as the plug-in makes them, in English
 // and in each language module built beside the program: no access key is used twice in one form.
+// A reader meets nothing nameless in them and no two buttons alike.
 // The data logger and plan editor themselves, and the plan editor's receive dialog, are opened from
 // the main window by tests/host/test_langforms.cpp; these need a downloaded file and a report run.
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "DataLoggerSheetDlg_Sky.h"
 #include "HostForm.h"
 #include "Messages.h"
+#include "NamelessNodes.h"
 #include "SkySheetFake.h"
 #include "StartDir.h"
 #include "TempoMessageDlg.h"
@@ -48,31 +50,32 @@ struct Forms {
   }
   ~Forms() { ctl.skySheet = nullptr; }
 
-  void Collect(QWidget* form, const char* key, cvtest::Keys& keys) {
-    form->show();
-    cvtest::CollectKeys(form, key, keys);
-  }
-  void CollectAll(cvtest::Keys& keys) {
+  // Makes each form, shows it and hands it to `visit` with its key.
+  void Each(const std::function<void(QWidget*, const char*)>& visit) {
+    const auto Collect = [&](QWidget* form, const char* key) {
+      form->show();
+      visit(form, key);
+    };
     {
       TDataLoggerAskObsDlg d(nullptr, equip);
-      Collect(&d, "AskObs", keys);
+      Collect(&d, "AskObs");
     }
     {
       TDataLogAskMultiInfoCvToolsDlg d(nullptr, equip, &info);
       d.FillFields();
-      Collect(&d, "AskMultiInfo", keys);
+      Collect(&d, "AskMultiInfo");
     }
     {
       TDataLogAskMultiInfoSkyDlg d(nullptr, equip, &sky);
       d.FillFields();
-      Collect(&d, "AskMultiInfoSky", keys);
+      Collect(&d, "AskMultiInfoSky");
     }
     {
       ctl.chosenKind = 5;
       TDataLoggerSheetDlg d(nullptr, ctl, equip);
       ASSERT_TRUE(d.Init());
       d.ShowFile(0);
-      Collect(&d, "Sheet", keys);
+      Collect(&d, "Sheet");
     }
     {
       ctl.chosenKind = 3;
@@ -81,12 +84,12 @@ struct Forms {
       ctl.skySheet = &d.Sheet();
       d.ShowTerFile(0);
       d.ShowSatFile(1);
-      Collect(&d, "SkySheet", keys);
+      Collect(&d, "SkySheet");
       ctl.skySheet = nullptr;
     }
     {
       TTempoMessageDlg d(nullptr);
-      Collect(&d, "TempoMessage", keys);
+      Collect(&d, "TempoMessage");
     }
   }
 };
@@ -104,12 +107,28 @@ TEST(Xr9LanguageKeys, NoAccessKeyTwiceInTheDataLoggersFormsInAnyLanguage) {
     cvtest::Keys keys;
     {
       Forms forms;
-      ASSERT_NO_FATAL_FAILURE(forms.CollectAll(keys));
+      ASSERT_NO_FATAL_FAILURE(forms.Each([&](QWidget* form, const char* key) { cvtest::CollectKeys(form, key, keys); }));
     }
     cvtest::ExpectNoKeyTwice(keys, code);
     cv::ResetLanguageTable();
   }
   EXPECT_GT(languages, 0) << "no language module beside the program";
+}
+
+// A screen reader meets nothing nameless and no two buttons alike in these forms, their grids
+// filled from a terrestrial and a satellite file.
+TEST(Xr9ReadersNames, NoFormOfTheDataLoggersHasANamelessNodeOrButtonsThatReadAlike) {
+  Forms forms;
+  int met = 0;
+  ASSERT_NO_FATAL_FAILURE(forms.Each([&](QWidget* form, const char* key) {
+    ++met;
+    SCOPED_TRACE(key);
+    const QStringList nameless = cvtest::NamelessNodes(*form);
+    EXPECT_TRUE(nameless.isEmpty()) << nameless.join("; ").toStdString();
+    const QStringList alike = cvtest::ButtonsReadAlike(*form);
+    EXPECT_TRUE(alike.isEmpty()) << alike.join("; ").toStdString();
+  }));
+  EXPECT_EQ(met, 6);
 }
 
 }  // namespace
