@@ -109,8 +109,9 @@ void TDataLoggerDlg::BuildForm() {
   setObjectName("DataLoggerDlg");
   setWindowTitle(M(msg::DlCaption));
   // The lists' lines in this platform's fixed font need a little more width than the original
-  // 358 pixels gave them.
-  setFixedSize(390, 347);
+  // 358 pixels gave them. The note under the buttons takes three lines, so that its advice at
+  // the end shows in every language.
+  setFixedSize(390, 363);
   auto button = [this](const char* name, int textId, int x, int y, int w, int hintId = 0) {
     auto* b = new QPushButton(M(textId), this);
     b->setObjectName(name);
@@ -196,7 +197,7 @@ void TDataLoggerDlg::BuildForm() {
   CancelDataLogBtn->setEnabled(false);
   CloseDataLogBtn = button("CloseDataLogBtn", msg::DlCloseBtn, 310, 282, 74);
   LineNote = cv::MakeLineNote(*this);
-  LineNote->setGeometry(6, 311, 378, 32);
+  LineNote->setGeometry(6, 311, 378, 48);
   LineNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   connect(ReceiveNamesBtn, &QPushButton::clicked, this, &TDataLoggerDlg::ReceiveNamesBtnClick);

@@ -42,6 +42,7 @@
 
 #include "AccessKeys.h"
 #include "AppServices.h"
+#include "Format.h"
 #include "FamilyOnCom3.h"
 #include "HostHome.h"
 #include "Language.h"
@@ -165,6 +166,22 @@ void FillStatusLines(QWidget* form) {
     l->setText(sending);
     l->setProperty(kFilled, true);
   }
+}
+
+// The note a tool shows under its gauge where a transfer ends on a spoiled line, filled with the
+// widest count: its advice at the end must show whole in every language, English included.
+void FillLineNotes(QWidget* form) {
+  const std::string told = cv::Format(cv::Msg(cv::msg::LineSpoiledExchanges), 99999);
+  bool filled = false;
+  for (QLabel* l : form->findChildren<QLabel*>("LineNote")) {
+    l->setText(cv::From1252(told));
+    l->setVisible(true);
+    l->setProperty(kFilled, true);
+    filled = true;
+  }
+  if (!filled) return;
+  // The window takes the room the note's lines ask for once its layout has run.
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
 // Every visible control with a text in `form`, and every such control that lies over a visible
@@ -397,6 +414,7 @@ class LanguageForms : public ::testing::TestWithParam<Family> {
       }
       if (++ticks < 3) return poll.start();  // let the form settle
       FillStatusLines(dlg);
+      FillLineNotes(dlg);
       Measure(dlg, key, out);
       if (onForm) onForm(dlg, key);
       CollectKeys(dlg, key, keys);
