@@ -22,6 +22,7 @@ constexpr const char* kRecentLinesProperty = "cvRecentLogLines";
 // A run's end line is among its last few: only its notes may follow it.
 constexpr int kRecentLines = 8;
 constexpr const char* kProgressAtProperty = "cvProgressSetAt";
+constexpr const char* kProgressPendingProperty = "cvProgressPending";
 constexpr int kProgressStepMs = 250;
 constexpr const char* kRunFromProperty = "cvNewsFromLine";
 constexpr const char* kPendingProperty = "cvNewsPending";
@@ -62,8 +63,13 @@ bool ShowProgress(QProgressBar& gauge, int value) {
   now.start();
   const QVariant at = gauge.property(kProgressAtProperty);
   const bool end = value <= gauge.minimum() || value >= gauge.maximum();
-  if (!end && at.isValid() && now.msecsSinceReference() - at.toLongLong() < kProgressStepMs) return false;
+  if (!end && at.isValid() && now.msecsSinceReference() - at.toLongLong() < kProgressStepMs) {
+    // Shown when the run ends, wherever it stops.
+    gauge.setProperty(kProgressPendingProperty, value);
+    return false;
+  }
   gauge.setProperty(kProgressAtProperty, end ? QVariant() : QVariant(now.msecsSinceReference()));
+  gauge.setProperty(kProgressPendingProperty, QVariant());
   gauge.setValue(value);
   return true;
 }
@@ -101,6 +107,13 @@ void RunNewsEnds(QWidget& window) {
   const int runs = window.property(kRunsProperty).toInt() - 1;
   window.setProperty(kRunsProperty, std::max(runs, 0));
   if (runs > 0) return;
+  // A gauge shows the last step its run came to, however soon after the one before it came.
+  for (QProgressBar* gauge : window.findChildren<QProgressBar*>()) {
+    const QVariant pending = gauge->property(kProgressPendingProperty);
+    gauge->setProperty(kProgressPendingProperty, QVariant());
+    gauge->setProperty(kProgressAtProperty, QVariant());
+    if (pending.isValid()) gauge->setValue(pending.toInt());
+  }
   const QStringList notes = window.property(kPendingProperty).toStringList();
   window.setProperty(kPendingProperty, QVariant());
   // The run's end is the last line it logged that is none of its notes (a tool logs its line

@@ -14,9 +14,10 @@ class QWidget;
 namespace cv {
 
 // Sets a run's gauge to `value`: its first and last value at once, the ones between at most a
-// quarter of a second apart. Qt's bar tells a reader each value it is set to, and a fast run would
-// send a call for every step, more than a reader can read as they come. Returns whether it was set
-// (a caller that repaints the gauge at once does so then).
+// quarter of a second apart, and the last one it was given when its run ends (RunNewsEnds), where
+// the run stopped. Qt's bar tells a reader each value it is set to, and a fast run would send a
+// call for every step, more than a reader can read as they come. Returns whether it was set (a
+// caller that repaints the gauge at once does so then).
 bool ShowProgress(QProgressBar& gauge, int value);
 
 // Adds `line` to a log zone: the last line a run adds is what a reader is told at its end.

@@ -35,7 +35,6 @@
 #include "Serial.h"
 #include "Text1252.h"
 #include "WindowFit.h"
-#include "ReaderNews.h"
 
 using namespace cv::plan;
 
@@ -98,7 +97,7 @@ class TChannelsPlanDlg::Adapter : public PlanEquipment, public DialogFileChooser
   char DecimalSeparator() const override { return e.decimalSeparator; }
   char ListSeparator() const override { return e.listSeparator; }
 
-  void SetGauge(int percent) override { cv::ShowProgress(*dlg.Gauge, percent); }
+  void SetGauge(int percent) override { dlg.Gauge->setValue(percent); }
   void Repaint() override { dlg.repaint(); }
   void AddLogZone(const std::string& line) override { dlg.AddLogLine(line); }
   void SetBusy(bool busy) override { cv::SetBusyCursor(busy); }

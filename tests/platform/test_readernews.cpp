@@ -144,6 +144,21 @@ TEST(ReaderNews, AGaugeTellsItsFirstAndLastValueAndFewBetween) {
   EXPECT_EQ(gauge.value(), 3);
 }
 
+// A run that stops between two steps (the meter gone) leaves its gauge where it stopped once it
+// ends, not at the step shown before.
+TEST(ReaderNews, AGaugeShowsWhereItsRunStopped) {
+  Program p;
+  auto* gauge = new QProgressBar(&p.tool);
+  gauge->setRange(0, 100);
+  {
+    const cv::ControlsOff run({p.receive});
+    cv::ShowProgress(*gauge, 10);
+    cv::ShowProgress(*gauge, 40);
+    EXPECT_EQ(gauge->value(), 10);
+  }
+  EXPECT_EQ(gauge->value(), 40) << "the gauge stayed behind where its run stopped";
+}
+
 TEST(ReaderNews, NewsWithNoRunUnderWayIsToldAtOnce) {
   Program p;
   Listener heard(nullptr);
