@@ -44,6 +44,8 @@ class ConsoleAccessible : public QAccessibleWidget, public QAccessibleTextInterf
   void setSelection(int, int, int) override {}
   int cursorPosition() const override { return Read().caret; }
   void setCursorPosition(int) override {}
+  // The widget's own text by kind (its name, its description) stays the widget's.
+  using QAccessibleWidget::text;
   QString text(int start, int end) const override {
     const QString all = Q(Read().text);
     start = std::clamp(start, 0, int(all.size()));
