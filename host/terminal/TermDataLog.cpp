@@ -183,7 +183,7 @@ bool TTerm::DoDataLog(bool seven) {
 
   std::string reply;
   if (!testMode) {
-    const size_t minimum = 42;  // the "7" family's record
+    static constexpr size_t minimum = 42;  // the "7" family's record
     // A memory record into its entry, again should the transfer's end find it otherwise.
     const auto entry = [&entries, seven, this](const std::string& record) {
       const int number = static_cast<int>(HexAt(record, 3, 2));
@@ -208,7 +208,7 @@ bool TTerm::DoDataLog(bool seven) {
       // read from its first 42 characters. Either is kept as the editor keeps it.
       const cv::reply::FormedReply got = cv::reply::AskValue(
           cv::reply::Use::Kept, [&ask, query](std::string& line) { return ask(query, line); },
-          [seven, minimum](const std::string& line) {
+          [seven](const std::string& line) {
             return seven ? (line.size() < minimum ? cv::reply::AtLeastFault(line.size(), minimum) : std::string())
                          : cv::logger::MemoryReplyFault(line);
           },

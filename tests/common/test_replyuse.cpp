@@ -20,7 +20,7 @@ using cv::reply::Transfer;
 using cv::reply::Use;
 
 // A meter's answers in turn; "-" an ask that got no reply line. Counts its asks.
-struct Scripted {
+struct ScriptedMeter {
   std::vector<std::string> replies;
   size_t next = 0;
   std::function<bool(std::string&)> Ask() {
@@ -60,10 +60,10 @@ TEST(ReplyUse, AKeptValueCostsOneAskUntilTheLineShowsDoubt) {
     std::optional<Transfer> transfer;
     if (c.transfer) transfer.emplace(c.transferKeeps);
     if (c.doubtBefore) {
-      Scripted earlier{{"*Vx", "*V0000"}};
+      ScriptedMeter earlier{{"*Vx", "*V0000"}};
       ASSERT_TRUE(AskValue(Use::Shown, earlier.Ask(), Form).InForm());
     }
-    Scripted meter{{"*V1234", "*V1234", "*V1234"}};
+    ScriptedMeter meter{{"*V1234", "*V1234", "*V1234"}};
     const cv::reply::FormedReply got = AskValue(c.use, meter.Ask(), Form);
     EXPECT_TRUE(got.InForm());
     EXPECT_EQ(got.reply, "*V1234");
@@ -97,7 +97,7 @@ TEST(ReplyUse, ValuesTakenAtOneAskAreAskedAgainOnceTheTransferMeetsDoubt) {
     SCOPED_TRACE(c.name);
     Transfer transfer;
     std::string kept;
-    Scripted meter{{"*V1234"}};
+    ScriptedMeter meter{{"*V1234"}};
     for (const std::string& r : c.later) meter.replies.push_back(r);
     std::function<bool(const std::string&)> retake;
     if (c.retakes)
@@ -110,7 +110,7 @@ TEST(ReplyUse, ValuesTakenAtOneAskAreAskedAgainOnceTheTransferMeetsDoubt) {
     kept = got.reply;
     EXPECT_EQ(transfer.Unconfirmed(), 1);
     // A later exchange the line spoiled.
-    Scripted other{{"*V12", "*V0000", "*V0000"}};
+    ScriptedMeter other{{"*V12", "*V0000", "*V0000"}};
     ASSERT_TRUE(AskValue(Use::Kept, other.Ask(), Form).InForm());
     EXPECT_EQ(other.next, 3u) << "asked until two agree once in doubt";
     EXPECT_TRUE(transfer.MetDoubt());
@@ -127,14 +127,14 @@ TEST(ReplyUse, ValuesTakenAtOneAskAreAskedAgainOnceTheTransferMeetsDoubt) {
 // twice at once; the "no such" kind a reader names comes twice even on a clean line.
 TEST(ReplyUse, DoubtMetOnTheValueItselfAndReadersOwnTwiceRuleConfirmAtOnce) {
   Transfer transfer;
-  Scripted meter{{"*V123", "*V1234", "*V1243", "*V1243"}};
+  ScriptedMeter meter{{"*V123", "*V1234", "*V1243", "*V1243"}};
   const cv::reply::FormedReply got = AskValue(Use::Kept, meter.Ask(), Form);
   EXPECT_EQ(got.reply, "*V1243");
   EXPECT_EQ(meter.next, 4u);
   EXPECT_EQ(transfer.Unconfirmed(), 0);
 
   Transfer clean;
-  Scripted none{{"*V!!!!", "*V!!!!"}};
+  ScriptedMeter none{{"*V!!!!", "*V!!!!"}};
   const auto noSuch = [](const std::string& r) { return r == "*V!!!!"; };
   EXPECT_TRUE(AskValue(Use::Kept, none.Ask(), Form, nullptr, noSuch).InForm());
   EXPECT_EQ(none.next, 2u);
