@@ -575,11 +575,15 @@ TEST(PlanEditor, EveryFieldOfAHeaderOrChannelHeldOtherwiseSendsThePlansAgain) {
     for (int p = 0; p < 2; ++p) {
       const PlanSlot& s = r.editor.planSlots[p];
       std::string reply = headerReply(s);
-      if (row.plan == p && row.channel < 0) ASSERT_NO_FATAL_FAILURE(change(reply, row));
+      if (row.plan == p && row.channel < 0) {
+        ASSERT_NO_FATAL_FAILURE(change(reply, row));
+      }
       ASSERT_TRUE(ParsePlanInfo(reply, r.equip.plans[p])) << reply;
       for (int c = 0; c < static_cast<int>(s.Channels().size()); ++c) {
         std::string chan = channelReply(s.Channels()[c]);
-        if (row.plan == p && row.channel == c) ASSERT_NO_FATAL_FAILURE(change(chan, row));
+        if (row.plan == p && row.channel == c) {
+          ASSERT_NO_FATAL_FAILURE(change(chan, row));
+        }
         TChan3 held;
         ParseChannelInfo(chan, s.band, held);
         ASSERT_EQ(ChannelInfoFault(chan), "") << chan;
