@@ -333,7 +333,7 @@ bool ClickedAsAMenuItem(QObject* control, const QString& action) {
 }
 
 // A press of a combo box opens its list as a click on it does: the focus comes to it first, so
-// the field it leaves runs its check. A press while its list is open closes it, as Qt's own does.
+// the field it leaves runs its check. While its list is open, the list holds the press.
 bool OpenedAsAComboBox(QObject* control, const QString& action) {
   auto* combo = qobject_cast<QComboBox*>(control);
   if (!combo ||
@@ -341,9 +341,7 @@ bool OpenedAsAComboBox(QObject* control, const QString& action) {
     return false;
   const QPointer<QComboBox> guard(combo);
   ClickOnceAnswered(combo, AccessiblePress::Kind::Action, action, [guard] {
-    if (!guard) return;
-    if (guard->view()->isVisible()) guard->hidePopup();
-    else guard->showPopup();
+    if (guard && !guard->view()->isVisible()) guard->showPopup();
   });
   return true;
 }

@@ -1047,8 +1047,8 @@ TEST(PressPicksAComboItem, TheComboBoxTakesTheItemAndItsListCloses) {
 }
 
 // A reader's press of a combo box opens its list as a click does: the focus comes to the combo
-// box first, so the field left takes its typed value; a press while the list is open closes it.
-// A field that keeps the focus keeps the list shut.
+// box first, so the field left takes its typed value. A field that keeps the focus keeps the list
+// shut.
 struct ComboForm : TypedForm {
   ComboForm() {
     combo = new QComboBox;
@@ -1078,9 +1078,11 @@ TEST(PressTakesTheFocus, AComboBoxPressedTakesTheFocusAndOpensItsList) {
     EXPECT_TRUE(f.combo->view()->isVisible());
     EXPECT_EQ(f.taken, "470");
     EXPECT_EQ(f.window.focusWidget(), f.combo);
+    // The open list holds the presses outside it, its own combo box's among them.
     Of(f.combo)->actionInterface()->doAction(action);
     Settle();
-    EXPECT_FALSE(f.combo->view()->isVisible());
+    EXPECT_TRUE(f.combo->view()->isVisible());
+    f.combo->hidePopup();
   }
   ComboForm f;
   ASSERT_TRUE(f.Typed("bad"));

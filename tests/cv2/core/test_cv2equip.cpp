@@ -10,6 +10,7 @@
 #include "Cv2Sim.h"
 #include "HostForm.h"
 #include "LauncherChecks.h"
+#include "ReplyUse.h"
 
 using cv::cv2::InstalledOptions;
 using cv::cv2::TChan2;
@@ -84,6 +85,8 @@ TEST_F(Cv2Equip, TuningAndChannelQuery) {
   for (const Query& q : queries) {
     SCOPED_TRACE(testing::Message() << q.plan << "/" << q.channel);
     sim->ClearTraffic();
+    // A Receive's transfer on a clean line: each entry is asked once.
+    const cv::reply::Transfer transfer;
     TChan2 chan;
     EXPECT_EQ(equip->ReadChannelInfo(q.channel, q.plan, chan, q.band), q.ok);
     EXPECT_STREQ(chan.name, q.name);

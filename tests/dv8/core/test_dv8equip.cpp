@@ -9,6 +9,7 @@
 #include "HostForm.h"
 #include "LauncherChecks.h"
 #include "PortMap.h"
+#include "ReplyUse.h"
 
 using cv::dv8::TDV8Equip;
 
@@ -94,6 +95,8 @@ TEST_F(Dv8Equip, ChannelQueryAsksChannelFirstAndFallsBackOutsideTheRanges) {
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.plan << "/" << r.channel);
     sim->ClearTraffic();
+    // A Receive's transfer on a clean line: each entry is asked once.
+    const cv::reply::Transfer transfer;
     TChan3 chan;
     EXPECT_EQ(equip->ReadChannelInfo(r.channel, r.plan, chan, r.band), r.ok);
     EXPECT_STREQ(chan.name, r.name);
