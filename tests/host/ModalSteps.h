@@ -44,7 +44,10 @@ inline void OnNextModal(const std::function<void(QWidget*)>& step, int tries = 5
 // up to `tries` times 10 ms.
 inline void ChooseFile(const QString& path, int tries = 500) {
   QTimer::singleShot(0, [path, tries] {
-    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    // The file dialog shown, whichever modal window is reported as the active one.
+    QFileDialog* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<QFileDialog*>(w); !d && f && f->isVisible()) d = f;
     if (!d && tries > 0) {
       QTimer::singleShot(10, [path, tries] { ChooseFile(path, tries - 1); });
       return;
