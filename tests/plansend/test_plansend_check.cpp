@@ -306,7 +306,9 @@ TEST(PlanReceive, NothingReceivedIsToldInTheEditorOrByThePortBoxAlone) {
     // Another device's text is no answer: the box says what came, as the log does, once.
     const ReceiveOutcome talking = r.receive(LineState::Talking);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-    const std::string stray = "COM1 sends text that is not the meter's answer: $GP";
+    // What the device sent before the line went out is taken in with what waits there, so the
+    // text is told from where the wait met it.
+    const std::string stray = "COM1 sends text that is not the meter's answer: ";
     ASSERT_EQ(talking.boxes.size(), 1u);
     EXPECT_EQ(talking.boxes[0].rfind("CvTools Error: " + unanswered + "\n" + stray, 0), 0u) << talking.boxes[0];
     EXPECT_TRUE(talking.planKept);
