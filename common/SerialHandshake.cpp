@@ -269,7 +269,11 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
     ex.takingHeard = handshake.Heard();
     if (woke && taking != Taking::Open && taking != Taking::Refused) {
       line.Heard(Awaited::Taken);
-      taking = AfterWake(line, ex, taking, c, line.NowMs() - wokeAtMs);
+      // An answer that began only long after the wake is the line's own, late: the meter spent
+      // that long on the line, and may spend as long again on the wake behind it.
+      const double sinceWake = line.NowMs() - wokeAtMs;
+      const bool lineOwn = sinceWake > times_.SettledMs(AnswerDueMs(line));
+      taking = AfterWake(line, ex, taking, c, lineOwn ? line.NowMs() - lineOut : sinceWake);
       if (taking == Taking::Open) ex.takingHeard = false;
       break;
     }
