@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFocusEvent>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "Mainform.h"
+#include "ModalHelper.h"
 #include "Selectdlg.h"
 
 namespace hoststeps {
@@ -25,13 +27,18 @@ inline std::string ReadAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<missing>");
 }
 
-// Runs `step` on the modal window the next click opens. As with a file dialog, the click's
-// handler may run events before its window opens: the step waits for it, up to `tries` times 10 ms.
-inline void OnNextModal(const std::function<void(QWidget*)>& step, int tries = 500) {
-  QTimer::singleShot(0, [step, tries] {
+// How long a step waits for the window the next click opens: the click's handler may first talk
+// to the meter (a Save reads the plans' channels), which a loaded machine makes slow.
+constexpr qint64 kWindowWaitMs = 60000;
+
+// Runs `step` on the modal window the next click opens. The click's handler may run events
+// before its window opens: the step waits for it, polling every 10 ms.
+inline void OnNextModal(const std::function<void(QWidget*)>& step, qint64 since = -1) {
+  if (since < 0) since = QDateTime::currentMSecsSinceEpoch();
+  QTimer::singleShot(0, [step, since] {
     QWidget* dlg = QApplication::activeModalWidget();
-    if (!dlg && tries > 0) {
-      QTimer::singleShot(10, [step, tries] { OnNextModal(step, tries - 1); });
+    if (!dlg && QDateTime::currentMSecsSinceEpoch() - since < kWindowWaitMs) {
+      QTimer::singleShot(10, [step, since] { OnNextModal(step, since); });
       return;
     }
     ASSERT_NE(dlg, nullptr);
@@ -39,22 +46,20 @@ inline void OnNextModal(const std::function<void(QWidget*)>& step, int tries = 5
   });
 }
 
-// Answers the file dialog the next click opens with `path`. The click's handler may run events
-// before the dialog opens (a loaded machine gets there later): the answer waits for the dialog,
-// up to `tries` times 10 ms.
-inline void ChooseFile(const QString& path, int tries = 500) {
-  QTimer::singleShot(0, [path, tries] {
+// Answers the file dialog the next click opens with `path`, waiting for it as OnNextModal does.
+inline void ChooseFile(const QString& path, qint64 since = -1) {
+  if (since < 0) since = QDateTime::currentMSecsSinceEpoch();
+  QTimer::singleShot(0, [path, since] {
     // The file dialog shown, whichever modal window is reported as the active one.
     QFileDialog* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* f = qobject_cast<QFileDialog*>(w); !d && f && f->isVisible()) d = f;
-    if (!d && tries > 0) {
-      QTimer::singleShot(10, [path, tries] { ChooseFile(path, tries - 1); });
+    if (!d && QDateTime::currentMSecsSinceEpoch() - since < kWindowWaitMs) {
+      QTimer::singleShot(10, [path, since] { ChooseFile(path, since); });
       return;
     }
     ASSERT_NE(d, nullptr);
-    d->selectFile(path);
-    QMetaObject::invokeMethod(d, "accept");
+    cvtest::AnswerFileDialog(d, path);
   });
 }
 

@@ -16,6 +16,7 @@
 #include "FamilyOnCom3.h"
 #include "HostHome.h"
 #include "Mainform.h"
+#include "ModalHelper.h"
 #include "SaveLimits.h"
 #include "ToolButtons.h"
 
@@ -63,8 +64,7 @@ TEST_F(Cv2Tools, UpdateFirmwareButtonRunsTheScriptThroughTheFamilysEngine) {
     QTimer::singleShot(0, dlg, [&] {
       auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(open, nullptr);
-      open->selectFile(home.filePath("upd.pro"));
-      QMetaObject::invokeMethod(open, "accept");
+      cvtest::AnswerFileDialog(open, home.filePath("upd.pro"));
     });
     auto* startBtn = NamedChild<QPushButton>(dlg, "StartBtn");
     auto* closeBtn = NamedChild<QPushButton>(dlg, "CloseBtn");

@@ -23,6 +23,7 @@
 #include "HeldInput.h"
 #include "HostHome.h"
 #include "Mainform.h"
+#include "ModalHelper.h"
 #include "PlenarProfile.h"
 #include "Profiles.h"
 #include "Simulator.h"
@@ -114,8 +115,7 @@ TEST_P(FamilyTools, UpdateFromTheMainWindow) {
       QTimer::singleShot(0, dlg, [&] {
         auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(open, nullptr);
-        open->selectFile(home.filePath("upd.pro"));
-        QMetaObject::invokeMethod(open, "accept");
+        cvtest::AnswerFileDialog(open, home.filePath("upd.pro"));
       });
       auto* startBtn = NamedChild<QPushButton>(dlg, "StartBtn");
       auto* closeBtn = NamedChild<QPushButton>(dlg, "CloseBtn");
@@ -178,8 +178,7 @@ TEST_P(FamilyTools, AnalyzerFromTheUpdateDialog) {
     QTimer::singleShot(0, dlg, [&] {
       auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(open, nullptr);
-      open->selectFile(home.filePath("upd.pro"));
-      QMetaObject::invokeMethod(open, "accept");
+      cvtest::AnswerFileDialog(open, home.filePath("upd.pro"));
     });
     sim->WaitTxIdle();
     sim->ClearTraffic();
@@ -215,8 +214,7 @@ TEST_P(FamilyTools, AnalyzerFromTheUpdateDialog) {
     QTimer::singleShot(0, dlg, [&] {
       auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(open, nullptr);
-      open->selectFile(home.filePath("upd.pro"));
-      QMetaObject::invokeMethod(open, "accept");
+      cvtest::AnswerFileDialog(open, home.filePath("upd.pro"));
     });
     NamedChild<QPushButton>(dlg, "StartBtn")->click();
     zone = NamedChild<QPlainTextEdit>(dlg, "LogZone")->toPlainText().split('\n', Qt::SkipEmptyParts);
@@ -278,8 +276,7 @@ TEST_P(UpdateUnderFire, NoControlActsWhileAnUpdateRuns) {
     QTimer::singleShot(0, dlg, [&] {
       auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(open, nullptr);
-      open->selectFile(home.filePath("upd.pro"));
-      QMetaObject::invokeMethod(open, "accept");
+      cvtest::AnswerFileDialog(open, home.filePath("upd.pro"));
     });
     // The presses come from the window system while the meter takes the records: the simulator's
     // thread posts them at each record from the fifth on, and the run takes them where it serves

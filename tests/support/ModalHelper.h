@@ -33,18 +33,23 @@ void WhenModal(std::function<void(T*)> act) {
   timer->start(5);
 }
 
-// Chooses `path` in the next file dialog and confirms it, as a person typing the name would.
+// Chooses `path` in the open file dialog `d` and confirms it, as a person typing the name would.
+// A dialog that stays open fails the row instead of leaving the program waiting in it.
+inline void AnswerFileDialog(QFileDialog* d, const QString& path) {
+  // selectFile leaves the name field alone while it has the focus, which it takes once the
+  // window is active: on a loaded machine only after the answer came, on an idle one before.
+  if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+  d->selectFile(path);
+  QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+  if (d->isVisible()) {
+    ADD_FAILURE() << "file dialog refused " << path.toStdString();
+    d->reject();
+  }
+}
+
+// Chooses `path` in the next file dialog and confirms it.
 inline void PickFile(const QString& path) {
-  WhenModal<QFileDialog>([path](QFileDialog* d) {
-    // selectFile leaves the name field alone while it has the focus.
-    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
-    d->selectFile(path);
-    QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
-    if (d->isVisible()) {
-      ADD_FAILURE() << "file dialog refused " << path.toStdString();
-      d->reject();
-    }
-  });
+  WhenModal<QFileDialog>([path](QFileDialog* d) { AnswerFileDialog(d, path); });
 }
 
 inline void CancelFileDialog() {
