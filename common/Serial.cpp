@@ -578,10 +578,12 @@ bool TSerial::SendCommand(char* text) {
 
 bool TSerial::SendCommand(const std::string& text) { return Send(text, false); }
 
-bool TSerial::Send(const std::string& text, bool query) {
+bool TSerial::SendCommandReadyWithheld(const std::string& text) { return Send(text, false, true); }
+
+bool TSerial::Send(const std::string& text, bool query, bool readyWithheld) {
   cv::line::NoteMayAskAgain(false);
   Line line(*this);
-  last_ = hand_.Send(line, text, query);
+  last_ = hand_.Send(line, text, query, readyWithheld);
   return last_.Taken();
 }
 

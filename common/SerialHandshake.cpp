@@ -81,10 +81,11 @@ Exchange LineHandshake::Ended(Exchange ex, Outcome outcome) {
   return ex;
 }
 
-Exchange LineHandshake::Send(ByteLine& line, const std::string& text, bool query) {
+Exchange LineHandshake::Send(ByteLine& line, const std::string& text, bool query, bool readyWithheld) {
   Exchange ex;
   ex.sent = text.substr(0, line.LineLimit());
   ex.query = query;
+  ex.readyWithheld = readyWithheld && !query;
   wakesNow_ = 0;
   ahead_.clear();
   // The wait for the ready mark is already for this line: the person is told what the meter is
@@ -235,7 +236,21 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
   bool woke = false;
   double wokeAtMs = 0;
   ex.wakeAnswered = false;
+  // When the meter's taking mark came with nothing after it yet.
+  double markAloneAtMs = -1;
   while (taking == Taking::Open && empty < kMaxEmptyReads && line.NowMs() < deadline) {
+    if (ex.readyWithheld && markAloneAtMs >= 0 && !woke) {
+      // The meter sends its acknowledgement right behind its taking mark, and after this command
+      // no ready mark: nothing behind the mark for its usual time is the acknowledgement lost.
+      // The mark says the line reached it whole: it is neither sent again nor followed by a wake.
+      const Came came = AwaitByte(line, markAloneAtMs + AnswerDueMs(line), Awaited::Taken);
+      if (came == Came::GivenUp) return Taking::Open;
+      if (came == Came::Quiet) {
+        NoteSpoiled();
+        taking = Taking::Taken;
+        break;
+      }
+    }
     if (mayWake && !heardAny && !woke && overdueAt < deadline) {
       const Came came = AwaitByte(line, overdueAt, Awaited::Taken);
       if (came == Came::GivenUp) return Taking::Open;
@@ -267,6 +282,7 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
     heardAny = true;
     taking = handshake.Take(c);
     ex.takingHeard = handshake.Heard();
+    markAloneAtMs = c == XOFF && taking == Taking::Open ? line.NowMs() : -1;
     if (woke && taking != Taking::Open && taking != Taking::Refused) {
       line.Heard(Awaited::Taken);
       // An answer that began only long after the wake is the line's own, late: the meter spent

@@ -102,6 +102,9 @@ struct Exchange {
   bool wakeAnswered = false; // the last try woke the meter and the wake's answer came, not the line's
   bool refusalOwn = false;   // a refusal of the line was found to be its own (the line fell quiet)
   bool refusedJoined = false;  // the last try was refused after its wake: the line and the "*" joined
+  // The meter withholds its ready mark once it has taken this command (it enters its boot monitor,
+  // or starts a program): its taking mark followed by its usual quiet is the line taken.
+  bool readyWithheld = false;
   // What the reply's reader found.
   bool noReply = false;      // the meter answered with its ready mark alone: no reply line comes
   bool metNoAnswer = false;  // a query met no answer and the meter is ready again
@@ -124,8 +127,8 @@ class LineHandshake {
   void Purged();
 
   // A command or a query: its ready mark, the line, its taking; sent again as the port's rule
-  // says (TSerial::SendCommand).
-  Exchange Send(ByteLine& line, const std::string& text, bool query);
+  // says (TSerial::SendCommand). `readyWithheld`: see Exchange.
+  Exchange Send(ByteLine& line, const std::string& text, bool query, bool readyWithheld = false);
   // The line at once, without waiting for the ready mark, what already waits on the line taken
   // in first, then its taking; never sent again (the script's FORCE).
   Exchange Force(ByteLine& line, const std::string& text, bool query = false);

@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "AppServices.h"
 #include "Chan3.h"
@@ -38,6 +41,16 @@ struct SimScript : ::testing::Test, SimOnCom1 {
     port.Close();
   }
   QStringList Memo() const { return memo->toPlainText().split('\n', Qt::SkipEmptyParts); }
+  // The meter out of any boot monitor or loader an earlier run left it in, its loader forgotten and
+  // its line without faults.
+  void MeterInMainProgram() {
+    Profile([](cvsim::Corvane3Profile& p) {
+      p.loaderState = cvsim::Corvane3Profile::LoaderState::Main;
+      p.acceptsLines = true;
+      p.hexLines = 0;
+    });
+    sim->SetFaults({});
+  }
 
   TempDir dir;
   std::filesystem::path saved;
@@ -198,12 +211,7 @@ TEST_F(SimScript, ForceTakesItsOwnAnswerBehindADoubledAcknowledgement) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    Profile([](cvsim::Corvane3Profile& p) {
-      p.loaderState = cvsim::Corvane3Profile::LoaderState::Main;
-      p.acceptsLines = true;
-      p.hexLines = 0;
-    });
-    sim->SetFaults({});
+    MeterInMainProgram();
     sim->SendXon();
     Settle();
     sim->UpdateFaults([&](cvsim::Faults& f) {
@@ -222,5 +230,70 @@ TEST_F(SimScript, ForceTakesItsOwnAnswerBehindADoubledAcknowledgement) {
     EXPECT_TRUE(log.contains(r.forceShown)) << log.toStdString();
     EXPECT_TRUE(log.contains(r.askShown)) << log.toStdString();
     Profile([&](cvsim::Corvane3Profile& p) { EXPECT_EQ(p.hexLines, r.hexLines); });
+  }
+}
+
+// The boot monitor's "*BO" and the loader's "*GO" are answered with the taking mark and the
+// acknowledgement and no ready mark behind them. One byte lost there costs the meter's usual
+// answer time, not the bound of a silent wait: an acknowledgement lost leaves the taking mark
+// alone, which is the line taken; a line end lost on its way has the wake end the line the meter
+// held, acknowledged for nothing done, and the line goes out again whole. Each time the boot goes
+// on, every command reaches the meter once, and the loader is in its memory.
+TEST_F(SimScript, ABootCommandThatLostOneByteCostsAMomentAndIsCarriedOutOnce) {
+  using LF = cvsim::Faults::LineFault;
+  dir.Write("update.hex", kLoader);
+  const std::string script = dir.Write(
+      "boot.pro", "SEND *7205&\nSEND *BO\nWAIT 7\nFORCE *?VE\nSENDHEX update.hex *HX\nWAIT 3\n"
+                  "SEND *GO1FE0:0000\nWAIT 7\nFORCE *?VE\n");
+  const std::vector<std::string> carried = {"*7205&", "*BO", "*?VE", "*HX:10000000214601360121470136007EFE09D2190141",
+                                            "*HX:100010002146017E17C20001FF5F16002148011929", "*HX:00000001FF",
+                                            "*GO1FE0:0000", "*?VE"};
+  struct Row {
+    const char* what;
+    LF fault;
+    const char* line;
+    const char* joined;  // the line the wake's "*" ended, which the meter acknowledged for nothing
+  } rows[] = {
+      {"a clean line", LF::None, "", nullptr},
+      {"the acknowledgement of *BO lost", LF::DropAck, "*BO", nullptr},
+      {"the acknowledgement of *GO lost", LF::DropAck, "*GO", nullptr},
+      {"the line end of *BO lost", LF::LoseCr, "*BO", "*BO*"},
+      {"the line end of *GO lost", LF::LoseCr, "*GO", "*GO1FE0:0000*"},
+  };
+  double cleanMs = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    MeterInMainProgram();
+    ASSERT_NO_FATAL_FAILURE(SettleAndOpen());
+    // The meter's own times: a byte lost would otherwise cost the bound of a silent wait.
+    port.timeScale = 1.0;
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.lineFault = r.fault;
+      f.lineFaultPrefix = r.line;
+      f.lineFaultAtLine = 1;
+    });
+    sim->ClearTraffic();
+    TLogForm form;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(equip->RunScript(script, &form)) << form.LogZone->toPlainText().toStdString();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::vector<std::string> expected = carried;
+    if (r.joined) {
+      const auto at = std::find(expected.begin(), expected.end(), std::string(r.joined, std::strlen(r.joined) - 1));
+      expected.insert(at, r.joined);
+    }
+    EXPECT_EQ(sim->LinesButWakes(), expected);
+    Profile([](cvsim::Corvane3Profile& p) {
+      EXPECT_EQ(p.hexLines, 3);
+      EXPECT_EQ(p.loaderState, cvsim::Corvane3Profile::LoaderState::Loader);
+    });
+    if (r.fault == LF::None) {
+      cleanMs = ms;
+      continue;
+    }
+    // The meter's learned answer time, once more for a wake's exchange, the line again at the
+    // rate and a loaded machine's scheduling: well under a second at 19200 baud.
+    const double bound = port.AnswerTimes().TimeoutMs(1e9) * 2 + 40 * 10 * 1000.0 / 19200 + 250.0;
+    EXPECT_LT(ms - cleanMs, std::min(bound, 1000.0));
   }
 }
