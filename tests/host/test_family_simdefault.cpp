@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <chrono>
+#include <string>
+#include <vector>
 
 #include "AppServices.h"
 #include "Clock.h"
@@ -171,6 +174,103 @@ TEST_P(FamilyOnDefaultSim, MemoriesReceivedSentAndReceivedAgain) {
   EXPECT_EQ(seen.received.size(), 99);
   EXPECT_EQ(seen.stored, 99);
   EXPECT_EQ(seen.receivedAgain, seen.received);
+}
+
+// One byte the line loses in a plan Send's boot costs a moment: the line end of "*BO" (the wake
+// ends the line the meter held, which it acknowledges for nothing done, and "*BO" goes out again)
+// or its acknowledgement (the boot monitor sends no ready mark behind it: its taking mark alone
+// is the line taken). The Send completes, the meter holds the plans it was sent, and the boot
+// monitor was entered once. A family whose Send boots no monitor has nothing to show here.
+TEST_P(FamilyOnDefaultSim, APlanSendWhoseBootLostOneByteCompletes) {
+  using LF = cvsim::Faults::LineFault;
+  struct Row {
+    const char* what;
+    LF fault;
+    std::vector<std::string> boot;  // the boot monitor's lines the meter got
+  } rows[] = {
+      {"the line end of *BO lost", LF::LoseCr, {"*BO*", "*BO"}},
+      {"the acknowledgement of *BO lost", LF::DropAck, {"*BO"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    QStringList received, receivedAgain;
+    std::vector<std::string> boot;
+    OnNextModal([&](QWidget* dlg) {
+      auto* list = Child<QListWidget>(dlg, "ChanPlanListBox");
+      Child<QPushButton>(dlg, "ReceiveBtn")->click();
+      received = Items(list);
+      sim->WaitTxIdle();
+      sim->ClearTraffic();
+      sim->UpdateFaults([&](cvsim::Faults& f) {
+        f.lineFault = r.fault;
+        f.lineFaultPrefix = "*BO";
+        f.lineFaultAtLine = 1;
+      });
+      Child<QPushButton>(dlg, "SendBtn")->click();
+      sim->WaitTxIdle();
+      for (const std::string& l : sim->LinesButWakes())
+        if (l.rfind("*BO", 0) == 0) boot.push_back(l);
+      sim->SetFaults({});
+      Child<QPushButton>(dlg, "ReceiveBtn")->click();
+      receivedAgain = Items(list);
+      Child<QPushButton>(dlg, "CloseBtn")->click();
+    });
+    w->EditChBtn->click();
+    if (boot.empty() && LogLines(*w).contains("Sending successful")) GTEST_SKIP() << "this family's plan Send boots no monitor";
+    EXPECT_EQ(Warnings(), "");
+    const QStringList log = LogLines(*w);
+    EXPECT_EQ(log.filter("Sending successful").size(), &r - rows + 1) << log.join('\n').toStdString();
+    EXPECT_EQ(boot, r.boot);
+    EXPECT_EQ(Held(receivedAgain), Held(received));
+  }
+}
+
+// A ready mark lost after one write's acknowledgement costs the meter's usual answer time, not a
+// silent meter's wait: Send All with the XON after one memory's write lost takes under 3 s more
+// than a clean one, and the meter holds every memory sent.
+TEST_P(FamilyOnDefaultSim, SendAllWithOneReadyMarkLostCostsAMoment) {
+  struct Seen {
+    QStringList received, receivedAgain;
+    double cleanMs = 0, faultMs = 0;
+    int stored = 0;
+  } seen;
+  const auto timedSend = [&](QWidget* dlg) {
+    sim->WaitTxIdle();
+    sim->ClearTraffic();
+    const auto start = std::chrono::steady_clock::now();
+    Child<QPushButton>(dlg, "SendBtn")->click();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    sim->WaitTxIdle();
+    return ms;
+  };
+  OnNextModal([&](QWidget* dlg) {
+    auto* list = Child<QListWidget>(dlg, "MemoryListBox");
+    Child<QPushButton>(dlg, "ReceiveBtn")->click();
+    seen.received = Items(list);
+    seen.cleanMs = timedSend(dlg);
+    std::string write;
+    for (const std::string& l : sim->Lines())
+      if (write.empty() && (l.rfind("*SR", 0) == 0 || l.rfind("*XSR", 0) == 0)) write = l.substr(0, l.find_first_of("0123456789"));
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.lineFault = cvsim::Faults::LineFault::LoseXon;
+      f.lineFaultPrefix = write;
+      f.lineFaultAtLine = 50;
+    });
+    seen.faultMs = timedSend(dlg);
+    for (const std::string& l : sim->Lines())
+      if (!write.empty() && l.rfind(write, 0) == 0) ++seen.stored;
+    Child<QPushButton>(dlg, "ReceiveBtn")->click();
+    seen.receivedAgain = Items(list);
+    Child<QPushButton>(dlg, "CloseBtn")->click();
+  });
+  w->EditMemBtn->click();
+
+  EXPECT_EQ(Warnings(), "");
+  EXPECT_EQ(seen.stored, 99) << "a write sent twice or left out";
+  EXPECT_EQ(seen.receivedAgain, seen.received);
+  RecordProperty("cleanMs", std::to_string(static_cast<int>(seen.cleanMs)));
+  RecordProperty("faultMs", std::to_string(static_cast<int>(seen.faultMs)));
+  EXPECT_LT(seen.faultMs - seen.cleanMs, 3000.0) << "clean " << seen.cleanMs << " ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyOnDefaultSim, ::testing::ValuesIn(kFamilies),
