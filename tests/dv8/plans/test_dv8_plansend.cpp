@@ -178,6 +178,20 @@ TEST_F(Dv8PlanSend, ACommandAfterAnEmptySlotReachesTheMeter) {
       cvtest::SendChanged(dlg, [this] { LoadCanalization(); }, [this] { WaitForRestart(); }), "UN1");
 }
 
+TEST_F(Dv8PlanSend, ALostLineEndOfTheAccessCodeTheBootOrARecordLeavesTheSendWhole) {
+  CopyLoader();
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectSendWholeBehindOneLostLineEnd(cvtest::RigOn<Dv8Profile>(
+                                                  sim.get(), memo, prompter,
+                                                  [this] {
+                                                    LoadCanalization();
+                                                    Button("SendBtn")->click();
+                                                    WaitForRestart();
+                                                  },
+                                                  {}, {}),
+                                              19200);
+}
+
 // A run that raises is caught: the cursor is restored, the failure logged and shown, the buttons on.
 TEST_F(Dv8PlanSend, AScriptRunThatRaisesIsAFailedSend) {
   CopyLoader();

@@ -229,6 +229,12 @@ TEST_F(PlenReadBack, ACommandAfterAnEmptySlotReachesTheMeter) {
       "UN1");
 }
 
+// The family's Send boots no monitor: its first commands, the clearing of the plans and a record.
+TEST_F(PlenReadBack, ALostLineEndOfACommandTheClearingOrARecordLeavesTheSendWhole) {
+  ASSERT_NO_FATAL_FAILURE(Open([](cvsim::PlenarProfile& p) { p.plans.clear(); }));
+  cvtest::ExpectSendWholeBehindOneLostLineEnd(Rig(), 19200, {{"*SP0", 1}, {"*CC", 1}, {"*FL:", 20}});
+}
+
 // Behind the goal's noisy cable, each seed a cable of its own.
 class PlenPlanNoise : public PlenReadBack, public testing::WithParamInterface<uint32_t> {};
 
