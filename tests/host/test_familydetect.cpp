@@ -11,12 +11,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <tuple>
 
 #include "AppServices.h"
 #include "FamilyOnCom3.h"
 #include "HostHome.h"
+#include "LostLineEnd.h"
 #include "Mainform.h"
 #include "Printers.h"
 #include "Profiles.h"
@@ -160,6 +163,53 @@ TEST_P(FamilyDetect, FoundWhateverTheShapeOfItsVersionAndWithANameEndingInABlank
     EXPECT_EQ(w.LabelEquip->text(), F().model);
     EXPECT_NE(w.equipment, nullptr);
     sim->WaitTxIdle();
+  }
+}
+
+// An identity query whose line end the cable lost: the meter answers the text joined to the wake
+// line's "*" with its "no such" form, which is neither a name nor a version. The query goes out
+// again whole, the log reads as on a clean line (never a version 0.00 nor a meter not found), and
+// the fault costs what a lost line end may at the rate; the first line waits as long as a meter
+// may take before any answer time was learned.
+TEST_P(FamilyDetect, AnIdentityQueryWhoseLineEndWasLostFindsTheMeterAsOnACleanLine) {
+  const QString found = QString("%1 v%2").arg(F().model, F().version);
+  const auto detect = [&](QStringList& lines) {
+    sim->ClearTraffic();
+    TMainForm w;
+    const auto start = std::chrono::steady_clock::now();
+    w.DetectBtnClick();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    lines = Lines(w);
+    lines = lines.mid(lines.lastIndexOf("Searching equipment..."), 5);
+    EXPECT_NE(w.equipment, nullptr);
+    sim->WaitTxIdle();
+    return ms;
+  };
+  QStringList cleanLines;
+  const double clean = detect(cleanLines);
+  ASSERT_TRUE(cleanLines.contains("COM3(19200) -> " + found)) << cleanLines.join('\n').toStdString();
+  const struct {
+    const char* query;
+    double boundMs;
+  } rows[] = {
+      {"*?VE", cvtest::LostLineEndBoundMs(4) + cv::line::LineTimes::kFirstMs - cv::line::LineTimes::kFloorMs},
+      {"*?NA", cvtest::LostLineEndBoundMs(4)},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string("the line end of ") + r.query + " lost");
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f = cvsim::Faults{};
+      f.lineFault = cvsim::Faults::LineFault::LoseCr;
+      f.lineFaultPrefix = r.query;
+      f.lineFaultAtLine = 1;
+    });
+    QStringList lines;
+    const double ms = detect(lines);
+    sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
+    EXPECT_EQ(lines.join('\n').toStdString(), cleanLines.join('\n').toStdString());
+    const std::vector<std::string> sent = sim->Lines();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string(r.query) + "*"), 1);
+    EXPECT_LT(ms - clean, r.boundMs) << "clean " << clean << " ms, with the fault " << ms << " ms";
   }
 }
 
