@@ -15,6 +15,7 @@
 #include "Chan3.h"
 #include "Cv3Equip.h"
 #include "Loggerform.h"
+#include "LostLineEnd.h"
 #include "PortMap.h"
 #include "ScriptEngine.h"
 #include "ScriptFakes.h"
@@ -237,8 +238,9 @@ TEST_F(SimScript, ForceTakesItsOwnAnswerBehindADoubledAcknowledgement) {
 // acknowledgement and no ready mark behind them. One byte lost there costs the meter's usual
 // answer time, not the bound of a silent wait: an acknowledgement lost leaves the taking mark
 // alone, which is the line taken; a line end lost on its way has the wake end the line the meter
-// held, acknowledged for nothing done, and the line goes out again whole. Each time the boot goes
-// on, every command reaches the meter once, and the loader is in its memory.
+// held, acknowledged for nothing done, and the line goes out again whole, as does a line the meter
+// never read as one once the wake brought its answer. Each time the boot goes on, every command
+// reaches the meter once, and the loader is in its memory.
 TEST_F(SimScript, ABootCommandThatLostOneByteCostsAMomentAndIsCarriedOutOnce) {
   using LF = cvsim::Faults::LineFault;
   dir.Write("update.hex", kLoader);
@@ -259,6 +261,8 @@ TEST_F(SimScript, ABootCommandThatLostOneByteCostsAMomentAndIsCarriedOutOnce) {
       {"the acknowledgement of *GO lost", LF::DropAck, "*GO", nullptr},
       {"the line end of *BO lost", LF::LoseCr, "*BO", "*BO*"},
       {"the line end of *GO lost", LF::LoseCr, "*GO", "*GO1FE0:0000*"},
+      {"*BO never read as a line", LF::Unheard, "*BO", nullptr},
+      {"*GO never read as a line", LF::Unheard, "*GO", nullptr},
   };
   double cleanMs = 0;
   for (const Row& r : rows) {
@@ -291,9 +295,12 @@ TEST_F(SimScript, ABootCommandThatLostOneByteCostsAMomentAndIsCarriedOutOnce) {
       cleanMs = ms;
       continue;
     }
-    // The meter's learned answer time, once more for a wake's exchange, the line again at the
-    // rate and a loaded machine's scheduling: well under a second at 19200 baud.
-    const double bound = port.AnswerTimes().TimeoutMs(1e9) * 2 + 40 * 10 * 1000.0 / 19200 + 250.0;
-    EXPECT_LT(ms - cleanMs, std::min(bound, 1000.0));
+    // A lost line end costs what it may at the rate (LostLineEndBoundMs); the other faults, the
+    // meter's usual answer time once, the line again and a loaded machine's scheduling.
+    RecordProperty(std::string(r.what) + ", ms more than clean", std::to_string(static_cast<int>(ms - cleanMs)));
+    const double usual = cv::line::LineTimes::kFloorMs + cvtest::WireTimeMs(cv::line::LineTimes::kFloorChars, 19200);
+    const double bound = r.fault == LF::LoseCr ? cvtest::LostLineEndBoundMs(std::strlen(r.joined) - 1)
+                                               : usual + cvtest::WireTimeMs(16, 19200) + 350.0;
+    EXPECT_LT(ms - cleanMs, bound);
   }
 }
