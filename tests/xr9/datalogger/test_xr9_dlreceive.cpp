@@ -679,16 +679,23 @@ TEST_F(DlReceive, AnAnalyserThatStopsAnsweringIsNamedWithTheFilesThatDidNotCome)
   }
 }
 
-// A screen reader hears a download's end once RECEIVE SELECTED FILES is back, as the line the memo
-// ends on: that the reception finished, or which files did not come when the analyser fell silent.
+// A screen reader hears a download's end once RECEIVE SELECTED FILES is back: the line the memo
+// ends on (that the reception finished, or which files did not come when the analyser fell
+// silent), and with it the files that did not come and why, which a box told during the run.
 TEST_F(DlReceive, AReaderHearsADownloadsEndOnceItsControlsAreBack) {
+  const QString cutShort =
+      "The file SECOND did not come whole: " + QString::number(kOther.size() - 10) + " of " +
+      QString::number(kOther.size()) + " bytes came.";
   struct Row {
     const char* name;
     const char* silentAt;  // the query the analyser leaves unanswered, or none
-    QString end;
+    bool secondShort;      // the analyser sends the second file short
+    QStringList end;
   } rows[] = {
-      {"whole", "", "Reception has finished."},
-      {"silent from the second file", "*?FL0ASECOND", "The analyser stopped answering: files not received: SECOND"},
+      {"whole", "", false, {"Reception has finished."}},
+      {"silent from the second file", "*?FL0ASECOND", false,
+       {"The analyser stopped answering: files not received: SECOND"}},
+      {"the second file short", "", true, {"Reception has finished.", "These files were not received:", cutShort}},
   };
   ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
   for (const Row& r : rows) {
@@ -708,6 +715,8 @@ TEST_F(DlReceive, AReaderHearsADownloadsEndOnceItsControlsAreBack) {
       Analyser([&](cvsim::Xr9Profile& p) {
         p.unansweredQuery = r.silentAt;
         p.unansweredFrom = 1;
+        p.shortFiles.clear();
+        if (r.secondShort) p.shortFiles = {"SECOND"};
       });
       auto* receive = d.findChild<QPushButton*>("ReceiveFileBtn");
       cvtest::ReaderHears heard(receive);
@@ -717,10 +726,13 @@ TEST_F(DlReceive, AReaderHearsADownloadsEndOnceItsControlsAreBack) {
       const cvtest::ReaderHears::Told& end = heard.told.back();
       EXPECT_EQ(end.window, &d);
       EXPECT_TRUE(end.controlOn) << "told before RECEIVE was back";
-      EXPECT_TRUE(end.text.split('\n').contains(r.end)) << end.text.toStdString();
+      EXPECT_EQ(end.text.split('\n'), r.end);
     }
   }
-  Analyser([](cvsim::Xr9Profile& p) { p.unansweredQuery.clear(); });
+  Analyser([](cvsim::Xr9Profile& p) {
+    p.unansweredQuery.clear();
+    p.shortFiles.clear();
+  });
   cv::SetRegistryFile("");
   cv::SetHostIniPath("");
 }
