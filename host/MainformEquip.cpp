@@ -25,9 +25,9 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "PressGate.h"
+#include "ReaderNews.h"
 #include "Selectdlg.h"
 #include "Serial.h"
-#include "ReaderNews.h"
 #include "Text1252.h"
 
 namespace msg = cv::msg::detect;

@@ -12,9 +12,9 @@
 #include "Loggerform.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "ReaderNews.h"
 #include "ScriptEngine.h"
 #include "Serial.h"
-#include "ReaderNews.h"
 #include "Text1252.h"
 
 namespace {
