@@ -25,6 +25,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "PressGate.h"
+#include "ReaderNews.h"
 #include "Selectdlg.h"
 #include "Serial.h"
 #include "Text1252.h"
@@ -195,7 +196,12 @@ void TMainForm::DetectBtnClick() {
     LabelPort->clear();
 
     TDetection detection(config);
-    detection.log = [this](const std::string& line) { AddLog(line); };
+    // The search's steps stand in the status line as they come, so that a screen reader hears
+    // where the search is while it waits on a port; the line is empty again once it has ended.
+    detection.log = [this](const std::string& line) {
+      AddLog(line);
+      cv::ShowStatus(*StatusLine, cv::From1252(line));
+    };
     detection.stopRequested = [this] { return stopRequested; };
     detection.warnBadFormat = [](const std::string& text) {
       cv::ShowWarning(cv::MsgQ(msg::ConfigCaption), cv::From1252(text));
@@ -238,6 +244,7 @@ void TMainForm::DetectBtnClick() {
       }
     }
     searchRunning_ = false;
+    cv::ShowStatus(*StatusLine, QString());
 
     if (ok) {
       SelectBtn->setEnabled(true);
@@ -389,10 +396,10 @@ void TMainForm::DisableTools() {
 void TMainForm::RunTool(int statusId, bool (TEquip::*launch)(), bool restoreStartDir) {
   // One tool at a time: a second one would share the port and the plug-in with the first.
   if (!equipment || ToolRunning() || searchRunning_) return;
-  StatusLine->showMessage(cv::MsgQ(statusId));
+  cv::ShowStatus(*StatusLine, cv::MsgQ(statusId));
   RunOneTool([this, launch] { (equipment->*launch)(); });
   if (restoreStartDir) QDir::setCurrent(QString::fromLocal8Bit(startDir.c_str()));
-  StatusLine->clearMessage();
+  cv::ShowStatus(*StatusLine, QString());
 }
 
 void TMainForm::RunOneTool(const std::function<void()>& run) {

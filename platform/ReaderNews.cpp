@@ -4,8 +4,11 @@
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
@@ -23,7 +26,11 @@ constexpr const char* kRecentLinesProperty = "cvRecentLogLines";
 constexpr int kRecentLines = 8;
 constexpr const char* kProgressAtProperty = "cvProgressSetAt";
 constexpr const char* kProgressPendingProperty = "cvProgressPending";
+// How close together a reader is told the steps of a gauge or the texts of a status line.
 constexpr int kProgressStepMs = 250;
+constexpr const char* kStatusAtProperty = "cvStatusToldAt";
+constexpr const char* kStatusPendingProperty = "cvStatusPending";
+constexpr const char* kStatusTimer = "cvStatusPace";
 constexpr const char* kRunFromProperty = "cvNewsFromLine";
 constexpr const char* kPendingProperty = "cvNewsPending";
 constexpr const char* kRunsProperty = "cvNewsRuns";
@@ -56,7 +63,66 @@ QAccessibleInterface* NewsFactory(const QString&, QObject* object) {
   return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
 }
 
+qint64 NowMs() {
+  QElapsedTimer now;
+  now.start();
+  return now.msecsSinceReference();
+}
+
+void TellPendingStatus(QWidget& line) {
+  const QVariant pending = line.property(kStatusPendingProperty);
+  if (!pending.isValid()) return;
+  line.setProperty(kStatusPendingProperty, QVariant());
+  line.setProperty(kStatusAtProperty, NowMs());
+  if (QWidget* window = line.window()) Announce(*window, pending.toString());
+}
+
+// The status line's new text has been shown: what the reader is told of it, and when.
+void TellStatus(QWidget& line, const QString& text) {
+  QWidget* window = line.window();
+  if (!window) return;
+  if (text.trimmed().isEmpty()) {
+    // Cleared: nothing is told of it, and the text held back no longer stands there.
+    line.setProperty(kStatusPendingProperty, QVariant());
+    return;
+  }
+  const QVariant at = line.property(kStatusAtProperty);
+  const qint64 now = NowMs();
+  const qint64 since = at.isValid() ? now - at.toLongLong() : kProgressStepMs;
+  if (since >= kProgressStepMs) {
+    line.setProperty(kStatusPendingProperty, QVariant());
+    line.setProperty(kStatusAtProperty, now);
+    Announce(*window, text);
+    return;
+  }
+  // The last text held back is told when its time comes, by a timer the line owns: a plug-in's
+  // line goes, and its timer and the call into the plug-in's code with it, before the plug-in is
+  // unloaded (a timer of the application's would outlive it).
+  line.setProperty(kStatusPendingProperty, text);
+  auto* pace = line.findChild<QTimer*>(QLatin1String(kStatusTimer), Qt::FindDirectChildrenOnly);
+  if (!pace) {
+    pace = new QTimer(&line);
+    pace->setObjectName(QLatin1String(kStatusTimer));
+    pace->setSingleShot(true);
+    QObject::connect(pace, &QTimer::timeout, &line, [&line] { TellPendingStatus(line); });
+  }
+  if (!pace->isActive()) pace->start(static_cast<int>(kProgressStepMs - since));
+}
+
 }  // namespace
+
+void ShowStatus(QLabel& line, const QString& text) {
+  line.setText(text);
+  TellStatus(line, text);
+}
+
+void ShowStatus(QStatusBar& line, const QString& text) {
+  if (text.isEmpty())
+    line.clearMessage();
+  else
+    line.showMessage(text);
+  TellStatus(line, text);
+}
 
 bool ShowProgress(QProgressBar& gauge, int value) {
   QElapsedTimer now;
@@ -130,6 +196,15 @@ void RunNewsEnds(QWidget& window) {
     }
   }
   told << notes;
+  // A status line's last text, held back for a reader, is told with the run's end; the next run's
+  // first is told at once.
+  for (QWidget* line : window.findChildren<QWidget*>()) {
+    const QVariant status = line->property(kStatusPendingProperty);
+    if (line->property(kStatusAtProperty).isValid()) line->setProperty(kStatusAtProperty, QVariant());
+    if (!status.isValid()) continue;
+    line->setProperty(kStatusPendingProperty, QVariant());
+    told << status.toString();
+  }
   told.removeAll(QString());
   told.removeDuplicates();
   if (!told.isEmpty()) Announce(window, told.join(QLatin1Char('\n')));

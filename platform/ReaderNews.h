@@ -7,8 +7,10 @@
 // News told with no run of the window under way is told at once.
 #include <QString>
 
+class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
+class QStatusBar;
 class QWidget;
 
 namespace cv {
@@ -19,6 +21,15 @@ namespace cv {
 // call for every step, more than a reader can read as they come. Returns whether it was set (a
 // caller that repaints the gauge at once does so then).
 bool ShowProgress(QProgressBar& gauge, int value);
+
+// Shows `text` in a tool's status line (its status label, or a window's status bar) at once, and
+// tells it to a screen reader as it comes, a run under way or not: a status line changes while
+// its window waits, and a reader that hears it only at the end hears nothing of the run. Told as
+// the gauge is: the first at once, the ones after it at most a quarter of a second apart, the
+// last one held back told once that time is up, or with the end of the run (RunNewsEnds). An
+// empty status (the line cleared) is shown and not told.
+void ShowStatus(QLabel& line, const QString& text);
+void ShowStatus(QStatusBar& line, const QString& text);
 
 // Adds `line` to a log zone: the last line a run adds is what a reader is told at its end.
 void AppendLogLine(QPlainTextEdit& zone, const QString& line);

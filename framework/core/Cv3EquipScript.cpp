@@ -12,6 +12,7 @@
 #include "Loggerform.h"
 #include "Messages.h"
 #include "MsgIds.h"
+#include "ReaderNews.h"
 #include "ScriptEngine.h"
 #include "Serial.h"
 #include "Text1252.h"
@@ -126,7 +127,7 @@ class LogFormView : public ScriptView {
     form->Gauge->setPalette(p);
   }
   void SetRemoteLabel(const std::string& text) override {
-    if (form && form->RemoteLabel) form->RemoteLabel->setText(cv::From1252(text));
+    if (form && form->RemoteLabel) cv::ShowStatus(*form->RemoteLabel, cv::From1252(text));
   }
   uint32_t GetTicks() const override { return form ? form->GetTicks() : 0; }
   void Repaint() override {

@@ -158,6 +158,10 @@ void TMemoryDlg::ShowList() {
     else
       MemoryListBox->addItem(text);
   }
+  // A run (a Receive fills the list memory by memory) leaves the current item where it is: each
+  // move would be told to a screen reader as an item of its own, a hundred of them burying the
+  // run's end. The list goes where the run left it once, when the run is over (Locked).
+  if (locked) return;
   MemoryListBox->setCurrentRow(editor->listIndex);
   if (editor->listIndex < 0) MemoryListBox->clearSelection();
 }
@@ -194,6 +198,7 @@ void TMemoryDlg::Locked(QPushButton* pressed, QWidget* next, const std::function
                               ReceiveBtn, HelpBtn, CloseBtn, MemoryListBox};
     done = run();
   }
+  ShowList();
   ShowButtons();
   // A step that failed or was cancelled keeps the focus, so that Enter tries it again and never
   // starts the step after it (a Send All of memories that were not read).

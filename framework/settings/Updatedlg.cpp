@@ -26,6 +26,7 @@
 #include "PressGate.h"
 #include "PluginHelp.h"
 #include "PortProblem.h"
+#include "ReaderNews.h"
 #include "ReplyForm.h"
 #include "Prompt.h"
 #include "ScriptEngine.h"
@@ -152,7 +153,7 @@ bool TUpdateFirmDlg::GivenUp() const { return equipment->port && equipment->port
 
 void TUpdateFirmDlg::TellFailed(const std::string& why) {
   // The sending time the run showed would read as an update still going on.
-  RemoteLabel->setText(M(m::UpdFailed));
+  cv::ShowStatus(*RemoteLabel, M(m::UpdFailed));
   LogBoth(cv::Msg(m::UpdFailed));
   if (why.empty()) return;
   if (!GivenUp()) {
@@ -171,7 +172,7 @@ void TUpdateFirmDlg::RunUpdate(const std::string& path) {
   const cv::BusyCursor cursor;
   TScriptEngine& engine = equipment->Script();
   engine.hexStop = {};
-  RemoteLabel->clear();  // an earlier run's end
+  cv::ShowStatus(*RemoteLabel, QString());  // an earlier run's end
   try {
     if (!runScript(path)) {
       // A transfer that stopped part way may leave the meter with part of a firmware: the person

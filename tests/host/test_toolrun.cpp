@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
@@ -24,6 +25,7 @@
 #include "ConsoleWindow.h"
 #include "HeldInput.h"
 #include "MainWindowOnCom3.h"
+#include "ReaderHears.h"
 #include "Mainform.h"
 #include "ScreenRoom.h"
 #include "Simulator.h"
@@ -35,6 +37,22 @@ class ToolRun : public MainWindowOnCom3<> {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(DetectOnCom3("Cv3Tools", "corvane3")); }
 };
+
+// A screen reader hears Detect's search as it goes (the step its status line shows), not only the
+// line it ends on once the window is back; the status line is empty again after it.
+TEST_F(ToolRun, AReaderHearsDetectsSearchAsItGoes) {
+  cvtest::ReaderHears heard(w->EditButton);
+  w->DetectBtnClick();
+  ASSERT_NE(w->equipment, nullptr);
+  QStringList during;
+  for (const auto& t : heard.told)
+    if (!t.controlOn && t.window == w.get()) during << t.text;
+  ASSERT_FALSE(during.isEmpty()) << "nothing was heard while the search ran";
+  EXPECT_EQ(during[0], "Searching equipment...");
+  ASSERT_FALSE(heard.told.empty());
+  EXPECT_TRUE(heard.told.back().controlOn);
+  EXPECT_TRUE(w->StatusLine->currentMessage().isEmpty()) << w->StatusLine->currentMessage().toStdString();
+}
 
 // The data logger's download serves the window between its exchanges. What reaches the main
 // window there (the window system's input, or a call another thread posted): the main window's

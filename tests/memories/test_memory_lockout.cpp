@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -305,3 +306,39 @@ TEST_F(MemoryLockout, ReceiveOnAPulledLineIsToldByThePortBoxAlone) {
 }
 
 }  // namespace
+
+// A Receive fills the list memory by memory while the list holds the focus: a reader hears nothing
+// of the list during the run (a hundred items spoken one by one would bury the run's end), and is
+// brought to where the list stands once, after it. A view tells a reader its focused item and its
+// selection as they change (the accessibility bridge is no part of the offscreen platform: the
+// changes are counted where the view takes them).
+TEST_F(MemoryLockout, AReceiveMovesTheReadersListOnceAtItsEnd) {
+  TMemoryDlg d(nullptr, &rig->equip);
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  d.ReceiveBtn->click();
+  ASSERT_EQ(d.MemoryListBox->count(), 99);
+  d.MemoryListBox->setFocus(Qt::TabFocusReason);
+  d.MemoryListBox->setCurrentRow(3);
+  cvtest::DrainEvents();
+  int duringRun = 0, afterRun = 0;
+  // What a reader is told: an item that becomes the current one, an item selected.
+  const auto told = [&](bool anItem) {
+    if (anItem) (d.ReceiveBtn->isEnabled() ? afterRun : duringRun) += 1;
+  };
+  QItemSelectionModel* items = d.MemoryListBox->selectionModel();
+  QObject::connect(items, &QItemSelectionModel::currentChanged, &d,
+                   [&](const QModelIndex& current) { told(current.isValid()); });
+  QObject::connect(items, &QItemSelectionModel::selectionChanged, &d,
+                   [&](const QItemSelection& selected) { told(!selected.isEmpty()); });
+  sim->ClearTraffic();
+  d.ReceiveBtn->click();
+  cvtest::DrainEvents();
+  const std::vector<std::string> lines = sim->Lines();
+  EXPECT_GE(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*?SR", 0) == 0; }), 99)
+      << "no Receive ran";
+  EXPECT_EQ(d.MemoryListBox->count(), 99);
+  EXPECT_EQ(duringRun, 0) << "the list's items were told while the memories came";
+  EXPECT_LE(afterRun, 2) << "the reader was moved more than once after the run";
+}

@@ -9,50 +9,25 @@
 #include <QPointer>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "ControlsOff.h"
+#include "ReaderHears.h"
 #include "ReaderNews.h"
 
 namespace {
 
-// The news a reader is told, each as it is told: the node's name then, what it is, and whether
-// the watched control was on at that moment. The bridge sends it as the node's showing, which the
-// offscreen platform (no bridge) does not: the node counts each piece it tells.
-class Listener : public QObject {
- public:
-  struct Told {
-    QWidget* window;
-    QString text;
-    bool controlOn;
-  };
-  explicit Listener(QWidget* watched) : watched(watched) { qApp->installEventFilter(this); }
-  ~Listener() override { qApp->removeEventFilter(this); }
-  std::vector<Told> told;
-
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() != QEvent::DynamicPropertyChange ||
-        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() != "cvNewsTold")
-      return false;
-    auto* node = qobject_cast<QWidget*>(object);
-    QAccessibleInterface* read = node ? QAccessible::queryAccessibleInterface(node) : nullptr;
-    EXPECT_TRUE(read && read->role() == QAccessible::Notification) << "the news is no notification";
-    if (read) told.push_back({node->window(), read->text(QAccessible::Name), watched && watched->isEnabled()});
-    return false;
-  }
-
- private:
-  QPointer<QWidget> watched;
-};
+using Listener = cvtest::ReaderHears;
 
 // The main window's log zone, and a tool whose run logs there.
 struct Program {
@@ -63,7 +38,8 @@ struct Program {
     receive = new QPushButton("Receive");
     send = new QPushButton("Send");
     note = new QLabel;
-    for (QWidget* w : std::initializer_list<QWidget*>{receive, send, note}) layout->addWidget(w);
+    status = new QLabel;
+    for (QWidget* w : std::initializer_list<QWidget*>{receive, send, note, status}) layout->addWidget(w);
     main.show();
     tool.show();
     QApplication::processEvents();
@@ -74,6 +50,7 @@ struct Program {
   QPushButton* receive;
   QPushButton* send;
   QLabel* note;
+  QLabel* status;
 };
 
 TEST(ReaderNews, ARunsEndIsToldInOnePieceOnceItsControlsAreBack) {
@@ -197,4 +174,68 @@ TEST(ReaderNews, ARunThatGivesItsControlsBackEarlyHasThemOffUntilItsEndIsDrained
   EXPECT_TRUE(heard.told[0].controlOn);
 }
 
+// A status line (a tool's status label, the main window's status bar) is told as it changes, run
+// or no run: its first text at once, the ones a fast run sets after it no closer than a quarter of
+// a second, and the last one held back told with the run's end. A cleared line tells nothing.
+TEST(ReaderNews, AStatusLineIsToldAsItChangesAndItsLastWithTheRunsEnd) {
+  struct Row {
+    const char* name;
+    std::function<QWidget*(Program&)> line;
+    std::function<void(QWidget*, const QString&)> show;
+  };
+  const Row rows[] = {
+      {"a status label", [](Program& p) -> QWidget* { return p.status; },
+       [](QWidget* w, const QString& t) { cv::ShowStatus(*static_cast<QLabel*>(w), t); }},
+      {"a status bar",
+       [](Program& p) -> QWidget* {
+         auto* bar = new QStatusBar;
+         p.main.setStatusBar(bar);
+         return bar;
+       },
+       [](QWidget* w, const QString& t) { cv::ShowStatus(*static_cast<QStatusBar*>(w), t); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Program p;
+    QWidget* line = row.line(p);
+    QWidget* runs = line->window() == &p.tool ? static_cast<QWidget*>(p.receive) : p.zone;
+    Listener heard(nullptr);
+    QElapsedTimer took;
+    {
+      const cv::ControlsOff off({runs});
+      took.start();
+      for (int s = 1; s <= 30; ++s) row.show(line, QString("Sending time 00:%1").arg(s, 2, 10, QChar('0')));
+      const qint64 elapsed = took.elapsed();
+      ASSERT_FALSE(heard.told.empty()) << "the status was not told while the run went on";
+      EXPECT_EQ(heard.told[0].text, "Sending time 00:01");
+      EXPECT_EQ(heard.told[0].window, line->window());
+      EXPECT_LE(static_cast<qint64>(heard.told.size()), 1 + elapsed / 250) << "every status was told";
+    }
+    ASSERT_FALSE(heard.told.empty());
+    EXPECT_TRUE(heard.told.back().text.endsWith("Sending time 00:30")) << heard.told.back().text.toStdString();
+    // With no run, the last text held back is told once its time has come; a cleared line and a
+    // text that came after it are not told twice.
+    heard.told.clear();
+    row.show(line, "Searching");
+    row.show(line, "Port 1");
+    row.show(line, "Port 2");
+    QElapsedTimer wait;
+    wait.start();
+    const auto toldLast = [&] { return !heard.told.empty() && heard.told.back().text == "Port 2"; };
+    while (!toldLast() && wait.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(toldLast()) << "the last status held back was never told";
+    ASSERT_FALSE(heard.told.empty());
+    EXPECT_EQ(heard.told[0].text, "Searching");
+    EXPECT_LE(heard.told.size(), 3u);
+    heard.told.clear();
+    row.show(line, "Port 3");
+    row.show(line, QString());
+    wait.restart();
+    while (wait.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_LE(heard.told.size(), 1u);
+    for (const Listener::Told& t : heard.told) EXPECT_EQ(t.text, "Port 3") << "a cleared line was told";
+  }
+}
+
 }  // namespace
+

@@ -16,6 +16,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "NamelessNodes.h"
+#include "ReaderHears.h"
 #include "RecordingOpener.h"
 #include "ScriptCore.h"
 #include "SettingsFixture.h"
@@ -112,6 +113,39 @@ TEST_F(UpdateSim, UpdateRunSendsTheFileAndReadsTheNewVersion) {
   const std::string transcript = ReadFile(start.Path("upd.LOG"));
   EXPECT_NE(transcript.find("SENDHEX fw.upd *HX"), std::string::npos) << transcript;
   EXPECT_TRUE(prompter.shown.empty());
+}
+
+// A screen reader hears the status line as the run goes on: the sending time while the update
+// file goes out, and a failed run's status with its end, once the controls are back.
+TEST_F(UpdateSim, AReaderHearsTheSendingTimeDuringTheRunAndAFailureAtItsEnd) {
+  const QString sending = cv::From1252(cv::Msg(cv::msg::ScriptSendingTime)).section('\n', 0, 0);
+  const struct {
+    const char* what;
+    const char* file;
+    const char* end;  // the run's end as a reader hears it
+  } rows[] = {
+      {"sent", kUpdate, "New version:  V2.20"},
+      {"refused", ":0400000001020304F2\n:0400040005060708DD\n:00000001FF\n", "Updating failed"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    Settle();
+    Write("upd.pro", "SENDHEX fw.upd *HX\n");
+    Write("fw.upd", r.file);
+    Choose("upd.pro");
+    prompter.shown.clear();
+    cvtest::ReaderHears heard(dlg->StartBtn);
+    dlg->StartBtn->click();
+    QStringList during;
+    for (const auto& t : heard.told)
+      if (!t.controlOn) during << t.text;
+    ASSERT_FALSE(during.isEmpty()) << "nothing was heard while the file went out";
+    EXPECT_TRUE(during[0].startsWith(sending)) << during[0].toStdString();
+    for (const auto& t : heard.told) EXPECT_EQ(t.window, dlg.get());
+    ASSERT_FALSE(heard.told.empty());
+    EXPECT_TRUE(heard.told.back().controlOn);
+    EXPECT_TRUE(heard.told.back().text.split('\n').contains(r.end)) << heard.told.back().text.toStdString();
+  }
 }
 
 // The cable breaks the echo of the new version ("*VVE V2.20"): damaged once, the version is asked

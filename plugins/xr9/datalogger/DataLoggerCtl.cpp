@@ -171,11 +171,7 @@ void DataLoggerCtl::ReceiveTicked() {
     missing += (missing.empty() ? "" : ", ") + shown;
   }
   // Each file that did not come has its line already; one box names them all, with why.
-  if (!notReceived_.empty()) {
-    std::string text = Msg(msg::xr9::FilesNotReceived);
-    for (const std::string& line : notReceived_) text += "\n" + line;
-    Box(text, m::ErrorCaption);
-  }
+  if (!notReceived_.empty()) Box(NotReceivedText(), m::ErrorCaption);
   if (cut.empty()) {
     LogLine(Msg(m::ReceptionFinished));
   } else if (equip.port && equip.port->GivenUp()) {
@@ -200,6 +196,13 @@ void DataLoggerCtl::ReceiveTicked() {
     Box(text, m::ErrorCaption);
   }
   if (listChanged) listChanged();
+}
+
+std::string DataLoggerCtl::NotReceivedText() const {
+  if (notReceived_.empty()) return {};
+  std::string text = Msg(msg::xr9::FilesNotReceived);
+  for (const std::string& line : notReceived_) text += "\n" + line;
+  return text;
 }
 
 bool DataLoggerCtl::ReceiveEntry(int item) {

@@ -65,6 +65,9 @@ class DataLoggerCtl {
   // Every ticked item still listed only; "No file selected!" when none is ticked. When the
   // analyser stops answering, the rest are not asked for, and one box names what did not come.
   void ReceiveTicked();
+  // The files of the last ReceiveTicked that did not come, each with why, under their heading
+  // (the box's text); empty when every file that was asked came.
+  std::string NotReceivedText() const;
   // One entry: download, decode, store. True when its checksum was right; false with LinkLost()
   // when the analyser stopped answering.
   bool ReceiveEntry(int item);

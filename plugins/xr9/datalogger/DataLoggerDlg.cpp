@@ -272,6 +272,9 @@ void TDataLoggerDlg::ReceiveFileBtnClick() {
     // shows it.
     for (QListWidgetItem* item : FilesCheckList->selectedItems()) item->setCheckState(Qt::Checked);
     ctl_.ReceiveTicked();
+    // The memo's last line says the reception has finished: a screen reader hears with it what
+    // did not come, as the box said it during the run.
+    if (const std::string missing = ctl_.NotReceivedText(); !missing.empty()) TellReader(*this, From1252(missing));
   }
   EnableControls(true);
 }

@@ -37,6 +37,7 @@
 #include "Registry.h"
 #include "FileSizeLimit.h"
 #include "Xr9DlFixture.h"
+#include "ReaderHears.h"
 #include "Xr9Sim.h"
 #include "Xr9TestFiles.h"
 
@@ -676,6 +677,64 @@ TEST_F(DlReceive, AnAnalyserThatStopsAnsweringIsNamedWithTheFilesThatDidNotCome)
     EXPECT_EQ(memo.back(), "Reception has finished.");
     EXPECT_EQ(Stored("SECOND.DL"), kOther);
   }
+}
+
+// A screen reader hears a download's end once RECEIVE SELECTED FILES is back: the line the memo
+// ends on (that the reception finished, or which files did not come when the analyser fell
+// silent), and with it the files that did not come and why, which a box told during the run.
+TEST_F(DlReceive, AReaderHearsADownloadsEndOnceItsControlsAreBack) {
+  const QString cutShort =
+      "The file SECOND did not come whole: " + QString::number(kOther.size() - 10) + " of " +
+      QString::number(kOther.size()) + " bytes came.";
+  struct Row {
+    const char* name;
+    const char* silentAt;  // the query the analyser leaves unanswered, or none
+    bool secondShort;      // the analyser sends the second file short
+    QStringList end;
+  } rows[] = {
+      {"whole", "", false, {"Reception has finished."}},
+      {"silent from the second file", "*?FL0ASECOND", false,
+       {"The analyser stopped answering: files not received: SECOND"}},
+      {"the second file short", "", true, {"Reception has finished.", "These files were not received:", cutShort}},
+  };
+  ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    for (const QString& f : QDir(folder.path()).entryList(QDir::Files)) QFile::remove(folder.filePath(f));
+    Analyser([&](cvsim::Xr9Profile& p) {
+      p.unansweredQuery.clear();
+      p.files.erase(10);
+      p.PutFile(10, "FIRST", kGood);
+      p.PutFile(10, "SECOND", kOther);
+    });
+    port.Close();
+    ASSERT_NO_FATAL_FAILURE(OpenLink());
+    {
+      TDataLoggerDlg d(&host.form, *equip);
+      ASSERT_NO_FATAL_FAILURE(ShowWithItsFilesTicked(d, folder.path(), 2));
+      Analyser([&](cvsim::Xr9Profile& p) {
+        p.unansweredQuery = r.silentAt;
+        p.unansweredFrom = 1;
+        p.shortFiles.clear();
+        if (r.secondShort) p.shortFiles = {"SECOND"};
+      });
+      auto* receive = d.findChild<QPushButton*>("ReceiveFileBtn");
+      cvtest::ReaderHears heard(receive);
+      receive->click();
+      cvtest::DrainEvents();
+      ASSERT_FALSE(heard.told.empty()) << "the download's end was not told";
+      const cvtest::ReaderHears::Told& end = heard.told.back();
+      EXPECT_EQ(end.window, &d);
+      EXPECT_TRUE(end.controlOn) << "told before RECEIVE was back";
+      EXPECT_EQ(end.text.split('\n'), r.end);
+    }
+  }
+  Analyser([](cvsim::Xr9Profile& p) {
+    p.unansweredQuery.clear();
+    p.shortFiles.clear();
+  });
+  cv::SetRegistryFile("");
+  cv::SetHostIniPath("");
 }
 
 // LIST ALL and RECEIVE SELECTED FILES through the dialog on an analyser that falls silent part
