@@ -13,7 +13,7 @@ namespace {
 Transfer* current = nullptr;
 }  // namespace
 
-Transfer::Transfer(Use kept) : kept_(kept), outer_(current) { current = this; }
+Transfer::Transfer() : outer_(current) { current = this; }
 
 Transfer::~Transfer() { current = outer_; }
 
@@ -51,9 +51,7 @@ FormedReply AskValue(Use use, const std::function<bool(std::string&)>& ask,
                      const std::function<bool(const std::string&)>& twice,
                      const std::function<bool(const std::string&)>& retake, const std::string& what) {
   Transfer* transfer = Transfer::Current();
-  if (use == Use::Kept && transfer) use = transfer->kept_;
-  const bool alwaysTwice =
-      use == Use::WrittenBack || (use == Use::Kept && (transfer == nullptr || transfer->MetDoubt()));
+  const bool alwaysTwice = use == Use::Kept && (transfer == nullptr || transfer->MetDoubt());
   if (use == Use::Shown || use == Use::Compared || alwaysTwice)
     return AskInForm(ask, check, doubt, alwaysTwice ? std::function<bool(const std::string&)>(EveryReply) : twice);
   FormedReply got = AskInForm(ask, check, doubt, twice);

@@ -1,12 +1,14 @@
 #pragma once
 // How a reply is verified follows from what the program does with it, decided here for every
 // reader of every family. A reply only shown is taken once in form. A value kept (in a file, an
-// editor or a report) costs a clean line one ask: a form-keeping fault needs two byte faults inside
-// one reply, and a line that makes them makes many form-breaking faults first, which the transfer
-// sees. Once the transfer has met doubt (an exchange asked again, sent again, woken or refused),
-// every kept value is asked until two asks agree, and those taken at one ask before are asked again
-// before the transfer says done. A value written back to the meter is asked until two agree
-// whatever the line showed: once written, the meter's copy could no longer tell it.
+// editor or a report, or read to be written back to the meter) costs a clean line one ask: a
+// form-keeping fault needs two byte faults inside one reply, and a line that makes them makes many
+// form-breaking faults first, which the transfer sees. Once the transfer has met doubt (an exchange
+// asked again, sent again, woken or refused), every kept value is asked until two asks agree, and
+// those taken at one ask before are asked again before the transfer says done. A transfer that
+// writes back what it read says done, for that purpose, before its first write: it confirms its
+// reads before anything on the meter is erased or written, as once written the meter's copy could
+// no longer tell a record the cable changed. A write's read-back compares whatever the line showed.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,20 +18,19 @@
 namespace cv::reply {
 
 enum class Use {
-  Shown,        // shown only, never kept
-  Compared,     // a write's read-back, compared with what was written (its own `twice` decides)
-  Kept,         // kept in a file, an editor or a report
-  WrittenBack,  // written back to the meter
+  Shown,     // shown only, never kept
+  Compared,  // a write's read-back, compared with what was written (its own `twice` decides)
+  Kept,      // kept in a file, an editor or a report, or written back to the meter
 };
 
 // One transfer (a Receive, a Send, a download, a dump): the span over which the line's evidence
 // counts. Opened on the stack around the whole transfer; the innermost one open is the one every
 // AskValue in its span answers to. A kept value asked with none open is asked until two agree.
-// A transfer that writes back what it reads (a Send that rewrites the plans it read) is opened
-// with Use::WrittenBack: its kept values are so.
+// A transfer that writes back what it reads (a Send that rewrites the plans it read) calls Confirm
+// after its reads and before its first write.
 class Transfer {
  public:
-  explicit Transfer(Use kept = Use::Kept);
+  Transfer();
   ~Transfer();
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
@@ -66,7 +67,6 @@ class Transfer {
     std::string what;
   };
   LineSpoils spoils_;
-  Use kept_;
   std::vector<Once> once_;
   std::string fault_;
   bool heldOtherwise_ = false;

@@ -27,8 +27,12 @@ bool AskEntry(TCv3Equip& equip, cv::reply::Use use, const std::string& query,
       // lacks.
       [fault](const std::string& line) { return fault(line, nullptr); }, nullptr,
       // The meter's "no such entry" to a query the line damaged on its way would drop a plan or
-      // a channel the meter holds: taken only when it comes twice.
-      [differs](const std::string& line) { return NoSuchEntry(line) || (differs && differs(line)); }, nullptr, query);
+      // a channel the meter holds, and one byte doubled or dropped inside a command's mnemonic
+      // keeps the list in form as one the table lacks: each taken only when it comes twice.
+      [differs, commands = equip.Family().commands, fault](const std::string& line) {
+        return NoSuchEntry(line) || !fault(line, commands).empty() || (differs && differs(line));
+      },
+      nullptr, query);
   equip.replyFault = r.fault;
   equip.replyAsked = r.asked;
   answered = r.answered;

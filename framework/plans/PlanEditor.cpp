@@ -622,10 +622,8 @@ bool PlanEditor::LoaderPresent() {
 
 void PlanEditor::SendBtnClick() {
   if (!planSelected || !equip.HasPort() || AllPlansEmpty()) return;
-  // The channels a Send reads are written back: each is asked until two agree, whatever the line
-  // showed, as the meter's copy could no longer tell a record the cable changed.
-  const cv::reply::Transfer transfer(cv::reply::Use::WrittenBack);
-  SendPlans();
+  cv::reply::Transfer transfer;
+  SendPlans(transfer);
   TellSpoils(transfer.Spoils());
 }
 
@@ -744,7 +742,7 @@ std::string PlanEditor::HeldBackText(int msgHeader, int msgChannel, const HeldBa
   return Fill(Msg(msgChannel), {Dec(back.channel + 1), ShownName(chan.name), plan, name, Dec(times)});
 }
 
-bool PlanEditor::SendWithoutCodelessCommands() {
+bool PlanEditor::SendWithoutCodelessCommands(std::string& accepted) {
   const std::vector<PlanScriptWriter::CodelessCommand> codeless = family.writer->CodelessCommands(planSlots);
   if (codeless.empty()) return true;
   std::string list;
@@ -757,6 +755,7 @@ bool PlanEditor::SendWithoutCodelessCommands() {
                                                                         ShownName(slot.Channels()[c.channel].name),
                                                                         plan, name, c.mnemonic}));
   }
+  if (list == accepted) return true;
   // Nothing has reached the meter yet: the person decides before its plan memory is erased.
   if (!cv::AskBoxYesOrCancel(prompter, Fill(Msg(msg::SendWithoutCodelessCommands), {list}),
                              Msg(msg::PlanCaptionWarning), cv::MsgIcon::Warning)) {
@@ -764,38 +763,67 @@ bool PlanEditor::SendWithoutCodelessCommands() {
     return false;
   }
   equip.Log(Fill(Msg(msg::PlanSentWithoutCodeless), {list}));
+  accepted = list;
   return true;
 }
 
-void PlanEditor::SendPlans() {
+PlanEditor::ReadsBeforeErase PlanEditor::ConfirmBeforeErase(cv::reply::Transfer& transfer, bool readAgain) {
+  if (transfer.Confirm()) return ReadsBeforeErase::Confirmed;
+  // A channel the meter holds otherwise than it was taken at one ask, before the line showed
+  // doubt: the plans are read again, every channel now until two asks agree.
+  if (transfer.HeldOtherwise() && readAgain && !equip.GivenUp()) {
+    equip.Log(transfer.Fault());
+    return ReadsBeforeErase::ReadAgain;
+  }
+  const std::string text = transfer.Fault() + "\n" + Msg(cv::msg::PlanSendGivenUpUnchanged);
+  if (!ToldGivenUp(text)) Error(text, cv::MsgIcon::Warning);
+  return ReadsBeforeErase::Stop;
+}
+
+void PlanEditor::SendPlans(cv::reply::Transfer& transfer) {
   const char* scriptName = family.sendScript ? family.sendScript : family.tempScript;
   std::string script = scriptName;
   // Given up before the script runs, the meter was not found missing and nothing of it changed.
   const auto notSent = [this] {
     if (!ToldGivenUp(Msg(cv::msg::PlanSendGivenUpUnchanged))) equip.Log(Msg(msg::PlanSendNoEquip));
   };
-  if (family.sendAsksFirst) {
-    if (!equip.CheckVersion()) {
-      notSent();
+  // The plans whose channels this Send reads from the meter to write them back.
+  std::vector<PlanSlot*> readHere;
+  for (PlanSlot& slot : planSlots)
+    if (slot.HoldsPlan() && slot.ChannelsUnread()) readHere.push_back(&slot);
+  std::string codelessAccepted;
+  for (bool again = false;; again = true) {
+    if (family.sendAsksFirst) {
+      if (!again && !equip.CheckVersion()) {
+        notSent();
+        return;
+      }
+      if (!WriteWorkingScript(scriptName, PlanScriptWriter::Sent, script)) return;
+      if (family.checkPlans && !family.checkPlans(planSlots, *this)) return;
+      if (!again && !LoaderPresent()) return;
+    } else {
+      // The script puts the instrument into boot mode before it sends the loader: a missing
+      // loader found only then would leave the instrument waiting in its boot loader.
+      if (!again && !LoaderPresent()) return;
+      if (!WriteWorkingScript(scriptName, PlanScriptWriter::Sent, script)) return;
+      if (!again && !equip.CheckVersion()) {
+        notSent();
+        return;
+      }
+    }
+    // Channels read again may hold other commands: the person is asked again only about a list
+    // that changed.
+    if (!SendWithoutCodelessCommands(codelessAccepted)) return;
+    if (sendCheck && !sendCheck()) {
+      ToldGivenUp(Msg(cv::msg::PlanSendGivenUpUnchanged));
       return;
     }
-    if (!WriteWorkingScript(scriptName, PlanScriptWriter::Sent, script)) return;
-    if (family.checkPlans && !family.checkPlans(planSlots, *this)) return;
-    if (!LoaderPresent()) return;
-  } else {
-    // The script puts the instrument into boot mode before it sends the loader: a missing loader
-    // found only then would leave the instrument waiting in its boot loader.
-    if (!LoaderPresent()) return;
-    if (!WriteWorkingScript(scriptName, PlanScriptWriter::Sent, script)) return;
-    if (!equip.CheckVersion()) {
-      notSent();
-      return;
-    }
-  }
-  if (!SendWithoutCodelessCommands()) return;
-  if (sendCheck && !sendCheck()) {
-    ToldGivenUp(Msg(cv::msg::PlanSendGivenUpUnchanged));
-    return;
+    // The script's first lines erase what these reads would have to be checked against: the
+    // channels taken at one ask are confirmed now, when the line has shown doubt since.
+    const ReadsBeforeErase reads = ConfirmBeforeErase(transfer, !again && !readHere.empty());
+    if (reads == ReadsBeforeErase::Confirmed) break;
+    if (reads == ReadsBeforeErase::Stop) return;
+    for (PlanSlot* slot : readHere) slot->Channels().clear();
   }
   std::string stopped;
   bool sent = false, failed = false;

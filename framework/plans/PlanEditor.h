@@ -207,7 +207,7 @@ class PlanEditor : public Report {
   bool LoaderPresent();
   // Receive and Send, within the count of the exchanges the line spoiled, which they then tell.
   void ReceivePlans();
-  void SendPlans();
+  void SendPlans(cv::reply::Transfer& transfer);
   void TellSpoils(const cv::reply::LineSpoils& spoils);
   // A read's end: its values taken at one ask confirmed (cv::reply::Transfer::Confirm); a record
   // the meter holds otherwise is read again with `readAgain`, one that no longer came is told.
@@ -226,8 +226,14 @@ class PlanEditor : public Report {
   HeldBack ReadBackSent();
   // A command of the plans that the family's table holds no code for cannot go out: each is told
   // by plan (and channel) with its mnemonic, and the Send goes on without them only when the
-  // person says so. False: cancelled, nothing sent.
-  bool SendWithoutCodelessCommands();
+  // person says so. False: cancelled, nothing sent. `accepted`: the list the person already let go
+  // in this Send, not asked again; the list let go now.
+  bool SendWithoutCodelessCommands(std::string& accepted);
+  // A Send's reads confirmed before its script erases anything (cv::reply::Transfer::Confirm):
+  // confirmed; to be read again (a channel the meter holds otherwise, when `readAgain` allows);
+  // or stopped, told with nothing on the meter changed.
+  enum class ReadsBeforeErase { Confirmed, ReadAgain, Stop };
+  ReadsBeforeErase ConfirmBeforeErase(cv::reply::Transfer& transfer, bool readAgain);
   // A plan is sent again whole (the meter erases its plan memory only whole) while the meter
   // holds one otherwise, this many times at most.
   static constexpr int kSendAgainHeldOtherwise = 2;

@@ -37,28 +37,24 @@ struct ScriptedMeter {
 std::string Form(const std::string& reply) { return reply.size() == 6 && reply.rfind("*V", 0) == 0 ? "" : "form"; }
 
 // How a value is asked follows from its use and from what the transfer has met: on a clean line a
-// kept value costs one ask, after doubt two, written back always two, with no transfer open
-// always two; shown, one.
+// kept value costs one ask, after doubt two, with no transfer open always two; shown, one.
 TEST(ReplyUse, AKeptValueCostsOneAskUntilTheLineShowsDoubt) {
   const struct {
     const char* name;
     Use use;
     bool transfer;
-    Use transferKeeps;
     bool doubtBefore;  // an earlier value of the transfer came out of form once
     int asks;          // of the value itself
   } cases[] = {
-      {"shown", Use::Shown, true, Use::Kept, true, 1},
-      {"kept, clean line", Use::Kept, true, Use::Kept, false, 1},
-      {"kept, after doubt", Use::Kept, true, Use::Kept, true, 2},
-      {"kept, no transfer open", Use::Kept, false, Use::Kept, false, 2},
-      {"written back, clean line", Use::WrittenBack, true, Use::Kept, false, 2},
-      {"kept by a transfer that writes back", Use::Kept, true, Use::WrittenBack, false, 2},
+      {"shown", Use::Shown, true, true, 1},
+      {"kept, clean line", Use::Kept, true, false, 1},
+      {"kept, after doubt", Use::Kept, true, true, 2},
+      {"kept, no transfer open", Use::Kept, false, false, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::optional<Transfer> transfer;
-    if (c.transfer) transfer.emplace(c.transferKeeps);
+    if (c.transfer) transfer.emplace();
     if (c.doubtBefore) {
       ScriptedMeter earlier{{"*Vx", "*V0000"}};
       ASSERT_TRUE(AskValue(Use::Shown, earlier.Ask(), Form).InForm());

@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <chrono>
+#include <cstring>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -271,6 +274,86 @@ TEST_P(FamilyOnDefaultSim, SendAllWithOneReadyMarkLostCostsAMoment) {
   RecordProperty("cleanMs", std::to_string(static_cast<int>(seen.cleanMs)));
   RecordProperty("faultMs", std::to_string(static_cast<int>(seen.faultMs)));
   EXPECT_LT(seen.faultMs - seen.cleanMs, 3000.0) << "clean " << seen.cleanMs << " ms";
+}
+
+// The traffic of one transfer: what the meter was sent while `click` ran.
+struct TransferLines {
+  std::string name;
+  std::vector<std::string> lines;
+};
+
+// The read-back of a memory write ("*SR0c…" is read back by "*?SR0c", "*XSR0c…" by "*?XSR0c");
+// empty for a line that writes no memory.
+std::string ReadBackOf(const std::string& line) {
+  for (const char* lead : {"*XSR", "*SR"})
+    if (line.rfind(lead, 0) == 0) return "*?" + line.substr(1, std::strlen(lead) + 1);
+  return {};
+}
+
+bool MemoryLine(const std::string& line) {
+  return !ReadBackOf(line).empty() || line.rfind("*?SR", 0) == 0 || line.rfind("*?XSR", 0) == 0;
+}
+
+// On a clean line every transfer of the family (the plans' Receive and Send, the memories'
+// Receive and Send All) asks each record it keeps once, tells no spoiled line, and reads back
+// every memory it writes; a plan Send reads back every plan it wrote, as "Sending successful" says.
+// The meter's word that a plan slot is empty is asked twice by rule: one byte the cable adds to the
+// query brings it.
+TEST_P(FamilyOnDefaultSim, OnACleanLineEveryTransferAsksEachValueOnceAndReadsEveryWriteBack) {
+  std::vector<TransferLines> transfers;
+  std::set<std::string> emptySlots;
+  const auto run = [&](const char* name, QWidget* dlg, const char* button) {
+    sim->WaitTxIdle();
+    sim->ClearTraffic();
+    Child<QPushButton>(dlg, button)->click();
+    sim->WaitTxIdle();
+    transfers.push_back({name, sim->Lines()});
+  };
+  OnNextModal([&](QWidget* dlg) {
+    run("plan Receive", dlg, "ReceiveBtn");
+    const QStringList plans = Items(Child<QListWidget>(dlg, "ChanPlanListBox"));
+    for (int i = 0; i < plans.size(); ++i)
+      if (plans[i] == "-empty-") emptySlots.insert(QString::asprintf("*?JI%02X", i).toStdString());
+    run("plan Send", dlg, "SendBtn");
+    Child<QPushButton>(dlg, "CloseBtn")->click();
+  });
+  w->EditChBtn->click();
+  OnNextModal([&](QWidget* dlg) {
+    run("memory Receive", dlg, "ReceiveBtn");
+    run("Send All", dlg, "SendBtn");
+    Child<QPushButton>(dlg, "CloseBtn")->click();
+  });
+  w->EditMemBtn->click();
+
+  EXPECT_EQ(Warnings(), "");
+  const QStringList log = LogLines(*w);
+  EXPECT_EQ(log.filter("spoiled").join('\n').toStdString(), "");
+  EXPECT_EQ(log.filter("Sending successful").size(), 1) << log.join('\n').toStdString();
+  for (const TransferLines& t : transfers) {
+    SCOPED_TRACE(t.name);
+    EXPECT_FALSE(t.lines.empty());
+    std::vector<std::string> twice;
+    std::string unread;
+    int writes = 0;
+    for (size_t i = 0; i < t.lines.size(); ++i) {
+      const std::string& line = t.lines[i];
+      const bool record = std::regex_search(line, std::regex(R"(^\*\?(JI|CI|X?SR))"));
+      if (record && !emptySlots.count(line) && i + 1 < t.lines.size() && t.lines[i + 1] == line)
+        twice.push_back(line);
+      const std::string back = ReadBackOf(line);
+      if (back.empty()) continue;
+      ++writes;
+      // The write's read-back is the next memory line.
+      size_t next = i + 1;
+      while (next < t.lines.size() && !MemoryLine(t.lines[next])) ++next;
+      if (next == t.lines.size() || QString::fromStdString(t.lines[next]).compare(QString::fromStdString(back), Qt::CaseInsensitive) != 0) unread += line.substr(0, back.size() - 1) + " ";
+    }
+    EXPECT_EQ(twice, std::vector<std::string>{}) << "asked twice in a row";
+    EXPECT_EQ(unread, "") << "written, not read back";
+    if (t.name == "Send All") {
+      EXPECT_EQ(writes, 99);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyOnDefaultSim, ::testing::ValuesIn(kFamilies),

@@ -194,8 +194,12 @@ TEST_F(PlanSend, AChannelShiftedWhileASendReadsItIsWrittenBackAsTheMeterHoldsIt)
   sim->SetFaults({});
   ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
   const std::vector<std::string> lines = sim->Lines();
-  // The shifted record, its twin, the third that decides, and the read-back of what was written.
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?CI0000"), 4);
+  // Before the erase: the shifted record, asked again once the lost XON showed doubt and found
+  // held otherwise by a third ask, then the plan read again until two asks agree; after it, the
+  // read-back of what was written.
+  const auto erase = std::find(lines.begin(), lines.end(), "*FE6");
+  EXPECT_EQ(std::count(lines.begin(), erase, "*?CI0000"), 5);
+  EXPECT_EQ(std::count(erase, lines.end(), "*?CI0000"), 1);
   Profile([&](Corvane3Profile& p) {
     ASSERT_EQ(p.flash.PlanCount(), 2);
     for (int i = 0; i < 2; ++i)
@@ -203,6 +207,63 @@ TEST_F(PlanSend, AChannelShiftedWhileASendReadsItIsWrittenBackAsTheMeterHoldsIt)
         EXPECT_EQ(p.flash.ChannelReply(i, static_cast<int>(c)), cvsim::Corvane3ChannelReply(plans[i].channels[c]))
             << plans[i].name << " channel " << c;
   });
+}
+
+// A Send reads the channels it writes back before its script erases the meter's plans. On a clean
+// line each is asked once; once the line shows doubt (one byte dropped from a later channel's
+// reply), the channels taken at one ask before it are asked again, all before the erase, and the
+// meter keeps its plans as they were.
+TEST_F(PlanSend, ASendConfirmsTheChannelsItReadAtOneAskBeforeTheErase) {
+  using Stored = Corvane3Profile::StoredPlan;
+  const Stored plans[] = {
+      {"KU-TIES ", 'S', 100000, 7, {}, {{"CH21", 11437, 11437, {}}, {"  K2", 11441, 11441, {}}}},
+      {"C-TIES  ", 'S', 51500, 9, {}, {{"  C1", 13441, 13441, {}}, {"  C2", 13445, 13445, {}}, {"  C3", 13447, 13447, {}}}},
+  };
+  const struct {
+    const char* name;
+    bool dropByte;   // in the reply to the fourth channel read
+    int asksBefore;  // of each of the three channels read before it, before the erase
+  } cases[] = {{"clean line", false, 1}, {"a byte dropped", true, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Profile([&](Corvane3Profile& p) {
+      p.flash.Erase();
+      p.plans.clear();
+      for (int i = 0; i < 2; ++i) p.plans[i] = plans[i];
+    });
+    Button("ReceiveBtn")->click();
+    ASSERT_TRUE(dlg->Editor().planSlots[1].HoldsPlan());
+    if (c.dropByte)
+      sim->UpdateFaults([](cvsim::Faults& f) {
+        f.cable = cvsim::Faults::Cable::DropByte;
+        f.cablePrefix = "*?CI";
+        f.cableAtLine = 4;
+        f.cableByte = 6;
+      });
+    sim->ClearTraffic();
+    memo->clear();
+    Button("SendBtn")->click();
+    sim->SetFaults({});
+    ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
+    EXPECT_EQ(Memo().filter("spoiled").size(), c.dropByte ? 1 : 0) << memo->toPlainText().toStdString();
+    const std::vector<std::string> lines = sim->Lines();
+    const auto erase = std::find(lines.begin(), lines.end(), "*FE6");
+    ASSERT_NE(erase, lines.end());
+    const auto before = [&](const std::string& line) { return std::count(lines.begin(), erase, line); };
+    EXPECT_EQ(before("*?CI0000"), c.asksBefore);  // plan 1, channel 1
+    EXPECT_EQ(before("*?CI0100"), c.asksBefore);
+    EXPECT_EQ(before("*?CI0001"), c.asksBefore);  // plan 2, channel 1
+    EXPECT_EQ(before("*?CI0101"), c.dropByte ? 3 : 1) << "out of form, then until two agree";
+    EXPECT_EQ(before("*?CI0201"), c.dropByte ? 2 : 1);
+    EXPECT_EQ(std::count(erase, lines.end(), std::string("*FE6")), 1);
+    Profile([&](Corvane3Profile& p) {
+      ASSERT_EQ(p.flash.PlanCount(), 2);
+      for (int i = 0; i < 2; ++i)
+        for (size_t ch = 0; ch < plans[i].channels.size(); ++ch)
+          EXPECT_EQ(p.flash.ChannelReply(i, static_cast<int>(ch)), cvsim::Corvane3ChannelReply(plans[i].channels[ch]))
+              << plans[i].name << " channel " << ch;
+    });
+  }
 }
 
 // The Send's read-back rows on this meter, whose main program answers the plan reads once the
