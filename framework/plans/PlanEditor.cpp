@@ -594,7 +594,7 @@ bool PlanEditor::BuildScript(std::string& script, PlanScriptWriter::Variant vari
 bool PlanEditor::SaveBtnClick() {
   if (!planSelected || AllPlansEmpty()) return true;
   std::string tempScript;
-  if (!WriteWorkingScript(family.tempScript, PlanScriptWriter::Saved, tempScript)) return false;
+  if (!WriteSavedScript(tempScript)) return false;
   QFile temp(QString::fromLocal8Bit(tempScript.c_str()));
   if (!temp.open(QIODevice::ReadOnly)) {
     Error(Fill(Msg(msg::PlanTempNotCreated), {tempScript}), cv::MsgIcon::Warning);
@@ -610,6 +610,33 @@ bool PlanEditor::SaveBtnClick() {
   }
   equip.Log(Msg(msg::PlanSavedTo) + cv::LoggedFileName(path));
   modified = false;
+  return true;
+}
+
+bool PlanEditor::WriteSavedScript(std::string& tempScript) {
+  // The channels a Save reads from the meter go into its file: a clean line reads each once, and
+  // those taken at one ask are confirmed before the file is written once the line showed doubt.
+  cv::reply::Transfer transfer;
+  std::vector<PlanSlot*> readHere;
+  for (PlanSlot& slot : planSlots)
+    if (slot.HoldsPlan() && slot.ChannelsUnread()) readHere.push_back(&slot);
+  for (bool again = false;; again = true) {
+    if (!WriteWorkingScript(family.tempScript, PlanScriptWriter::Saved, tempScript)) {
+      TellSpoils(transfer.Spoils());
+      return false;
+    }
+    if (transfer.Confirm()) break;
+    equip.Log(transfer.Fault());
+    // A channel the meter holds otherwise than it was taken: the plans are read again, every
+    // channel now until two asks agree. Anything else keeps the file as it was.
+    if (again || readHere.empty() || !transfer.HeldOtherwise() || equip.GivenUp()) {
+      if (!ToldGivenUp(transfer.Fault())) Error(transfer.Fault(), cv::MsgIcon::Warning);
+      TellSpoils(transfer.Spoils());
+      return false;
+    }
+    for (PlanSlot* slot : readHere) slot->Channels().clear();
+  }
+  TellSpoils(transfer.Spoils());
   return true;
 }
 

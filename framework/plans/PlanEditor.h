@@ -234,6 +234,8 @@ class PlanEditor : public Report {
   // or stopped, told with nothing on the meter changed.
   enum class ReadsBeforeErase { Confirmed, ReadAgain, Stop };
   ReadsBeforeErase ConfirmBeforeErase(cv::reply::Transfer& transfer, bool readAgain);
+  // The script a Save writes, its channels read from the meter where needed and confirmed.
+  bool WriteSavedScript(std::string& tempScript);
   // A plan is sent again whole (the meter erases its plan memory only whole) while the meter
   // holds one otherwise, this many times at most.
   static constexpr int kSendAgainHeldOtherwise = 2;

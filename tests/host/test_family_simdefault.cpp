@@ -294,7 +294,7 @@ bool MemoryLine(const std::string& line) {
   return !ReadBackOf(line).empty() || line.rfind("*?SR", 0) == 0 || line.rfind("*?XSR", 0) == 0;
 }
 
-// On a clean line every transfer of the family (the plans' Receive and Send, the memories'
+// On a clean line every transfer of the family (the plans' Receive, Send and Save, the memories'
 // Receive and Send All) asks each record it keeps once, tells no spoiled line, and reads back
 // every memory it writes; a plan Send reads back every plan it wrote, as "Sending successful" says.
 // The meter's word that a plan slot is empty is asked twice by rule: one byte the cable adds to the
@@ -315,6 +315,10 @@ TEST_P(FamilyOnDefaultSim, OnACleanLineEveryTransferAsksEachValueOnceAndReadsEve
     for (int i = 0; i < plans.size(); ++i)
       if (plans[i] == "-empty-") emptySlots.insert(QString::asprintf("*?JI%02X", i).toStdString());
     run("plan Send", dlg, "SendBtn");
+    // A Save reads the channels a Receive left on the meter.
+    Child<QPushButton>(dlg, "ReceiveBtn")->click();
+    ChooseFile(home.filePath("clean.pro"));
+    run("plan Save", dlg, "SaveBtn");
     Child<QPushButton>(dlg, "CloseBtn")->click();
   });
   w->EditChBtn->click();
@@ -328,10 +332,14 @@ TEST_P(FamilyOnDefaultSim, OnACleanLineEveryTransferAsksEachValueOnceAndReadsEve
   EXPECT_EQ(Warnings(), "");
   const QStringList log = LogLines(*w);
   EXPECT_EQ(log.filter("spoiled").join('\n').toStdString(), "");
+  EXPECT_TRUE(QFile::exists(home.filePath("clean.pro")));
   EXPECT_EQ(log.filter("Sending successful").size(), 1) << log.join('\n').toStdString();
   for (const TransferLines& t : transfers) {
     SCOPED_TRACE(t.name);
-    EXPECT_FALSE(t.lines.empty());
+    // A family whose Receive reads every channel leaves its Save nothing to read.
+    if (t.name != "plan Save") {
+      EXPECT_FALSE(t.lines.empty());
+    }
     std::vector<std::string> twice;
     std::string unread;
     int writes = 0;

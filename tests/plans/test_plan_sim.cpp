@@ -266,6 +266,58 @@ TEST_F(PlanSend, ASendConfirmsTheChannelsItReadAtOneAskBeforeTheErase) {
   }
 }
 
+// A Save keeps in its file the channels it reads from the meter: on a clean line each is asked
+// once; once the line shows doubt (one byte dropped from a later channel's reply), those taken at
+// one ask before it are asked again before the file is written.
+TEST_F(PlanSend, ASaveConfirmsTheChannelsItReadAtOneAskBeforeItWritesTheFile) {
+  using Stored = Corvane3Profile::StoredPlan;
+  const Stored plans[] = {
+      {"KU-TIES ", 'S', 100000, 7, {}, {{"CH21", 11437, 11437, {}}, {"  K2", 11441, 11441, {}}}},
+      {"C-TIES  ", 'S', 51500, 9, {}, {{"  C1", 13441, 13441, {}}, {"  C2", 13445, 13445, {}}, {"  C3", 13447, 13447, {}}}},
+  };
+  Profile([&](Corvane3Profile& p) {
+    p.flash.Erase();
+    p.plans.clear();
+    for (int i = 0; i < 2; ++i) p.plans[i] = plans[i];
+  });
+  const struct {
+    const char* name;
+    bool dropByte;  // in the reply to the fourth channel read
+    int asks;       // of each of the three channels read before it
+  } cases[] = {{"clean line", false, 1}, {"a byte dropped", true, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Button("ReceiveBtn")->click();
+    ASSERT_TRUE(dlg->Editor().planSlots[1].ChannelsUnread());
+    if (c.dropByte)
+      sim->UpdateFaults([](cvsim::Faults& f) {
+        f.cable = cvsim::Faults::Cable::DropByte;
+        f.cablePrefix = "*?CI";
+        f.cableAtLine = 4;
+        f.cableByte = 6;
+      });
+    sim->ClearTraffic();
+    memo->clear();
+    const QString file = dir.filePath(c.dropByte ? "doubt.pro" : "clean.pro");
+    cv::RecordingFileChooser chooser;
+    chooser.saveAnswers = {file};
+    Button("SaveBtn")->click();
+    sim->SetFaults({});
+    EXPECT_EQ(Memo().filter("spoiled").size(), c.dropByte ? 1 : 0) << memo->toPlainText().toStdString();
+    const std::vector<std::string> lines = sim->Lines();
+    const auto asked = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    EXPECT_EQ(asked("*?CI0000"), c.asks);  // plan 1, channel 1
+    EXPECT_EQ(asked("*?CI0100"), c.asks);
+    EXPECT_EQ(asked("*?CI0001"), c.asks);  // plan 2, channel 1
+    EXPECT_EQ(asked("*?CI0101"), c.dropByte ? 3 : 1) << "out of form, then until two agree";
+    EXPECT_EQ(asked("*?CI0201"), c.dropByte ? 2 : 1);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(saved.readAll());
+    for (const char* name : {"CH21", "K2", "C1", "C2", "C3"}) EXPECT_TRUE(text.contains(name)) << name;
+  }
+}
+
 // The Send's read-back rows on this meter, whose main program answers the plan reads once the
 // script has restarted it: the record they damage is the RTL channel's.
 class PlanReadBack : public PlanSend {
