@@ -209,11 +209,11 @@ TEST_F(PlanSend, AChannelShiftedWhileASendReadsItIsWrittenBackAsTheMeterHoldsIt)
   });
 }
 
-// A Send reads the channels it writes back before its script erases the meter's plans. On a clean
-// line each is asked once; once the line shows doubt (one byte dropped from a later channel's
-// reply), the channels taken at one ask before it are asked again, all before the erase, and the
-// meter keeps its plans as they were.
-TEST_F(PlanSend, ASendConfirmsTheChannelsItReadAtOneAskBeforeTheErase) {
+// A Send reads the channels it writes back before its script erases the meter's plans, and a Save
+// those it keeps in its file. On a clean line each is asked once; once the line shows doubt (one
+// byte dropped from a later channel's reply), the channels taken at one ask before it are asked
+// again, all before the erase or the file, and the meter keeps its plans as they were.
+TEST_F(PlanSend, ASendOrASaveConfirmsTheChannelsItReadAtOneAskBeforeItWrites) {
   using Stored = Corvane3Profile::StoredPlan;
   const Stored plans[] = {
       {"KU-TIES ", 'S', 100000, 7, {}, {{"CH21", 11437, 11437, {}}, {"  K2", 11441, 11441, {}}}},
@@ -221,72 +221,21 @@ TEST_F(PlanSend, ASendConfirmsTheChannelsItReadAtOneAskBeforeTheErase) {
   };
   const struct {
     const char* name;
+    const char* button;
     bool dropByte;   // in the reply to the fourth channel read
-    int asksBefore;  // of each of the three channels read before it, before the erase
-  } cases[] = {{"clean line", false, 1}, {"a byte dropped", true, 2}};
+    int asksBefore;  // of each of the three channels read before it, before the erase or the file
+  } cases[] = {{"Send, clean line", "SendBtn", false, 1},
+               {"Send, a byte dropped", "SendBtn", true, 2},
+               {"Save, clean line", "SaveBtn", false, 1},
+               {"Save, a byte dropped", "SaveBtn", true, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const bool send = std::string(c.button) == "SendBtn";
     Profile([&](Corvane3Profile& p) {
       p.flash.Erase();
       p.plans.clear();
       for (int i = 0; i < 2; ++i) p.plans[i] = plans[i];
     });
-    Button("ReceiveBtn")->click();
-    ASSERT_TRUE(dlg->Editor().planSlots[1].HoldsPlan());
-    if (c.dropByte)
-      sim->UpdateFaults([](cvsim::Faults& f) {
-        f.cable = cvsim::Faults::Cable::DropByte;
-        f.cablePrefix = "*?CI";
-        f.cableAtLine = 4;
-        f.cableByte = 6;
-      });
-    sim->ClearTraffic();
-    memo->clear();
-    Button("SendBtn")->click();
-    sim->SetFaults({});
-    ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
-    EXPECT_EQ(Memo().filter("spoiled").size(), c.dropByte ? 1 : 0) << memo->toPlainText().toStdString();
-    const std::vector<std::string> lines = sim->Lines();
-    const auto erase = std::find(lines.begin(), lines.end(), "*FE6");
-    ASSERT_NE(erase, lines.end());
-    const auto before = [&](const std::string& line) { return std::count(lines.begin(), erase, line); };
-    EXPECT_EQ(before("*?CI0000"), c.asksBefore);  // plan 1, channel 1
-    EXPECT_EQ(before("*?CI0100"), c.asksBefore);
-    EXPECT_EQ(before("*?CI0001"), c.asksBefore);  // plan 2, channel 1
-    EXPECT_EQ(before("*?CI0101"), c.dropByte ? 3 : 1) << "out of form, then until two agree";
-    EXPECT_EQ(before("*?CI0201"), c.dropByte ? 2 : 1);
-    EXPECT_EQ(std::count(erase, lines.end(), std::string("*FE6")), 1);
-    Profile([&](Corvane3Profile& p) {
-      ASSERT_EQ(p.flash.PlanCount(), 2);
-      for (int i = 0; i < 2; ++i)
-        for (size_t ch = 0; ch < plans[i].channels.size(); ++ch)
-          EXPECT_EQ(p.flash.ChannelReply(i, static_cast<int>(ch)), cvsim::Corvane3ChannelReply(plans[i].channels[ch]))
-              << plans[i].name << " channel " << ch;
-    });
-  }
-}
-
-// A Save keeps in its file the channels it reads from the meter: on a clean line each is asked
-// once; once the line shows doubt (one byte dropped from a later channel's reply), those taken at
-// one ask before it are asked again before the file is written.
-TEST_F(PlanSend, ASaveConfirmsTheChannelsItReadAtOneAskBeforeItWritesTheFile) {
-  using Stored = Corvane3Profile::StoredPlan;
-  const Stored plans[] = {
-      {"KU-TIES ", 'S', 100000, 7, {}, {{"CH21", 11437, 11437, {}}, {"  K2", 11441, 11441, {}}}},
-      {"C-TIES  ", 'S', 51500, 9, {}, {{"  C1", 13441, 13441, {}}, {"  C2", 13445, 13445, {}}, {"  C3", 13447, 13447, {}}}},
-  };
-  Profile([&](Corvane3Profile& p) {
-    p.flash.Erase();
-    p.plans.clear();
-    for (int i = 0; i < 2; ++i) p.plans[i] = plans[i];
-  });
-  const struct {
-    const char* name;
-    bool dropByte;  // in the reply to the fourth channel read
-    int asks;       // of each of the three channels read before it
-  } cases[] = {{"clean line", false, 1}, {"a byte dropped", true, 2}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
     Button("ReceiveBtn")->click();
     ASSERT_TRUE(dlg->Editor().planSlots[1].ChannelsUnread());
     if (c.dropByte)
@@ -298,23 +247,41 @@ TEST_F(PlanSend, ASaveConfirmsTheChannelsItReadAtOneAskBeforeItWritesTheFile) {
       });
     sim->ClearTraffic();
     memo->clear();
-    const QString file = dir.filePath(c.dropByte ? "doubt.pro" : "clean.pro");
+    const QString file = dir.filePath(QString(c.name).replace(' ', '_').remove(',') + ".pro");
     cv::RecordingFileChooser chooser;
     chooser.saveAnswers = {file};
-    Button("SaveBtn")->click();
+    Button(c.button)->click();
     sim->SetFaults({});
+    if (send) {
+      ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
+    }
     EXPECT_EQ(Memo().filter("spoiled").size(), c.dropByte ? 1 : 0) << memo->toPlainText().toStdString();
     const std::vector<std::string> lines = sim->Lines();
-    const auto asked = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
-    EXPECT_EQ(asked("*?CI0000"), c.asks);  // plan 1, channel 1
-    EXPECT_EQ(asked("*?CI0100"), c.asks);
-    EXPECT_EQ(asked("*?CI0001"), c.asks);  // plan 2, channel 1
-    EXPECT_EQ(asked("*?CI0101"), c.dropByte ? 3 : 1) << "out of form, then until two agree";
-    EXPECT_EQ(asked("*?CI0201"), c.dropByte ? 2 : 1);
-    QFile saved(file);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QString text = QString::fromLatin1(saved.readAll());
-    for (const char* name : {"CH21", "K2", "C1", "C2", "C3"}) EXPECT_TRUE(text.contains(name)) << name;
+    const auto erase = send ? std::find(lines.begin(), lines.end(), "*FE6") : lines.end();
+    if (send) {
+      ASSERT_NE(erase, lines.end());
+    }
+    const auto before = [&](const std::string& line) { return std::count(lines.begin(), erase, line); };
+    EXPECT_EQ(before("*?CI0000"), c.asksBefore);  // plan 1, channel 1
+    EXPECT_EQ(before("*?CI0100"), c.asksBefore);
+    EXPECT_EQ(before("*?CI0001"), c.asksBefore);  // plan 2, channel 1
+    EXPECT_EQ(before("*?CI0101"), c.dropByte ? 3 : 1) << "out of form, then until two agree";
+    EXPECT_EQ(before("*?CI0201"), c.dropByte ? 2 : 1);
+    if (!send) {
+      QFile saved(file);
+      ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+      const QString text = QString::fromLatin1(saved.readAll());
+      for (const char* name : {"CH21", "K2", "C1", "C2", "C3"}) EXPECT_TRUE(text.contains(name)) << name;
+      continue;
+    }
+    EXPECT_EQ(std::count(erase, lines.end(), std::string("*FE6")), 1);
+    Profile([&](Corvane3Profile& p) {
+      ASSERT_EQ(p.flash.PlanCount(), 2);
+      for (int i = 0; i < 2; ++i)
+        for (size_t ch = 0; ch < plans[i].channels.size(); ++ch)
+          EXPECT_EQ(p.flash.ChannelReply(i, static_cast<int>(ch)), cvsim::Corvane3ChannelReply(plans[i].channels[ch]))
+              << plans[i].name << " channel " << ch;
+    });
   }
 }
 
