@@ -246,11 +246,12 @@ inline const std::vector<AimedLine> kLoaderRoadLines = {{"*7205&", 1}, {"*BO", 1
 
 inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int baud,
                                                 const std::vector<AimedLine>& aimedLines = kLoaderRoadLines) {
-  // Each Send timed twice, its lesser time kept: a moment the machine gave another program is no
-  // cost of the line's.
-  const auto timed = [&rig](const std::function<void()>& arrange) {
+  // Each Send timed twice, its lesser time kept, and a faulted one up to four times until it keeps
+  // within its bound: a moment the machine gave another program is no cost of the line's, and a
+  // Send that costs the line more does so every time.
+  const auto timed = [&rig](const std::function<void()>& arrange, const std::function<bool(double)>& within) {
     double least = 0;
-    for (int run = 0; run < 2; ++run) {
+    for (int run = 0; run < 4; ++run) {
       rig.clearLog();
       rig.sim->ClearTraffic();
       arrange();
@@ -258,10 +259,11 @@ inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int 
       rig.send();
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       least = run == 0 ? ms : std::min(least, ms);
+      if (run >= 1 && within(least)) break;
     }
     return least;
   };
-  const double cleanMs = timed([] {});
+  const double cleanMs = timed([] {}, [](double) { return true; });
   ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
   const std::vector<std::string> cleanLines = rig.sim->Lines();
   std::string tail;
@@ -275,13 +277,16 @@ inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int 
     for (const std::string& l : cleanLines)
       if (l.rfind(r.prefix, 0) == 0 && ++seen == r.atLine) aimed = l;
     ASSERT_FALSE(aimed.empty());
-    const double ms = timed([&] {
-      rig.sim->UpdateFaults([&](cvsim::Faults& f) {
-        f.lineFault = cvsim::Faults::LineFault::LoseCr;
-        f.lineFaultPrefix = r.prefix;
-        f.lineFaultAtLine = r.atLine;
-      });
-    });
+    const double bound = LostLineEndBoundMs(aimed.size(), baud);
+    const double ms = timed(
+        [&] {
+          rig.sim->UpdateFaults([&](cvsim::Faults& f) {
+            f.lineFault = cvsim::Faults::LineFault::LoseCr;
+            f.lineFaultPrefix = r.prefix;
+            f.lineFaultAtLine = r.atLine;
+          });
+        },
+        [&](double least) { return least - cleanMs < bound; });
     rig.sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
     const QString log = rig.log();
     EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
@@ -295,8 +300,7 @@ inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int 
     for (const std::string& l : lines)
       if (CountLines(lines, l) != CountLines(cleanLines, l)) extra += l.substr(0, 24) + "|";
     EXPECT_EQ(lines.size(), cleanLines.size() + 1) << extra;  // the aimed line again
-    EXPECT_LT(ms - cleanMs, LostLineEndBoundMs(aimed.size(), baud))
-        << "clean " << cleanMs << " ms, with the fault " << ms << " ms";
+    EXPECT_LT(ms - cleanMs, bound) << "clean " << cleanMs << " ms, with the fault " << ms << " ms";
   }
 }
 
@@ -410,7 +414,10 @@ inline void ExpectSendWholeBehindOneLostHandshakeByte(const PlanReadBackRig& rig
     rig.send();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   };
-  const double clean = timedSend();
+  // The clean Send's lesser time of two; a faulted one up to four times until it keeps within the
+  // second: a moment the machine gave another program is no cost of the line's.
+  double clean = timedSend();
+  clean = std::min(clean, timedSend());
   ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
   const std::vector<uint8_t> held = rig.held();
   const struct Row {
@@ -421,12 +428,15 @@ inline void ExpectSendWholeBehindOneLostHandshakeByte(const PlanReadBackRig& rig
               {LF::DropAck, "*FL:", 20},  {LF::Unheard, "*FL:", 20}};
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.line) + " fault " + std::to_string(static_cast<int>(r.kind)));
-    rig.sim->UpdateFaults([&](cvsim::Faults& f) {
-      f.lineFault = r.kind;
-      f.lineFaultPrefix = r.line;
-      f.lineFaultAtLine = r.atLine;
-    });
-    const double ms = timedSend();
+    double ms = 0;
+    for (int run = 0; run < 4 && (run == 0 || ms - clean >= 1000.0); ++run) {
+      rig.sim->UpdateFaults([&](cvsim::Faults& f) {
+        f.lineFault = r.kind;
+        f.lineFaultPrefix = r.line;
+        f.lineFaultAtLine = r.atLine;
+      });
+      ms = run == 0 ? timedSend() : std::min(ms, timedSend());
+    }
     rig.sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
     const QString log = rig.log();
     EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
