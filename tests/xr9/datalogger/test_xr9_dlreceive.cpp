@@ -111,17 +111,23 @@ class DlReceive : public Xr9Sim {
     ctl->ListAll();
   }
 
-  // The dialog on screen with its settings, storing in `store`, the analyser's `files` files
-  // listed and ticked, and no box counted yet.
-  void ShowWithItsFilesTicked(TDataLoggerDlg& d, const QString& store, int files) {
+  // The dialog on screen and active with its settings, storing in `store`, and the analyser's
+  // `files` files listed.
+  void ShowListed(TDataLoggerDlg& d, const QString& store, int files) {
     ASSERT_TRUE(d.LoadSettings());
     auto* list = d.findChild<QListWidget*>("FilesCheckList");
-    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list && d.findChild<QPushButton*>("ReceiveFileBtn"));
     d.findChild<QLineEdit*>("NameFolderEdit")->setText(store);
     d.show();
     d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     d.findChild<QPushButton*>("ListAllBtn")->click();
     ASSERT_EQ(list->count(), files);
+  }
+  // The same with every file ticked, and no box counted yet.
+  void ShowWithItsFilesTicked(TDataLoggerDlg& d, const QString& store, int files) {
+    ASSERT_NO_FATAL_FAILURE(ShowListed(d, store, files));
+    auto* list = d.findChild<QListWidget*>("FilesCheckList");
     for (int i = 0; i < files; ++i) list->item(i)->setCheckState(Qt::Checked);
     prompter.shown.clear();
   }
@@ -324,16 +330,9 @@ TEST_F(DlReceive, ARowSelectedTheUsualWayIsReceived) {
   ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
   {
     TDataLoggerDlg d(&host.form, *equip);
-    ASSERT_TRUE(d.LoadSettings());
+    ASSERT_NO_FATAL_FAILURE(ShowListed(d, folder.path(), 2));
     auto* list = d.findChild<QListWidget*>("FilesCheckList");
     auto* receive = d.findChild<QPushButton*>("ReceiveFileBtn");
-    ASSERT_TRUE(list && receive);
-    d.findChild<QLineEdit*>("NameFolderEdit")->setText(folder.path());
-    d.show();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    d.findChild<QPushButton*>("ListAllBtn")->click();
-    ASSERT_EQ(list->count(), 2);
     const int second = d.Ctl().Entry(0).name == "SECOND" ? 0 : 1;
     list->setFocus(Qt::TabFocusReason);
     cvtest::QueueKey(&d, Qt::Key_Home);
@@ -365,16 +364,9 @@ TEST_F(DlReceive, FilesTickedByAReaderAreAllReceived) {
   ASSERT_NO_FATAL_FAILURE(SettingsInFolder());
   {
     TDataLoggerDlg d(&host.form, *equip);
-    ASSERT_TRUE(d.LoadSettings());
+    ASSERT_NO_FATAL_FAILURE(ShowListed(d, folder.path(), 3));
     auto* list = d.findChild<QListWidget*>("FilesCheckList");
     auto* receive = d.findChild<QPushButton*>("ReceiveFileBtn");
-    ASSERT_TRUE(list && receive);
-    d.findChild<QLineEdit*>("NameFolderEdit")->setText(folder.path());
-    d.show();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    d.findChild<QPushButton*>("ListAllBtn")->click();
-    ASSERT_EQ(list->count(), 3);
     prompter.shown.clear();
     for (int row : {0, 2}) {
       QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(list)->tableInterface()->cellAt(row, 0);
