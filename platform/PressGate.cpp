@@ -43,6 +43,7 @@
 #include "Captions.h"
 #include "Clock.h"
 #include "KeyRoads.h"
+#include "OverQtsOwn.h"
 
 namespace cv {
 
@@ -654,28 +655,17 @@ QStringList ActionsWhenOn(QObject* control, QAccessible::Role role) {
 
 // Qt's own object for a control, whose reads it answers and whose presses it runs once no filter
 // of the application took them.
-class GatedAccessible : public QAccessibleInterface,
+class GatedAccessible : public OverQtsOwn,
                         public QAccessibleActionInterface,
                         public QAccessibleValueInterface,
                         public QAccessibleEditableTextInterface,
                         public QAccessibleTableInterface {
  public:
-  explicit GatedAccessible(QAccessibleInterface* inner)
-      : inner(inner), innerId(QAccessible::uniqueId(inner)), object_(inner->object()) {}
+  explicit GatedAccessible(QAccessibleInterface* inner) : OverQtsOwn(inner) {}
   ~GatedAccessible() override {
     for (const QAccessible::Id part : std::as_const(parts)) QAccessible::deleteAccessibleInterface(part);
-    // Qt's object is in the accessibility cache under its own id, which nothing else removes.
-    if (QAccessible::accessibleInterface(innerId) == inner) QAccessible::deleteAccessibleInterface(innerId);
   }
 
-  bool isValid() const override { return inner->isValid(); }
-  // The cache, emptied as the application ends, may delete the object inside first and then ask
-  // this one for its object.
-  QObject* object() const override { return object_; }
-  QWindow* window() const override { return inner->window(); }
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
-    return inner->relations(match);
-  }
   QAccessibleInterface* focusChild() const override {
     // Qt's own asks the object of the widget that holds its window's focus for its focus again,
     // which leads back here when that widget is this one: met again on the way, this is it.
@@ -727,13 +717,6 @@ class GatedAccessible : public QAccessibleInterface,
     inner->setText(t, text);
     Typed();
   }
-  QRect rect() const override { return inner->rect(); }
-  QAccessible::Role role() const override { return inner->role(); }
-  QAccessible::State state() const override { return inner->state(); }
-  QColor foregroundColor() const override { return inner->foregroundColor(); }
-  QColor backgroundColor() const override { return inner->backgroundColor(); }
-  void virtual_hook(int id, void* data) override { inner->virtual_hook(id, data); }
-
   void* interface_cast(QAccessible::InterfaceType type) override {
     void* own = inner->interface_cast(type);
     if (!own) return nullptr;
@@ -903,9 +886,6 @@ class GatedAccessible : public QAccessibleInterface,
     if (QCoreApplication::instance()) FieldsTypedByAReader::Of().Typed(inner->object());
   }
 
-  QAccessibleInterface* inner;
-  QAccessible::Id innerId;
-  const QPointer<QObject> object_;
   mutable bool askingFocus = false;
 };
 
