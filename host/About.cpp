@@ -13,7 +13,7 @@
 #include "LogoImage.h"
 #include "Messages.h"
 #include "MsgIds.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 
 TAboutBox* AboutBox = nullptr;
 

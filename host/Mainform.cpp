@@ -40,7 +40,7 @@
 #include "LogoImage.h"
 #include "Messages.h"
 #include "MsgIds.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "ReaderNews.h"
 #include "Registry.h"
 #include "Scratchpad.h"

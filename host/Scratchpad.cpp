@@ -30,7 +30,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "PrintFailure.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "PrintOutput.h"
 #include "Prompt.h"
 #include "Registry.h"

@@ -11,7 +11,7 @@
 #include <QStatusTipEvent>
 #include <QVariant>
 
-#include "PressGate.h"
+#include "ReaderNames.h"
 
 namespace cv {
 

@@ -65,15 +65,6 @@ class PressesRefused {
   QObject* sink;
 };
 
-// A frame drawn only for the eye (a bevel around a logo or a gauge): left out of the tree on the
-// accessibility bus, where a reader would meet it as a nameless label or container; what it holds
-// is its parent's children in its place.
-void Decoration(QWidget& frame);
-
-// A control whose text comes and goes (a status line, a note of the run): while it shows none, a
-// reader meets it named `name`, by what it is; while it shows a text, by that text as Qt reads it.
-void NameWhenBlank(QWidget& control, const QString& name);
-
 // Installs the controls' accessible objects for the whole application, after the application
 // object exists and after every other factory (the last installed is asked first), before a
 // screen reader or a test asks for any control. A second call changes nothing.

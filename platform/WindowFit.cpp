@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "PressGate.h"
+#include "ReaderNames.h"
 
 namespace cv {
 

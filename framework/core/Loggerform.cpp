@@ -10,7 +10,7 @@
 
 #include "Messages.h"
 #include "MsgIds.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "ReaderNews.h"
 #include "Text1252.h"
 

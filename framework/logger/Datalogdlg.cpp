@@ -35,7 +35,7 @@
 #include "SaveFailure.h"
 #include "Serial.h"
 #include "Printers.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "Text1252.h"
 #include "WindowFit.h"
 #include "ReaderNews.h"

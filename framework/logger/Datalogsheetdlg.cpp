@@ -32,7 +32,7 @@
 #include "IdentityReplies.h"
 #include "LogoImage.h"
 #include "Messages.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "MsgIds.h"
 #include "NumFormat.h"
 #include "PrintFailure.h"

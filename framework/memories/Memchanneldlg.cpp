@@ -16,7 +16,7 @@
 #include "Memdatadlg.h"
 #include "Messages.h"
 #include "MsgIds.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "Text1252.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "Messages.h"
 #include "MeterWait.h"
 #include "MsgIds.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "PluginHelp.h"
 #include "Text1252.h"
 #include "WindowFit.h"

@@ -20,7 +20,7 @@
 #include "Serial.h"
 #include "MsgIds.h"
 #include "PluginHelp.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "Prompt.h"
 #include "Text1252.h"
 

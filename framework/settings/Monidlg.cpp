@@ -28,7 +28,7 @@
 #include "MeterWait.h"
 #include "Messages.h"
 #include "MsgIds.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "PluginHelp.h"
 #include "Serial.h"
 #include "Text1252.h"

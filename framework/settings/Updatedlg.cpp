@@ -23,7 +23,7 @@
 #include "Messages.h"
 #include "MeterWait.h"
 #include "MsgIds.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "PluginHelp.h"
 #include "PortProblem.h"
 #include "ReaderNews.h"

@@ -22,7 +22,7 @@
 #include "Messages.h"
 #include "MeterWait.h"
 #include "MsgIds.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "Prompt.h"
 #include "Separators.h"
 #include "Serial.h"

@@ -12,7 +12,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "PlenEquip.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "Serial.h"
 #include "Text1252.h"
 

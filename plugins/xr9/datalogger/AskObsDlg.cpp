@@ -15,7 +15,7 @@
 #include "Format.h"
 #include "Messages.h"
 #include "MsgIds.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "Prompt.h"
 #include "Text1252.h"
 #include "SystemReason.h"

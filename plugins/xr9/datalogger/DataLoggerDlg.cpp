@@ -30,7 +30,7 @@
 #include "MsgIds.h"
 #include "PluginHelp.h"
 #include "ReaderNews.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "Text1252.h"
 #include "Xr9Equip.h"
 #include "Xr9Transfer.h"

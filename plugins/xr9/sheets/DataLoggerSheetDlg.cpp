@@ -38,7 +38,7 @@
 #include "FileDialogs.h"
 #include "Messages.h"
 #include "MsgIds.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "Prompt.h"
 #include "Text1252.h"
 #include "WindowFit.h"

@@ -28,7 +28,7 @@
 #include "KeyRoads.h"
 #include "Messages.h"
 #include "MsgIds.h"
-#include "PressGate.h"
+#include "ReaderNames.h"
 #include "SheetCommands.h"
 #include "Text1252.h"
 #include "WindowFit.h"
