@@ -319,8 +319,9 @@ bool TMemoryDataDlg::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (cv::IsControlExit(event) && !rendering) {
     if (auto* e = qobject_cast<QLineEdit*>(watched)) EditExit(e);
-  } else if (event->type() == QEvent::MouseButtonPress && watched == NameEdit) {
-    // After the press has placed the cursor.
+  } else if (watched == NameEdit && (event->type() == QEvent::MouseButtonPress || cv::IsControlEntry(event))) {
+    // After the press has placed the cursor. Entered by keys or by a reader, the name is taken
+    // whole as a click takes it (Qt selects it for Tab alone).
     QTimer::singleShot(0, this, &TMemoryDataDlg::NameEditClick);
   }
   return QDialog::eventFilter(watched, event);

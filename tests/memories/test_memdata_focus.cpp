@@ -97,3 +97,22 @@ TEST(MemoryDataKeys, TheFrequencyKeyReachesItsFieldAndEnterPressesTheFocusedButt
   EXPECT_EQ(accepted, 0) << "Enter on Cancel pressed OK";
   EXPECT_EQ(rejected, 1);
 }
+
+// A click on the name takes it whole (four characters at most); entered by Tab, by Shift+Tab or
+// by a reader's focus (no Tab: Qt selects nothing then), it is taken whole as well.
+TEST(MemoryDataKeys, TheNameEnteredByAnyRoadIsTakenWholeAsAClickTakesIt) {
+  DataDialog open;
+  TMemoryDataDlg& d = *open.dialog;
+  ASSERT_TRUE(d.Opened());
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::OtherFocusReason}) {
+    d.CancelBtn->setFocus(Qt::TabFocusReason);
+    d.NameEdit->setText("ABCD");
+    d.NameEdit->deselect();
+    d.NameEdit->setFocus(reason);
+    cvtest::DrainEvents();
+    EXPECT_EQ(d.NameEdit->selectedText(), "ABCD") << "focus reason " << reason;
+  }
+}

@@ -267,7 +267,39 @@ TEST(KeyRoads, ActionRoadsActByTheirKeysAndByAReadersAction) {
 struct Handler {
   QString control, line;
   bool mouseRoad = false;
+  qsizetype at = 0;  // where the line starts in the text
 };
+
+// The class whose member `at` lies in: the class of the nearest member definition ("X::f(") or
+// class body ("class X ... {") before it; empty where neither is.
+QString ClassAt(const QString& text, qsizetype at) {
+  static const QRegularExpression owner(
+      QStringLiteral(R"(\b(\w+)::~?\w+\s*\([^;{]*\)\s*(const\s*)?(override\s*)?\{|\bclass\s+(\w+)\b[^;{]*\{)"));
+  QString found;
+  auto it = owner.globalMatch(text.left(at));
+  while (it.hasNext()) {
+    const auto m = it.next();
+    found = m.captured(1).isEmpty() ? m.captured(4) : m.captured(1);
+  }
+  return found;
+}
+
+// The control a mouse road acts on: the class that overrides the handler, the watched object an
+// event filter's line names, or the view made draggable; empty where the line does not say (a
+// filter's bare case), where the file is the control's whole scope.
+QString MouseRoadControl(const QString& text, const QString& line, qsizetype at) {
+  static const QRegularExpression member(QStringLiteral(R"(\bvoid\s+(\w+)::\w+Event\s*\(|\bvoid\s+(\w+)::startDrag\s*\()"));
+  static const QRegularExpression declared(QStringLiteral(R"(^\s*(virtual\s+)?void\s+\w+\s*\()"));
+  static const QRegularExpression watched(QStringLiteral(R"(\bwatched\s*==\s*([\w.\->]+))"));
+  static const QRegularExpression made(QStringLiteral(R"(([\w.\->]+)\s*->\s*set(DragDropMode|DragEnabled|AcceptDrops)\b)"));
+  if (const auto m = member.match(line); m.hasMatch()) return m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+  // A view's page is the view's: its keys come to the view.
+  if (const auto m = watched.match(line); m.hasMatch()) return m.captured(1).remove(QRegularExpression(QStringLiteral(R"(->viewport$)")));
+  if (const auto m = made.match(line); m.hasMatch()) return m.captured(1);
+  if (declared.match(line).hasMatch() || line.contains(QRegularExpression(QStringLiteral(R"(^\s*setAcceptDrops\b)"))))
+    return ClassAt(text, at);
+  return {};
+}
 
 QList<Handler> Handlers(const QString& text) {
   static const QRegularExpression signal(QStringLiteral(
@@ -283,14 +315,15 @@ QList<Handler> Handlers(const QString& text) {
       R"(setDragEnabled\s*\(\s*true|setAcceptDrops\s*\(\s*true|)"
       R"(setDragDropMode\s*\(\s*QAbstractItemView::(DragOnly|DragDrop|InternalMove))"));
   QList<Handler> out;
-  const QStringList lines = text.split('\n');
-  for (const QString& line : lines) {
+  qsizetype at = 0;
+  for (const QString& line : text.split('\n')) {
     for (const QRegularExpression* re : {&signal, &policy}) {
       auto it = re->globalMatch(line);
       while (it.hasNext()) out << Handler{it.next().captured(1), line.trimmed()};
     }
     if (override.match(line).hasMatch()) out << Handler{QStringLiteral("this"), line.trimmed()};
-    if (mouse.match(line).hasMatch()) out << Handler{QString(), line.trimmed(), true};
+    if (mouse.match(line).hasMatch()) out << Handler{MouseRoadControl(text, line, at), line.trimmed(), true, at};
+    at += line.size() + 1;
   }
   return out;
 }
@@ -298,9 +331,31 @@ QList<Handler> Handlers(const QString& text) {
 bool GivenKeys(const QString& text, const Handler& h) {
   if (h.mouseRoad) {
     static const QRegularExpression keys(QStringLiteral(
-        R"(\b(ActionRoads|KeyRoads)\s*\(|\bvoid\s+(\w+::)?(keyPressEvent|keyReleaseEvent)\s*\(|)"
+        R"(\b(ActionRoads|KeyRoads)\s*\(\s*([\w.\->]*)|\bvoid\s+(\w+::)?(keyPressEvent|keyReleaseEvent)\s*\(|)"
         R"(QEvent::(KeyPress|KeyRelease|ShortcutOverride)\b|\bIsControlEntry\s*\()"));
-    return text.contains(keys);
+    if (h.control.isEmpty()) return text.contains(keys);
+    // The control's own keys: given to it by name, or by `this` or a key handler in its class, or
+    // a filter's key case on the same watched object.
+    const QString escaped = QRegularExpression::escape(h.control);
+    // A class's instances made in the unit are the class's control (a picture that hands its
+    // mouse to its dialog gets its keys there).
+    QStringList names{h.control};
+    auto made = QRegularExpression(QStringLiteral(R"(([\w.\->]+)\s*=\s*new\s+%1\b)").arg(escaped)).globalMatch(text);
+    while (made.hasNext()) names << made.next().captured(1);
+    qsizetype at = 0;
+    for (const QString& line : text.split('\n')) {
+      const auto m = keys.match(line);
+      if (m.hasMatch()) {
+        const QString given = m.captured(2);
+        if (names.contains(given)) return true;
+        if (line.contains(QRegularExpression(QStringLiteral(R"(\bwatched\s*==\s*%1\b)").arg(escaped)))) return true;
+        // A key handler's own class ("void X::keyPressEvent"), or the class the line lies in.
+        const QString owner = !m.captured(3).isEmpty() ? m.captured(3).chopped(2) : ClassAt(text, at + line.size());
+        if ((given == QLatin1String("this") || m.captured(1).isEmpty()) && owner == h.control) return true;
+      }
+      at += line.size() + 1;
+    }
+    return false;
   }
   return text.contains(QRegularExpression(QStringLiteral(R"(\bKeyRoads\s*\(\s*%1\s*\))")
                                               .arg(QRegularExpression::escape(h.control))));
@@ -337,6 +392,26 @@ TEST(KeyRoads, EveryDoubleClickAndContextMenuOfTheProgramHasItsKeys) {
       {"grid->setDragDropMode(QAbstractItemView::InternalMove);", 1, false},
       {"list->setDragEnabled(true);\nsetAcceptDrops(true);\nvoid dropEvent(QDropEvent* e) override;", 3, false},
       {"view->setDragDropMode(QAbstractItemView::NoDragDrop);\nlist->setDragEnabled(false);", 0, true},
+      // Per control: another control's keys are not this one's.
+      {"void TA::mousePressEvent(QMouseEvent* e) {}\nvoid TB::keyPressEvent(QKeyEvent* e) {}", 1, false},
+      {"void TA::mousePressEvent(QMouseEvent* e) {}\nvoid TA::keyPressEvent(QKeyEvent* e) {}", 1, true},
+      {"class TA : public QWidget {\n  void mousePressEvent(QMouseEvent*) override;\n  void keyPressEvent(QKeyEvent*) override;\n};",
+       1, true},
+      {"class TA : public QWidget {\n  void mousePressEvent(QMouseEvent*) override;\n};\nclass TB : public QWidget {\n"
+       "  void keyPressEvent(QKeyEvent*) override;\n};",
+       1, false},
+      {"TA::TA() { cv::ActionRoads(this, {a}, a); }\nvoid TA::mouseReleaseEvent(QMouseEvent* e) {}", 1, true},
+      {"TB::TB() { cv::ActionRoads(this, {a}, a); }\nvoid TA::mouseReleaseEvent(QMouseEvent* e) {}", 1, false},
+      {"if (watched == ChannelEdit && event->type() == QEvent::MouseButtonPress) Click();\n"
+       "if (watched == OtherEdit && cv::IsControlEntry(event)) Click();",
+       1, false},
+      {"grid->setDragDropMode(QAbstractItemView::InternalMove);\ncv::ActionRoads(grid, {up, down});", 1, true},
+      {"grid->setDragDropMode(QAbstractItemView::InternalMove);\ncv::ActionRoads(list, {up, down});", 1, false},
+      {"void TPic::mousePressEvent(QMouseEvent* e) {}\nPic = new TPic(this);\ncv::ActionRoads(Pic, roads);", 1, true},
+      {"void TPic::mousePressEvent(QMouseEvent* e) {}\nPic = new TPic(this);\ncv::ActionRoads(Other, roads);", 1, false},
+      {"if (watched == Memo->viewport() && event->type() == QEvent::MouseMove) Move();\n"
+       "if (watched == Memo && event->type() == QEvent::KeyRelease) KeyUp();",
+       1, true},
   };
   for (const auto& f : forms) {
     const QString text = QString::fromLatin1(f.text);
