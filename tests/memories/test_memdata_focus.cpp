@@ -33,6 +33,13 @@ struct DataDialog {
     owner.Editor().current = memtest::DefaultRecords()[0];
     dialog = std::make_unique<TMemoryDataDlg>(&owner, &equip);
   }
+  // Opened, shown and active, as the person meets it.
+  bool Shown() {
+    if (!dialog->Opened()) return false;
+    dialog->show();
+    dialog->activateWindow();
+    return QTest::qWaitForWindowActive(dialog.get());
+  }
 };
 
 }  // namespace
@@ -76,10 +83,7 @@ TEST(MemoryDataFocus, AnotherWindowOrAPopupTakingTheFocusStoresNothing) {
 TEST(MemoryDataKeys, TheFrequencyKeyReachesItsFieldAndEnterPressesTheFocusedButton) {
   DataDialog open;
   TMemoryDataDlg& d = *open.dialog;
-  ASSERT_TRUE(d.Opened());
-  d.show();
-  d.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  ASSERT_TRUE(open.Shown());
   const Qt::Key key = cvtest::AccessKeyCode(d.FreqRadioButton->text());
   ASSERT_NE(key, Qt::Key_unknown);
   d.NameEdit->setFocus(Qt::TabFocusReason);
@@ -103,10 +107,7 @@ TEST(MemoryDataKeys, TheFrequencyKeyReachesItsFieldAndEnterPressesTheFocusedButt
 TEST(MemoryDataKeys, TheNameEnteredByAnyRoadIsTakenWholeAsAClickTakesIt) {
   DataDialog open;
   TMemoryDataDlg& d = *open.dialog;
-  ASSERT_TRUE(d.Opened());
-  d.show();
-  d.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  ASSERT_TRUE(open.Shown());
   for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::OtherFocusReason}) {
     d.CancelBtn->setFocus(Qt::TabFocusReason);
     d.NameEdit->setText("ABCD");
