@@ -221,6 +221,7 @@ bool TSerial::ApplySetup(int newMode, int baud, int byteSize, int parity, int st
   // handshake.
   char wake[] = "*";
   PutLine(wake);
+  if (result) hand_.WakeLineOut();
   return result;
 }
 
@@ -578,12 +579,10 @@ bool TSerial::SendCommand(char* text) {
 
 bool TSerial::SendCommand(const std::string& text) { return Send(text, false); }
 
-bool TSerial::SendCommandReadyWithheld(const std::string& text) { return Send(text, false, true); }
-
-bool TSerial::Send(const std::string& text, bool query, bool readyWithheld) {
+bool TSerial::Send(const std::string& text, bool query) {
   cv::line::NoteMayAskAgain(false);
   Line line(*this);
-  last_ = hand_.Send(line, text, query, readyWithheld);
+  last_ = hand_.Send(line, text, query);
   return last_.Taken();
 }
 

@@ -222,10 +222,11 @@ class TSerial {
   // The same for a command given as bytes, which go out as they are (a NUL among them), cut to
   // kMaxCommandLength.
   bool SendCommand(const std::string& text);
-  // SendCommand for a command after which the meter withholds its ready mark (it enters its boot
-  // monitor, or starts a program): its taking mark alone, then its usual quiet, is the command
-  // taken with its acknowledgement lost on the way.
-  bool SendCommandReadyWithheld(const std::string& text);
+  // The commands after which the meter withholds its ready mark (it enters its boot monitor, or
+  // starts a program), which every line sent through this port is judged by: their taking mark
+  // alone, then the meter's usual quiet, is the command taken with its acknowledgement lost. A
+  // family whose meter differs from cv::line::DefaultReadyWithheld sets its own.
+  void SetReadyWithheld(cv::line::ReadyWithheldTable table) { hand_.SetReadyWithheld(std::move(table)); }
   // SendCommand for a query, whose reply line the caller reads next (ReadLine, ReadLineBytes,
   // ReadRaw). A query changes nothing in the meter: when it met no answer (the meter took it as a
   // command, or the line lost its answer's end) and the meter said it is ready again, it may be
@@ -350,7 +351,7 @@ class TSerial {
   // Whether a byte comes before `until` (one the device holds counts); the hook is served meanwhile.
   Came AwaitByte(std::chrono::steady_clock::time_point until, Awaited awaited);
   // SendCommand and SendQuery: the one handshake (cv::line::LineHandshake) over this port.
-  bool Send(const std::string& text, bool query, bool readyWithheld = false);
+  bool Send(const std::string& text, bool query);
   // Runs the hook's share of the wait now; false: the person gave the wait up.
   bool ServeWait(Awaited awaited);
   // Bytes came in during a wait: the meter's silence starts again.

@@ -9,6 +9,17 @@ namespace cv::line {
 
 size_t ByteLine::LineLimit() const { return static_cast<size_t>(kMaxCommandLength); }
 
+const ReadyWithheldTable& DefaultReadyWithheld() {
+  static const ReadyWithheldTable table = {{"*BO", false}, {"*GO", true}};
+  return table;
+}
+
+bool WithholdsReady(const ReadyWithheldTable& table, const std::string& command) {
+  return std::any_of(table.begin(), table.end(), [&](const ReadyWithheldCommand& c) {
+    return c.start ? command.rfind(c.text, 0) == 0 : command == c.text;
+  });
+}
+
 // One wait on the meter: the reader learns when it is over.
 struct LineHandshake::Span {
   explicit Span(ByteLine& line) : line(line) { line.WaitBegins(); }
@@ -31,6 +42,7 @@ void LineHandshake::Purged() {
   xonDue_ = false;
   acknowledged_ = false;
   ahead_.clear();
+  timeWake_ = false;
 }
 
 bool LineHandshake::TakeReadyInHand() { return std::exchange(readyTaken_, false); }
@@ -81,21 +93,31 @@ Exchange LineHandshake::Ended(Exchange ex, Outcome outcome) {
   return ex;
 }
 
-Exchange LineHandshake::Send(ByteLine& line, const std::string& text, bool query, bool readyWithheld) {
+Exchange LineHandshake::Send(ByteLine& line, const std::string& text, bool query) {
   Exchange ex;
   ex.sent = text.substr(0, line.LineLimit());
   ex.query = query;
-  ex.readyWithheld = readyWithheld && !query;
+  // Decided here, from the command, so that no sender (a script, the terminal, a tool) can send
+  // one of these commands under the rule for the others.
+  ex.readyWithheld = !query && WithholdsReady(readyWithheld_, ex.sent);
   wakesNow_ = 0;
   ahead_.clear();
   // The wait for the ready mark is already for this line: the person is told what the meter is
   // to take.
   line.LineBegins(ex.sent);
+  // The answer to Setup's wake line that has not come yet is timed by the ready wait; one that
+  // came while the program was elsewhere took at most the time since.
+  const bool timeWake = std::exchange(timeWake_, false) && line.IsOpen() && ahead_.empty();
+  const bool wakeAnswered = timeWake && line.Readable();
+  if (wakeAnswered) times_.FirstAnswerAtMost(line.NowMs() - line.WireDoneMs());
+  wakeTimedFromMs_ = timeWake && !wakeAnswered ? line.WireDoneMs() : -1;
   TakeInBeforeLine(line);
   for (int attempt = 0;; ++attempt) {
     ex.takingHeard = false;  // a refusal of the try before is no mark of this one's
     if (!line.Revive()) return Ended(ex, Outcome::NotSent);
-    if (!AwaitReady(line)) return Ended(ex, line.GivenUp() ? Outcome::GivenUp : Outcome::Silent);
+    const bool ready = AwaitReady(line);
+    wakeTimedFromMs_ = -1;
+    if (!ready) return Ended(ex, line.GivenUp() ? Outcome::GivenUp : Outcome::Silent);
     if (!line.WriteLine(ex.sent, false)) return Ended(ex, Outcome::NotSent);
     ex.wentOut = true;
     ex.tries = attempt + 1;
@@ -385,7 +407,25 @@ Taking LineHandshake::AfterWake(ByteLine& line, Exchange& ex, Taking taking, cha
   const double learned = times_.Samples() > 0 ? times_.SettledMs(ceiling) : 0.0;
   const double usual = std::min(std::max(learned, tookMs + times_.FloorMs()), ceiling);
   const double deadline = line.NowMs() + line.WaitBoundMs();
-  while (came.size() < 4096 && line.NowMs() < deadline) {
+  // The wake's answer: the meter's taking mark or acknowledgement right after its ready mark, and
+  // a line end after it.
+  const auto wakeAnswerAt = [&came] {
+    for (size_t i = 1; i < came.size(); ++i)
+      if (IsReady(came[i - 1]) && (came[i] == XOFF || came[i] == ACK) &&
+          came.find_first_of("\r\n", i) != std::string::npos)
+        return i;
+    return std::string::npos;
+  };
+  // The joined text's answer is a reply line at most, in its marks: an answer longer than that
+  // with no wake's answer in it is the line's own, however long (a raw answer a meter was slow to
+  // begin). Its reader takes the rest from the line, and the wake's answer stays owed behind it.
+  constexpr size_t kLongestJoinedAnswer = kMaxReplyLength + 8;
+  bool longAnswer = false;
+  while (line.NowMs() < deadline) {
+    if (came.size() > kLongestJoinedAnswer && wakeAnswerAt() == std::string::npos) {
+      longAnswer = true;
+      break;
+    }
     if (AwaitByte(line, line.NowMs() + usual, Awaited::Taken) != Came::Byte) break;
     char more = 0;
     if (!NextByte(line, more, Awaited::Taken, false)) break;
@@ -393,13 +433,11 @@ Taking LineHandshake::AfterWake(ByteLine& line, Exchange& ex, Taking taking, cha
     came.push_back(more);
   }
   if (line.GivenUp()) return Taking::Open;
-  // The wake's answer: the meter's taking mark or acknowledgement right after its ready mark, and
-  // a line end after it.
-  size_t wakeAt = std::string::npos;
-  for (size_t i = 1; i < came.size() && wakeAt == std::string::npos; ++i)
-    if (IsReady(came[i - 1]) && (came[i] == XOFF || came[i] == ACK) &&
-        came.find_first_of("\r\n", i) != std::string::npos)
-      wakeAt = i;
+  if (longAnswer) {
+    ahead_ = came;
+    return taking == Taking::TakenReady ? Taking::TakenReply : taking;
+  }
+  const size_t wakeAt = wakeAnswerAt();
   if (wakeAt == std::string::npos) {
     // One answer, the joined text's: the meter is ready for the line again when it said so.
     readyTaken_ = !came.empty() && IsReady(came.back());
@@ -499,6 +537,9 @@ bool LineHandshake::AwaitReady(ByteLine& line) {
       if (++empty == kMaxEmptyReads - kWakeReads && !woke) wake();
       continue;
     }
+    // The wake line is a line like any: the meter answers it in its usual time.
+    if (wakeTimedFromMs_ >= 0 && IsMark(c)) times_.FirstAnswerAtMost(line.NowMs() - wakeTimedFromMs_);
+    wakeTimedFromMs_ = -1;
     // The meter is talking: a wake is due only once it has been silent a whole interval again.
     if (wakeAt < kNever) wakeAt = std::max(wakeAt, line.NowMs() + interval);
     if (IsReady(c)) {

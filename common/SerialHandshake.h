@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SerialLineTimes.h"
 
@@ -80,6 +82,20 @@ class ByteLine {
   virtual bool SendsRefusedAgain() const { return true; }
 };
 
+// A command after which the meter withholds its ready mark once it has taken it (it enters its
+// boot monitor, or starts a program): the command `text`, or any command that starts with it when
+// `start`. Its taking mark followed by the meter's usual quiet is the command taken with its
+// acknowledgement lost; every line the program sends is judged by the table of its meter.
+struct ReadyWithheldCommand {
+  std::string text;
+  bool start = false;
+};
+using ReadyWithheldTable = std::vector<ReadyWithheldCommand>;
+// The CORVANE-3's, which every family's boot road shares: "*BO" (the boot monitor) and "*GO" with
+// any address (the loader, or the main program from its reset).
+const ReadyWithheldTable& DefaultReadyWithheld();
+bool WithholdsReady(const ReadyWithheldTable& table, const std::string& command);
+
 // How one line's exchange ended.
 enum class Outcome {
   NotSent,     // the line never went out (the port lost, or given up before)
@@ -127,8 +143,12 @@ class LineHandshake {
   void Purged();
 
   // A command or a query: its ready mark, the line, its taking; sent again as the port's rule
-  // says (TSerial::SendCommand). `readyWithheld`: see Exchange.
-  Exchange Send(ByteLine& line, const std::string& text, bool query, bool readyWithheld = false);
+  // says (TSerial::SendCommand). A command of the ready-withheld table is taken on its taking
+  // mark alone (Exchange::readyWithheld).
+  Exchange Send(ByteLine& line, const std::string& text, bool query);
+  // The commands after which the family's meter withholds its ready mark (DefaultReadyWithheld
+  // unless told); kept while the port is opened again.
+  void SetReadyWithheld(ReadyWithheldTable table) { readyWithheld_ = std::move(table); }
   // The line at once, without waiting for the ready mark, what already waits on the line taken
   // in first, then its taking; never sent again (the script's FORCE).
   Exchange Force(ByteLine& line, const std::string& text, bool query = false);
@@ -160,6 +180,10 @@ class LineHandshake {
   bool HasAhead() const { return !ahead_.empty(); }
   // A line went out raw, no answer read: the meter may answer it before the next line.
   void RawLineOut() { ++rawOwed_; }
+  // The wake line went out on a line just purged (Setup): the meter's answer to it, met by the
+  // next line's ready wait, is timed as any answer, so that a port's first line waits as long as
+  // this meter takes and not as long as any meter might.
+  void WakeLineOut() { timeWake_ = true; }
   void ClearAhead() { ahead_.clear(); }
   bool PopAhead(char& c);
   // What comes next is no line but a block the meter counts byte by byte, where a wake line would
@@ -182,6 +206,7 @@ class LineHandshake {
   Exchange Ended(Exchange ex, Outcome outcome);
 
   LineTimes times_;
+  ReadyWithheldTable readyWithheld_ = DefaultReadyWithheld();
   int wakesSent_ = 0;
   int wakesNow_ = 0;          // wakes sent for the line under way
   bool readyTaken_ = false;   // the meter's ready mark was read already
@@ -193,6 +218,8 @@ class LineHandshake {
   double acknowledgedAtMs_ = 0;  // when that acknowledgement came
   std::string ahead_;         // bytes the handshake read that belong to the answer
   int rawOwed_ = 0;           // raw lines sent since the last line, whose answers may still come
+  bool timeWake_ = false;     // Setup's wake line went out and its answer is not read yet
+  double wakeTimedFromMs_ = -1;  // the ready wait times the meter's first byte from here (-1: no)
 };
 
 }  // namespace cv::line

@@ -30,12 +30,6 @@ class SerialLink : public ScriptLink {
     Copy(command, buffer);
     return equip.port->SendCommand(buffer);
   }
-  bool SendCommandReadyWithheld(const std::string& command) override {
-    if (!equip.port) return false;
-    char buffer[kReplyBufferSize];
-    Copy(command, buffer);
-    return equip.port->SendCommandReadyWithheld(buffer);
-  }
   bool Transact(const std::string& query, std::string& reply) override {
     if (!equip.port) return false;
     char buffer[kReplyBufferSize];

@@ -254,9 +254,7 @@ bool TScriptEngine::Send(const std::string& command) {
   if (dialect->ErasesPlans(command)) plansErased = true;
   // An erase given up while the meter has the line may have been taken.
   TellGiveUpLeaves();
-  // The boot monitor and a started program hold the ready mark back.
-  const bool readyWithheld = command == "*BO" || command.rfind("*GO", 0) == 0;
-  const bool ok = Answered(link && (readyWithheld ? link->SendCommandReadyWithheld(command) : link->SendCommand(command)));
+  const bool ok = Answered(link && link->SendCommand(command));
   if (ok && plansErased && command == dialect->planWriteEnd) plansWritten = true;
   if (ok && command == "*BO") {
     inBootMonitor = true;

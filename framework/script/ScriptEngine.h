@@ -17,9 +17,6 @@ class ScriptLink {
  public:
   virtual ~ScriptLink() = default;
   virtual bool SendCommand(const std::string& command) = 0;  // under the instrument's handshake
-  // A command after which the instrument withholds its ready mark (its boot monitor, a program
-  // started): its taking mark alone is the command taken.
-  virtual bool SendCommandReadyWithheld(const std::string& command) { return SendCommand(command); }
   virtual bool Transact(const std::string& query, std::string& reply) = 0;
   virtual bool WriteLine(const std::string& text) = 0;  // at once, no handshake
   // The line at once, without waiting for the instrument to be ready, then its taking as every

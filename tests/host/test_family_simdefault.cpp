@@ -183,9 +183,18 @@ TEST_P(FamilyOnDefaultSim, MemoriesReceivedSentAndReceivedAgain) {
 // ends the line the meter held, which it acknowledges for nothing done, and "*BO" goes out again)
 // or its acknowledgement (the boot monitor sends no ready mark behind it: its taking mark alone
 // is the line taken). The Send completes, the meter holds the plans it was sent, and the boot
-// monitor was entered once. A family whose Send boots no monitor has nothing to show here.
+// monitor was entered once. A CORVANE-4 boots its monitor on firmware 1.95 or older, so its meter
+// here runs 1.95; a family whose Send boots no monitor has nothing to show here.
 TEST_P(FamilyOnDefaultSim, APlanSendWhoseBootLostOneByteCompletes) {
   using LF = cvsim::Faults::LineFault;
+  if (std::strcmp(GetParam().profile, "corvane4") == 0) {
+    sim->WithProfile([](cvsim::Profile& p) { static_cast<cvsim::Corvane3Profile&>(p).version = "1.95"; });
+    w->DetectBtnClick();
+    ASSERT_NE(w->equipment, nullptr);
+    ASSERT_TRUE(LogLines(*w).contains("COM3(19200) -> CORVANE-4 v1.95")) << LogLines(*w).join('\n').toStdString();
+    w->equipment->clock = &clock;
+    w->UpdateTools();
+  }
   struct Row {
     const char* what;
     LF fault;

@@ -166,12 +166,15 @@ TEST_P(FamilyDetect, FoundWhateverTheShapeOfItsVersionAndWithANameEndingInABlank
   }
 }
 
-// An identity query whose line end the cable lost: the meter answers the text joined to the wake
-// line's "*" with its "no such" form, which is neither a name nor a version. The query goes out
-// again whole, the log reads as on a clean line (never a version 0.00 nor a meter not found), and
-// the fault costs what a lost line end may at the rate; the first line waits as long as a meter
-// may take before any answer time was learned.
-TEST_P(FamilyDetect, AnIdentityQueryWhoseLineEndWasLostFindsTheMeterAsOnACleanLine) {
+// An identity query that lost one byte on the cable finds the meter as a clean line does. A lost
+// line end: the meter answers the text joined to the wake line's "*" with its "no such" form,
+// which is neither a name nor a version, and the query goes out again whole. A lost ready mark
+// after the reply, a lost acknowledgement, a line the meter never read: the wake or the reply
+// itself puts the line back in step. The log reads as on a clean line (never a version 0.00 nor a
+// meter not found), and each fault costs what it may at the rate, the first line of the search as
+// much as the others: the meter's answer to the port's wake line is its first answer time.
+TEST_P(FamilyDetect, AnIdentityQueryThatLostOneByteFindsTheMeterAsOnACleanLine) {
+  using LF = cvsim::Faults::LineFault;
   const QString found = QString("%1 v%2").arg(F().model, F().version);
   const auto detect = [&](QStringList& lines) {
     sim->ClearTraffic();
@@ -188,28 +191,37 @@ TEST_P(FamilyDetect, AnIdentityQueryWhoseLineEndWasLostFindsTheMeterAsOnACleanLi
   QStringList cleanLines;
   const double clean = detect(cleanLines);
   ASSERT_TRUE(cleanLines.contains("COM3(19200) -> " + found)) << cleanLines.join('\n').toStdString();
+  // The meter's usual answer time once more, a wake and the line again on the wire, and a loaded
+  // machine's scheduling: under a second at 19200 baud.
+  const double usual = cv::line::LineTimes::kFloorMs + cvtest::WireTimeMs(cv::line::LineTimes::kFloorChars, 19200);
+  const double oneWait = usual + cvtest::WireTimeMs(16, 19200) + 350.0;
   const struct {
-    const char* query;
-    double boundMs;
-  } rows[] = {
-      {"*?VE", cvtest::LostLineEndBoundMs(4) + cv::line::LineTimes::kFirstMs - cv::line::LineTimes::kFloorMs},
-      {"*?NA", cvtest::LostLineEndBoundMs(4)},
+    LF fault;
+    const char* what;
+  } faults[] = {
+      {LF::LoseCr, "line end lost"},
+      {LF::LoseXon, "ready mark after the reply lost"},
+      {LF::DropAck, "acknowledgement lost"},
+      {LF::Unheard, "line never heard"},
   };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(std::string("the line end of ") + r.query + " lost");
-    sim->UpdateFaults([&](cvsim::Faults& f) {
-      f = cvsim::Faults{};
-      f.lineFault = cvsim::Faults::LineFault::LoseCr;
-      f.lineFaultPrefix = r.query;
-      f.lineFaultAtLine = 1;
-    });
-    QStringList lines;
-    const double ms = detect(lines);
-    sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
-    EXPECT_EQ(lines.join('\n').toStdString(), cleanLines.join('\n').toStdString());
-    const std::vector<std::string> sent = sim->Lines();
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string(r.query) + "*"), 1);
-    EXPECT_LT(ms - clean, r.boundMs) << "clean " << clean << " ms, with the fault " << ms << " ms";
+  for (const char* query : {"*?VE", "*?NA"}) {
+    for (const auto& r : faults) {
+      SCOPED_TRACE(std::string(query) + ", its " + r.what);
+      sim->UpdateFaults([&](cvsim::Faults& f) {
+        f = cvsim::Faults{};
+        f.lineFault = r.fault;
+        f.lineFaultPrefix = query;
+        f.lineFaultAtLine = 1;
+      });
+      QStringList lines;
+      const double ms = detect(lines);
+      sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
+      EXPECT_EQ(lines.join('\n').toStdString(), cleanLines.join('\n').toStdString());
+      const std::vector<std::string> sent = sim->Lines();
+      EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string(query) + "*"), r.fault == LF::LoseCr ? 1 : 0);
+      const double bound = r.fault == LF::LoseCr ? cvtest::LostLineEndBoundMs(4) : oneWait;
+      EXPECT_LT(ms - clean, bound) << "clean " << clean << " ms, with the fault " << ms << " ms";
+    }
   }
 }
 

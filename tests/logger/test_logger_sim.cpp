@@ -585,10 +585,16 @@ TEST_F(LoggerSim, AValueQueryTheLineLengthenedIsAskedOnceMore) {
   });
 }
 
-TEST_F(LoggerSim, AValueQueryWhoseLineEndWasLostIsAskedOnceMore) {
-  cvtest::ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
-      *this, host, [this] { return std::make_unique<TDataLoggerDlg>(&host.form, equip.get()); },
-      cvsim::Faults::LineFault::LoseCr);
+// One byte of a value's exchange lost: its line end, the ready mark after its reply, its
+// acknowledgement, or the whole line unheard. The download completes whole within the fault's
+// bound from the line's rate.
+TEST_F(LoggerSim, AValueQueryThatLostOneByteLeavesTheDownloadWhole) {
+  using LF = cvsim::Faults::LineFault;
+  for (const LF fault : {LF::LoseCr, LF::LoseXon, LF::DropAck, LF::Unheard}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    cvtest::ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
+        *this, host, [this] { return std::make_unique<TDataLoggerDlg>(&host.form, equip.get()); }, fault);
+  }
 }
 
 TEST_F(LoggerSim, NothingWantedIsRefusedWithItsBox) {

@@ -715,15 +715,22 @@ TEST_F(SerialSim, ASlowMeterIsNeverWokenNorSentALineTwiceAndASilentOneIsToldInTi
 
 // An answer to the line that comes after the wake (a meter far slower than it had been) is the
 // line's: the line is not sent again, and the wake's own answer, which comes after it, is taken
-// off the line before the next line goes out, so the next line meets its own answer.
+// off the line before the next line goes out, so the next line meets its own answer. So is a raw
+// answer longer than any the text joined to the wake could bring, whole, however long.
 TEST_F(SerialSim, ALateAnswerAfterTheWakeIsTheLinesAndTheWakesAnswerMeetsNoLine) {
+  std::string longAnswer;
+  for (int n = 0; n < 5000; ++n) longAnswer += static_cast<char>('A' + n % 26);
   struct Row {
     const char* line;
     std::string got;
-  } rows[] = {{"*XX", ""}, {"*?VE", "*VE V2.10"}};
+    bool raw;
+  } rows[] = {{"*XX", "", false}, {"*?VE", "*VE V2.10", false}, {"*?RAW", longAnswer, true}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
     StartSim();
+    sim->WithProfile([&](cvsim::Profile& p) {
+      p.On("*?RAW", [&](const std::string&) { return cvsim::Answer::Raw(longAnswer); });
+    });
     ASSERT_NO_FATAL_FAILURE(OpenLearned(19200));
     const double timeout = port.AnswerTimes().TimeoutMs(1e9);
     sim->UpdateFaults([&](cvsim::Faults& f) {
@@ -734,7 +741,14 @@ TEST_F(SerialSim, ALateAnswerAfterTheWakeIsTheLinesAndTheWakesAnswerMeetsNoLine)
     });
     std::string got;
     const long long spoiled = cv::line::SpoiledCount();
-    if (r.got.empty()) {
+    if (r.raw) {
+      std::vector<char> buf(r.got.size() + 1);
+      // Read on as a transfer does: one read lasts the mode's time-out, shorter than the answer.
+      const int want = static_cast<int>(r.got.size());
+      int n = port.AskRaw(std::string(r.line), buf.data(), want);
+      for (int more = n; more > 0 && n < want; n += more) more = port.ReadRaw(buf.data() + n, want - n);
+      got.assign(buf.data(), static_cast<size_t>(std::max(n, 0)));
+    } else if (r.got.empty()) {
       char buf[16] = "*XX";
       EXPECT_TRUE(port.SendCommand(buf));
     } else {

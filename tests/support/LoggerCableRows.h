@@ -148,21 +148,32 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
   // Asked again, then until two asks agree: from that doubt on every value comes twice, and those
   // taken at one ask before it are asked again before the download is done. A lost line end goes
   // out again whole first, joined to the wake's "*" once.
-  const bool lostEnd = fault == cvsim::Faults::LineFault::LoseCr;
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), lengthened), lostEnd ? 2 : 3);
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), lengthened + "*"), lostEnd ? 1 : 0);
-  EXPECT_EQ(sent.size(), 2 * cleanQueries.size() + 1);
-  // Against the whole download's time with every value asked twice: the fault's own cost, and a
-  // loaded machine's scheduling.
-  if (lostEnd) {
-    EXPECT_LT(ms - 2 * cleanMs, LostLineEndBoundMs(lengthened.size())) << "clean " << cleanMs << " ms";
+  using LF = cvsim::Faults::LineFault;
+  const bool lostEnd = fault == LF::LoseCr;
+  if (fault == LF::NoSuchIn || lostEnd) {
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), lengthened), lostEnd ? 2 : 3);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), lengthened + "*"), lostEnd ? 1 : 0);
+    EXPECT_EQ(sent.size(), 2 * cleanQueries.size() + 1);
+  } else {
+    // The other faults spoil no answer: a value is asked again only once the line has shown doubt.
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), lengthened + "*"), 0);
   }
   ASSERT_TRUE(dlg->Logger().download);
   EXPECT_TRUE(dlg->Logger().download->cells == clean) << "a value lost to the lengthened query";
-  EXPECT_EQ(host.Lines().back().toStdString(), SpoiledLine(1));
-  EXPECT_FALSE(note->isHidden());
-  EXPECT_EQ(note->text().toStdString(), SpoiledLine(1));
   EXPECT_TRUE(prompter.shown.empty());
+  // Against the whole download's time, with every value asked twice once the line showed doubt:
+  // the fault's own cost, and a loaded machine's scheduling.
+  if (fault != LF::NoSuchIn) {
+    const double reference = sent.size() > cleanQueries.size() ? 2 * cleanMs : cleanMs;
+    const double usual = cv::line::LineTimes::kFloorMs + WireTimeMs(cv::line::LineTimes::kFloorChars, 19200);
+    const double bound = lostEnd ? LostLineEndBoundMs(lengthened.size()) : usual + WireTimeMs(16, 19200) + 350.0;
+    EXPECT_LT(ms - reference, bound) << "clean " << cleanMs << " ms, " << sent.size() << " asks";
+  }
+  if (fault == LF::NoSuchIn || lostEnd) {
+    EXPECT_EQ(host.Lines().back().toStdString(), SpoiledLine(1));
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text().toStdString(), SpoiledLine(1));
+  }
 }
 
 }  // namespace cvtest

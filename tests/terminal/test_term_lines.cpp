@@ -1,5 +1,6 @@
 // The line statements and file transfers on a pseudo-terminal against the simulated instrument.
 #include "HandshakeFaultRows.h"
+#include "LostLineEnd.h"
 #include "TermFixture.h"
 
 struct TermLines : TermTest {
@@ -211,6 +212,50 @@ TEST_F(TermLines, ALineWhoseEndWasLostGoesOutAgainAndTheScriptGoesOn) {
   // The learned time-out, one wake exchange and the lines again: far below a read's time-out of
   // two seconds at 19200 baud, however loaded the machine.
   EXPECT_LT(lastRunMs, 2 * TTerm::kReadTimeoutMs);
+}
+
+// "*BO" is answered with the taking mark and the acknowledgement and no ready mark: the boot
+// monitor waits for a forced line. A script's SEND of it whose acknowledgement the cable lost is
+// taken on its taking mark after the meter's usual quiet, as the port takes it: it reaches the
+// meter once, the script goes on within a moment, and a clean SEND prints what it always did.
+TEST_F(TermLines, ABootCommandWhoseAcknowledgementWasLostCostsAMomentAndReachesTheMeterOnce) {
+  using LF = cvsim::Faults::LineFault;
+  struct Row {
+    const char* what;
+    LF fault;
+  } rows[] = {{"a clean line", LF::None}, {"the acknowledgement lost", LF::DropAck}};
+  int64_t cleanMs = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    WithProfile([](cvsim::Corvane3Profile& p) {
+      p.loaderState = cvsim::Corvane3Profile::LoaderState::Main;
+      p.acceptsLines = true;
+    });
+    Ready();
+    // The meter's answer times are learned from clean lines first.
+    ASSERT_TRUE(Run("ASK *?VE\nASK *?VE\nASK *?VE\n"));
+    Ready();
+    sim->UpdateFaults([&](cvsim::Faults& f) {
+      f.lineFault = r.fault;
+      f.lineFaultPrefix = "*BO";
+      f.lineFaultAtLine = 1;
+    });
+    sim->ClearTraffic();
+    std::vector<std::string> shown;
+    EXPECT_TRUE(Run("SEND *BO\n", &shown));
+    EXPECT_EQ(shown, (std::vector<std::string>{"( 1) SEND *BO -> OK"}));
+    EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*BO"}));
+    WithProfile([](cvsim::Corvane3Profile& p) { EXPECT_EQ(p.loaderState, cvsim::Corvane3Profile::LoaderState::Boot); });
+    sim->SetFaults({});
+    if (r.fault == LF::None) {
+      cleanMs = lastRunMs;
+      continue;
+    }
+    // The meter's usual answer time once, the line's wire time and a loaded machine's scheduling:
+    // under a second at 19200 baud, where the whole bound of a silent wait was half a minute.
+    const double usual = cv::line::LineTimes::kFloorMs + cvtest::WireTimeMs(cv::line::LineTimes::kFloorChars, 19200);
+    EXPECT_LT(static_cast<double>(lastRunMs - cleanMs), usual + cvtest::WireTimeMs(16, 19200) + 350.0);
+  }
 }
 
 // A meter that takes a line only after its usual answer time (at work, not a byte lost) is woken
