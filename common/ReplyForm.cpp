@@ -172,6 +172,18 @@ FormedReply Ask(const std::function<bool(std::string&)>& ask, const std::functio
   // An earlier reply in form and beyond doubt is no doubtful reply the meter keeps writing.
   bool sameDoubt = earlier == nullptr;
   int misses = 0;  // asks that brought no reply in form and beyond doubt
+  // A budget grown for a bad line is spent only while the misses differ: a line that spoils at
+  // random brings each miss otherwise, while the same wrong reply at every ask is no noise that
+  // asking on would get past, and is told within the usual budget.
+  std::string firstMiss;
+  bool missesAlike = true;
+  const auto askAgain = [&] {
+    if (misses == 0)
+      firstMiss = r.reply;
+    else if (r.reply != firstMiss)
+      missesAlike = false;
+    return misses++ < (missesAlike ? std::min(retries, kFormRetries) : retries);
+  };
   // Replies in form and beyond doubt that wait for their like: a value kept only when it comes
   // twice takes one ask more on a clean line, and a third decides between two that differ.
   std::vector<std::string> unconfirmed;
@@ -193,13 +205,13 @@ FormedReply Ask(const std::function<bool(std::string&)>& ask, const std::functio
       // A query the line spoiled on its way (the meter took it as a command, or its answer lost
       // its end) met no answer though the meter is ready: asked again. A silent meter, a give-up
       // and a lost line are the port's to tell, never asked again.
-      if (cv::line::TakeMayAskAgain() && misses++ < retries) continue;
+      if (cv::line::TakeMayAskAgain() && askAgain()) continue;
       return taken(1);
     }
     r.fault = check(r.reply);
     if (!r.fault.empty()) {
       sameDoubt = false;
-      if (misses++ < retries) continue;
+      if (askAgain()) continue;
       return taken(1);
     }
     r.fault = doubt ? doubt(r.reply) : std::string();
@@ -216,12 +228,13 @@ FormedReply Ask(const std::function<bool(std::string&)>& ask, const std::functio
     doubted = r.reply;
     // No byte fault comes back the same at every ask: that reply is what the meter writes, and
     // the line spoiled none of them.
-    if (sameDoubt && r.asked == retries + 1) {
+    // Three alike are as many as the default budget asks, whatever budget the line's doubt grew.
+    if (sameDoubt && r.asked == std::min(retries, kFormRetries) + 1) {
       r.takenDespite = r.fault;
       r.fault.clear();
       return r;
     }
-    if (misses++ < retries) continue;
+    if (askAgain()) continue;
     return taken(1);
   }
 }

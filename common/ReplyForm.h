@@ -13,6 +13,15 @@ namespace cv::reply {
 
 // How often a reply out of form is asked again before the transfer tells it.
 constexpr int kFormRetries = 2;
+// The same, for a value a transfer keeps or reads back (cv::reply::AskValue): only misses that
+// differ spend it beyond kFormRetries, so it is the line's own evidence that asks for more, a
+// clean line still asks once, and a reply wrong the same way at every ask is told as before. At 0.3 % doubled and 0.3 % dropped bytes each way about a
+// quarter of a record's asks come back out of form; taking p = 0.3 to spare, a value is told
+// only after 16 misses before two asks in form, with a chance of p^16 (1 + 16 (1 - p)) = 5e-8,
+// about 1 in 2,000 over a download of 10,000 values, where three asks fail one value in 40.
+// A line that brings nothing in form is still told after 16 exchanges, about a second at
+// 19200 baud; a silent meter is told by the silence wait as before, never asked again.
+constexpr int kDoubtRetries = 15;
 
 // A reply's form as a pattern, one character for each of the reply's: 'x' a hexadecimal digit,
 // '.' any byte, every other character itself; '|' stands for no character and parts two fields

@@ -28,7 +28,7 @@ bool Transfer::Confirm() {
   once_.clear();
   if (!MetDoubt()) return true;
   for (const Once& o : once) {
-    const FormedReply got = ConfirmReply(o.ask, o.check, o.doubt, o.reply);
+    const FormedReply got = ConfirmReply(o.ask, o.check, o.doubt, o.reply, kDoubtRetries);
     if (!got.InForm()) {
       fault_ = cv::Format(cv::Msg(cv::msg::FormNotConfirmed), o.what, ShownReply(o.reply),
                           got.answered ? got.fault : cv::Msg(cv::msg::FormNoAnswer));
@@ -52,15 +52,20 @@ FormedReply AskValue(Use use, const std::function<bool(std::string&)>& ask,
                      const std::function<bool(const std::string&)>& retake, const std::string& what) {
   Transfer* transfer = Transfer::Current();
   const bool alwaysTwice = use == Use::Kept && (transfer == nullptr || transfer->MetDoubt());
+  // A bad line spoils a good share of every record's asks: a value a transfer keeps or proves a
+  // write by is asked on until it comes in form, within the larger budget. Only misses that
+  // differ spend it, and each is the line's doubt itself, so a clean line still pays one ask.
+  const int retries = use != Use::Shown && transfer != nullptr ? kDoubtRetries : kFormRetries;
   if (use == Use::Shown || use == Use::Compared || alwaysTwice)
-    return AskInForm(ask, check, doubt, alwaysTwice ? std::function<bool(const std::string&)>(EveryReply) : twice);
-  FormedReply got = AskInForm(ask, check, doubt, twice);
+    return AskInForm(ask, check, doubt, alwaysTwice ? std::function<bool(const std::string&)>(EveryReply) : twice,
+                     retries);
+  FormedReply got = AskInForm(ask, check, doubt, twice, retries);
   // Taken by two asks alike already (a "no such" answer, a doubtful reply the meter keeps
   // writing), or not taken: nothing to confirm.
   if (!got.InForm() || got.TakenAlike() || (twice && twice(got.reply))) return got;
   if (transfer->MetDoubt()) {
     // The doubt came during this very value's asks: it is asked until two agree now.
-    FormedReply confirmed = ConfirmReply(ask, check, doubt, got.reply);
+    FormedReply confirmed = ConfirmReply(ask, check, doubt, got.reply, kDoubtRetries);
     confirmed.asked += got.asked;
     return confirmed;
   }

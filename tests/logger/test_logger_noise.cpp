@@ -6,7 +6,7 @@
 
 namespace {
 
-class LoggerBehindNoise : public LoggerSim, public ::testing::WithParamInterface<uint32_t> {
+class LoggerBehindNoise : public LoggerSim, public ::testing::WithParamInterface<cvtest::NoiseCable> {
  protected:
   void SetUp() override {
     LoggerSim::SetUp();
@@ -15,7 +15,7 @@ class LoggerBehindNoise : public LoggerSim, public ::testing::WithParamInterface
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LoggerBehindNoise, ::testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, LoggerBehindNoise, ::testing::ValuesIn(cvtest::NoiseAndBadLineSeeds({1, 2, 4})), cvtest::NoiseSeedName);
 
 TEST_P(LoggerBehindNoise, NamesDataAndSaveAsOnACleanLine) {
   cvtest::ExpectLoggerCompletesBehindNoise(

@@ -30,6 +30,7 @@
 #include "MeterWaitChecks.h"
 #include "PressGate.h"
 #include "QuietOnceControlsBack.h"
+#include "ReplyForm.h"
 #include "SystemReason.h"
 #include "Text1252.h"
 
@@ -284,8 +285,9 @@ TEST_F(LoggerSim, AValueTheCableDamagedIsAskedAgainAndNeverKept) {
 
 // A cable that doubles one byte of a test point's time stamp ("*TP10:05:05,003/04/05") gives
 // another shape: asked again, the stamp comes whole and costs one question more; alike at every
-// ask it is the meter's own and kept as it came. Damaged otherwise at each answer, the names fail
-// with a box naming the test point and why, and nothing of that read is kept.
+// ask it is the meter's own and kept as it came. Damaged otherwise at each answer, as a bad line
+// damages it, it is asked within the budget a bad line is given; the names then fail with a box
+// naming the test point and why, and nothing of that read is kept.
 TEST_F(LoggerSim, ATimeStampTheCableDamagedIsAskedAgain) {
   Profile([](cvsim::Corvane3Profile& p) { p.version = "V2.45"; });
   struct Row {
@@ -295,7 +297,7 @@ TEST_F(LoggerSim, ATimeStampTheCableDamagedIsAskedAgain) {
     const char* box;  // empty: none
   } rows[] = {{1, 3, "10:05:05,03/04/05", ""},  // asked again, then until two agree
               {0, 3, "10:05:05,003/04/05", ""},
-              {-1, 3, "10:05:05,03/04/05",
+              {-1, cv::reply::kDoubtRetries + 1, "10:05:05,03/04/05",
                "Communication error. Failed\nTest point 5 came garbled (21 characters where the meter writes 20)."}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.atLine);
@@ -337,7 +339,9 @@ TEST_F(LoggerSim, ATimeStampTheCableDamagedIsAskedAgain) {
     EXPECT_TRUE(dlg->Logger().testPoints[1].selected) << "the failed read keeps what the person had";
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text.toStdString(), r.box);
-    EXPECT_TRUE(Log().contains("*TP10:05:05,003/04/05")) << Log().join('\n').toStdString();
+    // The last answer, which the meter gives at every odd ask.
+    EXPECT_TRUE(Log().contains(r.asked % 2 ? "*TP10:05:05,003/04/05" : "*TP10:05:05,033/04/05"))
+        << Log().join('\n').toStdString();
   }
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-class MemoriesBehindNoise : public MemorySimRig, public ::testing::WithParamInterface<uint32_t> {
+class MemoriesBehindNoise : public MemorySimRig, public ::testing::WithParamInterface<cvtest::NoiseCable> {
  protected:
   cvtest::MemoryNoiseRun<memtest::Rig> Run() {
     return {*sim, *rig, [this] {
@@ -17,11 +17,17 @@ class MemoriesBehindNoise : public MemorySimRig, public ::testing::WithParamInte
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MemoriesBehindNoise, ::testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, MemoriesBehindNoise, ::testing::ValuesIn(cvtest::NoiseAndBadLineSeeds()), cvtest::NoiseSeedName);
 
 TEST_P(MemoriesBehindNoise, ReceiveTakesWhatTheMeterHolds) { cvtest::ExpectReceiveCompletesBehindNoise(Run(), GetParam()); }
 
-TEST_P(MemoriesBehindNoise, SendAllLeavesWhatACleanLineLeaves) {
+// Send All's read-back of each memory still asks within the usual budget, which a bad line's
+// cable outruns: it runs behind the goal's cable only.
+class MemoriesSentBehindNoise : public MemoriesBehindNoise {};
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MemoriesSentBehindNoise, ::testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
+
+TEST_P(MemoriesSentBehindNoise, SendAllLeavesWhatACleanLineLeaves) {
   cvtest::ExpectSendAllCompletesBehindNoise(Run(), GetParam());
 }
 

@@ -328,7 +328,7 @@ TEST_F(PlanReadBack, ARecordRefusedAfterADoubledLineEndGoesOutAgain) {
 }
 
 // Behind the goal's noisy cable, each seed a cable of its own.
-class PlanSendNoise : public PlanReadBack, public testing::WithParamInterface<uint32_t> {};
+class PlanSendNoise : public PlanReadBack, public testing::WithParamInterface<cvtest::NoiseCable> {};
 
 TEST_P(PlanSendNoise, TheMeterHoldsWhatWasSentAndTheLineIsTold) {
   cvtest::PlanReadBackRig rig = Rig();

@@ -31,21 +31,39 @@
 
 namespace cvtest {
 
+// A noisy cable: one byte in 1,000,000 / `ppm` doubled and as many dropped, each way, by `seed`.
+struct NoiseCable {
+  NoiseCable(uint32_t seed, uint32_t ppm = kGoalPpm) : seed(seed), ppm(ppm) {}
+  static constexpr uint32_t kGoalPpm = 500;
+  // A bad line: about a quarter of a record's asks come back out of form.
+  static constexpr uint32_t kBadPpm = 3000;
+  uint32_t seed;
+  uint32_t ppm;
+};
+
 // The seeds of the rows: each a cable of its own. INSTANTIATE_TEST_SUITE_P(Seeds, Fixture,
 // ::testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName).
-inline std::vector<uint32_t> NoiseSeeds() { return {1, 2, 3, 4, 5}; }
-inline std::string NoiseSeedName(const ::testing::TestParamInfo<uint32_t>& seed) {
-  return "Seed" + std::to_string(seed.param);
+inline std::vector<NoiseCable> NoiseSeeds() { return {1, 2, 3, 4, 5}; }
+// The goal's seeds and three of a bad line, for the transfers that must keep what the meter
+// served even there.
+inline std::vector<NoiseCable> NoiseAndBadLineSeeds(std::vector<uint32_t> badSeeds = {1, 2, 3}) {
+  std::vector<NoiseCable> cables = NoiseSeeds();
+  for (uint32_t seed : badSeeds) cables.emplace_back(seed, NoiseCable::kBadPpm);
+  return cables;
+}
+inline std::string NoiseSeedName(const ::testing::TestParamInfo<NoiseCable>& cable) {
+  return (cable.param.ppm == NoiseCable::kGoalPpm ? "" : "Ppm" + std::to_string(cable.param.ppm)) + "Seed" +
+         std::to_string(cable.param.seed);
 }
 
 // The start of the line that ends a transfer the line spoiled exchanges of.
 inline constexpr const char* kSpoiledLine = "The line to the meter spoiled ";
 
-// One byte in 2,000 doubled and one in 2,000 dropped, each way.
-inline cvsim::LineNoise GoalNoise(uint32_t seed) {
+// One byte in 2,000 doubled and one in 2,000 dropped, each way, unless the cable says otherwise.
+inline cvsim::LineNoise GoalNoise(const NoiseCable& cable) {
   cvsim::LineNoise noise;
-  noise.toMeter = noise.fromMeter = {500, 500};
-  noise.seed = seed;
+  noise.toMeter = noise.fromMeter = {cable.ppm, cable.ppm};
+  noise.seed = cable.seed;
   return noise;
 }
 
@@ -118,7 +136,7 @@ inline std::string AfterFirstLine(const std::string& text) {
 // (no printer installed); the CSV files are saved in `folder`.
 template <class S>
 void ExpectLoggerCompletesBehindNoise(S& on, HostForm& host, const std::function<std::unique_ptr<TDataLoggerDlg>()>& make,
-                                      const std::string& folder, uint32_t seed) {
+                                      const std::string& folder, const NoiseCable& seed) {
   cv::RecordingPrompter prompter;
   auto press = [](TDataLoggerDlg& dlg, const char* name) { dlg.findChild<QPushButton*>(name)->click(); };
   auto boxes = [&] {
@@ -223,7 +241,7 @@ struct MemoryNoiseRun {
 
 // Receive behind the noise takes every memory as the clean Receive before it did.
 template <class R>
-void ExpectReceiveCompletesBehindNoise(MemoryNoiseRun<R> run, uint32_t seed) {
+void ExpectReceiveCompletesBehindNoise(MemoryNoiseRun<R> run, const NoiseCable& seed) {
   ASSERT_NO_FATAL_FAILURE(run.ReceiveClean());
   const auto clean = run.rig.editor.records;
   SetNoise(run.sim, GoalNoise(seed));
@@ -242,7 +260,7 @@ void ExpectReceiveCompletesBehindNoise(MemoryNoiseRun<R> run, uint32_t seed) {
 // holds exactly what a clean Send All of the same memories leaves, and a Receive behind the same
 // noise brings them back as sent.
 template <class R>
-void ExpectSendAllCompletesBehindNoise(MemoryNoiseRun<R> run, uint32_t seed) {
+void ExpectSendAllCompletesBehindNoise(MemoryNoiseRun<R> run, const NoiseCable& seed) {
   ASSERT_NO_FATAL_FAILURE(run.ReceiveClean());
   for (int i = 0; i < 99; ++i) std::snprintf(run.rig.editor.records[static_cast<size_t>(i)].label, 5, "N%03d", i + 1);
   const std::vector<std::string> before = run.stored();

@@ -187,7 +187,7 @@ inline void LoadNoisePlans(PlanSlots& plans) {
 }
 
 // The clean Send, then the same plans behind the goal's noisy cable at `seed`.
-inline void ExpectPlanSendWholeBehindNoise(const PlanReadBackRig& rig, uint32_t seed) {
+inline void ExpectPlanSendWholeBehindNoise(const PlanReadBackRig& rig, const NoiseCable& seed) {
   rig.send();
   ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
   ASSERT_FALSE(rig.log().contains(kSpoiledLine)) << rig.log().toStdString();

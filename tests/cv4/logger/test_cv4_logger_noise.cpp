@@ -11,7 +11,7 @@
 
 namespace {
 
-class Cv4LoggerBehindNoise : public ::testing::Test, public Cv4Sim, public ::testing::WithParamInterface<uint32_t> {
+class Cv4LoggerBehindNoise : public ::testing::Test, public Cv4Sim, public ::testing::WithParamInterface<cvtest::NoiseCable> {
  protected:
   void SetUp() override {
     cv::SetInstalledPrinterCount(0);
@@ -34,7 +34,7 @@ class Cv4LoggerBehindNoise : public ::testing::Test, public Cv4Sim, public ::tes
   std::unique_ptr<cv::cv4::TCv4Equip> equip;
 };
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Cv4LoggerBehindNoise, ::testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, Cv4LoggerBehindNoise, ::testing::ValuesIn(cvtest::NoiseAndBadLineSeeds({1, 2, 4})), cvtest::NoiseSeedName);
 
 TEST_P(Cv4LoggerBehindNoise, NamesDataAndSaveAsOnACleanLine) {
   cvtest::ExpectLoggerCompletesBehindNoise(*this, host,

@@ -8,7 +8,7 @@
 
 namespace {
 
-class Cv4MemoriesBehindNoise : public testing::Test, public Cv4Sim, public ::testing::WithParamInterface<uint32_t> {
+class Cv4MemoriesBehindNoise : public testing::Test, public Cv4Sim, public ::testing::WithParamInterface<cvtest::NoiseCable> {
  public:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(StartSim(std::make_unique<cvsim::Corvane4Profile>("CORVANE-4", "2.00")));
@@ -32,13 +32,19 @@ class Cv4MemoriesBehindNoise : public testing::Test, public Cv4Sim, public ::tes
   std::unique_ptr<memtest4::Rig> rig;
 };
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Cv4MemoriesBehindNoise, ::testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, Cv4MemoriesBehindNoise, ::testing::ValuesIn(cvtest::NoiseAndBadLineSeeds()), cvtest::NoiseSeedName);
 
 TEST_P(Cv4MemoriesBehindNoise, ReceiveTakesWhatTheMeterHolds) {
   cvtest::ExpectReceiveCompletesBehindNoise(Run(), GetParam());
 }
 
-TEST_P(Cv4MemoriesBehindNoise, SendAllLeavesWhatACleanLineLeaves) {
+// Send All behind the goal's cable only, as the CORVANE-3's.
+class Cv4MemoriesSentBehindNoise : public Cv4MemoriesBehindNoise {};
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Cv4MemoriesSentBehindNoise, ::testing::ValuesIn(cvtest::NoiseSeeds()),
+                         cvtest::NoiseSeedName);
+
+TEST_P(Cv4MemoriesSentBehindNoise, SendAllLeavesWhatACleanLineLeaves) {
   cvtest::ExpectSendAllCompletesBehindNoise(Run(), GetParam());
 }
 

@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Firmware, Cv4PlanReadBack, testing::Values("2.00", "1.9
                          });
 
 // Behind the goal's noisy cable, each seed a cable of its own.
-class Cv4PlanNoise : public Cv4PlanRig, public testing::WithParamInterface<uint32_t> {};
+class Cv4PlanNoise : public Cv4PlanRig, public testing::WithParamInterface<cvtest::NoiseCable> {};
 
 TEST_P(Cv4PlanNoise, TheMeterHoldsWhatWasSentAndTheLineIsTold) {
   ASSERT_NO_FATAL_FAILURE(Start("2.00"));

@@ -236,7 +236,7 @@ TEST_F(PlenReadBack, ALostLineEndOfACommandTheClearingOrARecordLeavesTheSendWhol
 }
 
 // Behind the goal's noisy cable, each seed a cable of its own.
-class PlenPlanNoise : public PlenReadBack, public testing::WithParamInterface<uint32_t> {};
+class PlenPlanNoise : public PlenReadBack, public testing::WithParamInterface<cvtest::NoiseCable> {};
 
 TEST_P(PlenPlanNoise, BehindTheNoisyCableTheMeterHoldsWhatWasSentAndTheLineIsTold) {
   ASSERT_NO_FATAL_FAILURE(Open([](cvsim::PlenarProfile& p) { p.plans.clear(); }));
