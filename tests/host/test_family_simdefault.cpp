@@ -24,6 +24,7 @@
 #include "HostHome.h"
 #include "Mainform.h"
 #include "ModalSteps.h"
+#include "Printers.h"
 #include "ToolButtons.h"
 
 namespace {
@@ -304,7 +305,7 @@ bool MemoryLine(const std::string& line) {
 }
 
 // On a clean line every transfer of the family (the plans' Receive, Send and Save, the memories'
-// Receive and Send All) asks each record it keeps once, tells no spoiled line, and reads back
+// Receive and Send All, the logger's names and download) asks each record it keeps once, tells no spoiled line, and reads back
 // every memory it writes; a plan Send reads back every plan it wrote, as "Sending successful" says.
 // The meter's word that a plan slot is empty is asked twice by rule: one byte the cable adds to the
 // query brings it.
@@ -337,12 +338,26 @@ TEST_P(FamilyOnDefaultSim, OnACleanLineEveryTransferAsksEachValueOnceAndReadsEve
     Child<QPushButton>(dlg, "CloseBtn")->click();
   });
   w->EditMemBtn->click();
+  // The logger's test point names, then every value of every ticked test point and memory; no
+  // printer, so the download opens no sheet.
+  cv::SetInstalledPrinterCount(0);
+  const bool logger = !w->DataLogBtn->isHidden() && w->DataLogBtn->isEnabled();
+  if (logger) {
+    OnNextModal([&](QWidget* dlg) {
+      run("logger names", dlg, "ReceiveNamesBtn");
+      run("logger download", dlg, "ReceiveDataBtn");
+      Child<QPushButton>(dlg, "CloseDataLogBtn")->click();
+    });
+    w->DataLogBtn->click();
+  }
+  cv::SetInstalledPrinterCount(-1);
 
   EXPECT_EQ(Warnings(), "");
   const QStringList log = LogLines(*w);
   EXPECT_EQ(log.filter("spoiled").join('\n').toStdString(), "");
   EXPECT_TRUE(QFile::exists(home.filePath("clean.pro")));
   EXPECT_EQ(log.filter("Sending successful").size(), 1) << log.join('\n').toStdString();
+  EXPECT_EQ(log.filter("DataLogger done").size(), logger ? 1 : 0) << log.join('\n').toStdString();
   for (const TransferLines& t : transfers) {
     SCOPED_TRACE(t.name);
     // A family whose Receive reads every channel leaves its Save nothing to read.
@@ -354,7 +369,7 @@ TEST_P(FamilyOnDefaultSim, OnACleanLineEveryTransferAsksEachValueOnceAndReadsEve
     int writes = 0;
     for (size_t i = 0; i < t.lines.size(); ++i) {
       const std::string& line = t.lines[i];
-      const bool record = std::regex_search(line, std::regex(R"(^\*\?(JI|CI|X?SR))"));
+      const bool record = std::regex_search(line, std::regex(R"(^\*\?(JI|CI|X?SR|DL|TP))"));
       if (record && !emptySlots.count(line) && i + 1 < t.lines.size() && t.lines[i + 1] == line)
         twice.push_back(line);
       const std::string back = ReadBackOf(line);
@@ -369,6 +384,18 @@ TEST_P(FamilyOnDefaultSim, OnACleanLineEveryTransferAsksEachValueOnceAndReadsEve
     EXPECT_EQ(unread, "") << "written, not read back";
     if (t.name == "Send All") {
       EXPECT_EQ(writes, 99);
+    }
+    // Every value of the download asked once, not only once in a row.
+    if (t.name == "logger download") {
+      std::set<std::string> values;
+      size_t asks = 0;
+      for (const std::string& line : t.lines)
+        if (line.rfind("*?DL", 0) == 0) {
+          ++asks;
+          values.insert(line);
+        }
+      EXPECT_GT(asks, 0u);
+      EXPECT_EQ(values.size(), asks);
     }
   }
 }

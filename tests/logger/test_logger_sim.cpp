@@ -203,31 +203,11 @@ TEST_F(LoggerSim, LinkLostPartWayKeepsTheLastWholeDownloadAndNamesWhatDidNotCome
   }
 }
 
-// A value the cable shifts keeping its form ("*DL=+13A" as "*DL=+113": a byte doubled, a later one
-// dropped) while the line has shown no doubt, and an XON lost later in the same download: the
-// value taken at one ask is asked again before the download is done, and it holds the meter's.
+// A value the cable shifts keeping its form, with an XON lost later in the same download
+// (LoggerCableRows.h).
 TEST_F(LoggerSim, AValueShiftedKeepingItsFormIsAskedAgainOnceTheDownloadMeetsDoubt) {
-  const auto whole = CleanDownload();
-  ASSERT_FALSE(whole.empty());
-  host.Clear();
-  sim->UpdateFaults([](cvsim::Faults& f) {
-    f.lineFault = cvsim::Faults::LineFault::Shift;
-    f.lineFaultPrefix = DL(4, 5);
-    f.lineFaultAtLine = 1;
-    f.shiftDoubleAt = 5;
-    f.shiftDropAt = 7;
-    f.lineFault2 = cvsim::Faults::LineFault::LoseXon;
-    f.lineFault2Prefix = DL(4, 9);
-    f.lineFault2AtLine = 1;
-  });
-  Click("ReceiveDataBtn");
-  sim->SetFaults({});
-  EXPECT_TRUE(Log().contains("DataLogger done")) << Log().join('\n').toStdString();
-  ASSERT_TRUE(dlg->Logger().download);
-  EXPECT_EQ(dlg->Logger().download->cells, whole);
-  // The shifted value, then at the download's end two alike.
-  EXPECT_EQ(Sent(DL(4, 5)).size(), 3u);
-  EXPECT_TRUE(prompter.shown.empty());
+  cvtest::ExpectAValueShiftedKeepingItsFormAskedAgainOnceInDoubt(
+      *this, host, [this] { return std::make_unique<TDataLoggerDlg>(&host.form, equip.get()); }, DL(4, 5), DL(4, 9));
 }
 
 // A cable that doubles one byte of a value ("*DL=+13A" comes "*DL=+133A"): the value asked for

@@ -176,4 +176,43 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
   }
 }
 
+// A value the cable shifts keeping its form ("*DL=+13A" as "*DL=+113": a byte doubled, a later
+// one dropped) while the line has shown no doubt, and an XON lost later in the same download: the
+// value taken at one ask is asked again before the download is done, and it holds the meter's.
+// `shifted` and `doubt` are the queries of two measured values, the second later than the first.
+template <class S>
+void ExpectAValueShiftedKeepingItsFormAskedAgainOnceInDoubt(S& on, HostForm& host,
+                                                           const std::function<std::unique_ptr<TDataLoggerDlg>()>& make,
+                                                           const std::string& shifted, const std::string& doubt) {
+  cv::RecordingPrompter prompter;
+  auto press = [](TDataLoggerDlg& dlg, const char* name) { dlg.findChild<QPushButton*>(name)->click(); };
+  std::unique_ptr<TDataLoggerDlg> dlg = make();
+  press(*dlg, "ReceiveNamesBtn");
+  ASSERT_TRUE(dlg->Logger().namesReceived);
+  press(*dlg, "ReceiveDataBtn");
+  ASSERT_TRUE(dlg->Logger().download);
+  const auto whole = dlg->Logger().download->cells;
+  host.Clear();
+  on.sim->ClearTraffic();
+  on.sim->UpdateFaults([&](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::Shift;
+    f.lineFaultPrefix = shifted;
+    f.lineFaultAtLine = 1;
+    f.shiftDoubleAt = 5;
+    f.shiftDropAt = 7;
+    f.lineFault2 = cvsim::Faults::LineFault::LoseXon;
+    f.lineFault2Prefix = doubt;
+    f.lineFault2AtLine = 1;
+  });
+  press(*dlg, "ReceiveDataBtn");
+  on.sim->SetFaults({});
+  EXPECT_TRUE(host.Lines().contains("DataLogger done")) << host.Lines().join('\n').toStdString();
+  ASSERT_TRUE(dlg->Logger().download);
+  EXPECT_TRUE(dlg->Logger().download->cells == whole) << "a value kept as the cable shifted it";
+  // The shifted value, then at the download's end two alike.
+  const std::vector<std::string> lines = on.sim->Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), shifted), 3);
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
 }  // namespace cvtest
