@@ -323,6 +323,45 @@ TEST_P(Cv4PlanNoise, PlansReceivedAndSentBackStayAsTheMeterHeldThem) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Cv4PlanNoise, testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
 
+// A channel record the cable shifts keeping its length and form (a byte of its name doubled, a
+// later one dropped) while a Send reads the channels it writes back, with an XON lost later in the
+// same Send: the record is asked until two asks agree, and the meter keeps its plans as they were.
+TEST_F(Cv4PlanSend, AChannelShiftedWhileASendReadsItIsWrittenBackAsTheMeterHoldsIt) {
+  ASSERT_NO_FATAL_FAILURE(Start("2.00"));
+  LoadCanalization();
+  Button("SendBtn")->click();
+  ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
+  const auto held = [this] {
+    std::vector<std::string> out;
+    Profile([&](Corvane4Profile& p) {
+      for (int i = 0; i < p.flash.PlanCount(); ++i) {
+        cvsim::FlashImage::Plan plan;
+        if (!p.flash.ReadPlan(i, plan)) continue;
+        for (int c = 0; c < plan.channelCount; ++c) out.push_back(p.flash.ChannelReply(i, c));
+      }
+    });
+    return out;
+  };
+  const std::vector<std::string> before = held();
+  ASSERT_FALSE(before.empty());
+  Button("ReceiveBtn")->click();
+  memo->clear();
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::Shift;
+    f.lineFaultPrefix = "*?CI";
+    f.lineFaultAtLine = 1;
+    f.shiftDoubleAt = 3;
+    f.shiftDropAt = 6;
+    f.lineFault2 = cvsim::Faults::LineFault::LoseXon;
+    f.lineFault2Prefix = "*?CI";
+    f.lineFault2AtLine = 4;
+  });
+  Button("SendBtn")->click();
+  sim->SetFaults({});
+  ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
+  EXPECT_EQ(held(), before);
+}
+
 // A cable that doubles or drops one byte of a channel's answer during Receive: asked again, or
 // told by name, and never sent.
 TEST_F(Cv4PlanSend, ACableFaultInAChannelIsAskedAgainOrToldAndNeverSent) {
