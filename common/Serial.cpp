@@ -221,7 +221,6 @@ bool TSerial::ApplySetup(int newMode, int baud, int byteSize, int parity, int st
   // handshake.
   char wake[] = "*";
   PutLine(wake);
-  if (result) hand_.WakeLineOut();
   return result;
 }
 

@@ -42,7 +42,6 @@ void LineHandshake::Purged() {
   xonDue_ = false;
   acknowledged_ = false;
   ahead_.clear();
-  timeWake_ = false;
 }
 
 bool LineHandshake::TakeReadyInHand() { return std::exchange(readyTaken_, false); }
@@ -105,18 +104,11 @@ Exchange LineHandshake::Send(ByteLine& line, const std::string& text, bool query
   // The wait for the ready mark is already for this line: the person is told what the meter is
   // to take.
   line.LineBegins(ex.sent);
-  // The answer to Setup's wake line that has not come yet is timed by the ready wait; one that
-  // came while the program was elsewhere took at most the time since.
-  const bool timeWake = std::exchange(timeWake_, false) && line.IsOpen() && ahead_.empty();
-  const bool wakeAnswered = timeWake && line.Readable();
-  if (wakeAnswered) times_.FirstAnswerAtMost(line.NowMs() - line.WireDoneMs());
-  wakeTimedFromMs_ = timeWake && !wakeAnswered ? line.WireDoneMs() : -1;
   TakeInBeforeLine(line);
   for (int attempt = 0;; ++attempt) {
     ex.takingHeard = false;  // a refusal of the try before is no mark of this one's
     if (!line.Revive()) return Ended(ex, Outcome::NotSent);
     const bool ready = AwaitReady(line);
-    wakeTimedFromMs_ = -1;
     if (!ready) return Ended(ex, line.GivenUp() ? Outcome::GivenUp : Outcome::Silent);
     if (!line.WriteLine(ex.sent, false)) return Ended(ex, Outcome::NotSent);
     ex.wentOut = true;
@@ -537,9 +529,6 @@ bool LineHandshake::AwaitReady(ByteLine& line) {
       if (++empty == kMaxEmptyReads - kWakeReads && !woke) wake();
       continue;
     }
-    // The wake line is a line like any: the meter answers it in its usual time.
-    if (wakeTimedFromMs_ >= 0 && IsMark(c)) times_.FirstAnswerAtMost(line.NowMs() - wakeTimedFromMs_);
-    wakeTimedFromMs_ = -1;
     // The meter is talking: a wake is due only once it has been silent a whole interval again.
     if (wakeAt < kNever) wakeAt = std::max(wakeAt, line.NowMs() + interval);
     if (IsReady(c)) {

@@ -180,10 +180,6 @@ class LineHandshake {
   bool HasAhead() const { return !ahead_.empty(); }
   // A line went out raw, no answer read: the meter may answer it before the next line.
   void RawLineOut() { ++rawOwed_; }
-  // The wake line went out on a line just purged (Setup): the meter's answer to it, met by the
-  // next line's ready wait, is timed as any answer, so that a port's first line waits as long as
-  // this meter takes and not as long as any meter might.
-  void WakeLineOut() { timeWake_ = true; }
   void ClearAhead() { ahead_.clear(); }
   bool PopAhead(char& c);
   // What comes next is no line but a block the meter counts byte by byte, where a wake line would
@@ -218,8 +214,6 @@ class LineHandshake {
   double acknowledgedAtMs_ = 0;  // when that acknowledgement came
   std::string ahead_;         // bytes the handshake read that belong to the answer
   int rawOwed_ = 0;           // raw lines sent since the last line, whose answers may still come
-  bool timeWake_ = false;     // Setup's wake line went out and its answer is not read yet
-  double wakeTimedFromMs_ = -1;  // the ready wait times the meter's first byte from here (-1: no)
 };
 
 }  // namespace cv::line

@@ -11,7 +11,6 @@ void LineTimes::Reset() {
   variation_ = 0.0;
   backoff_ = 1.0;
   slowest_ = 0.0;
-  firstMs_ = 0.0;
 }
 
 void LineTimes::Sample(double ms) {
@@ -27,12 +26,6 @@ void LineTimes::Sample(double ms) {
   // variation, which is updated first, from the old time.
   variation_ += (std::fabs(smoothed_ - ms) - variation_) / 4.0;
   smoothed_ += (ms - smoothed_) / 8.0;
-}
-
-void LineTimes::FirstAnswerAtMost(double ms) {
-  ms = std::max(0.0, ms);
-  // What one measurement settles at: the time and twice itself, or the floor when more.
-  if (samples_ == 0) firstMs_ = std::min(ms + std::max(2.0 * ms, FloorMs()), kFirstMs);
 }
 
 void LineTimes::Backoff() { backoff_ = std::min(backoff_ * 2.0, 64.0); }
@@ -53,8 +46,7 @@ double LineTimes::TimeoutMs(double ceilingMs) const { return std::min(SettledMs(
 double LineTimes::SettledMs(double ceilingMs) const {
   // The floor is a margin over the smoothed time, as a clock's granularity is in the classic
   // estimator: a meter that answers late but surely keeps it on top of its own time.
-  const double first = firstMs_ > 0.0 ? std::max(firstMs_, FloorMs()) : std::max(kFirstMs, FloorMs());
-  const double learned = samples_ > 0 ? smoothed_ + std::max(4.0 * variation_, FloorMs()) : first;
+  const double learned = samples_ > 0 ? smoothed_ + std::max(4.0 * variation_, FloorMs()) : std::max(kFirstMs, FloorMs());
   // A slow answer kept counts also before any quick one was measured.
   const double slow = slowest_ > 0.0 ? slowest_ + FloorMs() : 0.0;
   return std::min(std::max(learned, slow), ceilingMs);

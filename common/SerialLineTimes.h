@@ -31,11 +31,6 @@ class LineTimes {
   void Reset();
   // One answer's time, in milliseconds from the moment the meter could have answered.
   void Sample(double ms);
-  // The most the meter took to answer the wake line a port sends when it is set up, before any
-  // line's answer was measured: the first line waits that time and twice it, or the floor when
-  // more, where it would wait kFirstMs; never longer. No measurement of a line's answer: forgotten
-  // once one is (the wake's answer may have waited while the program was elsewhere).
-  void FirstAnswerAtMost(double ms);
   // A wait ran out before an answer that did come later: the next waits are twice as long until
   // an answer is measured again.
   void Backoff();
@@ -62,7 +57,6 @@ class LineTimes {
   double variation_ = 0.0;
   double backoff_ = 1.0;
   double slowest_ = 0.0;  // the slowest recent answer, drawn towards quicker ones as they come
-  double firstMs_ = 0.0;  // the first line's wait from the wake's answer (0: kFirstMs)
 };
 
 }  // namespace cv::line

@@ -29,12 +29,9 @@ bool TDetection::Search(TSerial& port) {
     std::string stray;  // what the port sent that was no answer, at the first rate it did
     for (int32_t baud : config.baudTable) {
       if (baud == 0) continue;
-      // The window is served before the rate is set, not between the wake line Setup sends and
-      // the first query: the meter's answer to that wake is its first answer time only when it is
-      // read as it comes.
+      const bool setUp = port.Setup(kDetectionMode, baud, 8, 0, 0);
       if (pump) pump();
       if (stopRequested && stopRequested()) break;
-      const bool setUp = port.Setup(kDetectionMode, baud, 8, 0, 0);
       std::string identity;
       // A rate the device refused is not asked at: the line would still run at the last one.
       if (setUp && IdentifyEquipment(port, identity)) {

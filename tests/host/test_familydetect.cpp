@@ -171,8 +171,8 @@ TEST_P(FamilyDetect, FoundWhateverTheShapeOfItsVersionAndWithANameEndingInABlank
 // which is neither a name nor a version, and the query goes out again whole. A lost ready mark
 // after the reply, a lost acknowledgement, a line the meter never read: the wake or the reply
 // itself puts the line back in step. The log reads as on a clean line (never a version 0.00 nor a
-// meter not found), and each fault costs what it may at the rate, the first line of the search as
-// much as the others: the meter's answer to the port's wake line is its first answer time.
+// meter not found), and each fault costs what it may at the rate; the search's first line waits as
+// long as a meter may take before any answer time was learned.
 TEST_P(FamilyDetect, AnIdentityQueryThatLostOneByteFindsTheMeterAsOnACleanLine) {
   using LF = cvsim::Faults::LineFault;
   const QString found = QString("%1 v%2").arg(F().model, F().version);
@@ -211,7 +211,10 @@ TEST_P(FamilyDetect, AnIdentityQueryThatLostOneByteFindsTheMeterAsOnACleanLine) 
   for (const char* query : {"*?VE", "*?NA"}) {
     for (const auto& r : faults) {
       SCOPED_TRACE(std::string(query) + ", its " + r.what);
-      const double bound = r.fault == LF::LoseCr ? cvtest::LostLineEndBoundMs(4) : oneWait;
+      // The search's first line ("*?VE") waits as long as a meter may take before any answer time
+      // was learned.
+      const double first = std::string(query) == "*?VE" ? cv::line::LineTimes::kFirstMs - cv::line::LineTimes::kFloorMs : 0.0;
+      const double bound = (r.fault == LF::LoseCr ? cvtest::LostLineEndBoundMs(4) : oneWait) + first;
       double ms = 0;
       for (int run = 0; run < 4 && (run == 0 || ms - clean >= bound); ++run) {
         sim->UpdateFaults([&](cvsim::Faults& f) {
