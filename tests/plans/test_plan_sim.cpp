@@ -179,16 +179,7 @@ TEST_F(PlanSend, AChannelShiftedWhileASendReadsItIsWrittenBackAsTheMeterHoldsIt)
   });
   Button("ReceiveBtn")->click();
   ASSERT_TRUE(dlg->Editor().planSlots[1].HoldsPlan());
-  sim->UpdateFaults([](cvsim::Faults& f) {
-    f.lineFault = cvsim::Faults::LineFault::Shift;
-    f.lineFaultPrefix = "*?CI";
-    f.lineFaultAtLine = 1;
-    f.shiftDoubleAt = 3;
-    f.shiftDropAt = 6;
-    f.lineFault2 = cvsim::Faults::LineFault::LoseXon;
-    f.lineFault2Prefix = "*?CI";
-    f.lineFault2AtLine = 4;
-  });
+  cvtest::ShiftAChannelReadKeepingItsFormThenLoseAnXon(*sim);
   sim->ClearTraffic();
   Button("SendBtn")->click();
   sim->SetFaults({});

@@ -34,6 +34,22 @@
 
 namespace cvtest {
 
+// The cable shifts the first channel record a Send reads keeping its length and form (a byte of
+// its name doubled, a later one dropped), and loses the XON after the fourth: the evidence that
+// makes the Send ask again what it took at one ask.
+inline void ShiftAChannelReadKeepingItsFormThenLoseAnXon(cvsim::Simulator& sim) {
+  sim.UpdateFaults([](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::Shift;
+    f.lineFaultPrefix = "*?CI";
+    f.lineFaultAtLine = 1;
+    f.shiftDoubleAt = 3;
+    f.shiftDropAt = 6;
+    f.lineFault2 = cvsim::Faults::LineFault::LoseXon;
+    f.lineFault2Prefix = "*?CI";
+    f.lineFault2AtLine = 4;
+  });
+}
+
 struct PlanReadBackRig {
   cvsim::Simulator* sim;
   std::function<void()> send;                     // presses Send with the editor's plans

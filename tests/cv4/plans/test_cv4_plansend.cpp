@@ -346,16 +346,7 @@ TEST_F(Cv4PlanSend, AChannelShiftedWhileASendReadsItIsWrittenBackAsTheMeterHolds
   ASSERT_FALSE(before.empty());
   Button("ReceiveBtn")->click();
   memo->clear();
-  sim->UpdateFaults([](cvsim::Faults& f) {
-    f.lineFault = cvsim::Faults::LineFault::Shift;
-    f.lineFaultPrefix = "*?CI";
-    f.lineFaultAtLine = 1;
-    f.shiftDoubleAt = 3;
-    f.shiftDropAt = 6;
-    f.lineFault2 = cvsim::Faults::LineFault::LoseXon;
-    f.lineFault2Prefix = "*?CI";
-    f.lineFault2AtLine = 4;
-  });
+  cvtest::ShiftAChannelReadKeepingItsFormThenLoseAnXon(*sim);
   Button("SendBtn")->click();
   sim->SetFaults({});
   ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
