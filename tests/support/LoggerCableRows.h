@@ -116,24 +116,15 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
   std::unique_ptr<TDataLoggerDlg> dlg = make();
   press(*dlg, "ReceiveNamesBtn");
   ASSERT_TRUE(dlg->Logger().namesReceived);
-  // Each download timed more than once, its least time kept, and a faulted one up to four times
-  // until it keeps within its bound: a moment the machine gave another program is no cost of the
-  // line's, and a download that costs the line more does so every time.
-  const auto timed = [&](const std::function<void()>& arrange, const std::function<bool(double)>& within) {
-    double least = 0;
-    for (int run = 0; run < 4; ++run) {
-      host.Clear();
-      on.sim->ClearTraffic();
-      arrange();
-      const auto start = std::chrono::steady_clock::now();
-      press(*dlg, "ReceiveDataBtn");
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      least = run == 0 ? ms : std::min(least, ms);
-      if (run >= 1 && within(least)) break;
-    }
-    return least;
+  const auto timed = [&](const std::function<void()>& arrange) {
+    host.Clear();
+    on.sim->ClearTraffic();
+    arrange();
+    const auto start = std::chrono::steady_clock::now();
+    press(*dlg, "ReceiveDataBtn");
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };
-  const double cleanMs = timed([] {}, [](double) { return true; });
+  const double cleanMs = std::min(timed([] {}), timed([] {}));
   ASSERT_TRUE(host.Lines().contains("DataLogger done")) << host.Lines().join('\n').toStdString();
   EXPECT_FALSE(host.Lines().join('\n').contains("The line to the meter spoiled"));
   // The tool shows the line where the download ends, under its gauge, with no box to click.
@@ -153,12 +144,14 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
   const auto over = [&](double ms) {
     return ms - (queries().size() > cleanQueries.size() ? 2 * cleanMs : cleanMs);
   };
-  const double ms = timed(
+  const double ms = LeastTimeMs(
       [&] {
-        on.sim->UpdateFaults([fault](cvsim::Faults& f) {
-          f.lineFault = fault;
-          f.lineFaultPrefix = "*?DL";
-          f.lineFaultAtLine = 5;
+        return timed([&] {
+          on.sim->UpdateFaults([fault](cvsim::Faults& f) {
+            f.lineFault = fault;
+            f.lineFaultPrefix = "*?DL";
+            f.lineFaultAtLine = 5;
+          });
         });
       },
       [&](double least) { return fault == LF::NoSuchIn || over(least) < bound; });
