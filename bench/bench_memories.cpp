@@ -26,11 +26,10 @@ using Quiet = QuietMemoryScreen;
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   constexpr int kBaud = 19200;
-  auto sim = StartPacedSimulator(kBaud);
-  MapComTo(*sim, 8);
-  TSerial port(7);
-  TCv3Equip equip(nullptr, &port);  // identifies the instrument and leaves the port closed
-  if (!OpenSettled(*sim, port, kBaud)) return 2;
+  PacedCv3 line(kBaud);
+  if (!line.Open()) return 2;
+  cvsim::Simulator* sim = line.sim.get();
+  TCv3Equip& equip = line.equip;
 
   cv::mem::Cv3MemoryEquipment link(equip);
   Quiet quiet;
@@ -44,7 +43,5 @@ int main(int argc, char** argv) {
   const bool sendOk = ReportWireRun("Send All", send);
   bool ok = receiveOk && sendOk && received && sent;
   std::printf("%s\n", ok ? "PASS" : "FAIL");
-  port.Close();
-  cv::SetPortPaths({});
   return ok ? 0 : 1;
 }

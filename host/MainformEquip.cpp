@@ -88,17 +88,12 @@ class SearchWait : public QObject, public TSerialWaitHook {
   }
   void WaitEnded() override {}
   // A meter that answers at once is never waited on: during a run of quick answers the calls
-  // posted to the program (a screen reader's, which the bus hands on as such) run a slice apart
-  // at most, its presses meeting the search's rule, while the person's input waits as before.
+  // posted to the program (a screen reader's, which the bus hands on as such) run as it answers,
+  // its presses meeting the search's rule, while the person's input waits as before.
   void Answered() override {
-    QCoreApplication* app = QCoreApplication::instance();
-    const auto now = std::chrono::steady_clock::now();
-    if (inside || !app || now - lastServed < std::chrono::milliseconds(100)) return;
+    if (inside) return;
     inside = true;
-    lastServed = now;
-    app->installEventFilter(this);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    app->removeEventFilter(this);
+    cv::AnswerPostedCalls(*this, lastServed);
     inside = false;
   }
   // Stop ends every wait of the search at once.

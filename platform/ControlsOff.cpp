@@ -223,11 +223,11 @@ ControlsOff::~ControlsOff() {
   if (QCoreApplication* app = QCoreApplication::instance(); app && std::uncaught_exceptions() == 0)
     if (QWidget* window = WindowOfFirst(saved))
       app->installEventFilter(new LateInputSink(window, lockedAt, unlockedAt));
-  for (const QPointer<QWidget>& window : windows)
-    if (window) {
-      AddRun(window, -1);
-      RunNewsEnds(*window);
-    }
+  for (const QPointer<QWidget>& window : windows) {
+    if (window) AddRun(window, -1);
+    // A window gone during its run still ends its share of the program's runs.
+    RunNewsEnds(window.data());
+  }
 }
 
 void PaintWindowsOnly() {
@@ -270,7 +270,7 @@ HeldInputIgnored::~HeldInputIgnored() {
   untilDrained.reset();
   if (focused && focused->isEnabled() && focused->isVisible() && window && !window->focusWidget())
     focused->setFocus(Qt::OtherFocusReason);
-  if (isRun && window) RunNewsEnds(*window);
+  if (isRun) RunNewsEnds(window.data());
 }
 
 namespace {

@@ -2,12 +2,16 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QStringList>
 #include <QVariant>
@@ -34,8 +38,101 @@ constexpr const char* kStatusTimer = "cvStatusPace";
 constexpr const char* kRunFromProperty = "cvNewsFromLine";
 constexpr const char* kPendingProperty = "cvNewsPending";
 constexpr const char* kRunsProperty = "cvNewsRuns";
+// The runs under way in the whole program: a tool's run logs into the main window's zone.
+constexpr const char* kAllRunsProperty = "cvNewsRunsAll";
+// On a log zone: the lines it took during the runs under way, which a reader has not been sent.
+constexpr const char* kHeldLinesProperty = "cvLogLinesHeld";
+// On a gauge: the tenth of its way a reader was last told.
+constexpr const char* kToldTenthProperty = "cvProgressToldTenth";
 constexpr const char* kNewsNode = "cvReaderNews";
 constexpr const char* kToldProperty = "cvNewsTold";
+
+// Qt's controls tell a reader each change within the call that makes it. While `act` runs, what
+// `control` (or a part of it, such as a zone's scroll bar) tells is not sent; anything else told
+// meanwhile goes on as it would.
+QObject* unheard = nullptr;
+QAccessible::UpdateHandler handlerBefore = nullptr;
+
+void PassOnHeard(QAccessibleEvent* event) {
+  for (QObject* from = event->object(); from; from = from->parent())
+    if (from == unheard) return;
+  if (handlerBefore) {
+    handlerBefore(event);
+    return;
+  }
+  // With no handler before this one, the bridge takes it, as it would have. (A table's model
+  // change, which Qt applies to its table before any handler, would be applied twice here; none
+  // comes from setting a text or a bar.)
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(&PassOnHeard);
+}
+
+template <class Act>
+void Unheard(QObject& control, Act act) {
+  // Nothing is sent where no reader listens, and a nested call is covered by the outer one.
+  if (!QAccessible::isActive() || unheard) {
+    act();
+    return;
+  }
+  unheard = &control;
+  handlerBefore = QAccessible::installUpdateHandler(&PassOnHeard);
+  act();
+  QAccessible::installUpdateHandler(handlerBefore);
+  handlerBefore = nullptr;
+  unheard = nullptr;
+}
+
+int AllRuns() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app ? app->property(kAllRunsProperty).toInt() : 0;
+}
+
+// The lines a zone took during the runs, sent to a reader as one insertion, with where its caret
+// and scroll bar now stand: a reader that keeps its own copy of the text stays true to it.
+void TellHeldLines(QPlainTextEdit& zone) {
+  const int held = zone.property(kHeldLinesProperty).toInt();
+  zone.setProperty(kHeldLinesProperty, QVariant());
+  if (held <= 0 || !QAccessible::isActive()) return;
+  const QTextDocument* text = zone.document();
+  const int first = std::max(0, text->blockCount() - held);
+  // A line appended after others begins with the break before it.
+  const int from = std::max(0, text->findBlockByNumber(first).position() - (first > 0 ? 1 : 0));
+  const QString all = zone.toPlainText();
+  QAccessibleTextInsertEvent inserted(&zone, from, all.mid(from));
+  QAccessible::updateAccessibility(&inserted);
+  QAccessibleTextCursorEvent caret(&zone, zone.textCursor().position());
+  QAccessible::updateAccessibility(&caret);
+  if (QScrollBar* bar = zone.verticalScrollBar()) {
+    QAccessibleValueChangeEvent scrolled(bar, bar->value());
+    QAccessible::updateAccessibility(&scrolled);
+  }
+}
+
+void TellEveryHeldLine() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* zone = qobject_cast<QPlainTextEdit*>(top)) TellHeldLines(*zone);
+    for (QPlainTextEdit* zone : top->findChildren<QPlainTextEdit*>())
+      if (zone->property(kHeldLinesProperty).isValid()) TellHeldLines(*zone);
+  }
+}
+
+// Sets the bar, and tells a reader its value only at each tenth of its way, at its first value
+// and at its ends: the bar moves with every step it is given, and a reader that is sent a call
+// for each falls behind the run.
+void SetGauge(QProgressBar& gauge, int value) {
+  const int span = gauge.maximum() - gauge.minimum();
+  const int tenth = span > 0 ? static_cast<int>((static_cast<qint64>(value) - gauge.minimum()) * 10 / span) : 0;
+  const bool end = value <= gauge.minimum() || value >= gauge.maximum();
+  const QVariant told = gauge.property(kToldTenthProperty);
+  if (end || !told.isValid() || told.toInt() != tenth) {
+    // The next run's first value is told at once.
+    gauge.setProperty(kToldTenthProperty, value >= gauge.maximum() ? QVariant() : QVariant(tenth));
+    gauge.setValue(value);
+    return;
+  }
+  Unheard(gauge, [&] { gauge.setValue(value); });
+}
 
 qlonglong LinesAdded() {
   const QCoreApplication* app = QCoreApplication::instance();
@@ -136,12 +233,21 @@ bool ShowProgress(QProgressBar& gauge, int value) {
   }
   gauge.setProperty(kProgressAtProperty, end ? QVariant() : QVariant(now.msecsSinceReference()));
   gauge.setProperty(kProgressPendingProperty, QVariant());
-  gauge.setValue(value);
+  SetGauge(gauge, value);
   return true;
 }
 
 void AppendLogLine(QPlainTextEdit& zone, const QString& line) {
-  zone.appendPlainText(line);
+  // During a run a reader is not sent each line (its text, the caret and the scroll bar that move
+  // with it): a reader works through what it is sent one call at a time, and a run's lines would
+  // bury its progress and its end. The zone reads whole whenever a reader goes to it, and its
+  // new lines are sent as one when the runs are over.
+  if (AllRuns() > 0) {
+    zone.setProperty(kHeldLinesProperty, zone.property(kHeldLinesProperty).toInt() + 1);
+    Unheard(zone, [&] { zone.appendPlainText(line); });
+  } else {
+    zone.appendPlainText(line);
+  }
   if (QCoreApplication* app = QCoreApplication::instance()) {
     app->setProperty(kLinesProperty, LinesAdded() + 1);
     QStringList recent = app->property(kRecentLinesProperty).toStringList();
@@ -164,12 +270,20 @@ void TellReader(QWidget& where, const QString& text) {
 }
 
 void RunNewsBegins(QWidget& window) {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->setProperty(kAllRunsProperty, AllRuns() + 1);
   const int runs = window.property(kRunsProperty).toInt();
   if (runs == 0) window.setProperty(kRunFromProperty, LinesAdded());
   window.setProperty(kRunsProperty, runs + 1);
 }
 
-void RunNewsEnds(QWidget& window) {
+void RunNewsEnds(QWidget* gone) {
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    const int all = std::max(AllRuns() - 1, 0);
+    app->setProperty(kAllRunsProperty, all);
+    if (all == 0) TellEveryHeldLine();
+  }
+  if (!gone) return;
+  QWidget& window = *gone;
   const int runs = window.property(kRunsProperty).toInt() - 1;
   window.setProperty(kRunsProperty, std::max(runs, 0));
   if (runs > 0) return;
@@ -178,7 +292,7 @@ void RunNewsEnds(QWidget& window) {
     const QVariant pending = gauge->property(kProgressPendingProperty);
     gauge->setProperty(kProgressPendingProperty, QVariant());
     gauge->setProperty(kProgressAtProperty, QVariant());
-    if (pending.isValid()) gauge->setValue(pending.toInt());
+    if (pending.isValid()) SetGauge(*gauge, pending.toInt());
   }
   const QStringList notes = window.property(kPendingProperty).toStringList();
   window.setProperty(kPendingProperty, QVariant());

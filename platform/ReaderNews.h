@@ -18,8 +18,9 @@ namespace cv {
 // Sets a run's gauge to `value`: its first and last value at once, the ones between at most a
 // quarter of a second apart, and the last one it was given when its run ends (RunNewsEnds), where
 // the run stopped. Qt's bar tells a reader each value it is set to, and a fast run would send a
-// call for every step, more than a reader can read as they come. Returns whether it was set (a
-// caller that repaints the gauge at once does so then).
+// call for every step, more than a reader can read as they come: a reader is told its first
+// value, its ends and each tenth of its way. Returns whether it was set (a caller that repaints
+// the gauge at once does so then).
 bool ShowProgress(QProgressBar& gauge, int value);
 
 // Shows `text` in a tool's status line (its status label, or a window's status bar) at once, and
@@ -31,16 +32,19 @@ bool ShowProgress(QProgressBar& gauge, int value);
 void ShowStatus(QLabel& line, const QString& text);
 void ShowStatus(QStatusBar& line, const QString& text);
 
-// Adds `line` to a log zone: the last line a run adds is what a reader is told at its end.
+// Adds `line` to a log zone: the last line a run adds is what a reader is told at its end. During
+// a run the zone's new lines reach a reader that reads it, and are not sent one by one.
 void AppendLogLine(QPlainTextEdit& zone, const QString& line);
 
 // Tells a reader `text` as news of `where`'s window: with the end of its run, or at once.
 void TellReader(QWidget& where, const QString& text);
 
 // A run of `window` begins (the first lock over its controls) and ends (the last has given its
-// controls back): what it told goes to the reader then.
+// controls back): what it told goes to the reader then. A window gone meanwhile (null) tells
+// nothing, and its run is over all the same. While any run is under way, a log zone's new lines
+// are not sent to a reader one by one: they are sent as one once the last run is over.
 void RunNewsBegins(QWidget& window);
-void RunNewsEnds(QWidget& window);
+void RunNewsEnds(QWidget* window);
 
 // The node a reader is told through: a notification of its window, named by the news. Installed
 // with the application's other accessible objects, before the press gate's.

@@ -87,7 +87,10 @@ class MeterWait : public QObject, public TSerialWaitHook {
     if (inside || !dialog || !dialog->isVisible() || !QCoreApplication::instance()) return true;
     // A meter that answers at once keeps the transfer's rule: what the person does meanwhile is
     // held by the window system and falls on the locked form.
-    if (waitedMs < kServeAfterMs) return true;
+    if (waitedMs < kServeAfterMs) {
+      AnswerTheReader();
+      return !givenUp;
+    }
     // The port adds a line when bytes that are no answer came in meanwhile.
     const size_t lineEnd = awaited.find('\n');
     awaitedNow = awaited.substr(0, lineEnd);
@@ -125,20 +128,15 @@ class MeterWait : public QObject, public TSerialWaitHook {
 
   // A meter that answers at once is never waited on long enough for the window to be served, and
   // a run of such exchanges would leave a screen reader unanswered to its end: its calls time
-  // out, the gauge's progress among them. At most a slice apart, the calls posted to the program
-  // are run (the bus hands each on as one) and nothing else: the person's input, the paint and
-  // the close box wait as before, and a reader's press meets this seam's rule as in a served
-  // wait.
+  // out, the gauge's progress among them. As the meter answers, and in a wait's first slices,
+  // the calls posted to the program are run (the bus hands each on as one) and nothing else: the
+  // person's input, the paint and the close box wait as before, and a reader's press meets this
+  // seam's rule as in a served wait.
   void AnswerTheReader() {
     if (inside || givenUp || !dialog || !dialog->isVisible() || !QCoreApplication::instance()) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastAnswered < std::chrono::milliseconds(kAnswerReaderMs)) return;
-    lastAnswered = now;
     inside = true;
-    QCoreApplication::instance()->installEventFilter(this);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    QCoreApplication::instance()->removeEventFilter(this);
-    if (askPending) {
+    const bool ran = AnswerPostedCalls(*this, lastAnswered);
+    if (ran && askPending) {
       askPending = false;
       Ask();
     }
@@ -502,8 +500,6 @@ class MeterWait : public QObject, public TSerialWaitHook {
   static constexpr int kHeldCheckMs = 50;
   // How long a wait lasts, on the meter's time, before the window is served.
   static constexpr int kServeAfterMs = 150;
-  // How far apart a run of quick answers lets a screen reader's calls be answered.
-  static constexpr int kAnswerReaderMs = 100;
   std::chrono::steady_clock::time_point lastAnswered{};
 
   QPointer<QDialog> dialog;

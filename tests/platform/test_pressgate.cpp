@@ -42,6 +42,7 @@
 #include "ControlsOff.h"
 #include "FocusMoves.h"
 #include "FocusedNodes.h"
+#include "HeldInput.h"
 #include "PressGate.h"
 
 namespace {
@@ -797,6 +798,37 @@ TEST(PressReachAlone, OnlyPressesHoldARunsEnd) {
     Settle();
     EXPECT_EQ(w.clicks, 0) << "a press made as the run ended acted";
   }
+}
+
+// The drain lets no input through: a click the window system holds as the run ends (read while
+// the controls are still off) reaches no control in the drain, where it would fall on a greyed
+// one and be lost, and acts once the controls are back, as a click made then.
+TEST(PressReachAlone, TheDrainLetsNoClickThroughAndTheClickActsOnceTheControlsAreBack) {
+  cv::InstallPressGate();
+  ReaderWindow w;
+  // What reaches the window while the drain runs.
+  struct Reached : QObject {
+    bool draining = false;
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      presses += draining && event->type() == QEvent::MouseButtonPress;
+      return false;
+    }
+  } reached;
+  cvtest::WindowOf(w.button)->installEventFilter(&reached);
+  cv::FakeClock clock;
+  w.button->setEnabled(false);
+  // Read by the window system as the drain runs: a call the drain serves queues it.
+  QMetaObject::invokeMethod(
+      w.button, [&] { cvtest::QueueWindowSystemClick(w.button, {}, cv::InputClockNow() + 60000); }, Qt::QueuedConnection);
+  reached.draining = true;
+  cv::RunEnded(clock);
+  reached.draining = false;
+  EXPECT_EQ(reached.presses, 0) << "the drain let the click through to the greyed control";
+  EXPECT_LT(clock.now, 10) << "the drain waited on the click";
+  w.button->setEnabled(true);
+  Settle();
+  EXPECT_EQ(w.clicks, 1) << "the click held through the drain did not act once the control was back";
 }
 
 // A press of an item of an open menu acts as a click on it: the item is triggered and the menu

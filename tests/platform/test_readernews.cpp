@@ -21,6 +21,9 @@
 #include <optional>
 #include <vector>
 
+#include <QTest>
+
+#include "BusListening.h"
 #include "ControlsOff.h"
 #include "ReaderHears.h"
 #include "ReaderNews.h"
@@ -134,6 +137,54 @@ TEST(ReaderNews, AGaugeShowsWhereItsRunStopped) {
     EXPECT_EQ(gauge->value(), 10);
   }
   EXPECT_EQ(gauge->value(), 40) << "the gauge stayed behind where its run stopped";
+}
+
+// A reader works through what it is sent one call at a time: a run's log lines sent one by one
+// (each a text, a caret and a scroll bar event) bury its progress and its end. During a run the
+// main window's zone, which a tool's run logs into, sends nothing, and reads whole on demand; its
+// new lines go as one once the run is over. At rest each line goes as it comes.
+TEST(ReaderNews, ALogZoneSendsItsLinesAsOneOnceTheRunIsOver) {
+  Program p;
+  for (int i = 0; i < 40; ++i) cv::AppendLogLine(*p.zone, QString("Before %1").arg(i));
+  cvtest::BusListening bus;
+  {
+    const cv::ControlsOff off({p.receive});
+    for (int i = 1; i <= 60; ++i) cv::AppendLogLine(*p.zone, QString("Memory %1 read").arg(i));
+    EXPECT_EQ(bus.From(p.zone).size(), 0u) << "the zone sent its lines during the run";
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(p.zone);
+    ASSERT_TRUE(read && read->textInterface());
+    EXPECT_TRUE(read->textInterface()->text(0, read->textInterface()->characterCount()).endsWith("Memory 60 read"))
+        << "the zone does not read what it shows";
+  }
+  const auto inserted = bus.From(p.zone, QAccessible::TextInserted);
+  ASSERT_EQ(inserted.size(), 1u) << "the run's lines were not sent as one";
+  EXPECT_TRUE(inserted[0].inserted.startsWith("\nMemory 1 read\n")) << inserted[0].inserted.toStdString();
+  EXPECT_TRUE(inserted[0].inserted.endsWith("Memory 60 read")) << inserted[0].inserted.toStdString();
+  EXPECT_LE(bus.From(p.zone, QAccessible::TextCaretMoved).size(), 1u);
+  EXPECT_LE(bus.From(p.zone, QAccessible::ValueChanged).size(), 1u) << "the scroll bar moved line by line";
+  bus.sent.clear();
+  cv::AppendLogLine(*p.zone, "At rest");
+  EXPECT_EQ(bus.From(p.zone, QAccessible::TextInserted).size(), 1u) << "a line at rest was not sent";
+}
+
+// The bar shows every step it is given; a reader is told its first value, each tenth of its way
+// and its end. (The pace of a quarter of a second between the steps shown is waited out.)
+TEST(ReaderNews, AGaugeTellsAReaderEachTenthOfItsWay) {
+  Program p;
+  auto* gauge = new QProgressBar(&p.tool);
+  gauge->setRange(0, 100);
+  gauge->show();
+  cvtest::BusListening bus;
+  QList<int> told;
+  const auto step = [&](int value) {
+    QTest::qWait(260);
+    const size_t before = bus.From(gauge, QAccessible::ValueChanged).size();
+    cv::ShowProgress(*gauge, value);
+    EXPECT_EQ(gauge->value(), value) << "the bar did not show the step";
+    if (bus.From(gauge, QAccessible::ValueChanged).size() > before) told << value;
+  };
+  for (int v : {3, 5, 9, 10, 14, 19, 27, 31, 100}) step(v);
+  EXPECT_EQ(told, (QList<int>{3, 10, 27, 31, 100}));
 }
 
 TEST(ReaderNews, NewsWithNoRunUnderWayIsToldAtOnce) {

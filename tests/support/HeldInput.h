@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <functional>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace cvtest {
 
@@ -21,6 +22,21 @@ inline QWindow* WindowOf(QWidget* w) {
   QWidget* top = w->window();
   if (!top->windowHandle()) top->winId();
   return top->windowHandle();
+}
+
+// A left press and release at `at` in `w` (its middle by default), held by the window system as
+// a click it has read and not yet handed on: a pass that leaves the person's input out
+// (QEventLoop::ExcludeUserInputEvents) leaves it there, where a posted event (QueueClick) would
+// be delivered by any pass. `stamp` as QueueClick's.
+inline void QueueWindowSystemClick(QWidget* w, QPoint at = {}, quint64 stamp = 0) {
+  if (at.isNull()) at = w->rect().center();
+  QWindow* window = WindowOf(w);
+  const QPointF local = w->mapTo(w->window(), at);
+  const QPointF global = w->mapToGlobal(at);
+  QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+      window, static_cast<ulong>(stamp), local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+  QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+      window, static_cast<ulong>(stamp), local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
 }
 
 // A left press and release at the middle of `w`, sent to its window as a click of the mouse.

@@ -173,12 +173,12 @@ def report(debug, before):
     first, last = run[0][0], line[-1][0]
     rows = [(t, "driver", what) for t, what in marks]
     rows += [(first, "line", "first exchange of the Receive"), (last, "line", "last exchange of the Receive")]
-    spoken = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'")
+    # An utterance may run over several lines (a notification's name holds line breaks): it ends
+    # at the first line that ends with its closing quote, or with the voice settings after it.
+    spoken = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?(?:\{[^\n]*)?$", re.M | re.S)
     with open(debug, errors="replace") as f:
-        for text in f:
-            m = spoken.match(text)
-            if m:
-                rows.append((clock(m.group(1)), "orca", m.group(2)))
+        for m in spoken.finditer(f.read()):
+            rows.append((clock(m.group(1)), "orca", re.sub(r"\n\s*", " / ", m.group(2))))
     rows.sort(key=lambda r: r[0])
     with open(os.path.join(out, "report.txt"), "w") as f:
         f.write("noise %s at %s baud; times in seconds from Receive; the run on the line: %.2f to %.2f\n"
