@@ -97,6 +97,9 @@ class TCv3Equip : public TEquip {
   // asked again: why (empty when it came in form or did not come), and how often it was asked.
   std::string replyFault;
   int replyAsked = 0;
+  // Every ask of the last plan header or channel read brought the same line: what the meter
+  // holds there, in form or not.
+  bool replySteady = false;
   static void CopyPlanInfo(PlanInfo& dest, const PlanInfo& source);
   static void CopyChannel(TChan3& dest, const TChan3& source);
 
