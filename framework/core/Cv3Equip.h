@@ -61,6 +61,9 @@ class TCv3Equip : public TEquip {
   // when in form): one out of it is asked for again (cv::reply::AskInForm); what came last is
   // handed back, read only when in form.
   cv::reply::FormedReply QueryInForm(const char* command, std::string (*fault)(const std::string& reply));
+  // The same for a value the program keeps (printed on a report): verified as kept values are
+  // (cv::reply::AskValue), confirmed by the transfer open around it.
+  cv::reply::FormedReply QueryKept(const char* command, std::string (*fault)(const std::string& reply));
   // "*?ID" of a meter that reports its installed options (OptionWord.h), in the meter's form; a
   // reply that stays out of it is logged and told in a box, and none of it is to be read.
   cv::reply::FormedReply AskOptionWord();

@@ -190,7 +190,7 @@ TEST(ReplyUse, NoReaderOfAKeptValueAsksForItself) {
       {"plugins/plenar/identifier/ChannelIdentifier.cpp", 1},  // the channel identified, shown
       {"plugins/xr9/link/Xr9Equip.cpp", 1},          // the analyser's identity and its file list
       {"plugins/cv4/mpeg/MpegAnalyzer.cpp", 4},      // the MPEG tables, shown
-      {"common/LoggerRecords.cpp", 3},               // selection flags; the sheet's identity line
+      {"common/LoggerRecords.cpp", 1},               // the selection flags, which select what is read
   };
   std::map<std::string, int> found;
   std::vector<std::string> lines;
