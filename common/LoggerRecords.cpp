@@ -265,10 +265,11 @@ std::string AskNamedIdentification(LoggerMeter& meter, const std::string& serial
   std::string text;
   std::string answer;
   // Each asked for again while it comes out of the meter's form; a part that stays so is left out
-  // rather than printed on the sheet as the meter's.
+  // rather than printed on the sheet as the meter's. The line is printed on a report: kept, and
+  // confirmed by the caller's transfer (the asks outlive this call).
   auto ask = [&meter, &answer](const char* query, std::string (*fault)(std::string_view)) {
-    const cv::reply::FormedReply got = cv::reply::AskInForm(
-        [&](std::string& reply) { return meter.Query(query, reply); },
+    const cv::reply::FormedReply got = cv::reply::AskValue(
+        cv::reply::Use::Kept, [&meter, query](std::string& reply) { return meter.Query(query, reply); },
         [fault](const std::string& reply) { return fault(reply); });
     answer = got.reply;
     return got.InForm();
@@ -280,12 +281,21 @@ std::string AskNamedIdentification(LoggerMeter& meter, const std::string& serial
   std::string serial;
   if (meter.SendCommand("*7205&")) {
     // The register's reply: "*I2" and two hexadecimal digits a byte asked for.
-    const cv::reply::FormedReply got = cv::reply::AskInForm(
-        [&](std::string& reply) { return meter.Query(serialQuery, reply); },
-        [&serialQuery](const std::string& reply) { return cv::reply::RegisterReplyFault(serialQuery, reply); });
+    const cv::reply::FormedReply got = cv::reply::AskValue(
+        cv::reply::Use::Kept, [&meter, serialQuery](std::string& reply) { return meter.Query(serialQuery, reply); },
+        [serialQuery](const std::string& reply) { return cv::reply::RegisterReplyFault(serialQuery, reply); });
     if (got.InForm()) serial = SerialFromRegisterReply(got.reply, serialReplyLength);
   }
   return text + cv::Msg(msg::DlSerial) + serial;
+}
+
+std::string IdentifyConfirmed(const std::function<std::string()>& identify, std::string& fault) {
+  fault.clear();
+  cv::reply::Transfer transfer;
+  const std::string text = identify();
+  if (transfer.Confirm()) return text;
+  fault = transfer.Fault();
+  return identify();
 }
 
 void SplitTimeStamp(const std::string& stamp, std::string& time, std::string& day) {

@@ -148,8 +148,14 @@ struct TLoggerDownload {
 // The result sheet's identification of a meter that names itself: the model ("*?NA"), " v" and
 // the version ("*?VE"), each the reply from its fifth character on whatever its shape, ". Serial: "
 // and the serial number that `serialQuery` reads after the access code. A part the meter does not
-// give stays empty.
+// give stays empty. Each part is kept (cv::reply::Use::Kept): the caller's transfer confirms them,
+// and `meter` outlives that confirm.
 std::string AskNamedIdentification(LoggerMeter& meter, const std::string& serialQuery, size_t serialReplyLength);
+// The result sheet's identification line as `identify` reads it, its parts kept values: in a
+// transfer of its own, so a clean line asks each once; when the transfer's confirm finds a part
+// the meter gives otherwise than it was taken (or not alike twice), the line is read once more,
+// each part now until two asks agree, and `fault` says why.
+std::string IdentifyConfirmed(const std::function<std::string()>& identify, std::string& fault);
 // The serial number in a register reply: the characters read are the first `replyLength`,
 // upper-cased; the number ends at a 00 or FF byte. Empty unless the reply begins "*I2" ("*i2").
 std::string SerialFromRegisterReply(const std::string& reply, size_t replyLength);

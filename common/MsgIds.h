@@ -413,13 +413,16 @@ constexpr int PlanNotSaved = 35026;
 constexpr int PlanLoaderMissing = 35027;
 constexpr int PlanSendFailed = 35028;
 // A Send's read-back: plan %d (%s), or channel %d (%s) of plan %d (%s), held otherwise than it was
-// sent after %d sends (told, or logged as the plans go out again); plan %d (%s) not read back, %s
-// why.
+// sent after %d sends (told, or logged as the plans go out again); the same told of a copy the
+// meter gave alike at every ask in a form the program cannot read, %s why; plan %d (%s) not read
+// back, %s why.
 constexpr int PlanHeaderHeldOtherwise = 35080;
 constexpr int PlanChannelHeldOtherwise = 35081;
 constexpr int PlanHeaderBackOtherwise = 35082;
 constexpr int PlanChannelBackOtherwise = 35083;
 constexpr int PlanSentUnreadBack = 35084;
+constexpr int PlanHeaderHeldUnreadable = 35088;
+constexpr int PlanChannelHeldUnreadable = 35089;
 // A Send whose plans hold commands the family's command table has no code for: one line each,
 // plan %s (%s) or channel %s (%s) of plan %s (%s), and the mnemonic %s; the question over those
 // lines (%s), what is logged when it is cancelled, and the log line of a Send without them (%s).
@@ -428,6 +431,11 @@ constexpr int ChannelCommandWithoutCode = 35094;
 constexpr int SendWithoutCodelessCommands = 35095;
 constexpr int PlanSendCancelledCodeless = 35096;
 constexpr int PlanSentWithoutCodeless = 35097;
+// The same for a Save: the question (%s the lines), what is logged when it is cancelled, and the
+// log line of a file saved without them (%s).
+constexpr int SaveWithoutCodelessCommands = 35085;
+constexpr int PlanSaveCancelledCodeless = 35086;
+constexpr int PlanSavedWithoutCodeless = 35087;
 constexpr int PlanCannotOpen = 35029;
 constexpr int PlanBadData = 35030;
 constexpr int PlanCannotLoadD = 35031;

@@ -30,6 +30,7 @@
 #include "Serial.h"
 #include "Updatedlg.h"
 #include "ReplyForm.h"
+#include "ReplyUse.h"
 
 namespace msg = cv::msg::cv3;
 
@@ -284,6 +285,18 @@ cv::reply::FormedReply AskEquipInForm(TCv3Equip& equip, const char* command,
 
 cv::reply::FormedReply TCv3Equip::QueryInForm(const char* command, std::string (*fault)(const std::string& reply)) {
   return AskEquipInForm(*this, command, fault, nullptr);
+}
+
+cv::reply::FormedReply TCv3Equip::QueryKept(const char* command, std::string (*fault)(const std::string& reply)) {
+  return cv::reply::AskValue(
+      cv::reply::Use::Kept,
+      [this, query = std::string(command)](std::string& line) {
+        char reply[kReplyBufferSize] = "";
+        const bool answered = Query(query.c_str(), reply);
+        line = reply;
+        return answered;
+      },
+      fault);
 }
 
 cv::reply::FormedReply TCv3Equip::AskOptionWord() {

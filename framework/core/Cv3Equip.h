@@ -61,6 +61,9 @@ class TCv3Equip : public TEquip {
   // when in form): one out of it is asked for again (cv::reply::AskInForm); what came last is
   // handed back, read only when in form.
   cv::reply::FormedReply QueryInForm(const char* command, std::string (*fault)(const std::string& reply));
+  // The same for a value the program keeps (printed on a report): verified as kept values are
+  // (cv::reply::AskValue), confirmed by the transfer open around it.
+  cv::reply::FormedReply QueryKept(const char* command, std::string (*fault)(const std::string& reply));
   // "*?ID" of a meter that reports its installed options (OptionWord.h), in the meter's form; a
   // reply that stays out of it is logged and told in a box, and none of it is to be read.
   cv::reply::FormedReply AskOptionWord();
@@ -97,6 +100,9 @@ class TCv3Equip : public TEquip {
   // asked again: why (empty when it came in form or did not come), and how often it was asked.
   std::string replyFault;
   int replyAsked = 0;
+  // Every ask of the last plan header or channel read brought the same line: what the meter
+  // holds there, in form or not.
+  bool replySteady = false;
   static void CopyPlanInfo(PlanInfo& dest, const PlanInfo& source);
   static void CopyChannel(TChan3& dest, const TChan3& source);
 

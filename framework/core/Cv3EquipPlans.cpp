@@ -1,5 +1,7 @@
 // The plan and channel reads of the CORVANE-3 equipment: the query goes through the command
 // layer, the reply is taken apart by the record parsers of Chan3.
+#include <memory>
+
 #include "Chan3.h"
 #include "Cv3Equip.h"
 #include "ReplyForm.h"
@@ -15,12 +17,26 @@ namespace {
 bool AskEntry(TCv3Equip& equip, cv::reply::Use use, const std::string& query,
               std::string (*fault)(std::string_view, const TCommandTable*), std::string& reply, bool& answered,
               const std::function<bool(const std::string&)>& differs = nullptr) {
+  // Whether every ask brought the same line: the meter's own copy, whatever its form, since no
+  // byte fault comes back the same at every ask.
+  struct Came {
+    std::string first;
+    int asks = 0;
+    bool alike = true;
+  };
+  const auto came = std::make_shared<Came>();
   const cv::reply::FormedReply r = cv::reply::AskValue(
       use,
-      [&equip, query](std::string& line) {
+      [&equip, query, came](std::string& line) {
         char buffer[kReplyBufferSize] = {};
         const bool ok = equip.Query(query.c_str(), buffer);
         line = buffer;
+        if (!ok)
+          came->alike = false;
+        else if (came->asks++ == 0)
+          came->first = line;
+        else if (line != came->first)
+          came->alike = false;
         return ok;
       },
       // The commands are checked as a list only: a meter may hold mnemonics its family's table
@@ -35,6 +51,7 @@ bool AskEntry(TCv3Equip& equip, cv::reply::Use use, const std::string& query,
       nullptr, query);
   equip.replyFault = r.fault;
   equip.replyAsked = r.asked;
+  equip.replySteady = r.answered && came->asks > 1 && came->alike;
   answered = r.answered;
   reply = r.reply;
   return r.InForm();

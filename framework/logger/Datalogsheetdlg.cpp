@@ -351,9 +351,13 @@ class EquipMeter : public cv::logger::LoggerMeter {
 
 void TDataLoggerSheetDlg::Identify() {
   const cv::logger::TLoggerFamily& family = Family();
-  if (!family.identify) return InfoEquipLabel->setText(cv::From1252(ReadEquipmentInfo()));
   EquipMeter meter(*equipment);
-  InfoEquipLabel->setText(cv::From1252(family.identify(meter)));
+  // The line is printed on the report: its parts are kept values.
+  std::string fault;
+  const std::string text = cv::logger::IdentifyConfirmed(
+      [&] { return family.identify ? family.identify(meter) : ReadEquipmentInfo(); }, fault);
+  if (!fault.empty()) equipment->Log(fault);
+  InfoEquipLabel->setText(cv::From1252(text));
 }
 
 void TDataLoggerSheetDlg::ShowPage(int tp0, int memory0) {
@@ -423,7 +427,7 @@ std::string TDataLoggerSheetDlg::ReadEquipmentInfo() {
   // shape), asked again while it comes out of it; a part that stays so is left out rather than
   // printed on the sheet as the meter's.
   auto inForm = [this](const char* query, std::string (*fault)(const std::string&)) {
-    const cv::reply::FormedReply got = equipment->QueryInForm(query, fault);
+    const cv::reply::FormedReply got = equipment->QueryKept(query, fault);
     return got.InForm() ? Upper(got.reply) : std::string();
   };
   std::string text = inForm("*?VE", [](const std::string& r) { return cv::reply::VersionFault(r); });

@@ -58,6 +58,7 @@ class TChannelsPlanDlg::Adapter : public PlanEquipment, public DialogFileChooser
   }
   bool ReadChannelInfo(int c, int p, TChan3& chan, char band) override { return e.ReadChannelInfo(c, p, chan, band); }
   std::string LastReplyFault() const override { return e.replyFault; }
+  bool LastReplySteady() const override { return e.replySteady; }
   bool ReadsPlansBack() const override { return true; }
   PlanAnswer ReadPlanBack(int plan, PlanInfo& info, const std::function<bool(const PlanInfo&)>& differs) override {
     bool answered = false, absent = false;

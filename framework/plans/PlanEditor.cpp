@@ -595,6 +595,8 @@ bool PlanEditor::SaveBtnClick() {
   if (!planSelected || AllPlansEmpty()) return true;
   std::string tempScript;
   if (!WriteSavedScript(tempScript)) return false;
+  std::string codelessAccepted;
+  if (!GoOnWithoutCodelessCommands(codelessAccepted, true)) return false;
   QFile temp(QString::fromLocal8Bit(tempScript.c_str()));
   if (!temp.open(QIODevice::ReadOnly)) {
     Error(Fill(Msg(msg::PlanTempNotCreated), {tempScript}), cv::MsgIcon::Warning);
@@ -712,10 +714,12 @@ PlanEditor::HeldBack PlanEditor::ReadBackSent() {
   const auto unread = [&](PlanAnswer answer) {
     const std::string fault = equip.LastReplyFault();
     // The meter's word that it holds no such plan or channel, or a record that does not read as
-    // one, came twice alike: what it holds there is not what went out.
-    back.kind = answer == PlanAnswer::NoPlan || (answer == PlanAnswer::Garbled && fault.empty()) ? HeldBack::Otherwise
-                                                                                                  : HeldBack::Unread;
-    back.why = !fault.empty() ? fault : Msg(cv::msg::mem::CauseSilent);
+    // one, came twice alike: what it holds there is not what went out. So is a copy out of form
+    // that came alike at every ask: no byte fault repeats itself, the meter holds it so.
+    const bool held = answer == PlanAnswer::NoPlan ||
+                      (answer == PlanAnswer::Garbled && (fault.empty() || equip.LastReplySteady()));
+    back.kind = held ? HeldBack::Otherwise : HeldBack::Unread;
+    back.why = !fault.empty() ? fault : held ? std::string() : Msg(cv::msg::mem::CauseSilent);
     return back;
   };
   int total = 0, done = 0;
@@ -764,12 +768,12 @@ const PlanSlot& PlanEditor::SentPlan(int k) const {
 std::string PlanEditor::HeldBackText(int msgHeader, int msgChannel, const HeldBack& back, int times) {
   const PlanSlot& slot = SentPlan(back.plan);
   const std::string plan = Dec(back.plan + 1), name = ShownName(slot.name);
-  if (back.channel < 0) return Fill(Msg(msgHeader), {plan, name, Dec(times)});
+  if (back.channel < 0) return Fill(Msg(msgHeader), {plan, name, Dec(times), back.why});
   const TChan3& chan = slot.Channels()[back.channel];
-  return Fill(Msg(msgChannel), {Dec(back.channel + 1), ShownName(chan.name), plan, name, Dec(times)});
+  return Fill(Msg(msgChannel), {Dec(back.channel + 1), ShownName(chan.name), plan, name, Dec(times), back.why});
 }
 
-bool PlanEditor::SendWithoutCodelessCommands(std::string& accepted) {
+bool PlanEditor::GoOnWithoutCodelessCommands(std::string& accepted, bool save) {
   const std::vector<PlanScriptWriter::CodelessCommand> codeless = family.writer->CodelessCommands(planSlots);
   if (codeless.empty()) return true;
   std::string list;
@@ -783,13 +787,15 @@ bool PlanEditor::SendWithoutCodelessCommands(std::string& accepted) {
                                                                         plan, name, c.mnemonic}));
   }
   if (list == accepted) return true;
-  // Nothing has reached the meter yet: the person decides before its plan memory is erased.
-  if (!cv::AskBoxYesOrCancel(prompter, Fill(Msg(msg::SendWithoutCodelessCommands), {list}),
-                             Msg(msg::PlanCaptionWarning), cv::MsgIcon::Warning)) {
-    equip.Log(Msg(msg::PlanSendCancelledCodeless));
+  // Nothing has reached the meter or the file yet: the person decides before the meter's plan
+  // memory is erased, or before a file is written that holds less than the editor shows.
+  if (!cv::AskBoxYesOrCancel(
+          prompter, Fill(Msg(save ? msg::SaveWithoutCodelessCommands : msg::SendWithoutCodelessCommands), {list}),
+          Msg(msg::PlanCaptionWarning), cv::MsgIcon::Warning)) {
+    equip.Log(Msg(save ? msg::PlanSaveCancelledCodeless : msg::PlanSendCancelledCodeless));
     return false;
   }
-  equip.Log(Fill(Msg(msg::PlanSentWithoutCodeless), {list}));
+  equip.Log(Fill(Msg(save ? msg::PlanSavedWithoutCodeless : msg::PlanSentWithoutCodeless), {list}));
   accepted = list;
   return true;
 }
@@ -840,7 +846,7 @@ void PlanEditor::SendPlans(cv::reply::Transfer& transfer) {
     }
     // Channels read again may hold other commands: the person is asked again only about a list
     // that changed.
-    if (!SendWithoutCodelessCommands(codelessAccepted)) return;
+    if (!GoOnWithoutCodelessCommands(codelessAccepted, false)) return;
     if (sendCheck && !sendCheck()) {
       ToldGivenUp(Msg(cv::msg::PlanSendGivenUpUnchanged));
       return;
@@ -891,7 +897,9 @@ void PlanEditor::SendPlans(cv::reply::Transfer& transfer) {
     const std::string text =
         back.kind == HeldBack::Unread
             ? Fill(Msg(msg::PlanSentUnreadBack), {Dec(back.plan + 1), ShownName(SentPlan(back.plan).name), back.why})
-            : HeldBackText(msg::PlanHeaderHeldOtherwise, msg::PlanChannelHeldOtherwise, back, times);
+        : back.why.empty()
+            ? HeldBackText(msg::PlanHeaderHeldOtherwise, msg::PlanChannelHeldOtherwise, back, times)
+            : HeldBackText(msg::PlanHeaderHeldUnreadable, msg::PlanChannelHeldUnreadable, back, times);
     view.AddLogZone(text);
     KeepTranscript(script);
     if (!ToldGivenUp(text)) Error(text, cv::MsgIcon::Error);

@@ -35,6 +35,8 @@ class PlanEquipment {
   // form after it was asked again: why, and how often it was asked; empty otherwise.
   virtual std::string LastReplyFault() const { return {}; }
   virtual int LastReplyAsked() const { return 0; }
+  // Every ask of the last read brought the same reply, in form or not: the meter's own copy.
+  virtual bool LastReplySteady() const { return false; }
   // Whether the plans a Send wrote can be read back from the meter once its script ends, and the
   // reads that do it (ReadPlanInfo's and ReadChannelInfo's, Plan for a header or a channel that
   // came): a reply `differs` finds other than what went out is taken only when a second ask brings
@@ -224,11 +226,12 @@ class PlanEditor : public Report {
   // Reads back every plan and channel the last Send wrote, the k-th plan the set holds being the
   // meter's k-th; the first that differs or cannot be read ends it.
   HeldBack ReadBackSent();
-  // A command of the plans that the family's table holds no code for cannot go out: each is told
-  // by plan (and channel) with its mnemonic, and the Send goes on without them only when the
-  // person says so. False: cancelled, nothing sent. `accepted`: the list the person already let go
-  // in this Send, not asked again; the list let go now.
-  bool SendWithoutCodelessCommands(std::string& accepted);
+  // A command of the plans that the family's table holds no code for cannot go out nor be saved:
+  // each is told by plan (and channel) with its mnemonic, and the Send or the Save (`save`) goes on
+  // without them only when the person says so. False: cancelled, nothing sent or saved.
+  // `accepted`: the list the person already let go in this Send, not asked again; the list let go
+  // now.
+  bool GoOnWithoutCodelessCommands(std::string& accepted, bool save);
   // A Send's reads confirmed before its script erases anything (cv::reply::Transfer::Confirm):
   // confirmed; to be read again (a channel the meter holds otherwise, when `readAgain` allows);
   // or stopped, told with nothing on the meter changed.

@@ -3,8 +3,11 @@
 
 #include <QFile>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <vector>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -654,4 +657,62 @@ TEST(LoggerCsv, TheHeadingsAreInTheSessionsLanguage) {
     EXPECT_NE(text.find(german), std::string::npos) << german << "\n" << text;
   for (const char* english : {"DataLogger generated", "Num:", "Freq(MHz):", "Level:", "LEVEL"})
     EXPECT_EQ(text.find(english), std::string::npos) << english << "\n" << text;
+}
+
+namespace {
+
+// A meter answering each query from its own list of replies, the last one over and over.
+struct ListedMeter : LoggerMeter {
+  std::map<std::string, std::vector<std::string>> replies;
+  std::map<std::string, int> asked;
+  bool SendCommand(const std::string&) override { return true; }
+  bool Query(const std::string& query, std::string& reply) override {
+    const std::vector<std::string>& list = replies.at(query);
+    reply = list[std::min<size_t>(static_cast<size_t>(asked[query]++), list.size() - 1)];
+    return true;
+  }
+};
+
+}  // namespace
+
+// The sheet's identity line is printed on the report: a clean line asks each part once; once the
+// line has shown doubt (a version reply out of form), a name taken at one ask before it is asked
+// again, and the line printed is the meter's, with the name it holds.
+TEST(LoggerRecords, TheSheetsIdentityLineIsAskedOnceOnACleanLineAndAgainOnceInDoubt) {
+  const std::string serialQuery = "*?I20A01000009";
+  const std::string serial = "*I2313233343536000000";
+  const struct {
+    const char* name;
+    std::vector<std::string> names, versions;
+    int nameAsks;  // 0: at least two
+    bool toldFault;
+  } cases[] = {
+      {"clean line", {"*NA DV-800"}, {"*VE 1.20"}, 1, false},
+      {"doubt after the name", {"*NA DV-800"}, {"*V 1.20", "*VE 1.20"}, 2, false},
+      {"the name shifted keeping its form, then doubt", {"*NA DV-880", "*NA DV-800"}, {"*V 1.20", "*VE 1.20"}, 0,
+       true},
+  };
+  std::string clean;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListedMeter meter;
+    meter.replies = {{"*?NA", c.names}, {"*?VE", c.versions}, {serialQuery, {serial}}};
+    std::string fault;
+    const std::string text =
+        IdentifyConfirmed([&] { return AskNamedIdentification(meter, serialQuery, serial.size()); }, fault);
+    if (clean.empty()) clean = text;
+    EXPECT_EQ(text, clean);
+    EXPECT_NE(text.find("DV-800 v1.20"), std::string::npos) << text;
+    EXPECT_NE(text.find("123456"), std::string::npos) << text;
+    if (c.nameAsks > 0) {
+      EXPECT_EQ(meter.asked["*?NA"], c.nameAsks);
+    } else {
+      EXPECT_GE(meter.asked["*?NA"], 2);
+    }
+    if (c.versions.size() == 1) {
+      EXPECT_EQ(meter.asked["*?VE"], 1);
+      EXPECT_EQ(meter.asked[serialQuery], 1);
+    }
+    EXPECT_EQ(!fault.empty(), c.toldFault) << fault;
+  }
 }

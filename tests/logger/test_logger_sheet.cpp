@@ -211,7 +211,9 @@ TEST_F(LoggerSheet, EquipmentTextTakesVersionAndSerial) {
     EXPECT_EQ(sheet->findChild<QLabel*>("InfoEquipLabel")->text(), QString(" ") + version + ". Serial: ");
     lines = sim->Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?I20A01000009"), 3);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?VE"), 1);
+    // The line printed on the report is kept: the serial's replies out of form are doubt, so the
+    // version taken at one ask before them is asked again before the line is shown.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?VE"), 2);
   }
   // From the simulator's register store, and with an instrument that does not answer.
   Profile([](cvsim::Corvane3Profile& p) {

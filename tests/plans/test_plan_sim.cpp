@@ -3,6 +3,7 @@
 // monitor, loader transfer, plan memory, restart), and Receive reads the same plans back.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -295,6 +296,36 @@ TEST_F(PlanReadBack, ARecordChangedOnItsWayInIsSentAgainAndOneStoredWrongIsTold)
   cvtest::ExpectPlanRecordsReadBack(Rig());
 }
 
+// A meter whose table word for one of a channel's commands names no command (the reply lists it
+// empty, out of the program's form) gives that channel alike at every ask: the meter holds it
+// otherwise, so the plans go out again, and it is told by plan and channel after the bounded sends,
+// never as a copy that could not be read back nor "Sending successful".
+TEST_F(PlanReadBack, AChannelTheMeterGivesAlikeOutOfFormIsToldAsHeldOtherwise) {
+  const uint16_t un1 = static_cast<uint16_t>(PlanOffsetOfMnemonic("UN1"));
+  Profile([un1](Corvane3Profile& p) {
+    p.flash.commandName = [un1](uint16_t o) { return o == un1 ? std::string() : std::string(MnemonicOfPlanOffset(o)); };
+  });
+  LoadCanalization();
+  sim->ClearTraffic();
+  Button("SendBtn")->click();
+  const QString log = memo->toPlainText();
+  const QString told =
+      "Channel 1 (RTL) of plan 2 (ASTRA) went out 3 times, and each time the meter held it otherwise than it was sent, "
+      "in a form this program cannot read (";
+  EXPECT_TRUE(log.contains(told)) << log.toStdString();
+  EXPECT_EQ(log.count("Channel 1 (RTL) of plan 2 (ASTRA) reads back from the meter otherwise than it was sent"), 2)
+      << log.toStdString();
+  EXPECT_FALSE(log.contains("could not be read back")) << log.toStdString();
+  EXPECT_FALSE(log.contains("Sending successful")) << log.toStdString();
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_TRUE(prompter.shown[0].text.startsWith(told)) << prompter.shown[0].text.toStdString();
+  const std::vector<std::string> lines = sim->Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("*FL:00000001FF")), 3);
+  // Each of its copies came alike at every ask: asked three times after each send, as a copy out
+  // of form is, and no more.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("*?CI0001")), 9);
+}
+
 TEST_F(PlanReadBack, ACommandAfterAnEmptySlotReachesTheMeter) {
   cvtest::ExpectCommandsAfterAnEmptySlotReachTheMeter(
       Rig(),
@@ -304,6 +335,53 @@ TEST_F(PlanReadBack, ACommandAfterAnEmptySlotReachesTheMeter) {
 TEST_F(PlanReadBack, ACommandWithoutACodeIsToldBeforeAnythingIsErased) {
   cvtest::ExpectCodelessCommandsToldBeforeAnythingIsErased(Rig(), cvtest::SendChanged(dlg, [this] { LoadCanalization(); }),
                                                            "Plan 1 (TDT-MAD)", "Channel 1 (RTL) of plan 2 (ASTRA)");
+}
+
+// A Save of plans holding commands the family's table has no code for tells them as a Send does,
+// before its file dialog: Cancel writes no file, Yes writes the file the same plans without those
+// commands write, so the file never silently holds less than the editor shows.
+TEST_F(PlanSend, ACommandWithoutACodeIsToldBeforeASaveWritesItsFile) {
+  auto& ed = dlg->Editor();
+  const QString without = dir.filePath("without.pro"), with = dir.filePath("with.pro");
+  const struct {
+    const char* name;
+    const char* header;   // the first plan's second command
+    const char* channel;  // the RTL channel's second command
+    cv::MsgAnswer answer;
+    QString file;
+    bool asked, saved;
+    const char* logged;
+  } cases[] = {
+      {"the same plans without them", "", "", cv::MsgAnswer::Cancel, without, false, true, "Plans saved to"},
+      {"codeless, cancelled", "LB", "XQ9", cv::MsgAnswer::Cancel, with, true, false, "Saving plans cancelled"},
+      {"codeless, saved without them", "LB", "XQ9", cv::MsgAnswer::Yes, with, true, true,
+       "The plans are saved without these commands"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadCanalization();
+    CopyField(ed.planSlots[0].commands[1], c.header);
+    CopyField(ed.planSlots[2].Channels()[0].commands[1], c.channel);
+    dlg->Refresh();
+    memo->clear();
+    prompter.shown.clear();
+    prompter.answers = {c.answer};
+    cv::RecordingFileChooser chooser;
+    chooser.saveAnswers = {c.file};
+    Button("SaveBtn")->click();
+    ASSERT_EQ(prompter.shown.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      const QString text = prompter.shown[0].text;
+      EXPECT_TRUE(text.contains("Plan 1 (TDT-MAD): command LB\nChannel 1 (RTL) of plan 2 (ASTRA): command XQ9\n"))
+          << text.toStdString();
+      EXPECT_TRUE(text.contains("Save the plans without them? Cancel saves nothing.")) << text.toStdString();
+      EXPECT_EQ(prompter.shown[0].buttons, cv::MsgYes | cv::MsgCancel | cv::MsgSafeDefault);
+    }
+    EXPECT_EQ(chooser.saves.size(), c.saved ? 1 : 0) << "the file dialog opens only once the person let them go";
+    EXPECT_EQ(QFile::exists(c.file), c.saved);
+    EXPECT_TRUE(memo->toPlainText().contains(c.logged)) << memo->toPlainText().toStdString();
+  }
+  EXPECT_EQ(ReadFile(with), ReadFile(without)) << "the file holds other plans than the same without those commands";
 }
 
 TEST_F(PlanReadBack, ADoubledAckBeforeForceAndALostCrAfterItLeaveTheSendWhole) {

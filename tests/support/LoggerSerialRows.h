@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LoggerFamily.h"
+#include "LoggerRecords.h"
 
 namespace cvtest {
 
@@ -47,7 +48,8 @@ inline void ExpectSheetSerials(const cv::logger::TLoggerFamily& family, const st
   for (const SerialRow& row : rows) {
     SCOPED_TRACE(row.reply);
     SerialOnlyMeter meter(serialQuery, row.reply);
-    EXPECT_EQ(family.identify(meter), ". Serial: " + row.serial);
+    std::string fault;
+    EXPECT_EQ(cv::logger::IdentifyConfirmed([&] { return family.identify(meter); }, fault), ". Serial: " + row.serial);
     EXPECT_EQ(meter.asked.size() >= 2 ? meter.asked[meter.asked.size() - 2] : "", "*7205&");
     EXPECT_EQ(meter.asked.back(), serialQuery);
   }

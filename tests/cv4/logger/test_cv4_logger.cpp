@@ -551,8 +551,9 @@ TEST_F(Cv4Logger, IdentificationNameVersionAndSerial) {
   sheet.reset();
   Profile([](Corvane4Profile& p) { p.SetRegisterText(0x1F00, "CV4-0815", 16); });
   // The cable drops a digit of the serial's register (a doubled one cannot be told: the reply is
-  // read cut after its digits): damaged once, asked again and shown as the meter holds it; damaged
-  // at every answer, left out rather than shown shifted.
+  // read cut after its digits): damaged once, asked again until two asks agree (the line has shown
+  // doubt, and the serial is printed on the report) and shown as the meter holds it; damaged at
+  // every answer, left out rather than shown shifted.
   for (int atLine : {1, 0}) {
     SCOPED_TRACE(atLine);
     sim->ClearTraffic();
@@ -565,7 +566,7 @@ TEST_F(Cv4Logger, IdentificationNameVersionAndSerial) {
     OpenSheet();
     sim->SetFaults({});
     EXPECT_EQ(Info(), atLine ? "CORVANE-4 v2.00. Serial: CV4-0815" : "CORVANE-4 v2.00. Serial: ");
-    EXPECT_EQ(Sent("*?I20A01F00010").size(), atLine ? 2u : 3u);
+    EXPECT_EQ(Sent("*?I20A01F00010").size(), 3u);
     sheet.reset();
   }
   // A silent meter: the sheet stays usable with the bare label.
