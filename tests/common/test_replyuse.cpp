@@ -183,7 +183,7 @@ TEST(ReplyUse, NoReaderOfAKeptValueAsksForItself) {
       {"framework/settings/MonitorPoller.cpp", 2},   // the monitor's readings, shown
       {"framework/settings/OptionRecords.cpp", 2},   // the options' registers, shown for editing
       {"framework/spectrum/TSpectrumSweep.cpp", 3},  // the sweep's points, shown
-      {"framework/memories/MemoryEditor.cpp", 2},    // the logging state (selects); a write's read-back
+      {"framework/memories/MemoryEditor.cpp", 1},    // the logging state, which selects
       {"framework/script/ScriptEngine.cpp", 1},      // the version, which selects a script's blocks
       {"framework/core/Cv3Equip.cpp", 1},            // the version and the tuner, which select
       {"host/Detection.cpp", 1},                     // the meter's identity
