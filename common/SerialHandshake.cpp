@@ -250,10 +250,6 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
   double heardAtMs = 0;   // when it did first
   bool woke = false;
   int wakes = 0;  // wake lines sent for this try
-  // A meter that has answered lines on this port is no switched-off one: nothing after its line
-  // and its wake is more likely both ends lost than silence, and a second wake finds out within
-  // the same bound. One never heard answer a line gets the one wake.
-  const int wakesAllowed = times_.Samples() > 0 ? kWakesForLine : 1;
   double wokeAtMs = 0;
   double wakeAt = overdueAt;
   ex.wakeAnswered = false;
@@ -272,7 +268,7 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
         break;
       }
     }
-    if (mayWake && !heardAny && wakes < wakesAllowed && wakeAt < deadline) {
+    if (mayWake && !heardAny && wakes < 1 && wakeAt < deadline) {
       const Came came = AwaitByte(line, wakeAt, Awaited::Taken);
       if (came == Came::GivenUp) return Taking::Open;
       if (came == Came::Quiet) {
@@ -285,10 +281,6 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
         ++wakes;
         wokeAtMs = line.NowMs();
         wakeOwed_ = true;
-        // Nothing at all after the wake either: the line lost the wake's end too, and the meter
-        // holds the line and the wake's "*" joined. Another wake ends them, within the same
-        // bound: after twice the answer time, or halfway to the bound's end, whichever is first.
-        wakeAt = std::min(wokeAtMs + 2.0 * AnswerDueMs(line), wokeAtMs + (deadline - wokeAtMs) / 2.0);
         continue;
       }
     }

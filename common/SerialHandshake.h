@@ -19,10 +19,6 @@ namespace cv::line {
 constexpr int kMaxEmptyReads = 12;
 // A line the meter refused, or one it never read, goes out again this many times at most.
 constexpr int kSendAgain = 2;
-// Wake lines sent for one try of a line of which nothing at all came back, to a meter that has
-// answered lines on the port: the second ends a line whose end and the first wake's end the line
-// both lost.
-constexpr int kWakesForLine = 2;
 // Stray bytes tolerated before the ready mark where they end the wait (detection).
 constexpr int kMaxStrayBeforeReady = 10;
 

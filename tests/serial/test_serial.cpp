@@ -998,51 +998,6 @@ TEST_F(SerialSim, LinesSentAgainAreToldAndTheirWakesAnswersAreNoAnswerTimes) {
   port.Close();
 }
 
-// A meter that has answered lines on the port, whose line and the wake after it both lost their
-// ends, holds the two joined and says nothing: a second wake ends them within the same bound, and
-// the line goes out again and is answered. Switched off after answering, it is told at the bound
-// of one silent wait as before.
-TEST_F(SerialSim, ALineAndItsWakeThatBothLostTheirEndsAreEndedByASecondWake) {
-  StartSim();
-  sim->WithProfile([](cvsim::Profile& p) {
-    p.On("*?VE", [](const std::string& l) { return l == "*?VE" ? cvsim::Answer::Reply("*VE V2.10") : cvsim::Answer::Nak(); });
-  });
-  ASSERT_NO_FATAL_FAILURE(OpenQuiet(0, 0.05));
-  sim->SendXon();
-  ASSERT_TRUE(sim->WaitTxIdle());
-  std::string got;
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(TransactText(port, "*?VE", got));
-  const double bound = 12 * 2000 * port.timeScale;
-  sim->UpdateFaults([](cvsim::Faults& f) {
-    f.lineFault = cvsim::Faults::LineFault::LoseCr;
-    f.lineFaultPrefix = "*?VE";
-    f.lineFaultAtLine = 1;
-    f.lineFault2 = cvsim::Faults::LineFault::LoseCr;
-    f.lineFault2Prefix = "*";
-    f.lineFault2AtLine = 2;
-  });
-  int wakes = port.WakesSent();
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(TransactText(port, "*?VE", got));
-  EXPECT_EQ(got, "*VE V2.10");
-  EXPECT_EQ(port.WakesSent() - wakes, 2);
-  const double tookMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(tookMs, bound);
-  EXPECT_EQ(sim->LinesButWakes().back(), "*?VE");
-
-  sim->SetFaults({});
-  ASSERT_TRUE(TransactText(port, "*?VE", got));
-  sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
-  wakes = port.WakesSent();
-  start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(TransactText(port, "*?VE", got));
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GE(ms, bound * 0.9);
-  EXPECT_LT(ms, bound * 1.3 + 100);
-  EXPECT_EQ(port.WakesSent() - wakes, 2);
-  port.Close();
-}
-
 // The ready mark the port handed back stands for one line only: the line after the one that used
 // it waits for the meter's own mark (here lost, so the meter is woken first).
 TEST_F(SerialSim, AHandedBackReadyMarkServesOneLine) {
