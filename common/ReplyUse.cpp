@@ -11,6 +11,15 @@ namespace cv::reply {
 
 namespace {
 Transfer* current = nullptr;
+// AskValue's asks of a value kept or compared under way (SendAgainLimit).
+int valueAsks = 0;
+struct ValueAsk {
+  explicit ValueAsk(bool counts) : counts(counts) { valueAsks += counts ? 1 : 0; }
+  ~ValueAsk() { valueAsks -= counts ? 1 : 0; }
+  ValueAsk(const ValueAsk&) = delete;
+  ValueAsk& operator=(const ValueAsk&) = delete;
+  const bool counts;
+};
 }  // namespace
 
 Transfer::Transfer() : outer_(current) { current = this; }
@@ -27,6 +36,7 @@ bool Transfer::Confirm() {
   std::vector<Once> once = std::move(once_);
   once_.clear();
   if (!MetDoubt()) return true;
+  const ValueAsk asking(true);
   for (const Once& o : once) {
     const FormedReply got = ConfirmReply(o.ask, o.check, o.doubt, o.reply, kDoubtRetries);
     if (!got.InForm()) {
@@ -51,6 +61,7 @@ FormedReply AskValue(Use use, const std::function<bool(std::string&)>& ask,
                      const std::function<bool(const std::string&)>& twice,
                      const std::function<bool(const std::string&)>& retake, const std::string& what) {
   Transfer* transfer = Transfer::Current();
+  const ValueAsk asking(use != Use::Shown);
   const bool alwaysTwice = use == Use::Kept && (transfer == nullptr || transfer->MetDoubt());
   // A bad line spoils a good share of every record's asks: a value a transfer keeps or proves a
   // write by is asked on until it comes in form, within the larger budget. Only misses that
@@ -71,6 +82,12 @@ FormedReply AskValue(Use use, const std::function<bool(std::string&)>& ask,
   }
   transfer->once_.push_back({ask, check, doubt, retake, got.reply, what});
   return got;
+}
+
+int SendAgainLimit(bool query) {
+  const Transfer* transfer = Transfer::Current();
+  const bool inDoubt = transfer != nullptr && transfer->MetDoubt();
+  return inDoubt && (!query || valueAsks > 0) ? kDoubtRetries : TSerial::kSendAgain;
 }
 
 }  // namespace cv::reply

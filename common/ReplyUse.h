@@ -85,4 +85,15 @@ FormedReply AskValue(Use use, const std::function<bool(std::string&)>& ask,
                      const std::function<bool(const std::string&)>& twice = nullptr,
                      const std::function<bool(const std::string&)>& retake = nullptr, const std::string& what = {});
 
+// How many times a line the meter refused, or never read, goes out again: a command (a script's
+// line, a memory's record, every write through the handshake), or a query (`query`). A refusal
+// says nothing of why, so the refusals of one line are alike whether the meter will never take it
+// or the cable damaged each try: the line's evidence is the transfer's. Inside a transfer that
+// has met doubt, as often as a kept value is asked (kDoubtRetries), since a bad line refuses a
+// good share of every long line; a line refused on a line that has shown nothing else, or outside
+// a transfer, is the meter's refusal after TSerial::kSendAgain, as a steady refusal is. A query
+// gets the larger budget only while AskValue asks a value kept or compared: elsewhere a refusal
+// may be the answer itself (a loader refusing what only the main program answers).
+int SendAgainLimit(bool query);
+
 }  // namespace cv::reply

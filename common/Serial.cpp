@@ -9,6 +9,7 @@
 #include "MsgIds.h"
 #include "PortProblem.h"
 #include "ReplyForm.h"
+#include "ReplyUse.h"
 
 namespace {
 
@@ -558,6 +559,7 @@ class TSerial::Line final : public cv::line::ByteLine {
   bool Revive() override { return port_.Revive(); }
   bool IsOpen() const override { return port_.IsOpen(); }
   bool StrayEndsReadyWait() const override { return port_.mode == 1; }
+  int SendAgainLimit(bool query) const override { return cv::reply::SendAgainLimit(query); }
 
  private:
   TSerial& port_;

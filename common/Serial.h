@@ -210,7 +210,8 @@ class TSerial {
   // way leaves the meter waiting for a line, which the wake line ends. An answer to the line that
   // comes after the wake is the line's (it is not sent again), and the wake's own answer is taken
   // off the line before the next line goes out. A line the
-  // meter refused cannot have been taken and goes out again, kSendAgain times at most; refused at
+  // meter refused cannot have been taken and goes out again, kSendAgain times at most (more on a
+  // line the transfer found bad: cv::reply::SendAgainLimit); refused at
   // every try, it is the meter's refusal (Refused()). A refusal is the line's only once the line
   // fell quiet after it: one that waited from before the line (the meter refusing the empty line a
   // doubled line end made) is read past, and the answer behind it is the line's. A line of which

@@ -105,6 +105,7 @@ Exchange LineHandshake::Send(ByteLine& line, const std::string& text, bool query
   // to take.
   line.LineBegins(ex.sent);
   TakeInBeforeLine(line);
+  const int sendAgain = line.SendAgainLimit(query);
   for (int attempt = 0;; ++attempt) {
     ex.takingHeard = false;  // a refusal of the try before is no mark of this one's
     if (!line.Revive()) return Ended(ex, Outcome::NotSent);
@@ -114,7 +115,7 @@ Exchange LineHandshake::Send(ByteLine& line, const std::string& text, bool query
     ex.wentOut = true;
     ex.tries = attempt + 1;
     // A try before the last may wake the meter when nothing of the line comes back.
-    const Taking taking = AwaitTaking(line, ex, attempt < kSendAgain);
+    const Taking taking = AwaitTaking(line, ex, attempt < sendAgain);
     if (taking != Taking::Open && taking != Taking::Refused) {
       NoteSpoiled(attempt);
       ex.noReply = taking == Taking::TakenReady;
@@ -123,7 +124,7 @@ Exchange LineHandshake::Send(ByteLine& line, const std::string& text, bool query
     const Outcome failed = line.GivenUp()            ? Outcome::GivenUp
                            : taking == Taking::Refused ? Outcome::Refused
                                                        : Outcome::Silent;
-    if (line.GivenUp() || attempt >= kSendAgain) return Ended(ex, failed);
+    if (line.GivenUp() || attempt >= sendAgain) return Ended(ex, failed);
     if (taking == Taking::Refused && !ex.refusedJoined && !line.SendsRefusedAgain()) return Ended(ex, failed);
     // Only a line the meter cannot have taken goes out again: one it refused (damaged on its way,
     // or its end lost and the wake's "*" joined to it), or one of which nothing at all came back
@@ -248,7 +249,9 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
   bool heardAny = false;  // the meter sent anything after the line
   double heardAtMs = 0;   // when it did first
   bool woke = false;
+  int wakes = 0;  // wake lines sent for this try
   double wokeAtMs = 0;
+  double wakeAt = overdueAt;
   ex.wakeAnswered = false;
   // When the meter's taking mark came with nothing after it yet.
   double markAloneAtMs = -1;
@@ -265,8 +268,8 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
         break;
       }
     }
-    if (mayWake && !heardAny && !woke && overdueAt < deadline) {
-      const Came came = AwaitByte(line, overdueAt, Awaited::Taken);
+    if (mayWake && !heardAny && wakes < 1 && wakeAt < deadline) {
+      const Came came = AwaitByte(line, wakeAt, Awaited::Taken);
       if (came == Came::GivenUp) return Taking::Open;
       if (came == Came::Quiet) {
         // The wake line ends a line the meter holds unended (it refuses the two joined), or is
@@ -275,6 +278,7 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
         // a silent meter is told no later than before.
         SendWake(line);
         woke = true;
+        ++wakes;
         wokeAtMs = line.NowMs();
         wakeOwed_ = true;
         continue;
@@ -303,7 +307,7 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
       // that long on the line, and may spend as long again on the wake behind it.
       const double sinceWake = line.NowMs() - wokeAtMs;
       const bool lineOwn = sinceWake > times_.SettledMs(AnswerDueMs(line));
-      taking = AfterWake(line, ex, taking, c, lineOwn ? line.NowMs() - lineOut : sinceWake);
+      taking = AfterWake(line, ex, taking, c, lineOwn ? line.NowMs() - lineOut : sinceWake, wakes);
       if (taking == Taking::Open) ex.takingHeard = false;
       break;
     }
@@ -364,7 +368,7 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
   return taking;
 }
 
-Taking LineHandshake::AfterWake(ByteLine& line, Exchange& ex, Taking taking, char c, double tookMs) {
+Taking LineHandshake::AfterWake(ByteLine& line, Exchange& ex, Taking taking, char c, double tookMs, int wakes) {
   // The wake's line end ended what the meter held: the line's own text, when only the line's end
   // was lost, joined to the wake's "*". A meter reads such a line as it reads any: a query with
   // "*" for its argument gets its "no such" answer, a command it knows by its start is
@@ -437,8 +441,11 @@ Taking LineHandshake::AfterWake(ByteLine& line, Exchange& ex, Taking taking, cha
     ex.wakeAnswered = true;
     return Taking::Open;
   }
-  // The line's own answer, then the wake's, taken off here.
-  wakeOwed_ = false;
+  // The line's own answer, then the wake's, taken off here. Each wake's answer holds one line end:
+  // a wake whose answer has not come yet is still owed, and the next line's ready wait takes it.
+  const auto ends = std::count_if(came.begin() + static_cast<std::ptrdiff_t>(wakeAt), came.end(),
+                                  [](char b) { return b == CR || b == LF; });
+  wakeOwed_ = ends < wakes;
   readyTaken_ = IsReady(came.back());
   std::string own = came.substr(0, wakeAt - 1);
   if (own.empty() || (own.size() == 1 && taking == Taking::TakenReady)) return Taking::TakenReady;

@@ -80,6 +80,12 @@ class ByteLine {
   // refusal is its word on the line, and only a refusal of the line joined to the wake's "*" (its
   // end lost on the way) sends it again.
   virtual bool SendsRefusedAgain() const { return true; }
+  // How many times at most a line (`query`: a query) goes out again: kSendAgain unless the
+  // reader's line has shown itself bad (cv::reply::SendAgainLimit).
+  virtual int SendAgainLimit(bool query) const {
+    (void)query;
+    return kSendAgain;
+  }
 };
 
 // A command after which the meter withholds its ready mark once it has taken it (it enters its
@@ -194,7 +200,7 @@ class LineHandshake {
 
  private:
   struct Span;
-  Taking AfterWake(ByteLine& line, Exchange& ex, Taking taking, char c, double tookMs);
+  Taking AfterWake(ByteLine& line, Exchange& ex, Taking taking, char c, double tookMs, int wakes);
   bool QuietAfterLine(ByteLine& line, Exchange& ex);
   bool OwesWake(ByteLine& line);
   double LastWakeMs(const ByteLine& line) const;

@@ -245,9 +245,11 @@ void MemoryEditor::MemoryEdited(int index) {
 
 void MemoryEditor::SendBtnClick() {
   if (!equip.HasPort()) return;
-  const cv::reply::LineSpoils spoils;
+  // The writes and their read-backs are one transfer: what the line showed on one memory widens
+  // the budget of the next.
+  const cv::reply::Transfer transfer;
   const bool sent = loaded && MaySend() && SendAllMemories();
-  TellSpoils(spoils);
+  TellSpoils(transfer.Spoils());
   if (sent) {
     FillMemoryList();
     loaded = true;
@@ -261,9 +263,9 @@ void MemoryEditor::SendOneBtnClick() {
     listIndex = 0;
     view.ShowList();
   }
-  const cv::reply::LineSpoils spoils;
+  const cv::reply::Transfer transfer;
   SendOne(listIndex);
-  TellSpoils(spoils);
+  TellSpoils(transfer.Spoils());
 }
 
 void MemoryEditor::TellSpoils(const cv::reply::LineSpoils& spoils) {
@@ -325,8 +327,10 @@ bool MemoryEditor::SendRecord(int number, const std::string& text, bool one) {
     const std::string query = codec.QueryCommand(number);
     std::string echo = query;
     echo.erase(std::remove(echo.begin(), echo.end(), '?'), echo.end());
-    const cv::reply::FormedReply back = cv::reply::AskInForm(
-        [&](std::string& reply) { return equip.Query(query, reply); },
+    // A write's read-back is asked within the transfer's budget: a bad line spoils a good share
+    // of them, and a copy that comes alike is the meter's whatever the line showed.
+    const cv::reply::FormedReply back = cv::reply::AskValue(
+        cv::reply::Use::Compared, [&](std::string& reply) { return equip.Query(query, reply); },
         [&](const std::string& reply) {
           std::string lead = reply.substr(0, echo.size());
           for (char& c : lead) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -185,7 +185,7 @@ TEST(ReplyUse, NoReaderOfAKeptValueAsksForItself) {
       // there; not yet read through AskValue (a known gap, not a decision).
       {"framework/settings/OptionRecords.cpp", 2},
       {"framework/spectrum/TSpectrumSweep.cpp", 3},  // the sweep's points, shown
-      {"framework/memories/MemoryEditor.cpp", 2},    // the logging state (selects); a write's read-back
+      {"framework/memories/MemoryEditor.cpp", 1},    // the logging state, which selects
       {"framework/script/ScriptEngine.cpp", 1},      // the version, which selects a script's blocks
       {"framework/core/Cv3Equip.cpp", 1},            // the version and the tuner, which select
       {"host/Detection.cpp", 1},                     // the meter's identity

@@ -21,11 +21,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MemoriesBehindNoise, ::testing::ValuesIn(cvtest:
 
 TEST_P(MemoriesBehindNoise, ReceiveTakesWhatTheMeterHolds) { cvtest::ExpectReceiveCompletesBehindNoise(Run(), GetParam()); }
 
-// Send All's read-back of each memory still asks within the usual budget, which a bad line's
-// cable outruns: it runs behind the goal's cable only.
+// Send All behind the same cables: a bad line refuses a good share of its writes and spoils a
+// good share of their read-backs.
 class MemoriesSentBehindNoise : public MemoriesBehindNoise {};
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MemoriesSentBehindNoise, ::testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, MemoriesSentBehindNoise, ::testing::ValuesIn(cvtest::NoiseAndBadLineSeeds()),
+                         cvtest::NoiseSeedName);
 
 TEST_P(MemoriesSentBehindNoise, SendAllLeavesWhatACleanLineLeaves) {
   cvtest::ExpectSendAllCompletesBehindNoise(Run(), GetParam());

@@ -396,7 +396,7 @@ TEST_F(PlanReadBack, ARecordRefusedAfterADoubledLineEndGoesOutAgain) {
   cvtest::ExpectARefusedRecordAfterADoubledLineEndSentAgain(Rig());
 }
 
-// Behind the goal's noisy cable, each seed a cable of its own.
+// Behind the goal's noisy cable and a bad line's, each seed a cable of its own.
 class PlanSendNoise : public PlanReadBack, public testing::WithParamInterface<cvtest::NoiseCable> {};
 
 TEST_P(PlanSendNoise, TheMeterHoldsWhatWasSentAndTheLineIsTold) {
@@ -428,7 +428,7 @@ TEST_P(PlanSendNoise, PlansReceivedAndSentBackStayAsTheMeterHeldThem) {
   cvtest::ExpectPlanSendWholeBehindNoise(rig, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PlanSendNoise, testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, PlanSendNoise, testing::ValuesIn(cvtest::NoiseAndBadLineSeeds()), cvtest::NoiseSeedName);
 
 // The raw power-on lines at the script's end get no handshake, so the first command after the
 // send meets the instrument in step.

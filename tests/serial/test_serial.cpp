@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -30,6 +31,7 @@
 #include "HandshakeFaultRows.h"
 #include "PortMap.h"
 #include "ReplyForm.h"
+#include "ReplyUse.h"
 #include "Serial.h"
 #include "SourceScan.h"
 #include "Simulator.h"
@@ -468,6 +470,55 @@ TEST_F(SerialSim, HowAFailedCommandShows) {
     EXPECT_LT(took, r.below);
     EXPECT_EQ(got, r.got);
     EXPECT_EQ(sim->Received(), r.received);
+    port.Close();
+  }
+}
+
+// A refusal says nothing of why. A line refused on a line that has shown nothing else, or outside
+// a transfer, is the meter's refusal after three tries; inside a transfer the line has shown bad,
+// a command, or the query of a value kept, goes out as often as a kept value is asked, since a bad
+// line refuses a good share of every long line. Any other query, whose refusal may be its answer,
+// keeps three.
+TEST_F(SerialSim, ARefusedLineGoesOutAgainAsTheTransfersLineHasShownItself) {
+  enum Line { Command, Query, KeptQuery };
+  const struct {
+    const char* name;
+    bool transfer, doubt;
+    Line line;
+    int tries;
+  } rows[] = {
+      {"a command outside a transfer", false, false, Command, TSerial::kSendAgain + 1},
+      {"a command in a transfer on a clean line", true, false, Command, TSerial::kSendAgain + 1},
+      {"a kept value's query in a transfer on a clean line", true, false, KeptQuery, TSerial::kSendAgain + 1},
+      {"a command in a transfer that met doubt", true, true, Command, cv::reply::kDoubtRetries + 1},
+      {"a kept value's query in a transfer that met doubt", true, true, KeptQuery, cv::reply::kDoubtRetries + 1},
+      {"a query in a transfer that met doubt", true, true, Query, TSerial::kSendAgain + 1},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    StartSim();
+    OpenQuiet(0, 0.02);
+    sim->UpdateFaults([](cvsim::Faults& f) { f.refuseAll = true; });
+    sim->SendXon();
+    ASSERT_TRUE(sim->WaitTxIdle());
+    std::optional<cv::reply::Transfer> transfer;
+    if (r.transfer) transfer.emplace();
+    if (r.doubt) cv::line::NoteSpoiled();
+    const std::string line = r.line == Command ? "*XX" : "*?VE";
+    std::string got;
+    char command[16] = "*XX";
+    if (r.line == Command)
+      EXPECT_FALSE(port.SendCommand(command));
+    else if (r.line == Query)
+      EXPECT_FALSE(TransactText(port, line, got));
+    else
+      EXPECT_FALSE(cv::reply::AskValue(
+                       cv::reply::Use::Kept, [&](std::string& reply) { return TransactText(port, line, reply); },
+                       [](const std::string&) { return std::string(); })
+                       .answered);
+    std::string sent;
+    for (int i = 0; i < r.tries; ++i) sent += line + "\r";
+    EXPECT_EQ(sim->Received(), sent);
     port.Close();
   }
 }

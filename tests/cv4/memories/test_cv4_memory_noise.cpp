@@ -38,10 +38,10 @@ TEST_P(Cv4MemoriesBehindNoise, ReceiveTakesWhatTheMeterHolds) {
   cvtest::ExpectReceiveCompletesBehindNoise(Run(), GetParam());
 }
 
-// Send All behind the goal's cable only, as the CORVANE-3's.
+// Send All behind the same cables, as the CORVANE-3's.
 class Cv4MemoriesSentBehindNoise : public Cv4MemoriesBehindNoise {};
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Cv4MemoriesSentBehindNoise, ::testing::ValuesIn(cvtest::NoiseSeeds()),
+INSTANTIATE_TEST_SUITE_P(Seeds, Cv4MemoriesSentBehindNoise, ::testing::ValuesIn(cvtest::NoiseAndBadLineSeeds()),
                          cvtest::NoiseSeedName);
 
 TEST_P(Cv4MemoriesSentBehindNoise, SendAllLeavesWhatACleanLineLeaves) {

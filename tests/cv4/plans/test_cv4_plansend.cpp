@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Firmware, Cv4PlanReadBack, testing::Values("2.00", "1.9
                            return std::string(v.param) == "2.00" ? "ItsOwn" : "ItsLoader";
                          });
 
-// Behind the goal's noisy cable, each seed a cable of its own.
+// Behind the goal's noisy cable and a bad line's, each seed a cable of its own.
 class Cv4PlanNoise : public Cv4PlanRig, public testing::WithParamInterface<cvtest::NoiseCable> {};
 
 TEST_P(Cv4PlanNoise, TheMeterHoldsWhatWasSentAndTheLineIsTold) {
@@ -321,7 +321,7 @@ TEST_P(Cv4PlanNoise, PlansReceivedAndSentBackStayAsTheMeterHeldThem) {
   cvtest::ExpectPlanSendWholeBehindNoise(rig, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Cv4PlanNoise, testing::ValuesIn(cvtest::NoiseSeeds()), cvtest::NoiseSeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, Cv4PlanNoise, testing::ValuesIn(cvtest::NoiseAndBadLineSeeds()), cvtest::NoiseSeedName);
 
 // A channel record the cable shifts keeping its length and form (a byte of its name doubled, a
 // later one dropped) while a Send reads the channels it writes back, with an XON lost later in the
