@@ -623,7 +623,7 @@ void TMainForm::EditButtonClick() {
   if (ToolRunning() || searchRunning_) return;
   AddLog(cv::Msg(cv::msg::EditorOpened));
   RunOneTool([this] {
-    // The editor is made once at start-up; a main window started without it makes its own.
+    // The editor is made when it is first opened, and kept for the session.
     if (!ScratchPad) new TScratchPad(this);
     ScratchPad->exec();
   });

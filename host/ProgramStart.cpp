@@ -7,7 +7,6 @@
 #include "Help.h"
 #include "Language.h"
 #include "Mainform.h"
-#include "Scratchpad.h"
 #include "Splash.h"
 
 namespace cv {
@@ -27,7 +26,9 @@ int RunCvTools() {
 
   TMainForm mainForm;
   TAboutBox aboutBox;
-  TScratchPad scratchPad;
+  // The text editor is made when it is first opened: its two file dialogs list the working folder
+  // as they are made, and that flood of a screen reader's events before the main window shows
+  // stalled the reader for the program's first keys.
 
   splash->hide();
   delete splash;
