@@ -262,24 +262,16 @@ inline const std::vector<AimedLine> kLoaderRoadLines = {{"*7205&", 1}, {"*BO", 1
 
 inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int baud,
                                                 const std::vector<AimedLine>& aimedLines = kLoaderRoadLines) {
-  // Each Send timed twice, its lesser time kept, and a faulted one up to four times until it keeps
-  // within its bound: a moment the machine gave another program is no cost of the line's, and a
-  // Send that costs the line more does so every time.
-  const auto timed = [&rig](const std::function<void()>& arrange, const std::function<bool(double)>& within) {
-    double least = 0;
-    for (int run = 0; run < 4; ++run) {
-      rig.clearLog();
-      rig.sim->ClearTraffic();
-      arrange();
-      const auto start = std::chrono::steady_clock::now();
-      rig.send();
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      least = run == 0 ? ms : std::min(least, ms);
-      if (run >= 1 && within(least)) break;
-    }
-    return least;
+  // The clean Send's lesser time of two; a faulted one kept as its least run (LeastTimeMs).
+  const auto timed = [&rig](const std::function<void()>& arrange) {
+    rig.clearLog();
+    rig.sim->ClearTraffic();
+    arrange();
+    const auto start = std::chrono::steady_clock::now();
+    rig.send();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };
-  const double cleanMs = timed([] {}, [](double) { return true; });
+  const double cleanMs = std::min(timed([] {}), timed([] {}));
   ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
   const std::vector<std::string> cleanLines = rig.sim->Lines();
   std::string tail;
@@ -294,12 +286,14 @@ inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int 
       if (l.rfind(r.prefix, 0) == 0 && ++seen == r.atLine) aimed = l;
     ASSERT_FALSE(aimed.empty());
     const double bound = LostLineEndBoundMs(aimed.size(), baud);
-    const double ms = timed(
+    const double ms = LeastTimeMs(
         [&] {
-          rig.sim->UpdateFaults([&](cvsim::Faults& f) {
-            f.lineFault = cvsim::Faults::LineFault::LoseCr;
-            f.lineFaultPrefix = r.prefix;
-            f.lineFaultAtLine = r.atLine;
+          return timed([&] {
+            rig.sim->UpdateFaults([&](cvsim::Faults& f) {
+              f.lineFault = cvsim::Faults::LineFault::LoseCr;
+              f.lineFaultPrefix = r.prefix;
+              f.lineFaultAtLine = r.atLine;
+            });
           });
         },
         [&](double least) { return least - cleanMs < bound; });
@@ -430,10 +424,8 @@ inline void ExpectSendWholeBehindOneLostHandshakeByte(const PlanReadBackRig& rig
     rig.send();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   };
-  // The clean Send's lesser time of two; a faulted one up to four times until it keeps within the
-  // second: a moment the machine gave another program is no cost of the line's.
-  double clean = timedSend();
-  clean = std::min(clean, timedSend());
+  // The clean Send's lesser time of two; a faulted one kept as its least run (LeastTimeMs).
+  const double clean = std::min(timedSend(), timedSend());
   ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
   const std::vector<uint8_t> held = rig.held();
   const struct Row {
@@ -444,15 +436,16 @@ inline void ExpectSendWholeBehindOneLostHandshakeByte(const PlanReadBackRig& rig
               {LF::DropAck, "*FL:", 20},  {LF::Unheard, "*FL:", 20}};
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.line) + " fault " + std::to_string(static_cast<int>(r.kind)));
-    double ms = 0;
-    for (int run = 0; run < 4 && (run == 0 || ms - clean >= 1000.0); ++run) {
-      rig.sim->UpdateFaults([&](cvsim::Faults& f) {
-        f.lineFault = r.kind;
-        f.lineFaultPrefix = r.line;
-        f.lineFaultAtLine = r.atLine;
-      });
-      ms = run == 0 ? timedSend() : std::min(ms, timedSend());
-    }
+    const double ms = LeastTimeMs(
+        [&] {
+          rig.sim->UpdateFaults([&](cvsim::Faults& f) {
+            f.lineFault = r.kind;
+            f.lineFaultPrefix = r.line;
+            f.lineFaultAtLine = r.atLine;
+          });
+          return timedSend();
+        },
+        [&](double least) { return least - clean < 1000.0; });
     rig.sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
     const QString log = rig.log();
     EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
