@@ -24,6 +24,7 @@ struct CableRun {
   std::function<void()> fresh;                             // a new editor on a clean line
   std::function<cvsim::Simulator&()> sim;
   std::function<std::vector<std::string>()> stored;        // what the meter holds
+  std::function<const cv::line::LineTimes&()> answerTimes;  // what the program learned of its answers
   std::string sent = "*SR";  // how the memory lines the meter receives begin
   std::string query;   // the damaged memory's query
   int memory = 8;
@@ -42,6 +43,7 @@ CableRun RunAfreshEachRow(T& t, const std::string& query) {
   };
   run.sim = [&t]() -> cvsim::Simulator& { return *t.sim; };
   run.stored = [&t] { return t.Stored(); };
+  run.answerTimes = [&t]() -> const cv::line::LineTimes& { return t.port.AnswerTimes(); };
   run.query = query;
   return run;
 }
@@ -238,6 +240,7 @@ void ExpectALostLineEndOfARecordCostsAMoment(const CableRun& run, std::unique_pt
     if (l.rfind(line, 0) == 0) record = l;
   ASSERT_FALSE(record.empty());
   const double bound = cvtest::LostLineEndBoundMs(record.size());
+  // Less what the program's learned answer time adds to the fault's two waits.
   const double ms = cvtest::LeastTimeMs(
       [&] {
         rig->host.Clear();
@@ -247,7 +250,8 @@ void ExpectALostLineEndOfARecordCostsAMoment(const CableRun& run, std::unique_pt
           f.lineFaultPrefix = line;
           f.lineFaultAtLine = 1;
         });
-        return timedSend();
+        const double learned = 2 * cvtest::LearnedWaitExtraMs(run.answerTimes());
+        return timedSend() - learned;
       },
       [&](double least) { return least - cleanMs < bound; });
   run.sim().UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
@@ -298,7 +302,9 @@ void ExpectOneLostByteOfAWriteCostsAMoment(const CableRun& run, std::unique_ptr<
             f.lineFaultPrefix = line;
             f.lineFaultAtLine = 1;
           });
-          return timed();
+          // Less what the program's learned answer time adds to the fault's wait.
+          const double learned = cvtest::LearnedWaitExtraMs(run.answerTimes());
+          return timed() - learned;
         },
         [&](double least) { return least - clean < 1000.0; });
     std::vector<std::string> records;

@@ -283,7 +283,7 @@ class PlanReadBack : public PlanSend {
  protected:
   cvtest::PlanReadBackRig Rig() {
     return cvtest::RigOn<Corvane3Profile>(
-        sim.get(), memo, prompter,
+        sim.get(), port.AnswerTimes(), memo, prompter,
         [this] {
           LoadCanalization();
           Button("SendBtn")->click();

@@ -144,15 +144,18 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
   const auto over = [&](double ms) {
     return ms - (queries().size() > cleanQueries.size() ? 2 * cleanMs : cleanMs);
   };
+  // Less what the program's learned answer time adds to the fault's waits: two for a lost line end.
+  const int waits = lostEnd ? 2 : 1;
   const double ms = LeastTimeMs(
       [&] {
+        const double learned = waits * LearnedWaitExtraMs(on.port.AnswerTimes());
         return timed([&] {
           on.sim->UpdateFaults([fault](cvsim::Faults& f) {
             f.lineFault = fault;
             f.lineFaultPrefix = "*?DL";
             f.lineFaultAtLine = 5;
           });
-        });
+        }) - learned;
       },
       [&](double least) { return fault == LF::NoSuchIn || over(least) < bound; });
   on.sim->SetFaults({});

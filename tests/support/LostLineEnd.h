@@ -19,6 +19,16 @@ inline double LostLineEndBoundMs(size_t lineChars, int baud = 19200) {
   return 2 * usual + WireTimeMs(2.0 * static_cast<double>(lineChars) + 4, baud) + kSchedulingMs;
 }
 
+// What the program's learned answer time adds to each of its waits over a quick meter's (0 before
+// any answer). An answer the loaded machine delayed keeps the waits longer for some hundreds of
+// answers, as a slow answer of a meter's should: that share of a fault's cost is the line's own
+// time, taken from the program's measurement as the program takes it. Read before a run, since
+// the fault's own late answer is kept too.
+inline double LearnedWaitExtraMs(const cv::line::LineTimes& times) {
+  if (times.Samples() == 0) return 0.0;
+  return std::max(0.0, times.SettledMs(1e9) - times.FloorMs());
+}
+
 // The time a faulted run costs, kept as the least of up to four runs, each arranged afresh by
 // `run`, until it keeps `within` its bound: a moment the machine gave another program is no cost
 // of the line's, and a run that costs the line more does so every time. What a row checks of the

@@ -52,6 +52,7 @@ inline void ShiftAChannelReadKeepingItsFormThenLoseAnXon(cvsim::Simulator& sim) 
 
 struct PlanReadBackRig {
   cvsim::Simulator* sim;
+  const cv::line::LineTimes* answerTimes;         // what the program learned of the meter's answers
   std::function<void()> send;                     // presses Send with the editor's plans
   std::function<QString()> log;                   // the host's log
   std::function<void()> clearLog;
@@ -65,11 +66,12 @@ struct PlanReadBackRig {
 };
 
 // The rig of a plan editor on `sim`, whose meter (of profile `Meter`) keeps its plans in a flash
-// image, with the host's log in `memo`.
+// image, with the host's log in `memo` and the port's learned answer times in `answerTimes`.
 template <class Meter>
-PlanReadBackRig RigOn(cvsim::Simulator* sim, QPlainTextEdit* memo, cv::RecordingPrompter& prompter,
+PlanReadBackRig RigOn(cvsim::Simulator* sim, const cv::line::LineTimes& answerTimes, QPlainTextEdit* memo, cv::RecordingPrompter& prompter,
                       std::function<void()> send, std::string channelName4, QString channelTold) {
   return {sim,
+          &answerTimes,
           std::move(send),
           [memo] { return memo->toPlainText(); },
           [memo] { memo->clear(); },
@@ -262,16 +264,18 @@ inline const std::vector<AimedLine> kLoaderRoadLines = {{"*7205&", 1}, {"*BO", 1
 
 inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int baud,
                                                 const std::vector<AimedLine>& aimedLines = kLoaderRoadLines) {
-  // The clean Send's lesser time of two; a faulted one kept as its least run (LeastTimeMs).
-  const auto timed = [&rig](const std::function<void()>& arrange) {
+  // The clean Send's lesser time of two; a faulted one kept as its least run (LeastTimeMs), less
+  // what the program's learned answer time adds to the `waits` the fault costs (LearnedWaitExtraMs).
+  const auto timed = [&rig](const std::function<void()>& arrange, int waits) {
     rig.clearLog();
     rig.sim->ClearTraffic();
     arrange();
+    const double learned = waits * LearnedWaitExtraMs(*rig.answerTimes);
     const auto start = std::chrono::steady_clock::now();
     rig.send();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() - learned;
   };
-  const double cleanMs = std::min(timed([] {}), timed([] {}));
+  const double cleanMs = std::min(timed([] {}, 0), timed([] {}, 0));
   ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
   const std::vector<std::string> cleanLines = rig.sim->Lines();
   std::string tail;
@@ -294,7 +298,7 @@ inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int 
               f.lineFaultPrefix = r.prefix;
               f.lineFaultAtLine = r.atLine;
             });
-          });
+          }, 2);
         },
         [&](double least) { return least - cleanMs < bound; });
     rig.sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
@@ -310,7 +314,9 @@ inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int 
     for (const std::string& l : lines)
       if (CountLines(lines, l) != CountLines(cleanLines, l)) extra += l.substr(0, 24) + "|";
     EXPECT_EQ(lines.size(), cleanLines.size() + 1) << extra;  // the aimed line again
-    EXPECT_LT(ms - cleanMs, bound) << "clean " << cleanMs << " ms, with the fault " << ms << " ms";
+    EXPECT_LT(ms - cleanMs, bound) << "clean " << cleanMs << " ms, with the fault " << ms
+                                  << " ms beyond the learned answer time, which adds "
+                                  << LearnedWaitExtraMs(*rig.answerTimes) << " ms a wait now";
   }
 }
 
@@ -418,14 +424,16 @@ inline void ExpectCommandsAfterAnEmptySlotReachTheMeter(const PlanReadBackRig& r
 // (300 ms and 24 characters' wire time) and one wake exchange.
 inline void ExpectSendWholeBehindOneLostHandshakeByte(const PlanReadBackRig& rig) {
   using LF = cvsim::Faults::LineFault;
-  const auto timedSend = [&rig] {
+  const auto timedSend = [&rig](int waits) {
     rig.clearLog();
+    const double learned = waits * LearnedWaitExtraMs(*rig.answerTimes);
     const auto t0 = std::chrono::steady_clock::now();
     rig.send();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() - learned;
   };
-  // The clean Send's lesser time of two; a faulted one kept as its least run (LeastTimeMs).
-  const double clean = std::min(timedSend(), timedSend());
+  // The clean Send's lesser time of two; a faulted one kept as its least run (LeastTimeMs), less
+  // what the program's learned answer time adds to the fault's waits (LearnedWaitExtraMs).
+  const double clean = std::min(timedSend(0), timedSend(0));
   ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
   const std::vector<uint8_t> held = rig.held();
   const struct Row {
@@ -443,7 +451,7 @@ inline void ExpectSendWholeBehindOneLostHandshakeByte(const PlanReadBackRig& rig
             f.lineFaultPrefix = r.line;
             f.lineFaultAtLine = r.atLine;
           });
-          return timedSend();
+          return timedSend(1);
         },
         [&](double least) { return least - clean < 1000.0; });
     rig.sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
@@ -451,7 +459,9 @@ inline void ExpectSendWholeBehindOneLostHandshakeByte(const PlanReadBackRig& rig
     EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
     EXPECT_TRUE(rig.prompter->shown.empty()) << log.toStdString();
     EXPECT_TRUE(rig.held() == held) << "the meter holds other plans than a clean Send leaves\n" << log.toStdString();
-    EXPECT_LT(ms - clean, 1000.0) << "clean " << clean << " ms, with the byte lost " << ms << " ms";
+    EXPECT_LT(ms - clean, 1000.0) << "clean " << clean << " ms, with the byte lost " << ms
+                                << " ms beyond the learned answer time, which adds "
+                                << LearnedWaitExtraMs(*rig.answerTimes) << " ms a wait now";
   }
 }
 

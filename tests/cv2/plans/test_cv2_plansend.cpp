@@ -206,7 +206,7 @@ TEST_F(Cv2PlanSend, SentPlansComeBackOnReceive) {
 TEST_F(Cv2PlanSend, ACommandAfterAnEmptySlotReachesTheMeter) {
   cv::RecordingPrompter prompter;
   cvtest::ExpectCommandsAfterAnEmptySlotReachTheMeter(
-      cvtest::RigOn<Corvane2Profile>(sim.get(), memo, prompter, {}, {}, {}),
+      cvtest::RigOn<Corvane2Profile>(sim.get(), port.AnswerTimes(), memo, prompter, {}, {}, {}),
       [this](const cvtest::PlanChange& change) {
         PlanSlots plans;
         for (auto& p : plans) ClearPlan(p);
@@ -285,7 +285,7 @@ class Cv2PlanReadBack : public Cv2PlanSend {
  protected:
   cvtest::PlanReadBackRig Rig(cv::RecordingPrompter& prompter) {
     return cvtest::RigOn<Corvane2Profile>(
-        sim.get(), memo, prompter,
+        sim.get(), port.AnswerTimes(), memo, prompter,
         [this] {
           Load(SentPlans());
           Button("SendBtn")->click();

@@ -228,7 +228,7 @@ class Cv4PlanRig : public Cv4PlanSend {
  protected:
   cvtest::PlanReadBackRig Rig(cv::RecordingPrompter& prompter) {
     return cvtest::RigOn<Corvane4Profile>(
-        sim.get(), memo, prompter,
+        sim.get(), port.AnswerTimes(), memo, prompter,
         [this] {
           LoadCanalization();
           Button("SendBtn")->click();

@@ -174,7 +174,7 @@ TEST_F(Dv8PlanSend, ACommandAfterAnEmptySlotReachesTheMeter) {
   CopyLoader();
   cv::RecordingPrompter prompter;
   cvtest::ExpectCommandsAfterAnEmptySlotReachTheMeter(
-      cvtest::RigOn<Dv8Profile>(sim.get(), memo, prompter, {}, {}, {}),
+      cvtest::RigOn<Dv8Profile>(sim.get(), port.AnswerTimes(), memo, prompter, {}, {}, {}),
       cvtest::SendChanged(dlg, [this] { LoadCanalization(); }, [this] { WaitForRestart(); }), "UN1");
 }
 
@@ -182,7 +182,7 @@ TEST_F(Dv8PlanSend, ALostLineEndOfTheAccessCodeTheBootOrARecordLeavesTheSendWhol
   CopyLoader();
   cv::RecordingPrompter prompter;
   cvtest::ExpectSendWholeBehindOneLostLineEnd(cvtest::RigOn<Dv8Profile>(
-                                                  sim.get(), memo, prompter,
+                                                  sim.get(), port.AnswerTimes(), memo, prompter,
                                                   [this] {
                                                     LoadCanalization();
                                                     Button("SendBtn")->click();

@@ -201,7 +201,7 @@ class PlenReadBack : public PlenEditorSim {
     PlanSlots plans = FortyPlans();
     for (int p = count; p < 40; ++p) ClearPlan(plans[p]);
     return cvtest::RigOn<cvsim::PlenarProfile>(
-        sim.get(), memo, prompter,
+        sim.get(), port.AnswerTimes(), memo, prompter,
         [this, plans] {
           Load(*dlg, plans);
           dlg->SendBtnClick();
