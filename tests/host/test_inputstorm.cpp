@@ -78,15 +78,17 @@ void Xr9ListAndTick(QDialog& tool) {
   for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Checked);
 }
 
+// A memory Receive at its wire time: unpaced, a loaded machine ends it before the storm's first
+// beat is handled.
 const Transfer kTransfers[] = {
-    {"Cv3Memories", "Cv3Tools", "corvane3", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn"},
+    {"Cv3Memories", "Cv3Tools", "corvane3", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn", false, 19200},
     {"Cv3Logger", "Cv3Tools", "corvane3", &TMainForm::DataLogBtn, "ReceiveDataBtn", "CloseDataLogBtn"},
-    {"Cv4Memories", "Cv4Tools", "corvane4", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn"},
+    {"Cv4Memories", "Cv4Tools", "corvane4", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn", false, 19200},
     {"Cv4Logger", "Cv4Tools", "corvane4", &TMainForm::DataLogBtn, "ReceiveDataBtn", "CloseDataLogBtn"},
-    {"PlenarMemories", "CvPlenar", "plenar", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn"},
-    {"Dv8Memories", "DV8Tools", "dv8", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn"},
+    {"PlenarMemories", "CvPlenar", "plenar", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn", false, 19200},
+    {"Dv8Memories", "DV8Tools", "dv8", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn", false, 19200},
     {"Dv8Logger", "DV8Tools", "dv8", &TMainForm::DataLogBtn, "ReceiveDataBtn", "CloseDataLogBtn"},
-    {"Cv2Memories", "Cv2Tools", "corvane2", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn"},
+    {"Cv2Memories", "Cv2Tools", "corvane2", &TMainForm::EditMemBtn, "ReceiveBtn", "CloseBtn", false, 19200},
     {"Xr9LoggerList", "XR9Tools", "xr9", &TMainForm::DataLogBtn, "ListAllBtn", "CloseBtn", true, 2400,
      [](cvsim::Simulator& sim) { Xr9Files(sim, 2000); }},
     {"Xr9LoggerDownload", "XR9Tools", "xr9", &TMainForm::DataLogBtn, "ReceiveFileBtn", "CloseBtn", true, 0,
