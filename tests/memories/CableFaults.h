@@ -222,6 +222,7 @@ void ExpectShiftedRecordsNeverKeptNorStored(const CableRun& run, std::unique_ptr
 // the usual answer time twice and the record's wire time again: under a second at 19200 baud.
 template <class R>
 void ExpectALostLineEndOfARecordCostsAMoment(const CableRun& run, std::unique_ptr<R>& rig) {
+  ASSERT_TRUE(run.answerTimes) << "the run names no port's answer times";
   const auto timedSend = [&rig] {
     const auto start = std::chrono::steady_clock::now();
     rig->editor.SendBtnClick();
@@ -275,6 +276,7 @@ void ExpectALostLineEndOfARecordCostsAMoment(const CableRun& run, std::unique_pt
 // 300 ms and 24 characters' wire time, 12.5 ms) and one wake exchange of a few characters.
 template <class R>
 void ExpectOneLostByteOfAWriteCostsAMoment(const CableRun& run, std::unique_ptr<R>& rig) {
+  ASSERT_TRUE(run.answerTimes) << "the run names no port's answer times";
   using LF = cvsim::Faults::LineFault;
   const std::string line = run.sent + cv::Format("%02X", run.memory);
   const struct Row {
