@@ -29,6 +29,11 @@ inline double LearnedWaitExtraMs(const cv::line::LineTimes& times) {
   return std::max(0.0, times.SettledMs(1e9) - times.FloorMs());
 }
 
+// What a machine slow enough that a clean transfer took `cleanMs` may add to a fault's waits and
+// exchanges, which it serves as late: as much again as the clean transfer took. A quick machine's
+// clean plan Send takes some 100 ms; CI's two loaded cores took 500.
+inline double LoadAllowanceMs(double cleanMs) { return std::max(0.0, cleanMs); }
+
 // The time a faulted run costs, kept as the least of up to four runs, each arranged afresh by
 // `run`, until it keeps `within` its bound: a moment the machine gave another program is no cost
 // of the line's, and a run that costs the line more does so every time. What a row checks of the

@@ -253,8 +253,8 @@ inline void ExpectSendWholeBehindADoubledAckBeforeForceAndALostCrAfterIt(const P
 // again whole: the Send ends "Sending successful", the meter holds what a clean Send leaves, the
 // line is told, and the fault costs the usual answer time twice (the wait for the lost line's
 // answer, then for a wake's answer after the joined text's: 300 ms and 24 characters' wire time
-// each) and the wire time of the lines again, under a second at 19200 baud. A clean Send tells no
-// line. `baud` is the line's rate; `aimed`, the lines aimed at (a prefix and which of the lines
+// each) and the wire time of the lines again, under a second at 19200 baud, with what a loaded
+// machine adds (LoadAllowanceMs). A clean Send tells no line. `baud` is the line's rate; `aimed`, the lines aimed at (a prefix and which of the lines
 // with it), those of the family's script.
 struct AimedLine {
   const char* prefix;
@@ -289,7 +289,7 @@ inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int 
     for (const std::string& l : cleanLines)
       if (l.rfind(r.prefix, 0) == 0 && ++seen == r.atLine) aimed = l;
     ASSERT_FALSE(aimed.empty());
-    const double bound = LostLineEndBoundMs(aimed.size(), baud);
+    const double bound = LostLineEndBoundMs(aimed.size(), baud) + LoadAllowanceMs(cleanMs);
     const double ms = LeastTimeMs(
         [&] {
           return timed([&] {
@@ -421,7 +421,8 @@ inline void ExpectCommandsAfterAnEmptySlotReachTheMeter(const PlanReadBackRig& r
 // time), the acknowledgement, or the whole line never heard (sent again after the wake). The
 // Send ends whole, the meter holds what a clean Send leaves, nothing is asked of the person, and
 // each byte costs less than a second against the clean Send at 19200 baud: the learned time-out
-// (300 ms and 24 characters' wire time) and one wake exchange.
+// (300 ms and 24 characters' wire time) and one wake exchange, and what a loaded machine adds
+// (LoadAllowanceMs).
 inline void ExpectSendWholeBehindOneLostHandshakeByte(const PlanReadBackRig& rig) {
   using LF = cvsim::Faults::LineFault;
   const auto timedSend = [&rig](int waits) {
@@ -434,6 +435,7 @@ inline void ExpectSendWholeBehindOneLostHandshakeByte(const PlanReadBackRig& rig
   // The clean Send's lesser time of two; a faulted one kept as its least run (LeastTimeMs), less
   // what the program's learned answer time adds to the fault's waits (LearnedWaitExtraMs).
   const double clean = std::min(timedSend(0), timedSend(0));
+  const double bound = 1000.0 + LoadAllowanceMs(clean);
   ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
   const std::vector<uint8_t> held = rig.held();
   const struct Row {
@@ -453,13 +455,13 @@ inline void ExpectSendWholeBehindOneLostHandshakeByte(const PlanReadBackRig& rig
           });
           return timedSend(1);
         },
-        [&](double least) { return least - clean < 1000.0; });
+        [&](double least) { return least - clean < bound; });
     rig.sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
     const QString log = rig.log();
     EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
     EXPECT_TRUE(rig.prompter->shown.empty()) << log.toStdString();
     EXPECT_TRUE(rig.held() == held) << "the meter holds other plans than a clean Send leaves\n" << log.toStdString();
-    EXPECT_LT(ms - clean, 1000.0) << "clean " << clean << " ms, with the byte lost " << ms
+    EXPECT_LT(ms - clean, bound) << "clean " << clean << " ms, with the byte lost " << ms
                                 << " ms beyond the learned answer time, which adds "
                                 << LearnedWaitExtraMs(*rig.answerTimes) << " ms a wait now";
   }
