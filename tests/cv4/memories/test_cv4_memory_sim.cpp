@@ -64,6 +64,7 @@ TEST_F(Cv4MemorySim, ACableFaultIsAskedAgainOrToldAndNeverSentBack) {
   };
   run.sim = [this]() -> cvsim::Simulator& { return *sim; };
   run.stored = [this] { return Stored(); };
+  run.answerTimes = [this]() -> const cv::line::LineTimes& { return port.AnswerTimes(); };
   run.sent = "*XSR";
   run.query = "*?XSR08";
   run.length = 45;
