@@ -238,11 +238,19 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
   Handshake handshake([this, &line, &ex] { return QuietAfterLine(line, ex); }, line.EveryReadLong() ? QuietFrom::Refusal : QuietFrom::ReadyMark);
   const Span span(line);
   const double start = line.NowMs();
-  const double deadline = start + line.WaitBoundMs();
+  double deadline = start + line.WaitBoundMs();
   // The meter answers a line as soon as its end has reached it: once the line's wire time and the
   // meter's usual answer time have passed with nothing at all, a byte of the line was lost.
   const double lineOut = std::max(start, line.WireDoneMs());
   const double overdueAt = lineOut + AnswerDueMs(line);
+  // A first wake that went out on the meter's learned time, well before the point where a wait on
+  // a meter at work wakes it, may have lost its own line end: the meter then holds the line and
+  // the wake's "*" unended, as silent as one switched off, though it answered all along. So a
+  // last wake goes out at that point, which a meter at work never reaches without answering (it
+  // is woken once). Before the meter has answered on this port one wake is all: nothing says yet
+  // that a meter is there at all (Detect's ports), and none is told at the bound as before.
+  constexpr double kNever = 1e300;
+  const bool wakeAgain = times_.Samples() > 0 && AnswerDueMs(line) < LastWakeMs(line);
   int empty = 0;
   char lastMark = 0;  // the last of the meter's handshake bytes read past
   Taking taking = Taking::Open;
@@ -268,7 +276,7 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
         break;
       }
     }
-    if (mayWake && !heardAny && wakes < 1 && wakeAt < deadline) {
+    if (mayWake && !heardAny && wakes < 2 && wakeAt <= deadline) {
       const Came came = AwaitByte(line, wakeAt, Awaited::Taken);
       if (came == Came::GivenUp) return Taking::Open;
       if (came == Came::Quiet) {
@@ -281,6 +289,19 @@ Taking LineHandshake::AwaitTaking(ByteLine& line, Exchange& ex, bool mayWake) {
         ++wakes;
         wokeAtMs = line.NowMs();
         wakeOwed_ = true;
+        if (wakes == 1) {
+          // The last wake: at that point, never sooner than the usual time after this one, and no
+          // later than the bound's end.
+          wakeAt = wakeAgain ? std::min(std::max(start + LastWakeMs(line), wokeAtMs + AnswerDueMs(line)), deadline)
+                             : kNever;
+        } else {
+          // Its answer (the joined text's "no such" form or refusal, which sends the line again
+          // whole) is waited for the usual time at least: a switched-off meter is told that much
+          // later at most.
+          deadline = std::max(deadline, wokeAtMs + times_.SettledMs(AnswerDueMs(line)));
+          empty = 0;
+          wakeAt = kNever;
+        }
         continue;
       }
     }

@@ -15,7 +15,7 @@ class LoggerBehindNoise : public LoggerSim, public ::testing::WithParamInterface
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LoggerBehindNoise, ::testing::ValuesIn(cvtest::NoiseAndBadLineSeeds({1, 2, 4, 5})), cvtest::NoiseSeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, LoggerBehindNoise, ::testing::ValuesIn(cvtest::NoiseAndBadLineSeeds({1, 2, 3, 4, 5})), cvtest::NoiseSeedName);
 
 TEST_P(LoggerBehindNoise, NamesDataAndSaveAsOnACleanLine) {
   cvtest::ExpectLoggerCompletesBehindNoise(

@@ -581,6 +581,11 @@ TEST_F(LoggerSim, AValueQueryThatLostOneByteLeavesTheDownloadWhole) {
   }
 }
 
+TEST_F(LoggerSim, AValueQueryWhoseEndAndItsWakesEndWereLostLeavesTheDownloadWhole) {
+  cvtest::ExpectAValueQueryWhoseEndAndItsWakesEndWereLostAskedAgain(
+      *this, host, [this] { return std::make_unique<TDataLoggerDlg>(&host.form, equip.get()); });
+}
+
 TEST_F(LoggerSim, NothingWantedIsRefusedWithItsBox) {
   Click("ReceiveNamesBtn");
   struct Row {

@@ -392,6 +392,10 @@ TEST_F(PlanReadBack, ALostLineEndOfTheAccessCodeTheBootOrARecordLeavesTheSendWho
   cvtest::ExpectSendWholeBehindOneLostLineEnd(Rig(), 19200);
 }
 
+TEST_F(PlanReadBack, ARecordWhoseEndAndItsWakesEndWereLostLeavesTheSendWhole) {
+  cvtest::ExpectSendWholeBehindALostLineEndAndItsWakes(Rig());
+}
+
 TEST_F(PlanReadBack, ARecordRefusedAfterADoubledLineEndGoesOutAgain) {
   cvtest::ExpectARefusedRecordAfterADoubledLineEndSentAgain(Rig());
 }

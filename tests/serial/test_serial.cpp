@@ -648,6 +648,77 @@ TEST_F(SerialSim, OneLostByteCostsAMomentAtEitherRate) {
   }
 }
 
+// The line end of a line and then that of the wake sent for it both lost: the meter holds the
+// line and the wake's "*" unended and is as silent as one switched off. A last wake, where a wait
+// on a meter at work wakes it, ends the three joined; the meter answers them as any joined text
+// (a query's "no such" form, a command acknowledged for nothing done, or refused), and the line
+// goes out again whole, once. A meter switched off after the same lines is still told at the
+// bound of a silent wait, woken twice and sent the line once.
+TEST_F(SerialSim, ALineWhoseEndAndItsWakesEndWereLostGoesOutAgainWhole) {
+  for (const bool refusesJoined : {true, false}) {
+    for (const std::string line : {"*?VE", "*XX", ""}) {
+      const bool silent = line.empty();
+      SCOPED_TRACE((silent ? std::string("a meter switched off") : line) +
+                   (refusesJoined ? ", a meter that refuses a joined line" : ", a meter that reads one by its start"));
+      StartSim();
+      sim->WithProfile([refusesJoined](cvsim::Profile& p) {
+        p.joinedToHandlers = refusesJoined;
+        p.On("*XX", [](const std::string& l) { return l == "*XX" ? cvsim::Answer::Ok() : cvsim::Answer::Nak(); });
+        p.On("*?VE", [](const std::string& l) {
+          return l == "*?VE" ? cvsim::Answer::Reply("*VE V2.10") : cvsim::Answer::Nak();
+        });
+      });
+      ASSERT_NO_FATAL_FAILURE(OpenLearned(19200));
+      // A silent wait's bound of 2.4 s keeps the row short; the learned answer times stay.
+      port.timeScale = 0.1;
+      ASSERT_TRUE(cv::SerialSetTimeouts(port.handle, port.timeouts, port.timeScale));
+      const double bound = 12 * 2000 * port.timeScale;
+      sim->UpdateFaults([&](cvsim::Faults& f) {
+        if (silent) {
+          f.silent = true;
+          return;
+        }
+        f.lineFault = cvsim::Faults::LineFault::LoseCr;
+        f.lineFaultPrefix = line;
+        f.lineFaultAtLine = 1;
+        f.lineFaultLines = 2;  // the line, then the text the first wake joined to it
+      });
+      const long long spoiled = cv::line::SpoiledCount();
+      const auto start = std::chrono::steady_clock::now();
+      std::string got;
+      char buf[16] = "*XX";
+      if (line == "*?VE") {
+        EXPECT_TRUE(TransactText(port, line, got));
+        EXPECT_EQ(got, "*VE V2.10");
+      } else {
+        EXPECT_EQ(port.SendCommand(buf), !silent);
+      }
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      EXPECT_EQ(port.WakesSent(), 2);
+      if (silent) {
+        EXPECT_EQ(sim->Received(), "*XX\r*\r*\r");
+        EXPECT_FALSE(port.Refused());
+        EXPECT_GE(ms, bound * 0.9);
+        EXPECT_LT(ms, bound * 1.3 + 100);
+        port.Close();
+        continue;
+      }
+      EXPECT_EQ(port.LastExchange().tries, 2);
+      EXPECT_EQ(sim->Received(), line + "\r*\r*\r" + line + "\r");
+      EXPECT_EQ(sim->LinesButWakes(), (std::vector<std::string>{line + "**", line}));
+      EXPECT_EQ(cv::line::SpoiledCount(), spoiled + 1);
+      // In step after it, with no wake more.
+      sim->ClearTraffic();
+      std::string next;
+      EXPECT_TRUE(TransactText(port, "*?NA", next));
+      EXPECT_EQ(next, "*NA CORVANE 3");
+      EXPECT_EQ(sim->Received(), "*?NA\r");
+      EXPECT_EQ(port.WakesSent(), 2);
+      port.Close();
+    }
+  }
+}
+
 // A healthy meter that is slow never costs a line sent twice nor a wake: one that starts every
 // answer 300 ms late, one that takes a command and acknowledges it only 5 s later (a flash
 // write), at a fast and a slow rate. A switched-off meter is still told as silent within the

@@ -57,8 +57,9 @@ void Usage(FILE* out) {
       "                  line's end lost on its way; the next CR ends it), shift (its answer's\n"
       "                  byte 4 doubled and byte 8 dropped), double-cr (the line's CR doubled:\n"
       "                  the empty line after it refused), unheard (no answer at all), shift-in\n"
-      "                  (the line itself shifted so, the instrument taking it) or no-such-in\n"
-      "                  (a query lengthened: its letters and \"!!\" answer it)\n"
+      "                  (the line itself shifted so, the instrument taking it), no-such-in\n"
+      "                  (a query lengthened: its letters and \"!!\" answer it) or lose-cr-and-wake\n"
+      "                  (the line's end lost, then that of the wake's \"*\" joined to it)\n"
       "  --reply-twice   every reply line comes twice\n"
       "  --chatter       another device on the port: GPS text at 480 bytes a second, no answers\n"
       "  --noise DOUBLE_PPM:DROP_PPM[:SEED]  a noisy cable both ways: each byte the program sends\n"
@@ -201,10 +202,13 @@ int main(int argc, char** argv) {
           {"drop-ack", cvsim::Faults::LineFault::DropAck},   {"lose-xon", cvsim::Faults::LineFault::LoseXon},
           {"lose-cr", cvsim::Faults::LineFault::LoseCr},     {"shift", cvsim::Faults::LineFault::Shift},
           {"double-cr", cvsim::Faults::LineFault::DoubleCr}, {"unheard", cvsim::Faults::LineFault::Unheard},
-          {"shift-in", cvsim::Faults::LineFault::ShiftIn},   {"no-such-in", cvsim::Faults::LineFault::NoSuchIn}};
+          {"shift-in", cvsim::Faults::LineFault::ShiftIn},   {"no-such-in", cvsim::Faults::LineFault::NoSuchIn},
+          {"lose-cr-and-wake", cvsim::Faults::LineFault::LoseCr}};
       faults.lineFault = cvsim::Faults::LineFault::None;
       for (const auto& [name, fault] : kinds)
         if (kind == name) faults.lineFault = fault;
+      // The text the first wake joined to the line starts as the line does: its end is the next.
+      faults.lineFaultLines = kind == "lose-cr-and-wake" ? 2 : 1;
       std::string prefix;
       int n = 0;
       if (colon == std::string::npos || faults.lineFault == cvsim::Faults::LineFault::None ||

@@ -94,6 +94,14 @@ void ExpectADamagedMemoryRecordAskedAgainOrTold(S& on, HostForm& host,
   }
 }
 
+// The value queries the meter received ("*?DL..."), in their order.
+inline std::vector<std::string> ValueQueries(cvsim::Simulator& sim) {
+  std::vector<std::string> out;
+  for (const std::string& l : sim.Lines())
+    if (l.rfind("*?DL", 0) == 0) out.push_back(l);
+  return out;
+}
+
 // A value's query the line lengthened on its way ("*?DL0105" reaching the meter as "*?DL01005")
 // draws the meter's "no such value" ("*DL!!"): asked once more, the value comes, the download
 // holds what a clean line's holds, and the line is told once it is done; a clean download tells
@@ -107,12 +115,7 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
     cvsim::Faults::LineFault fault = cvsim::Faults::LineFault::NoSuchIn) {
   cv::RecordingPrompter prompter;
   auto press = [](TDataLoggerDlg& dlg, const char* name) { dlg.findChild<QPushButton*>(name)->click(); };
-  auto queries = [&on] {
-    std::vector<std::string> out;
-    for (const std::string& l : on.sim->Lines())
-      if (l.rfind("*?DL", 0) == 0) out.push_back(l);
-    return out;
-  };
+  auto queries = [&on] { return ValueQueries(*on.sim); };
   std::unique_ptr<TDataLoggerDlg> dlg = make();
   press(*dlg, "ReceiveNamesBtn");
   ASSERT_TRUE(dlg->Logger().namesReceived);
@@ -183,6 +186,52 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
     EXPECT_FALSE(note->isHidden());
     EXPECT_EQ(note->text().toStdString(), SpoiledLine(1));
   }
+}
+
+// A value's query whose line end the cable lost, then the line end of the wake sent for it: the
+// meter holds the query and the wake's "*" unended and says nothing, as a meter switched off. The
+// last wake ends the three joined, which the meter answers "*DL!!", and the query goes out again
+// whole: the download completes with every value the meter's, no box, the line told.
+template <class S>
+void ExpectAValueQueryWhoseEndAndItsWakesEndWereLostAskedAgain(S& on, HostForm& host,
+                                                              const std::function<std::unique_ptr<TDataLoggerDlg>()>& make) {
+  cv::RecordingPrompter prompter;
+  auto press = [](TDataLoggerDlg& dlg, const char* name) { dlg.findChild<QPushButton*>(name)->click(); };
+  std::unique_ptr<TDataLoggerDlg> dlg = make();
+  press(*dlg, "ReceiveNamesBtn");
+  ASSERT_TRUE(dlg->Logger().namesReceived);
+  host.Clear();
+  on.sim->ClearTraffic();
+  press(*dlg, "ReceiveDataBtn");
+  ASSERT_TRUE(host.Lines().contains("DataLogger done")) << host.Lines().join('\n').toStdString();
+  ASSERT_TRUE(dlg->Logger().download);
+  const auto clean = dlg->Logger().download->cells;
+  const std::vector<std::string> cleanQueries = ValueQueries(*on.sim);
+  ASSERT_GE(cleanQueries.size(), 5u);
+  const std::string aimed = cleanQueries[4];
+  host.Clear();
+  on.sim->ClearTraffic();
+  const int wakes = on.port.WakesSent();
+  on.sim->UpdateFaults([](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::LoseCr;
+    f.lineFaultPrefix = "*?DL";
+    f.lineFaultAtLine = 5;
+    f.lineFaultLines = 2;  // the query, then the text the first wake joined to it
+  });
+  press(*dlg, "ReceiveDataBtn");
+  on.sim->SetFaults({});
+  EXPECT_TRUE(host.Lines().contains("DataLogger done")) << host.Lines().join('\n').toStdString();
+  const std::vector<std::string> sent = ValueQueries(*on.sim);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), aimed + "**"), 1);
+  // Again whole once, then asked until two asks agree, as every value once the line showed doubt.
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), aimed), 2);
+  EXPECT_EQ(sent.size(), 2 * cleanQueries.size() + 1);
+  // The two wakes of the lost ends (a loaded machine may add one it took for a late answer).
+  EXPECT_GE(on.port.WakesSent() - wakes, 2);
+  ASSERT_TRUE(dlg->Logger().download);
+  EXPECT_TRUE(dlg->Logger().download->cells == clean) << "a value lost to the lost line ends";
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_EQ(host.Lines().back().toStdString(), SpoiledLine(1));
 }
 
 // A value the cable shifts keeping its form ("*DL=+13A" as "*DL=+113": a byte doubled, a later

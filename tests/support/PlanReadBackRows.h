@@ -248,6 +248,26 @@ inline void ExpectSendWholeBehindADoubledAckBeforeForceAndALostCrAfterIt(const P
   EXPECT_TRUE(log.contains(kSpoiledLine)) << log.toStdString();
 }
 
+// A Send whose `aimed` line the meter met joined to wake lines (`joined`, which it acknowledged
+// doing nothing) ended whole: "Sending successful", no box, the meter holding what a clean Send
+// (`clean`, its lines `cleanLines`) leaves, the line told, and the aimed line sent again once.
+inline void ExpectSentAgainWhole(const PlanReadBackRig& rig, const std::vector<uint8_t>& clean,
+                                 const std::vector<std::string>& cleanLines, const std::string& aimed,
+                                 const std::string& joined) {
+  const QString log = rig.log();
+  EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
+  EXPECT_TRUE(rig.prompter->shown.empty()) << log.toStdString();
+  EXPECT_TRUE(rig.held() == clean) << "the meter holds other plans than a clean Send leaves\n" << log.toStdString();
+  EXPECT_TRUE(log.contains(kSpoiledLine)) << log.toStdString();
+  const std::vector<std::string> lines = rig.sim->Lines();
+  EXPECT_EQ(CountLines(lines, joined), 1);
+  EXPECT_EQ(CountLines(lines, aimed), CountLines(cleanLines, aimed));
+  std::string extra;
+  for (const std::string& l : lines)
+    if (CountLines(lines, l) != CountLines(cleanLines, l)) extra += l.substr(0, 24) + "|";
+  EXPECT_EQ(lines.size(), cleanLines.size() + 1) << extra;  // the joined text; the line itself again
+}
+
 // One line end the cable lost on a line of the Send that a meter acknowledges when it is joined to
 // the wake's "*" while doing nothing: the access code, the boot, a flash record. Each goes out
 // again whole: the Send ends "Sending successful", the meter holds what a clean Send leaves, the
@@ -302,22 +322,40 @@ inline void ExpectSendWholeBehindOneLostLineEnd(const PlanReadBackRig& rig, int 
         },
         [&](double least) { return least - cleanMs < bound; });
     rig.sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
-    const QString log = rig.log();
-    EXPECT_TRUE(log.contains("Sending successful")) << log.toStdString();
-    EXPECT_TRUE(rig.prompter->shown.empty()) << log.toStdString();
-    EXPECT_TRUE(rig.held() == clean) << "the meter holds other plans than a clean Send leaves\n" << log.toStdString();
-    EXPECT_TRUE(log.contains(kSpoiledLine)) << log.toStdString();
-    const std::vector<std::string> lines = rig.sim->Lines();
-    EXPECT_EQ(CountLines(lines, aimed + "*"), 1);
-    EXPECT_EQ(CountLines(lines, aimed), CountLines(cleanLines, aimed));
-    std::string extra;
-    for (const std::string& l : lines)
-      if (CountLines(lines, l) != CountLines(cleanLines, l)) extra += l.substr(0, 24) + "|";
-    EXPECT_EQ(lines.size(), cleanLines.size() + 1) << extra;  // the aimed line again
+    ExpectSentAgainWhole(rig, clean, cleanLines, aimed, aimed + "*");
     EXPECT_LT(ms - cleanMs, bound) << "clean " << cleanMs << " ms, with the fault " << ms
                                   << " ms beyond the learned answer time, which adds "
                                   << LearnedWaitExtraMs(*rig.answerTimes) << " ms a wait now";
   }
+}
+
+// A flash record whose line end the cable lost, then the line end of the wake sent for it: the
+// meter holds the record and the wake's "*" unended and says nothing. The last wake ends the three
+// joined, which the meter acknowledges doing nothing, and the record goes out again whole, once:
+// the Send ends "Sending successful", the meter holds what a clean Send leaves, the line is told.
+inline void ExpectSendWholeBehindALostLineEndAndItsWakes(const PlanReadBackRig& rig) {
+  rig.clearLog();
+  rig.sim->ClearTraffic();
+  rig.send();
+  ASSERT_TRUE(rig.log().contains("Sending successful")) << rig.log().toStdString();
+  const std::vector<std::string> cleanLines = rig.sim->Lines();
+  const std::vector<uint8_t> clean = rig.held();
+  std::string aimed;
+  int seen = 0;
+  for (const std::string& l : cleanLines)
+    if (l.rfind("*FL:", 0) == 0 && ++seen == 20) aimed = l;
+  ASSERT_FALSE(aimed.empty());
+  rig.clearLog();
+  rig.sim->ClearTraffic();
+  rig.sim->UpdateFaults([](cvsim::Faults& f) {
+    f.lineFault = cvsim::Faults::LineFault::LoseCr;
+    f.lineFaultPrefix = "*FL:";
+    f.lineFaultAtLine = 20;
+    f.lineFaultLines = 2;  // the record, then the text the first wake joined to it
+  });
+  rig.send();
+  rig.sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
+  ExpectSentAgainWhole(rig, clean, cleanLines, aimed, aimed + "**");
 }
 
 // A flash record whose line end the cable doubled (the meter refuses the empty line after it),

@@ -250,6 +250,13 @@ TEST_F(Cv4Logger, AValueQueryTheLineLengthenedIsAskedOnceMore) {
   });
 }
 
+TEST_F(Cv4Logger, AValueQueryWhoseEndAndItsWakesEndWereLostLeavesTheDownloadWhole) {
+  cvtest::ExpectAValueQueryWhoseEndAndItsWakesEndWereLostAskedAgain(*this, host, [this] {
+    return std::unique_ptr<TDataLoggerDlg>(
+        static_cast<TDataLoggerDlg*>(cv::cv4::MakeDataLoggerDlg4(&host.form, equip.get()).release()));
+  });
+}
+
 // A value the cable shifts keeping its form, with an XON lost later in the same download
 // (LoggerCableRows.h): memory 4's values at test points 5 and 9.
 TEST_F(Cv4Logger, AValueShiftedKeepingItsFormIsAskedAgainOnceTheDownloadMeetsDoubt) {

@@ -34,7 +34,7 @@ class Cv4LoggerBehindNoise : public ::testing::Test, public Cv4Sim, public ::tes
   std::unique_ptr<cv::cv4::TCv4Equip> equip;
 };
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Cv4LoggerBehindNoise, ::testing::ValuesIn(cvtest::NoiseAndBadLineSeeds({1, 2, 4, 5})), cvtest::NoiseSeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, Cv4LoggerBehindNoise, ::testing::ValuesIn(cvtest::NoiseAndBadLineSeeds({1, 2, 3, 4, 5})), cvtest::NoiseSeedName);
 
 TEST_P(Cv4LoggerBehindNoise, NamesDataAndSaveAsOnACleanLine) {
   cvtest::ExpectLoggerCompletesBehindNoise(*this, host,

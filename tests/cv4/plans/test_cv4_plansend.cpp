@@ -268,6 +268,12 @@ TEST_P(Cv4PlanReadBack, ALostLineEndOfTheAccessCodeTheBootOrARecordLeavesTheSend
       std::string(GetParam()) == "1.90" ? cvtest::kLoaderRoadLines : std::vector<cvtest::AimedLine>{{"*FL:", 20}});
 }
 
+TEST_P(Cv4PlanReadBack, ARecordWhoseEndAndItsWakesEndWereLostLeavesTheSendWhole) {
+  ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+  cv::RecordingPrompter prompter;
+  cvtest::ExpectSendWholeBehindALostLineEndAndItsWakes(Rig(prompter));
+}
+
 TEST_P(Cv4PlanReadBack, ARecordRefusedAfterADoubledLineEndGoesOutAgain) {
   ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
   cv::RecordingPrompter prompter;
