@@ -1,12 +1,13 @@
 // Fuzz target: the version and name replies a tool takes from a CORVANE meter. A reply with its
-// echo and no control byte is taken whatever its shape, and every tool's reading of it stays in
-// the reply; any other is refused with words that say why. A version beyond doubt is one read.
+// echo and no control byte is taken whatever its shape, but for the meter's "no such" answer, and
+// every tool's reading of it stays in the reply; any other is refused with words that say why. A version beyond doubt is one read.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "IdentityReplies.h"
+#include "ReplyForm.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ bool Printable(const std::string& input) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = cvfuzz::Text(data, size);
   const std::string versionFault = cv::reply::VersionFault(input);
-  FUZZ_CHECK(versionFault.empty() == (Echoed(input, "*VE") && Printable(input)));
+  // "*VE!!" is the meter's answer to a query that reached it damaged, no version.
+  const bool noSuch = cv::reply::NoSuchAnswer(input);
+  FUZZ_CHECK(versionFault.empty() == (Echoed(input, "*VE") && Printable(input) && !noSuch));
   FUZZ_CHECK(versionFault.size() <= 200);
   if (versionFault.empty()) {
     for (char mark : {'V', ' '}) {
@@ -51,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   const std::string nameFault = cv::reply::NameFault(input);
-  FUZZ_CHECK(nameFault.empty() == (Echoed(input, "*NA") && Printable(input)));
+  FUZZ_CHECK(nameFault.empty() == (Echoed(input, "*NA") && Printable(input) && !noSuch));
   return 0;
 }
