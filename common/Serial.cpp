@@ -626,8 +626,9 @@ bool TSerial::Transact(char* buffer) {
   if (held_) {
     const HeldReply held = *held_;
     held_.reset();
-    const bool fresh = held.writes == writes_ && std::chrono::steady_clock::now() - held.when <=
-                                                     std::chrono::milliseconds(kHeldReplyMs);
+    const cv::reply::Transfer* transfer = cv::reply::Transfer::Current();
+    const bool fresh = held.writes == writes_ && transfer != nullptr && held.transfer == transfer->Id() &&
+                       std::chrono::steady_clock::now() - held.when <= std::chrono::milliseconds(kHeldReplyMs);
     if (fresh && held.query == buffer && !GivenUp()) {
       const size_t n = std::min(held.reply.size(), static_cast<size_t>(kReplyBufferSize - 1));
       std::memcpy(buffer, held.reply.data(), n);
@@ -639,7 +640,9 @@ bool TSerial::Transact(char* buffer) {
 }
 
 void TSerial::HoldReply(const std::string& query, const std::string& reply) {
-  held_ = HeldReply{query, reply, writes_, std::chrono::steady_clock::now()};
+  const cv::reply::Transfer* transfer = cv::reply::Transfer::Current();
+  if (transfer == nullptr) return;
+  held_ = HeldReply{query, reply, writes_, std::chrono::steady_clock::now(), transfer->Id()};
 }
 
 void TSerial::HandBackReadyMark() { hand_.HandBackReadyMark(!GivenUp()); }

@@ -256,10 +256,11 @@ class TSerial {
   bool Transact(char* buffer);
   // Two callers that each check the version at a transfer's start (the tool that checks a meter
   // answers, then the codec or the script that reads which version it is) ask it back to back:
-  // the reply a caller took in form is held for the next Transact of the same query, once,
-  // while nothing has gone out on the port since and for kHeldReplyMs at most. The first ask of
-  // each transfer still reaches the meter, so a version that changed since Detect is caught; an
-  // ask again (a reply the next caller doubts) reaches it too.
+  // the reply a caller took in form inside a transfer (cv::reply::Transfer) is held for the next
+  // Transact of the same query in that transfer, once, while nothing has gone out on the port
+  // since and for kHeldReplyMs at most. The first ask of each transfer still reaches the meter,
+  // so a version that changed since Detect is caught; an ask again (a reply the next caller
+  // doubts) reaches it too. Outside a transfer nothing is held.
   static constexpr int kHeldReplyMs = 5000;
   void HoldReply(const std::string& query, const std::string& reply);
 
@@ -394,6 +395,7 @@ class TSerial {
     std::string query, reply;
     unsigned long long writes = 0;
     std::chrono::steady_clock::time_point when{};
+    unsigned long long transfer = 0;  // cv::reply::Transfer::Id
   };
   std::optional<HeldReply> held_;
   // The wait under way: when it began, and whether the hook has run during it.

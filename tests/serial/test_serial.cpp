@@ -1021,15 +1021,32 @@ TEST_F(SerialSim, AHandedBackReadyMarkServesOneLine) {
   EXPECT_EQ(sim->Received(), "*?VE\r*XX\r*\r*?NA\r");
 }
 
-// A reply held for the next ask of its query is handed back once, and only while nothing went
-// out on the port since and the port stayed open: another query, a command between, a second ask
-// and an ask after the port was opened again each reach the meter.
+// A reply held for the next ask of its query is handed back once, and only inside the transfer
+// that held it while nothing went out on the port since and the port stayed open: another query,
+// a command between, a second ask, an ask in another transfer or none, and an ask after the port
+// was opened again each reach the meter.
 TEST_F(SerialSim, AHeldReplyServesTheNextAskOfItsQueryOnlyBackToBack) {
   StartSim();
   OpenQuiet(0, 0.03);
   sim->SendXon();
   ASSERT_TRUE(sim->WaitTxIdle());
   std::string got;
+  {
+    sim->ClearTraffic();
+    ASSERT_TRUE(TransactText(port, "*?VE", got));
+    port.HoldReply("*?VE", got);  // outside a transfer: not held
+    ASSERT_TRUE(TransactText(port, "*?VE", got));
+    {
+      const cv::reply::Transfer first;
+      ASSERT_TRUE(TransactText(port, "*?VE", got));
+      port.HoldReply("*?VE", got);
+    }
+    const cv::reply::Transfer second;
+    ASSERT_TRUE(TransactText(port, "*?VE", got));
+    sim->WaitTxIdle();
+    EXPECT_EQ(sim->Received(), "*?VE\r*?VE\r*?VE\r*?VE\r");
+  }
+  const cv::reply::Transfer transfer;
   const auto held = [&](const std::function<void()>& between) {
     sim->ClearTraffic();
     EXPECT_TRUE(TransactText(port, "*?VE", got));
