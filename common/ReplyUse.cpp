@@ -22,7 +22,11 @@ struct ValueAsk {
 };
 }  // namespace
 
-Transfer::Transfer() : outer_(current) { current = this; }
+Transfer::Transfer() : outer_(current) {
+  static unsigned long long opened = 0;
+  id_ = ++opened;
+  current = this;
+}
 
 Transfer::~Transfer() { current = outer_; }
 

@@ -51,6 +51,8 @@ class Transfer {
   int Unconfirmed() const { return static_cast<int>(once_.size()); }
 
   static Transfer* Current();
+  // Tells this transfer from every other, one opened later at the same address among them.
+  unsigned long long Id() const { return id_; }
 
  private:
   friend FormedReply AskValue(Use, const std::function<bool(std::string&)>&,
@@ -71,6 +73,7 @@ class Transfer {
   std::string fault_;
   bool heldOtherwise_ = false;
   Transfer* outer_;
+  unsigned long long id_;
 };
 
 // Asks a value for `use`, each reply checked by `check` and `doubt` as AskInForm checks it.

@@ -231,6 +231,7 @@ bool TSerial::OpenConfigured(int baud, int byteSize, int parity, int stopBits) {
 }
 
 bool TSerial::DropHandle() {
+  ++writes_;
   hand_.HandBackReadyMark(false);
   if (handle == cv::kInvalidSerialHandle) return true;
   cv::SerialSetRts(handle, false);
@@ -316,6 +317,7 @@ bool TSerial::PutLine(const std::string& text) {
 }
 
 void TSerial::Wrote(size_t bytes) {
+  ++writes_;
   if (bytes == 0 || lineState.baud == 0) return;
   // A character on the wire: its start bit, its data bits, the parity bit and its stop bits.
   const double stop = lineState.stopBits == 0 ? 1.0 : lineState.stopBits == 1 ? 1.5 : 2.0;
@@ -621,7 +623,26 @@ void TSerial::TakeReadyMark() {
 
 bool TSerial::Transact(char* buffer) {
   CutToCommand(buffer);
+  if (held_) {
+    const HeldReply held = *held_;
+    held_.reset();
+    const cv::reply::Transfer* transfer = cv::reply::Transfer::Current();
+    const bool fresh = held.writes == writes_ && transfer != nullptr && held.transfer == transfer->Id() &&
+                       std::chrono::steady_clock::now() - held.when <= std::chrono::milliseconds(kHeldReplyMs);
+    if (fresh && held.query == buffer && !GivenUp()) {
+      const size_t n = std::min(held.reply.size(), static_cast<size_t>(kReplyBufferSize - 1));
+      std::memcpy(buffer, held.reply.data(), n);
+      buffer[n] = '\0';
+      return true;
+    }
+  }
   return SendQuery(buffer) && ReadLine(buffer);
+}
+
+void TSerial::HoldReply(const std::string& query, const std::string& reply) {
+  const cv::reply::Transfer* transfer = cv::reply::Transfer::Current();
+  if (transfer == nullptr) return;
+  held_ = HeldReply{query, reply, writes_, std::chrono::steady_clock::now(), transfer->Id()};
 }
 
 void TSerial::HandBackReadyMark() { hand_.HandBackReadyMark(!GivenUp()); }

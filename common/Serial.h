@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -250,8 +251,18 @@ class TSerial {
   // The last SendCommand or Transact failed because the instrument took the line and refused it
   // (NAK where ACK was awaited), not because it stayed silent.
   bool Refused() const { return last_.Refused(); }
-  // buffer holds the query on entry and the reply line on return (SendQuery, then ReadLine).
+  // buffer holds the query on entry and the reply line on return (SendQuery, then ReadLine). A
+  // reply held for the same query (HoldReply) is handed back instead, without a line going out.
   bool Transact(char* buffer);
+  // Two callers that each check the version at a transfer's start (the tool that checks a meter
+  // answers, then the codec or the script that reads which version it is) ask it back to back:
+  // the reply a caller took in form inside a transfer (cv::reply::Transfer) is held for the next
+  // Transact of the same query in that transfer, once, while nothing has gone out on the port
+  // since and for kHeldReplyMs at most. The first ask of each transfer still reaches the meter,
+  // so a version that changed since Detect is caught; an ask again (a reply the next caller
+  // doubts) reaches it too. Outside a transfer nothing is held.
+  static constexpr int kHeldReplyMs = 5000;
+  void HoldReply(const std::string& query, const std::string& reply);
 
   // Binary transfers (instruments that move whole files over the line).
   // Open, then Setup in mode 2 (700 ms between bytes, 5 ms a byte plus 1000 ms a read).
@@ -378,6 +389,15 @@ class TSerial {
   cv::line::Exchange last_;
   bool rawEndedReady_ = false;
   std::string command_;  // the last line written, which the next waits are for
+  // Bumped by every write and every closing: a held reply is handed on only while it stands.
+  unsigned long long writes_ = 0;
+  struct HeldReply {
+    std::string query, reply;
+    unsigned long long writes = 0;
+    std::chrono::steady_clock::time_point when{};
+    unsigned long long transfer = 0;  // cv::reply::Transfer::Id
+  };
+  std::optional<HeldReply> held_;
   // The wait under way: when it began, and whether the hook has run during it.
   std::chrono::steady_clock::time_point waitBegan_{};
   // When the last byte written leaves the port, and when the last byte came in.

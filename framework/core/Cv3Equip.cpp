@@ -344,6 +344,8 @@ bool TCv3Equip::CheckVersion() {
     Log(cv::Msg(cv::msg::settings::VersionBad));
     Log(cv::reply::ShownReply(got.reply));
   }
+  // The codec or the script that reads which version it is asks next (TSerial::HoldReply).
+  if (got.InForm() && port) port->HoldReply("*?VE", got.reply);
   return got.InForm();
 }
 

@@ -155,9 +155,9 @@ void TConfigurationDlg::AskForOptions() {
     return;
   }
   asking = true;
-  reader->AskVersion();
-  if (family.rotarySelector) AskRotary();
-  reader->ReadOptions();
+  reader->ReadAll([this] {
+    if (family.rotarySelector) AskRotary();
+  });
   ShowOptions();
   asking = false;
 }

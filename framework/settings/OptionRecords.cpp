@@ -8,6 +8,7 @@
 #include "NumFormat.h"
 #include "IdentityReplies.h"
 #include "ReplyForm.h"
+#include "ReplyUse.h"
 #include "ScriptCore.h"
 #include "ScriptDialect.h"
 
@@ -90,10 +91,12 @@ std::string TOptionReader::RotaryCommand(const char* prefix, const char* tail) c
   return text;
 }
 
-bool TOptionReader::ReadRegister(const std::string& query, std::string& reply) {
-  const cv::reply::FormedReply got =
-      cv::reply::AskInForm([&](std::string& line) { return link.query(query, line); },
-                           [&query](const std::string& line) { return cv::reply::RegisterReplyFault(query, line); });
+bool TOptionReader::ReadRegister(const std::string& query, std::string& reply, cv::reply::Use use) {
+  // A value kept is asked again at the transfer's end: its asks hold their own query.
+  const cv::reply::FormedReply got = cv::reply::AskValue(
+      use, [this, query](std::string& line) { return link.query(query, line); },
+      [query](const std::string& line) { return cv::reply::RegisterReplyFault(query, line); }, nullptr, nullptr,
+      nullptr, query);
   // In form, the reply is what the tools read of it; out of form, what came is told.
   reply = Upper(Cut(got.reply, got.InForm() ? 3 + 2 * cv::reply::RegisterByteCount(query) : 255));
   return got.answered;
@@ -101,9 +104,9 @@ bool TOptionReader::ReadRegister(const std::string& query, std::string& reply) {
 
 void TOptionReader::AskVersion() {
   versionText.clear();
-  const cv::reply::FormedReply got = cv::reply::AskInForm(
-      [&](std::string& line) { return link.query("*?VE", line); },
-      [](const std::string& line) { return cv::reply::VersionFault(line); });
+  const cv::reply::FormedReply got = cv::reply::AskValue(
+      cv::reply::Use::Kept, [this](std::string& line) { return link.query("*?VE", line); },
+      [](const std::string& line) { return cv::reply::VersionFault(line); }, nullptr, nullptr, nullptr, "*?VE");
   std::string reply = got.reply;
   if (!got.answered) {
     link.log(Msg(m::VersionTxError));
@@ -122,9 +125,9 @@ void TOptionReader::AskVersion() {
   }
 }
 
-bool TOptionReader::AskRotary(int* ccw) {
+bool TOptionReader::AskRotary(int* ccw, cv::reply::Use use) {
   std::string reply;
-  if (!ReadRegister(RotaryCommand("*?I20A0", "001"), reply)) {
+  if (!ReadRegister(RotaryCommand("*?I20A0", "001"), reply, use)) {
     link.log(Msg(m::RotaryTxError));
     return true;
   }
@@ -196,6 +199,20 @@ void TOptionReader::ReadOptions() {
   for (size_t i = 0; i < lines.size() && i < family.LabelLines(); ++i) lines[i].erase(0, lines[i].find_first_not_of(' '));
 }
 
+void TOptionReader::ReadAll(const std::function<void()>& afterVersion) {
+  cv::reply::Transfer transfer;
+  AskVersion();
+  if (afterVersion) afterVersion();
+  ReadOptions();
+  // Given up, the dialog is closing: nothing more is asked.
+  if ((link.givenUp && link.givenUp()) || transfer.Confirm()) return;
+  // A value taken at one ask before the line showed doubt came otherwise, or not again: the
+  // lines built from it are no report of the meter's. Read again, none is taken at one ask.
+  link.log(transfer.Fault());
+  AskVersion();
+  ReadOptions();
+}
+
 std::string TOptionReader::UnreadNames() const { return JoinNames(unread); }
 
 TOptionReader::Restart TOptionReader::RestartInstrument() {
@@ -231,7 +248,7 @@ TOptionReader::RotaryChange TOptionReader::ChangeRotary(bool toCcw, int* ccw) {
   }
   // An unanswered read-back counts as clockwise: confirmed after a clockwise change only.
   int readBack = -1;
-  const bool clockwise = AskRotary(&readBack);
+  const bool clockwise = AskRotary(&readBack, cv::reply::Use::Compared);
   if (ccw) *ccw = readBack;
   if (clockwise == toCcw) return RotaryChange::Refused;
   if (readBack < 0 && !family.unreadRotaryIsClockwise) return RotaryChange::Refused;

@@ -3,10 +3,12 @@
 // (TComana), each naming the register blocks of one item, and the reader that asks the
 // instrument for them, builds the option lines and the save file. No widget here.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "OptionFamily.h"
+#include "ReplyUse.h"
 #include "SettingsLink.h"
 
 class TComana {
@@ -38,21 +40,24 @@ class TOptionReader {
   static std::vector<TComana> BuildOptions(const TOptionFamily& family);
   const TOptionFamily& Family() const { return family; }
 
-  // Fills versionText from "*?VE" (" v2.10"), empty on any failure.
+  // Fills versionText from "*?VE" (" v2.10"), empty on any failure. The version and the records
+  // are printed in the options report: each is asked until two asks agree, but inside a
+  // cv::reply::Transfer (ReadAll), whose line's evidence decides.
   void AskVersion();
   // The family's rotary byte. `ccw` is set when the instrument answered; the result is false
-  // only when it holds counter-clockwise.
-  bool AskRotary(int* ccw);
+  // only when it holds counter-clockwise. `use`: Compared when it reads back a change.
+  bool AskRotary(int* ccw, cv::reply::Use use = cv::reply::Use::Shown);
   // True when the option is fitted; `status` is its status word. An option whose status query
   // went unanswered or was answered badly joins `unread`.
   bool AskOption(int index, unsigned& status);
   void ShowOption(int index, unsigned status);
   // Every record in order; the identity lines lose their leading blanks.
   void ReadOptions();
-  void ReadAll() {
-    AskVersion();
-    ReadOptions();
-  }
+  // The version and every record as one transfer: on a line that shows no doubt each is asked
+  // once. Once the line has shown doubt, what was taken at one ask is asked again before the
+  // lines are handed on; when that does not confirm it, all is read again, every value now until
+  // two asks agree. `afterVersion` runs between the two (the rotary byte, which is only shown).
+  void ReadAll(const std::function<void()>& afterVersion = {});
 
   // Joined for a message: "TER tuner, QAM".
   std::string UnreadNames() const;
@@ -77,7 +82,7 @@ class TOptionReader {
   // The reply of a register query, upper-cased, asked for again while it is not "*I2" and the
   // bytes asked for (RegisterForm in the unit); false when nothing came. The caller checks the
   // form of what it got before it reads a byte of it.
-  bool ReadRegister(const std::string& query, std::string& reply);
+  bool ReadRegister(const std::string& query, std::string& reply, cv::reply::Use use = cv::reply::Use::Kept);
   std::string RotaryCommand(const char* prefix, const char* tail) const;
   Link link;
   const TOptionFamily& family;

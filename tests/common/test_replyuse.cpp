@@ -181,19 +181,12 @@ TEST(ReplyUse, NoReaderOfAKeptValueAsksForItself) {
   // A file and how many of its lines ask for themselves, with why none keeps what it reads.
   const std::map<std::string, int> allowed = {
       {"framework/settings/MonitorPoller.cpp", 2},   // the monitor's readings, shown
-      // The options' registers and version: shown, and printed in the options report, so kept
-      // there; not yet read through AskValue (a known gap, not a decision).
-      {"framework/settings/OptionRecords.cpp", 2},
       {"framework/spectrum/TSpectrumSweep.cpp", 3},  // the sweep's points, shown
       {"framework/memories/MemoryEditor.cpp", 1},    // the logging state, which selects
       {"framework/script/ScriptEngine.cpp", 1},      // the version, which selects a script's blocks
       {"framework/core/Cv3Equip.cpp", 1},            // the version and the tuner, which select
       {"host/Detection.cpp", 1},                     // the meter's identity
       {"plugins/plenar/identifier/ChannelIdentifier.cpp", 1},  // the channel identified, shown
-      // The analyser's identity (selects), and its file list, whose names go back to the meter in
-      // a download's and an erase's commands: kept there; not yet read through AskValue (a known
-      // gap, not a decision).
-      {"plugins/xr9/link/Xr9Equip.cpp", 1},
       {"plugins/cv4/mpeg/MpegAnalyzer.cpp", 4},      // the MPEG tables, shown
       {"common/LoggerRecords.cpp", 1},               // the selection flags, which select what is read
   };

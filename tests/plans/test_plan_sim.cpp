@@ -137,9 +137,18 @@ TEST_F(PlanSend, SentPlansComeBackFromTheInstrumentUnchanged) {
   dlg->Editor().planSelected = true;
   dlg->Refresh();
   ASSERT_TRUE(Button("SendBtn")->isEnabled());
+  sim->ClearTraffic();
   Button("SendBtn")->click();
 
   ASSERT_TRUE(Memo().contains("Sending successful")) << memo->toPlainText().toStdString();
+  // The editor's check that a meter answers and the script's own ask of the version come back to
+  // back: one "*?VE" goes out for both, and the transcript holds the version all the same.
+  std::vector<std::string> lines;
+  for (const std::string& line : sim->Lines())
+    if (line != "*") lines.push_back(line);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "*?VE");
+  EXPECT_EQ(lines[1], "*7205&");
   const QString zone = dlg->LogZone->toPlainText();
   EXPECT_TRUE(zone.contains("SENDHEX update.hex *HX -> OK")) << zone.toStdString();
   EXPECT_TRUE(zone.endsWith("Sending successful"));
@@ -149,6 +158,7 @@ TEST_F(PlanSend, SentPlansComeBackFromTheInstrumentUnchanged) {
   const std::string transcript = ReadFile(dir.filePath("___CH3__.LOG"));
   EXPECT_NE(transcript.find("DIRECTORY3 (3)\t\t#number of channel plans -> OK\n"), std::string::npos);
   EXPECT_NE(transcript.find("rawtx ******* -> OK\n"), std::string::npos);
+  EXPECT_NE(transcript.find("#register version in LOG file -> *VE"), std::string::npos) << transcript;
   EXPECT_EQ(transcript.find("ERROR"), std::string::npos);
   Profile([](Corvane3Profile& p) {
     EXPECT_EQ(p.hexLines, 5);

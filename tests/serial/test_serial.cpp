@@ -1092,6 +1092,64 @@ TEST_F(SerialSim, AHandedBackReadyMarkServesOneLine) {
   EXPECT_EQ(sim->Received(), "*?VE\r*XX\r*\r*?NA\r");
 }
 
+// A reply held for the next ask of its query is handed back once, and only inside the transfer
+// that held it while nothing went out on the port since and the port stayed open: another query,
+// a command between, a second ask, an ask in another transfer or none, and an ask after the port
+// was opened again each reach the meter.
+TEST_F(SerialSim, AHeldReplyServesTheNextAskOfItsQueryOnlyBackToBack) {
+  StartSim();
+  OpenQuiet(0, 0.03);
+  sim->SendXon();
+  ASSERT_TRUE(sim->WaitTxIdle());
+  std::string got;
+  {
+    sim->ClearTraffic();
+    ASSERT_TRUE(TransactText(port, "*?VE", got));
+    port.HoldReply("*?VE", got);  // outside a transfer: not held
+    ASSERT_TRUE(TransactText(port, "*?VE", got));
+    {
+      const cv::reply::Transfer first;
+      ASSERT_TRUE(TransactText(port, "*?VE", got));
+      port.HoldReply("*?VE", got);
+    }
+    const cv::reply::Transfer second;
+    ASSERT_TRUE(TransactText(port, "*?VE", got));
+    sim->WaitTxIdle();
+    EXPECT_EQ(sim->Received(), "*?VE\r*?VE\r*?VE\r*?VE\r");
+  }
+  const cv::reply::Transfer transfer;
+  const auto held = [&](const std::function<void()>& between) {
+    sim->ClearTraffic();
+    EXPECT_TRUE(TransactText(port, "*?VE", got));
+    port.HoldReply("*?VE", got);
+    if (between) between();
+    EXPECT_TRUE(TransactText(port, "*?VE", got));
+    EXPECT_EQ(got.rfind("*VE", 0), 0u) << got;
+    sim->WaitTxIdle();
+    return sim->Received();
+  };
+  EXPECT_EQ(held(nullptr), "*?VE\r");
+  EXPECT_EQ(held([&] { EXPECT_TRUE(TransactText(port, "*?VE", got)); }), "*?VE\r*?VE\r")
+      << "handed back once, the ask after it reaches the meter";
+  EXPECT_EQ(held([&] { EXPECT_TRUE(TransactText(port, "*?NA", got)); }), "*?VE\r*?NA\r*?VE\r");
+  EXPECT_EQ(held([&] {
+              char command[] = "*XX";
+              EXPECT_TRUE(port.SendCommand(command));
+            }),
+            "*?VE\r*XX\r*?VE\r");
+  sim->ClearTraffic();
+  EXPECT_TRUE(TransactText(port, "*?VE", got));
+  port.HoldReply("*?VE", got);
+  port.Close();
+  sim->ClearTraffic();
+  ASSERT_NO_FATAL_FAILURE(OpenQuiet(0, 0.03));
+  sim->SendXon();
+  ASSERT_TRUE(sim->WaitTxIdle());
+  EXPECT_TRUE(TransactText(port, "*?VE", got));
+  sim->WaitTxIdle();
+  EXPECT_EQ(sim->Received(), "*?VE\r") << "the port opened again asks the meter";
+}
+
 // Setup purges the line and wakes the meter: a ready mark handed back before it is gone with the
 // purge, so the next query waits for the mark that answers the wake line and every reply after a
 // rate change pairs with the query before it.

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -25,6 +26,7 @@
 #include "SaveLimits.h"
 #include "SettingsFixture.h"
 #include "ReplyForm.h"
+#include "ShiftedReply.h"
 
 namespace {
 
@@ -146,6 +148,40 @@ TEST_F(ConfigSim, VersionFailuresLeaveTheModelLineWithoutVersion) {
     EXPECT_EQ(Log(), c.log);
     Settle();
   }
+}
+
+// The report is a kept document: a description the cable shifts keeping its form ("TER TUNER" as
+// other letters, a byte doubled and a later one dropped) while the line has shown no doubt, and
+// an XON lost later in the same reading, is asked again before the lines are shown, and the
+// dialog shows what the meter holds. On a clean line every value is asked once.
+TEST_F(ConfigSim, AnOptionShiftedKeepingItsFormIsShownAsTheMeterHoldsItOnceTheLineShowsDoubt) {
+  const std::string description = "*?I20A01050011";  // the TER tuner's
+  Ask();
+  const QStringList clean = Items(dlg->OptionsListBox);
+  ASSERT_EQ(clean, QStringList{"0100 TER TUNER (5-862 MHZ)"});
+  std::map<std::string, int> asked;
+  for (const std::string& line : Exchanged()) ++asked[line];
+  EXPECT_EQ(asked["*?VE"], 1);
+  for (const auto& [line, times] : asked) EXPECT_EQ(times, 1) << line << " asked again on a clean line";
+  dlg.reset();
+  Settle();
+
+  sim->ClearTraffic();
+  host.Clear();
+  sim->UpdateFaults([&](cvsim::Faults& f) {
+    cvtest::ShiftTheFirstReply(f, description, 5, 7);
+    f.lineFault2 = cvsim::Faults::LineFault::LoseXon;
+    f.lineFault2Prefix = "*?I20A01086002";  // the SAT tuner's status, later
+    f.lineFault2AtLine = 1;
+  });
+  Ask();
+  sim->SetFaults({});
+  EXPECT_EQ(Items(dlg->OptionsListBox), clean);
+  EXPECT_EQ(dlg->MakeLabel->text(), "CORVANE 3 v2.10");
+  // Taken shifted at one ask, found otherwise at the reading's end, then read again until two agree.
+  EXPECT_GE(Sent(description).size(), 3u);
+  EXPECT_TRUE(Log().join('\n').contains(QString::fromStdString(description))) << Log().join('\n').toStdString();
+  EXPECT_TRUE(prompter.shown.empty());
 }
 
 // A register read's reply: "*I2" and two hexadecimal digits a byte asked for, in either case; the

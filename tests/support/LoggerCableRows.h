@@ -22,6 +22,7 @@
 #include "LostLineEnd.h"
 #include "Simulator.h"
 #include "SpoiledLine.h"
+#include "ShiftedReply.h"
 
 namespace cvtest {
 
@@ -253,11 +254,7 @@ void ExpectAValueShiftedKeepingItsFormAskedAgainOnceInDoubt(S& on, HostForm& hos
   host.Clear();
   on.sim->ClearTraffic();
   on.sim->UpdateFaults([&](cvsim::Faults& f) {
-    f.lineFault = cvsim::Faults::LineFault::Shift;
-    f.lineFaultPrefix = shifted;
-    f.lineFaultAtLine = 1;
-    f.shiftDoubleAt = 5;
-    f.shiftDropAt = 7;
+    ShiftTheFirstReply(f, shifted, 5, 7);
     f.lineFault2 = cvsim::Faults::LineFault::LoseXon;
     f.lineFault2Prefix = doubt;
     f.lineFault2AtLine = 1;

@@ -31,6 +31,7 @@
 #include "PlanSlot.h"
 #include "LostLineEnd.h"
 #include "Simulator.h"
+#include "ShiftedReply.h"
 
 namespace cvtest {
 
@@ -39,11 +40,7 @@ namespace cvtest {
 // makes the Send ask again what it took at one ask.
 inline void ShiftAChannelReadKeepingItsFormThenLoseAnXon(cvsim::Simulator& sim) {
   sim.UpdateFaults([](cvsim::Faults& f) {
-    f.lineFault = cvsim::Faults::LineFault::Shift;
-    f.lineFaultPrefix = "*?CI";
-    f.lineFaultAtLine = 1;
-    f.shiftDoubleAt = 3;
-    f.shiftDropAt = 6;
+    ShiftTheFirstReply(f, "*?CI", 3, 6);
     f.lineFault2 = cvsim::Faults::LineFault::LoseXon;
     f.lineFault2Prefix = "*?CI";
     f.lineFault2AtLine = 4;

@@ -287,26 +287,31 @@ bool TXR9Equip::QueryInForm(const char* command, char* reply, const ReplyForm& i
 }
 
 bool TXR9Equip::QueryLineInForm(const std::string& command, std::string& reply, const LineForm& inForm,
-                                const LineForm& doubtful) {
+                                const LineForm& doubtful, cv::reply::Use use) {
   garbled_ = false;
   if (!port) return false;
-  bool givenUp = false;
   // A reply not taken is what the box tells; given up meanwhile, the person ends the exchange and
-  // no further ask goes out.
-  const auto notTaken = [&](const std::string& line) {
+  // no further ask goes out. Everything here outlives the call: a value kept may be asked again
+  // at its transfer's end.
+  const auto notTaken = [this, command](const std::string& line) {
     garbledCommand_ = command;
     garbledReply_ = line;
-    givenUp = port->GivenUp();
     return std::string(1, '?');
   };
-  const cv::reply::FormedReply got = cv::reply::AskInForm(
-      [&](std::string& line) { return !givenUp && port->SendQuery(command) && port->ReadLineBytes(line); },
-      [&](const std::string& line) { return inForm(line) ? std::string() : notTaken(line); },
-      [&](const std::string& line) { return doubtful && doubtful(line) ? notTaken(line) : std::string(); },
-      kFormRetries);
+  const cv::reply::FormedReply got = cv::reply::AskValue(
+      use,
+      [this, command](std::string& line) {
+        return port && !port->GivenUp() && port->SendQuery(command) && port->ReadLineBytes(line);
+      },
+      [inForm, notTaken](const std::string& line) { return inForm(line) ? std::string() : notTaken(line); },
+      [doubtful, notTaken](const std::string& line) {
+        return doubtful && doubtful(line) ? notTaken(line) : std::string();
+      },
+      nullptr, nullptr, command);
   reply = got.reply;
+  garbledAsked_ = got.asked;
   if (got.InForm()) return true;
-  garbled_ = got.answered && !givenUp;
+  garbled_ = got.answered && !port->GivenUp();
   reply.clear();
   return false;
 }
@@ -316,7 +321,7 @@ std::string TXR9Equip::StrayCame() const { return port && port->HeardStray() ? p
 std::string TXR9Equip::GarbledText(const std::string& record) const {
   const auto shown = [](const std::string& bytes) { return cv::reply::ShownReply(bytes, std::string::npos); };
   return cv::Format(cv::Msg(cv::msg::xr9::ReplyGarbled), record.c_str(), shown(garbledCommand_).c_str(),
-                    shown(garbledReply_).c_str(), kFormRetries + 1);
+                    shown(garbledReply_).c_str(), garbledAsked_);
 }
 
 bool TXR9Equip::Identify(TEquipIdent& ident) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Equip.h"
+#include "ReplyUse.h"
 #include "ScriptEngine.h"
 #include "Serial.h"
 
@@ -64,10 +65,13 @@ class TXR9Equip : public TEquip {
   // well, and taken only when it comes alike at every ask.
   bool QueryInForm(const char* command, char* reply, const ReplyForm& inForm, const ReplyForm& doubtful = {});
   // The same over the reply line's bytes as they came (TSerial::ReadLineBytes), for a reply that
-  // names files: the analyser is asked for a file by those bytes.
+  // names files: the analyser is asked for a file by those bytes. `use` says what becomes of the
+  // reply (cv::reply::AskValue): a name kept goes back to the analyser in a download's or an
+  // erase's command. The forms of a value kept are asked again at its transfer's end, so they
+  // hold what they read by value.
   using LineForm = std::function<bool(const std::string& reply)>;
   bool QueryLineInForm(const std::string& command, std::string& reply, const LineForm& inForm,
-                       const LineForm& doubtful = {});
+                       const LineForm& doubtful = {}, cv::reply::Use use = cv::reply::Use::Shown);
   bool Garbled() const { return garbled_; }
   // "<record> came garbled: ..." naming the query and what the analyser answered last.
   std::string GarbledText(const std::string& record) const;
@@ -148,6 +152,7 @@ class TXR9Equip : public TEquip {
   bool busy_ = false;
   bool garbled_ = false;
   std::string garbledCommand_, garbledReply_;
+  int garbledAsked_ = 0;
 };
 
 }  // namespace cv::xr9

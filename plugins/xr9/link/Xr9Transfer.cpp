@@ -13,6 +13,7 @@
 #include "MsgIds.h"
 #include "Prompt.h"
 #include "ReplyForm.h"
+#include "ReplyUse.h"
 #include "Serial.h"
 #include "Text1252.h"
 #include "Xr9Equip.h"
@@ -109,14 +110,18 @@ std::string TFileTransfer::EntryText(const InstrumentFileEntry& entry) {
 int TFileTransfer::ReadCount(int fileType) {
   std::string reply;
   int count = 0;
-  if (!Ask(cv::Format("*?FI%02X", fileType), reply, [&count](const std::string& r) { return ParseCount(r, count); }))
+  if (!Ask(cv::Format("*?FI%02X", fileType), reply, [](const std::string& r) {
+        int n = 0;
+        return ParseCount(r, n);
+      }))
     return 0;
+  ParseCount(reply, count);
   return count;
 }
 
 bool TFileTransfer::Ask(const std::string& command, std::string& reply, const TXR9Equip::LineForm& inForm) {
   asked_ = command;
-  const bool ok = equip_.QueryLineInForm(command, reply, inForm);
+  const bool ok = equip_.QueryLineInForm(command, reply, inForm, {}, cv::reply::Use::Kept);
   garbled_ = !ok && equip_.Garbled();
   refused_ = !ok && !garbled_ && equip_.port && equip_.port->Refused();
   unanswered_ = !ok && !refused_ && !garbled_;
@@ -127,10 +132,18 @@ bool TFileTransfer::ReadEntry(int fileType, int index, int nameLength, bool asLi
   std::string reply;
   uint32_t size = 0;
   std::string name;
-  const auto inForm = [&](const std::string& r) {
-    return ParseEntry(asListed ? r : TSerial::LineText(r), index, nameLength, size, name);
+  // The form is checked again at the listing's end (TFileTransfer::ListConfirmed): it holds
+  // nothing of this call's.
+  const auto read = [index, nameLength, asListed](const std::string& r, uint32_t& listed, std::string& named) {
+    return ParseEntry(asListed ? r : TSerial::LineText(r), index, nameLength, listed, named);
+  };
+  const auto inForm = [read](const std::string& r) {
+    uint32_t listed = 0;
+    std::string named;
+    return read(r, listed, named);
   };
   if (!Ask(cv::Format("*?FI%02X%02X", fileType, index), reply, inForm)) return false;
+  read(reply, size, name);
   entry = InstrumentFileEntry{};
   entry.fileType = static_cast<uint8_t>(fileType);
   // A size beyond the 31 bits of the field is beyond every limit: keep it so, and the number
@@ -144,7 +157,26 @@ bool TFileTransfer::ReadEntry(int fileType, int index, int nameLength, bool asLi
 // ---------------------------------------------------------------------------------------------
 // Listings
 
+bool TFileTransfer::ListConfirmed(const std::function<bool()>& list,
+                                  const std::vector<InstrumentFileEntry>& directory) {
+  cv::reply::Transfer transfer;
+  const bool listed = list();
+  // A listing that brought nothing has nothing to confirm, and a silent analyser is not waited
+  // for again.
+  if ((!listed && directory.empty()) || GivenUp() || transfer.Confirm()) return listed;
+  Both(transfer.Fault());
+  return list();
+}
+
 bool TFileTransfer::ListPlans(std::vector<InstrumentFileEntry>& directory) {
+  return ListConfirmed([&] { return ListPlansOnce(directory); }, directory);
+}
+
+bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) {
+  return ListConfirmed([&] { return ListDataLoggerOnce(directory); }, directory);
+}
+
+bool TFileTransfer::ListPlansOnce(std::vector<InstrumentFileEntry>& directory) {
   if (!equip_.CheckVersion()) return false;
   equip_.SendCommand(kAccessCode);
   // A count or an entry that stays out of form is left out with its line, never read as the
@@ -189,7 +221,7 @@ bool TFileTransfer::ListPlans(std::vector<InstrumentFileEntry>& directory) {
   return true;
 }
 
-bool TFileTransfer::ListDataLogger(std::vector<InstrumentFileEntry>& directory) {
+bool TFileTransfer::ListDataLoggerOnce(std::vector<InstrumentFileEntry>& directory) {
   // Cut short (given up, the analyser silent part way, or the count refused or garbled), the
   // listing is no listing: nothing of it is handed on as if it were whole, and the entries after
   // the cut are not asked for. An analyser on the line that does not answer is told so, never as

@@ -59,6 +59,10 @@ class TFileTransfer {
   // zone: the tool's log zone or DLMemo (may be empty); the host log is the equipment's.
   explicit TFileTransfer(TXR9Equip& equip, LineSink zone = {});
 
+  // A listing is one transfer (cv::reply::Transfer): its counts and entries are kept, the names
+  // going back to the analyser in "*?FL" and "*FD", so on a line that has shown doubt each is
+  // asked until two asks agree, and one taken at one ask before the doubt is asked again before
+  // the listing is handed on; should it not come alike, the whole listing is read again.
   // The plan directory over types 1, 2, 4, 5. False when no analyser answers or a plan is too
   // big ("Plan too big!"); the 450th entry ends the listing with its message and success.
   bool ListPlans(std::vector<InstrumentFileEntry>& directory);
@@ -120,6 +124,10 @@ class TFileTransfer {
   void Both(const std::string& line) const;
   // `asListed`: the name keeps the bytes the analyser listed, else it is the line's text.
   bool ReadEntry(int fileType, int index, int nameLength, bool asListed, InstrumentFileEntry& entry);
+  bool ListPlansOnce(std::vector<InstrumentFileEntry>& directory);
+  bool ListDataLoggerOnce(std::vector<InstrumentFileEntry>& directory);
+  // `list` run in one transfer, and once more when what it took at one ask is not confirmed.
+  bool ListConfirmed(const std::function<bool()>& list, const std::vector<InstrumentFileEntry>& directory);
   int ReadCount(int fileType);
   // The last ReadCount or ReadEntry came out of form every time it was asked.
   bool garbled_ = false;
@@ -127,6 +135,7 @@ class TFileTransfer {
   std::vector<std::string> garbledEntries_;
   // A query of a listing; unanswered_ tells whether it failed for want of an answer (the analyser
   // silent or gone), refused_ whether the analyser took it and refused it; asked_ is the query.
+  // Every listing query is a kept value's: the list is handed on as the analyser's.
   bool Ask(const std::string& command, std::string& reply, const std::function<bool(const std::string&)>& inForm);
 
   TXR9Equip& equip_;

@@ -92,11 +92,15 @@ TEST_P(Cv4MemorySimBothWays, ReceiveAndSendAllInTheFormTheVersionPicks) {
     rig->editor.ReceiveBtnClick();
     EXPECT_TRUE(rig->editor.loaded);
     EXPECT_TRUE(rig->prompter.shown.empty());
-    // A version in the meter's usual shape is asked once; another (no blank, a build mark) is asked
-    // three times, taken as it came alike, and said in the log.
+    // The check that a meter answers and the read that picks the form come back to back: a
+    // version in the meter's usual shape goes out once for both, at the Receive's start; another
+    // (no blank, a build mark) is asked twice more, taken as it came alike, and said in the log.
     const bool usual = c.blank && !GetParam();
     const auto versions = SentStarting("*?VE");
-    EXPECT_EQ(versions.size(), usual ? 2u : 4u) << "the check, then the read that picks the form";
+    EXPECT_EQ(versions.size(), usual ? 1u : 3u);
+    const auto traffic = SentStarting("*?");
+    ASSERT_FALSE(traffic.empty());
+    EXPECT_EQ(traffic.front(), "*?VE") << "the version first";
     const auto log = rig->Log();
     ASSERT_EQ(log.size(), usual ? 2u : 3u);
     EXPECT_EQ(log.front(), "Receiving memories from equipment...");
@@ -120,6 +124,7 @@ TEST_P(Cv4MemorySimBothWays, ReceiveAndSendAllInTheFormTheVersionPicks) {
     rig->editor.SendBtnClick();
     EXPECT_EQ(rig->Log().back(), "Sending memories complete");
     EXPECT_EQ(rig->Log().size(), usual ? 2u : 3u);
+    EXPECT_EQ(SentStarting("*?VE").size(), usual ? 1u : 3u);
     EXPECT_EQ(SentStarting(c.record).size(), 99u);
     const auto stored = Stored();
     cv::cv4::Cv4MemoryCodec codec("Cv4Tools 1.16");
@@ -141,10 +146,10 @@ TEST_F(Cv4MemorySim, AVersionTheLineShortenedDoesNotPickTheForm) {
     f.cable = cvsim::Faults::Cable::DropByte;
     f.cablePrefix = "*?VE";
     f.cableByte = 4;
-    f.cableAtLine = 2;  // the read that picks the form, after the check
+    f.cableAtLine = 1;  // the check's ask, whose reply the read that picks the form takes
   });
   EXPECT_TRUE(rig->editor.ReceiveBtnClick());
-  EXPECT_EQ(SentStarting("*?VE").size(), 3u);
+  EXPECT_EQ(SentStarting("*?VE").size(), 2u);
   EXPECT_EQ(SentStarting("*?XSR").size(), 2 * 99u);  // the version asked again: the line in doubt
   EXPECT_EQ(SentStarting("*?SR").size(), 0u);
   EXPECT_EQ(rig->Log(), (std::vector<std::string>{"Receiving memories from equipment...", "Receiving memories complete",

@@ -1262,7 +1262,8 @@ TEST_F(DlReceive, AnEntryGarbledOnTheWayIsAskedAgainThenLeftOutByName) {
     int asked;  // times "*?FI0A01" went out
     QStringList boxes;
   } rows[] = {
-      {"doubled once", 1, {"FIRST", "SECOND", "THIRD"}, 2, {}},
+      // Out of form, then, the line having shown doubt, until two asks agree.
+      {"doubled once", 1, {"FIRST", "SECOND", "THIRD"}, 3, {}},
       {"doubled at every answer", 0, {"FIRST", "THIRD"}, 3,
        {"Error: These entries of the list came garbled and are left out:\n"
         "Entry 1 of the DataLogger files came garbled: to *?FI0A01 the analyser answered \"*FI001" +

@@ -17,6 +17,7 @@
 #include "Format.h"
 #include "PortMap.h"
 #include "Xr9Sim.h"
+#include "ShiftedReply.h"
 
 namespace {
 
@@ -333,6 +334,53 @@ TEST_F(Xr9Transfer, DataLoggerListings) {
     }
     port.Close();
   }
+}
+
+// A listed name goes back to the analyser in "*?FL" and "*FD": one the cable shifts keeping its
+// form (a byte of the name doubled, a later one dropped) while the line has shown no doubt, and a
+// later entry that comes out of form, is asked again before the listing is handed on, and the
+// download and the erase name the analyser's file. A clean listing asks each entry once.
+TEST_F(Xr9Transfer, AListedNameShiftedKeepingItsFormIsAskedAgainOnceTheLineShowsDoubt) {
+  Analyser([](cvsim::Xr9Profile& p) {
+    p.files.clear();
+    p.PutFile(10, "ALPHA", "first");
+    p.PutFile(10, "BRAVO", "second");
+    p.PutFile(10, "CHARLIE", "third");
+  });
+  ASSERT_NO_FATAL_FAILURE(OpenLink());
+  std::vector<InstrumentFileEntry> clean;
+  ASSERT_TRUE(Transfer().ListDataLogger(clean));
+  ASSERT_EQ(clean.size(), 3u);
+  const std::vector<std::string> cleanLines = sim->Lines();
+  for (const char* query : {"*?FI0A", "*?FI0A00", "*?FI0A01", "*?FI0A02"})
+    EXPECT_EQ(std::count(cleanLines.begin(), cleanLines.end(), query), 1) << query;
+
+  sim->ClearTraffic();
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    // "*FI00" ssssssss "ALPHA": its "L" doubled, then its "P" dropped
+    cvtest::ShiftTheFirstReply(f, "*?FI0A00", 14, 16);
+    f.cable = cvsim::Faults::Cable::DropByte;
+    f.cablePrefix = "*?FI0A02";
+    f.cableByte = 4;
+    f.cableAtLine = 1;
+  });
+  std::vector<InstrumentFileEntry> directory;
+  ASSERT_TRUE(Transfer().ListDataLogger(directory));
+  sim->SetFaults({});
+  ASSERT_EQ(directory.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(directory[i].name, clean[i].name);
+  const std::vector<std::string> lines = sim->Lines();
+  EXPECT_GE(std::count(lines.begin(), lines.end(), "*?FI0A00"), 3) << "the shifted entry was not asked again";
+
+  sim->ClearTraffic();
+  const auto got = Transfer().Download(directory[0]);
+  EXPECT_EQ(got.status, DownloadStatus::Ok);
+  EXPECT_EQ(std::string(got.data.begin(), got.data.end()), "first");
+  directory[0].selected = 1;
+  Transfer().EraseSelected({directory[0]});
+  sim->WaitTxIdle();
+  EXPECT_EQ(sim->Lines(), (std::vector<std::string>{"*?FL0AALPHA", "*FD0AALPHA"}));
+  Analyser([](cvsim::Xr9Profile& p) { EXPECT_EQ(p.FindFile(10, "ALPHA"), nullptr); });
 }
 
 TEST_F(Xr9Transfer, Downloads) {
