@@ -403,6 +403,7 @@ TEST_F(PlanReadBack, ALostLineEndOfTheAccessCodeTheBootOrARecordLeavesTheSendWho
 }
 
 TEST_F(PlanReadBack, ARecordWhoseEndAndItsWakesEndWereLostLeavesTheSendWhole) {
+  port.timeScale = cvtest::kLossyLineTimeScale;
   cvtest::ExpectSendWholeBehindALostLineEndAndItsWakes(Rig());
 }
 

@@ -196,6 +196,7 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
 template <class S>
 void ExpectAValueQueryWhoseEndAndItsWakesEndWereLostAskedAgain(S& on, HostForm& host,
                                                               const std::function<std::unique_ptr<TDataLoggerDlg>()>& make) {
+  on.port.timeScale = kLossyLineTimeScale;
   cv::RecordingPrompter prompter;
   auto press = [](TDataLoggerDlg& dlg, const char* name) { dlg.findChild<QPushButton*>(name)->click(); };
   std::unique_ptr<TDataLoggerDlg> dlg = make();

@@ -13,6 +13,13 @@ namespace cvtest {
 
 inline double WireTimeMs(double chars, int baud) { return chars * 10.0 * 1000.0 / baud; }
 
+// The port's time scale for a transfer whose line loses bytes. A line whose end and then its
+// wake's end were lost is woken last at a third of the way before the wait's bound: at the
+// silent-meter rows' scale (0.02) that point, 320 ms, is barely past the meter's usual answer
+// time, and a loaded machine's answers pass it, so the line would be left to the bound. Here it
+// is 2.4 s, and a silent wait costs 3.6 s.
+constexpr double kLossyLineTimeScale = 0.15;
+
 inline double LostLineEndBoundMs(size_t lineChars, int baud = 19200) {
   constexpr double kSchedulingMs = 350;
   const double usual = cv::line::LineTimes::kFloorMs + WireTimeMs(cv::line::LineTimes::kFloorChars, baud);

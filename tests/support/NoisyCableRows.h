@@ -26,6 +26,7 @@
 #include "AppServices.h"
 #include "Datalogdlg.h"
 #include "HostForm.h"
+#include "LostLineEnd.h"
 #include "SaveLimits.h"
 #include "Simulator.h"
 
@@ -137,6 +138,7 @@ inline std::string AfterFirstLine(const std::string& text) {
 template <class S>
 void ExpectLoggerCompletesBehindNoise(S& on, HostForm& host, const std::function<std::unique_ptr<TDataLoggerDlg>()>& make,
                                       const std::string& folder, const NoiseCable& seed) {
+  on.port.timeScale = kLossyLineTimeScale;
   cv::RecordingPrompter prompter;
   auto press = [](TDataLoggerDlg& dlg, const char* name) { dlg.findChild<QPushButton*>(name)->click(); };
   auto boxes = [&] {

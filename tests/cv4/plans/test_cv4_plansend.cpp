@@ -270,6 +270,7 @@ TEST_P(Cv4PlanReadBack, ALostLineEndOfTheAccessCodeTheBootOrARecordLeavesTheSend
 
 TEST_P(Cv4PlanReadBack, ARecordWhoseEndAndItsWakesEndWereLostLeavesTheSendWhole) {
   ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+  port.timeScale = cvtest::kLossyLineTimeScale;
   cv::RecordingPrompter prompter;
   cvtest::ExpectSendWholeBehindALostLineEndAndItsWakes(Rig(prompter));
 }
