@@ -412,7 +412,13 @@ TEST_F(PlanReadBack, ARecordRefusedAfterADoubledLineEndGoesOutAgain) {
 }
 
 // Behind the goal's noisy cable and a bad line's, each seed a cable of its own.
-class PlanSendNoise : public PlanReadBack, public testing::WithParamInterface<cvtest::NoiseCable> {};
+class PlanSendNoise : public PlanReadBack, public testing::WithParamInterface<cvtest::NoiseCable> {
+ protected:
+  void SetUp() override {
+    PlanReadBack::SetUp();
+    port.timeScale = cvtest::kLossyLineTimeScale;
+  }
+};
 
 TEST_P(PlanSendNoise, TheMeterHoldsWhatWasSentAndTheLineIsTold) {
   cvtest::PlanReadBackRig rig = Rig();

@@ -12,6 +12,7 @@ class Cv4MemoriesBehindNoise : public testing::Test, public Cv4Sim, public ::tes
  public:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(StartSim(std::make_unique<cvsim::Corvane4Profile>("CORVANE-4", "2.00")));
+    port.timeScale = cvtest::kLossyLineTimeScale;
     rig = std::make_unique<memtest4::Rig>(&port);
     ASSERT_NO_FATAL_FAILURE(SettleAndOpen());
     ASSERT_NO_FATAL_FAILURE(SettleAfterWakeLine());

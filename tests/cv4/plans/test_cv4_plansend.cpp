@@ -298,6 +298,7 @@ class Cv4PlanNoise : public Cv4PlanRig, public testing::WithParamInterface<cvtes
 
 TEST_P(Cv4PlanNoise, TheMeterHoldsWhatWasSentAndTheLineIsTold) {
   ASSERT_NO_FATAL_FAILURE(Start("2.00"));
+  port.timeScale = cvtest::kLossyLineTimeScale;
   cv::RecordingPrompter prompter;
   cvtest::PlanReadBackRig rig = Rig(prompter);
   rig.send = [this] {
@@ -313,6 +314,7 @@ TEST_P(Cv4PlanNoise, TheMeterHoldsWhatWasSentAndTheLineIsTold) {
 // what the same round leaves on a clean line.
 TEST_P(Cv4PlanNoise, PlansReceivedAndSentBackStayAsTheMeterHeldThem) {
   ASSERT_NO_FATAL_FAILURE(Start("2.00"));
+  port.timeScale = cvtest::kLossyLineTimeScale;
   cv::RecordingPrompter prompter;
   cvtest::PlanReadBackRig rig = Rig(prompter);
   LoadCanalization();

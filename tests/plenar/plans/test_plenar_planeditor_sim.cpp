@@ -240,6 +240,7 @@ class PlenPlanNoise : public PlenReadBack, public testing::WithParamInterface<cv
 
 TEST_P(PlenPlanNoise, BehindTheNoisyCableTheMeterHoldsWhatWasSentAndTheLineIsTold) {
   ASSERT_NO_FATAL_FAILURE(Open([](cvsim::PlenarProfile& p) { p.plans.clear(); }));
+  port.timeScale = cvtest::kLossyLineTimeScale;
   // The forty plans: enough bytes for every seed's cable to hit some.
   cvtest::ExpectPlanSendWholeBehindNoise(Rig(40), GetParam());
 }
