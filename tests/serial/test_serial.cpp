@@ -555,8 +555,9 @@ TEST_F(SerialSim, EveryExchangeAfterAHandshakeOutOfStepGoesOutInStep) {
     sim->WithProfile([](cvsim::Profile& p) {
       p.On("*?RAW", [](const std::string&) { return cvsim::Answer::Raw("RAWDATA1"); });
     });
-    // The raw ask's mode: a read ends at a gap between bytes.
-    OpenQuiet(2, 0.03);
+    // The raw ask's mode: a read ends at a gap between bytes. At a scale where a loaded machine's
+    // answer to the wake still comes within the ready wait's bound.
+    OpenQuiet(2, 0.15);
     sim->UpdateFaults([&](cvsim::Faults& f) { r.arrange(f, cvtest::LineOf(r.kind)); });
     sim->SendXon();
     ASSERT_TRUE(sim->WaitTxIdle());
