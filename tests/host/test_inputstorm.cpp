@@ -200,6 +200,17 @@ class Storm : public QObject {
   std::thread beat;
 };
 
+// The lines of the transfer the meter got, without the port's wake lines: the simulated meter
+// shares the loaded machine with the program, and on two busy cores it may begin an answer later
+// than the time the port learned from it, which the port rightly wakes. A wake asks nothing of the
+// meter and acts on nothing; what the person's input could cause is any other line.
+std::vector<std::string> TransferLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const auto& line : lines)
+    if (line != "*") out.push_back(line);
+  return out;
+}
+
 // What one transfer left: the lines the meter got, the main window's log lines it added, the
 // boxes, and what went wrong on the way.
 struct Outcome {
@@ -292,7 +303,7 @@ class InputStorm : public MainWindowOnCom3<::testing::TestWithParam<Transfer>> {
     (w.get()->*t.tool)->click();
     w->removeEventFilter(&hides);
     storm.reset();
-    out.lines = sim->Lines();
+    out.lines = TransferLines(sim->Lines());
     out.log = LogLines(*w).mid(logBefore);
     for (const auto& box : prompter.shown) out.boxes << box.text;
     return out;
