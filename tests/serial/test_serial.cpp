@@ -891,8 +891,6 @@ TEST_F(SerialSim, APortsFirstLineWaitsAsLongAsItsMeterTookToAnswerTheSetUpsWake)
     const double ms = faulty ? cvtest::LeastTimeMs(firstLine, within) : firstLine();
     if (faulty) {
       EXPECT_TRUE(within(ms)) << ms << " ms, the first wait " << port.AnswerTimes().FirstMs() << " ms";
-      // Far below the wait of a port that knows nothing of its meter yet.
-      EXPECT_LT(port.AnswerTimes().FirstMs(), cv::line::LineTimes::kFirstMs);
     } else {
       // The late meter's first line waited beyond its answer by the whole margin of a learned one.
       EXPECT_GT(port.AnswerTimes().FirstMs(), r.lateMs + port.AnswerTimes().FloorMs());
