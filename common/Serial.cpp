@@ -24,6 +24,15 @@ constexpr size_t kStrayKept = 48;
 bool mayAskAgainNoted = false;
 long long spoiledCount = 0;  // cv::line::SpoiledCount
 
+double MsOf(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
+}
+
+std::chrono::steady_clock::time_point TimeOf(double ms) {
+  return std::chrono::steady_clock::time_point(
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double, std::milli>(ms)));
+}
+
 }  // namespace
 
 namespace cv::line {
@@ -222,6 +231,8 @@ bool TSerial::ApplySetup(int newMode, int baud, int byteSize, int parity, int st
   // handshake.
   char wake[] = "*";
   PutLine(wake);
+  // Its answer is the first the port meets from the meter on this line: it times the first line.
+  if (result) hand_.WakeLineOut(MsOf(wireDone_));
   return result;
 }
 
@@ -498,19 +509,6 @@ std::string TSerial::LineText(std::string_view bytes) {
   }
   return text;
 }
-
-namespace {
-
-double MsOf(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
-}
-
-std::chrono::steady_clock::time_point TimeOf(double ms) {
-  return std::chrono::steady_clock::time_point(
-      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double, std::milli>(ms)));
-}
-
-}  // namespace
 
 // The port's side of the handshake: its device, the wire time of what it wrote, its wait hook.
 class TSerial::Line final : public cv::line::ByteLine {

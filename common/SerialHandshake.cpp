@@ -42,6 +42,7 @@ void LineHandshake::Purged() {
   xonDue_ = false;
   acknowledged_ = false;
   ahead_.clear();
+  wakeTimedFromMs_ = -1;
 }
 
 bool LineHandshake::TakeReadyInHand() { return std::exchange(readyTaken_, false); }
@@ -178,6 +179,9 @@ void LineHandshake::TakeInBeforeLine(ByteLine& line) {
         break;
       continue;
     }
+    // The set-up's wake line answered while the program was elsewhere: it took this long at most.
+    if (wakeTimedFromMs_ >= 0 && IsMark(c))
+      times_.WakeAnswered(line.NowMs() - std::exchange(wakeTimedFromMs_, -1), true);
     // The wake's empty answer line: nothing is owed any more.
     if (c == CR || c == LF) wakeOwed_ = false;
     if (IsReady(c)) ++readies;
@@ -489,6 +493,8 @@ bool LineHandshake::QuietAfterLine(ByteLine& line, Exchange& ex) {
 }
 
 bool LineHandshake::AwaitReady(ByteLine& line) {
+  // The set-up's wake line not answered yet: the meter's first mark that comes here answers it.
+  double wakeFrom = std::exchange(wakeTimedFromMs_, -1);
   if (!line.IsOpen() || line.GivenUp()) return false;
   const bool due = std::exchange(xonDue_, false);
   const bool acknowledged = std::exchange(acknowledged_, false);
@@ -535,6 +541,8 @@ bool LineHandshake::AwaitReady(ByteLine& line) {
     return !line.GivenUp();
   };
   const auto wake = [&] {
+    // What comes now may answer this wake: no time of the set-up's.
+    wakeFrom = -1;
     SendWake(line);
     woke = wokeHere = true;
     ++owed;
@@ -557,6 +565,7 @@ bool LineHandshake::AwaitReady(ByteLine& line) {
       if (++empty == kMaxEmptyReads - kWakeReads && !woke) wake();
       continue;
     }
+    if (wakeFrom >= 0 && IsMark(c)) times_.WakeAnswered(line.NowMs() - std::exchange(wakeFrom, -1), false);
     // The meter is talking: a wake is due only once it has been silent a whole interval again.
     if (wakeAt < kNever) wakeAt = std::max(wakeAt, line.NowMs() + interval);
     if (IsReady(c)) {

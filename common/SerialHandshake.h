@@ -185,7 +185,17 @@ class LineHandshake {
   // Bytes read ahead of a reply's reader.
   bool HasAhead() const { return !ahead_.empty(); }
   // A line went out raw, no answer read: the meter may answer it before the next line.
-  void RawLineOut() { ++rawOwed_; }
+  void RawLineOut() {
+    ++rawOwed_;
+    wakeTimedFromMs_ = -1;
+  }
+  // The wake line went out on a port just set up, its wire time ending at `wireDoneMs`: the
+  // meter's answer to it, the first the port meets, times the port's first line (LineTimes::
+  // WakeAnswered). Timed as the next line's ready wait reads it, or as found waiting before it.
+  void WakeLineOut(double wireDoneMs) {
+    times_.Wake();
+    wakeTimedFromMs_ = wireDoneMs;
+  }
   void ClearAhead() { ahead_.clear(); }
   bool PopAhead(char& c);
   // What comes next is no line but a block the meter counts byte by byte, where a wake line would
@@ -220,6 +230,8 @@ class LineHandshake {
   double acknowledgedAtMs_ = 0;  // when that acknowledgement came
   std::string ahead_;         // bytes the handshake read that belong to the answer
   int rawOwed_ = 0;           // raw lines sent since the last line, whose answers may still come
+  double wakeTimedFromMs_ = -1;  // the set-up's wake line left the port then, its answer not read
+                                 // yet (-1: nothing to time)
 };
 
 }  // namespace cv::line

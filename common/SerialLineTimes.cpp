@@ -11,6 +11,8 @@ void LineTimes::Reset() {
   variation_ = 0.0;
   backoff_ = 1.0;
   slowest_ = 0.0;
+  wakeMs_ = -1.0;
+  wakeAtMost_ = false;
 }
 
 void LineTimes::Sample(double ms) {
@@ -28,6 +30,11 @@ void LineTimes::Sample(double ms) {
   smoothed_ += (ms - smoothed_) / 8.0;
 }
 
+void LineTimes::WakeAnswered(double ms, bool atMost) {
+  wakeMs_ = std::max(0.0, ms);
+  wakeAtMost_ = atMost;
+}
+
 void LineTimes::Backoff() { backoff_ = std::min(backoff_ * 2.0, 64.0); }
 
 void LineTimes::Late(double ms) {
@@ -43,10 +50,17 @@ double LineTimes::FloorMs() const {
 
 double LineTimes::TimeoutMs(double ceilingMs) const { return std::min(SettledMs(ceilingMs) * backoff_, ceilingMs); }
 
+double LineTimes::FirstMs() const {
+  const double unknown = std::max(kFirstMs, FloorMs());
+  if (wakeMs_ < 0.0) return unknown;
+  const double fromWake = std::max(kFirstFloorMs, 2.0 * wakeMs_ + FloorMs());
+  return wakeAtMost_ ? std::min(fromWake, unknown) : fromWake;
+}
+
 double LineTimes::SettledMs(double ceilingMs) const {
   // The floor is a margin over the smoothed time, as a clock's granularity is in the classic
   // estimator: a meter that answers late but surely keeps it on top of its own time.
-  const double learned = samples_ > 0 ? smoothed_ + std::max(4.0 * variation_, FloorMs()) : std::max(kFirstMs, FloorMs());
+  const double learned = samples_ > 0 ? smoothed_ + std::max(4.0 * variation_, FloorMs()) : FirstMs();
   // A slow answer kept counts also before any quick one was measured.
   const double slow = slowest_ > 0.0 ? slowest_ + FloorMs() : 0.0;
   return std::min(std::max(learned, slow), ceilingMs);

@@ -14,8 +14,15 @@ namespace cv::line {
 
 class LineTimes {
  public:
-  // Before any answer was measured: long enough for a meter that is slow on its first lines.
+  // Before any answer was measured, and nothing came back to the wake line the port sent when it
+  // was set up: long enough for a meter that is slow on its first lines.
   static constexpr double kFirstMs = 1000.0;
+  // Before any answer was measured, once the meter answered that wake line: twice its time there
+  // and the floor over it, never less than this. One quick answer says little of the next on a
+  // loaded computer (the meter's first line may meet a scheduler the wake's answer did not), so
+  // the first wait keeps twice a learned one's margin; a meter late on every line is late on the
+  // wake too, and is waited for as long as it took there.
+  static constexpr double kFirstFloorMs = 650.0;
   // The least margin over the smoothed time, however steady the meter: a healthy meter's jitter
   // and a loaded computer's scheduling...
   static constexpr double kFloorMs = 300.0;
@@ -31,6 +38,13 @@ class LineTimes {
   void Reset();
   // One answer's time, in milliseconds from the moment the meter could have answered.
   void Sample(double ms);
+  // The meter's answer to the wake line sent when the port was set up came `ms` after that line's
+  // wire time ended: the first line's wait (before any Sample) is taken from it. `atMost`: the
+  // answer was found waiting, so it took `ms` at most: it may shorten the first wait below
+  // kFirstMs, never lengthen it. A wake line sent anew forgets the last one's answer (Wake).
+  void WakeAnswered(double ms, bool atMost);
+  // A wake line went out on a port set up anew: until its answer is timed, kFirstMs.
+  void Wake() { wakeMs_ = -1.0; }
   // A wait ran out before an answer that did come later: the next waits are twice as long until
   // an answer is measured again.
   void Backoff();
@@ -46,6 +60,8 @@ class LineTimes {
   // answer that did come.
   double SettledMs(double ceilingMs) const;
   double FloorMs() const;
+  // The time-out before any answer was measured (kFirstMs, or from the wake's answer).
+  double FirstMs() const;
   int Samples() const { return samples_; }
   double SmoothedMs() const { return smoothed_; }
   double SlowestMs() const { return slowest_; }
@@ -57,6 +73,8 @@ class LineTimes {
   double variation_ = 0.0;
   double backoff_ = 1.0;
   double slowest_ = 0.0;  // the slowest recent answer, drawn towards quicker ones as they come
+  double wakeMs_ = -1.0;  // the set-up's wake line answered this long after it (-1: not timed)
+  bool wakeAtMost_ = false;  // ...at most: found waiting
 };
 
 }  // namespace cv::line

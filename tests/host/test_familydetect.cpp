@@ -171,8 +171,8 @@ TEST_P(FamilyDetect, FoundWhateverTheShapeOfItsVersionAndWithANameEndingInABlank
 // which is neither a name nor a version, and the query goes out again whole. A lost ready mark
 // after the reply, a lost acknowledgement, a line the meter never read: the wake or the reply
 // itself puts the line back in step. The log reads as on a clean line (never a version 0.00 nor a
-// meter not found), and each fault costs what it may at the rate; the search's first line waits as
-// long as a meter may take before any answer time was learned.
+// meter not found), and each fault costs what it may at the rate; the search's first line waits
+// from the meter's answer to the wake line the port's set-up sent, never less than the first floor.
 TEST_P(FamilyDetect, AnIdentityQueryThatLostOneByteFindsTheMeterAsOnACleanLine) {
   using LF = cvsim::Faults::LineFault;
   const QString found = QString("%1 v%2").arg(F().model, F().version);
@@ -211,26 +211,27 @@ TEST_P(FamilyDetect, AnIdentityQueryThatLostOneByteFindsTheMeterAsOnACleanLine) 
   for (const char* query : {"*?VE", "*?NA"}) {
     for (const auto& r : faults) {
       SCOPED_TRACE(std::string(query) + ", its " + r.what);
-      // The search's first line ("*?VE") waits as long as a meter may take before any answer time
-      // was learned.
-      const double first = std::string(query) == "*?VE" ? cv::line::LineTimes::kFirstMs - cv::line::LineTimes::kFloorMs : 0.0;
+      // The search's first line ("*?VE") waits the first floor at least, where a learned wait is the
+      // usual time.
+      const double first = std::string(query) == "*?VE" ? cv::line::LineTimes::kFirstFloorMs - usual : 0.0;
       const double bound = (r.fault == LF::LoseCr ? cvtest::LostLineEndBoundMs(4) : oneWait) + first;
-      double ms = 0;
-      for (int run = 0; run < 4 && (run == 0 || ms - clean >= bound); ++run) {
-        sim->UpdateFaults([&](cvsim::Faults& f) {
-          f = cvsim::Faults{};
-          f.lineFault = r.fault;
-          f.lineFaultPrefix = query;
-          f.lineFaultAtLine = 1;
-        });
-        QStringList lines;
-        const double took = detect(lines);
-        ms = run == 0 ? took : std::min(ms, took);
-        sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
-        EXPECT_EQ(lines.join('\n').toStdString(), cleanLines.join('\n').toStdString());
-        const std::vector<std::string> sent = sim->Lines();
-        EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string(query) + "*"), r.fault == LF::LoseCr ? 1 : 0);
-      }
+      const double ms = cvtest::LeastTimeMs(
+          [&] {
+            sim->UpdateFaults([&](cvsim::Faults& f) {
+              f = cvsim::Faults{};
+              f.lineFault = r.fault;
+              f.lineFaultPrefix = query;
+              f.lineFaultAtLine = 1;
+            });
+            QStringList lines;
+            const double took = detect(lines);
+            sim->UpdateFaults([](cvsim::Faults& f) { f = cvsim::Faults{}; });
+            EXPECT_EQ(lines.join('\n').toStdString(), cleanLines.join('\n').toStdString());
+            const std::vector<std::string> sent = sim->Lines();
+            EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string(query) + "*"), r.fault == LF::LoseCr ? 1 : 0);
+            return took;
+          },
+          [&](double took) { return took - clean < bound; });
       EXPECT_LT(ms - clean, bound) << "clean " << clean << " ms, with the fault " << ms << " ms";
     }
   }

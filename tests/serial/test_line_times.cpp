@@ -26,6 +26,43 @@ TEST(LineTimes, FirstTimeOutBeforeAnyAnswerAndItsBounds) {
   EXPECT_NEAR(slow, LineTimes::kFloorMs + LineTimes::kFloorChars * 10 * 1000.0 / 2400, 1e-6);
 }
 
+// Before any answer was measured, the meter's answer to the set-up's wake line times the first
+// wait: twice it and the floor over it, never below the first floor (one quick answer on a loaded
+// computer says little of the next); an answer only found waiting may shorten the unknown meter's
+// wait, never lengthen it. A new wake line, a reset or a measured answer leaves it behind.
+TEST(LineTimes, FirstTimeOutFromTheAnswerToTheSetUpsWake) {
+  struct Row {
+    const char* wake;
+    double ms;
+    bool atMost;
+    double expected;  // at 19200 baud; < 0: the floor plus twice the answer
+  } rows[] = {
+      {"answered at once", 3, false, LineTimes::kFirstFloorMs},
+      {"answered 900 ms late", 900, false, -1},
+      {"found waiting at once", 3, true, LineTimes::kFirstFloorMs},
+      {"found waiting 900 ms after", 900, true, LineTimes::kFirstMs},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.wake);
+    LineTimes times;
+    times.SetRate(19200);
+    times.WakeAnswered(r.ms, r.atMost);
+    const double expected = r.expected >= 0 ? r.expected : 2 * r.ms + times.FloorMs();
+    EXPECT_DOUBLE_EQ(times.TimeoutMs(kNoCeiling), expected);
+    EXPECT_DOUBLE_EQ(times.TimeoutMs(500.0), 500.0);
+    // A wake line sent anew (the port set up again) is timed afresh: until then, nothing known.
+    times.Wake();
+    EXPECT_EQ(times.TimeoutMs(kNoCeiling), LineTimes::kFirstMs);
+    times.WakeAnswered(r.ms, r.atMost);
+    times.Reset();
+    EXPECT_EQ(times.TimeoutMs(kNoCeiling), LineTimes::kFirstMs);
+    // An answer measured is the meter's own pace from then on.
+    times.WakeAnswered(r.ms, r.atMost);
+    times.Sample(5);
+    EXPECT_LT(times.TimeoutMs(kNoCeiling), 330.0);
+  }
+}
+
 TEST(LineTimes, LearnsTheMetersOwnPace) {
   struct Row {
     const char* meter;

@@ -29,6 +29,7 @@
 
 #include "AppServices.h"
 #include "HandshakeFaultRows.h"
+#include "LostLineEnd.h"
 #include "PortMap.h"
 #include "ReplyForm.h"
 #include "ReplyUse.h"
@@ -834,6 +835,75 @@ TEST_F(SerialSim, ASlowMeterIsNeverWokenNorSentALineTwiceAndASilentOneIsToldInTi
   EXPECT_EQ(sim->Received(), "*AA\r");
   EXPECT_EQ(port.WakesSent(), wakes);
   port.Close();
+}
+
+// A port's first line, before any answer was measured, waits from what the meter took to answer
+// the wake line Setup sent: a quick meter's first line whose end was lost, or that it never heard,
+// costs a moment at the rate instead of a second more; a meter 900 ms late on every line, on the
+// wake too, is waited for on its first line as on the others, at a fast and a slow rate, and never
+// woken nor sent a line twice.
+TEST_F(SerialSim, APortsFirstLineWaitsAsLongAsItsMeterTookToAnswerTheSetUpsWake) {
+  using LF = cvsim::Faults::LineFault;
+  struct Row {
+    const char* meter;
+    int baud;
+    int lateMs;  // every answer, the wake's too
+    LF fault;    // on the port's first line
+  } rows[] = {
+      {"a quick meter, its first line's end lost", 19200, 0, LF::LoseCr},
+      {"a quick meter, its first line never heard", 19200, 0, LF::Unheard},
+      {"a quick meter, its first line's end lost", 2400, 0, LF::LoseCr},
+      {"a meter 900 ms late", 19200, 900, LF::None},
+      {"a meter 900 ms late", 2400, 900, LF::None},
+      {"a meter 300 ms late", 1200, 300, LF::None},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.meter) + " at " + std::to_string(r.baud) + " baud");
+    const bool faulty = r.fault != LF::None;
+    // The first line's exchange, on a port opened and set up afresh.
+    const auto firstLine = [&] {
+      cvsim::SimOptions paced;
+      paced.baud = r.baud;
+      StartSim(paced);
+      sim->UpdateFaults([&](cvsim::Faults& f) {
+        f.answerLateMs = r.lateMs;
+        f.lineFault = r.fault;
+        f.lineFaultPrefix = "*?VE";
+        f.lineFaultAtLine = 1;
+      });
+      port.timeScale = 1.0;
+      EXPECT_TRUE(port.Open());
+      EXPECT_TRUE(port.Setup(0, r.baud, 8, 0, 0));
+      const auto start = std::chrono::steady_clock::now();
+      std::string got;
+      EXPECT_TRUE(TransactText(port, "*?VE", got));
+      EXPECT_EQ(got, "*VE V2.10");
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The wait the wake's answer gave the first line, the usual time for the wake's answer after
+    // the joined text's, the lines' wire time and a loaded machine's scheduling. What the program
+    // measured of the wake's answer above a quick meter's is the line's own time.
+    const auto within = [&](double ms) {
+      const cv::line::LineTimes& times = port.AnswerTimes();
+      const double bound = cv::line::LineTimes::kFirstFloorMs + times.FloorMs() + WireMs(40, r.baud) + 250.0;
+      return ms - (times.FirstMs() - cv::line::LineTimes::kFirstFloorMs) < bound;
+    };
+    const double ms = faulty ? cvtest::LeastTimeMs(firstLine, within) : firstLine();
+    if (faulty) {
+      EXPECT_TRUE(within(ms)) << ms << " ms, the first wait " << port.AnswerTimes().FirstMs() << " ms";
+    } else {
+      // The late meter's first line waited beyond its answer by the whole margin of a learned one.
+      EXPECT_GT(port.AnswerTimes().FirstMs(), r.lateMs + port.AnswerTimes().FloorMs());
+    }
+    char buf[16] = "*XX";
+    EXPECT_TRUE(port.SendCommand(buf));
+    std::string got;
+    EXPECT_TRUE(TransactText(port, "*?NA", got));
+    EXPECT_EQ(got, "*NA CORVANE 3");
+    EXPECT_EQ(sim->Received(), std::string("*\r*?VE\r") + (faulty ? "*\r*?VE\r" : "") + "*XX\r*?NA\r");
+    EXPECT_EQ(port.WakesSent(), faulty ? 1 : 0);
+    port.Close();
+  }
 }
 
 // An answer to the line that comes after the wake (a meter far slower than it had been) is the
