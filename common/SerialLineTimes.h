@@ -22,7 +22,7 @@ class LineTimes {
   // loaded computer (the meter's first line may meet a scheduler the wake's answer did not), so
   // the first wait keeps twice a learned one's margin; a meter late on every line is late on the
   // wake too, and is waited for as long as it took there.
-  static constexpr double kFirstFloorMs = 650.0;
+  static constexpr double kFirstFloorMs = 600.0;
   // The least margin over the smoothed time, however steady the meter: a healthy meter's jitter
   // and a loaded computer's scheduling...
   static constexpr double kFloorMs = 300.0;
