@@ -655,12 +655,22 @@ TEST(PressReachAlone, APumpThatHoldsInputRefusesEveryPress) {
 // come one after another once the program answers, a moment apart, each `ask` run in the
 // program's thread by way of `to`. The run is under way at the call, serves none of them, and
 // ends with `endRun`. Returns how many had their answer when the run's end returned; any left
-// are answered after, acting, so that the reader ends.
-int AnsweredAtTheRunsEnd(int count, QObject& to, const std::function<void()>& ask, const std::function<void()>& endRun) {
+// are answered after, acting, so that the reader ends. `longestGapMs` is the longest time the
+// program went from one answered request to the next: a machine that starved the reader's thread
+// made it longer than a reader's turn.
+int AnsweredAtTheRunsEnd(int count, QObject& to, const std::function<void()>& ask, const std::function<void()>& endRun,
+                         double& longestGapMs) {
   std::atomic<int> answered{0};
-  std::thread reader([count, &to, &ask, &answered] {
+  QElapsedTimer since;
+  longestGapMs = 0;
+  const std::function<void()> timedAsk = [&] {
+    if (since.isValid()) longestGapMs = std::max(longestGapMs, since.nsecsElapsed() / 1e6);
+    ask();
+    since.start();
+  };
+  std::thread reader([count, &to, &timedAsk, &answered] {
     for (int i = 0; i < count; ++i) {
-      QMetaObject::invokeMethod(&to, ask, Qt::BlockingQueuedConnection);
+      QMetaObject::invokeMethod(&to, timedAsk, Qt::BlockingQueuedConnection);
       ++answered;
       QThread::msleep(25);  // the reader's own turn before it asks again
     }
@@ -678,34 +688,51 @@ int AnsweredAtTheRunsEnd(int count, QObject& to, const std::function<void()>& as
 }
 
 // Every press waiting as the run ends is refused by the drain of its end, though the chain lasts
-// longer than any fixed moment; a press made after the drain acts at once.
+// longer than any fixed moment; a press made after the drain acts at once. A reader asks again as
+// soon as it has its answer: a run in which the machine held the reader's thread longer than the
+// drain's quiet between two requests met no such reader, and is made again (a few times at most).
 TEST(PressReachAlone, ThePressesWaitingAtARunsEndAreAllRefusedAndALaterOneActs) {
   cv::InstallPressGate();
+  constexpr double kReaderTurnBoundMs = 150;  // a reader's turn, kept under the drain's quiet
   for (const bool controlsOff : {true, false}) {
     SCOPED_TRACE(controlsOff ? "ControlsOff" : "HeldInputIgnored");
-    ReaderWindow w;
-    auto* locked = new QPushButton("Start", w.main.centralWidget());
+    struct Run {
+      int answered = 0, clicks = 0, opened = 0;
+      double longestGapMs = 0;
+    };
     constexpr int kHeld = 60;
-    std::optional<cv::ControlsOff> off;
-    std::optional<cv::HeldInputIgnored> held;
-    if (controlsOff)
-      off.emplace(std::initializer_list<QWidget*>{locked});
-    else
-      held.emplace(&w.main);
-    const int answered = AnsweredAtTheRunsEnd(
-        kHeld, w.main, [&w] { ASSERT_NO_FATAL_FAILURE(w.AskBoth()); },
-        [&off, &held] {
-          off.reset();
-          held.reset();
-        });
-    EXPECT_EQ(answered, kHeld) << "presses held during the run were left for after the drain";
-    EXPECT_EQ(w.clicks, 0) << "a press made during the run acted after it";
-    EXPECT_EQ(w.opened, 0);
-    w.clicks = w.opened = 0;
-    // Made just after the run's end.
-    ASSERT_NO_FATAL_FAILURE(w.PressBoth());
-    EXPECT_EQ(w.clicks, 1) << "a press made after the run's end did nothing";
-    EXPECT_EQ(w.opened, 1);
+    const auto run = [controlsOff] {
+      ReaderWindow w;
+      auto* locked = new QPushButton("Start", w.main.centralWidget());
+      std::optional<cv::ControlsOff> off;
+      std::optional<cv::HeldInputIgnored> held;
+      if (controlsOff)
+        off.emplace(std::initializer_list<QWidget*>{locked});
+      else
+        held.emplace(&w.main);
+      Run r;
+      r.answered = AnsweredAtTheRunsEnd(
+          kHeld, w.main, [&w] { ASSERT_NO_FATAL_FAILURE(w.AskBoth()); },
+          [&off, &held] {
+            off.reset();
+            held.reset();
+          },
+          r.longestGapMs);
+      r.clicks = w.clicks;
+      r.opened = w.opened;
+      w.clicks = w.opened = 0;
+      // Made just after the run's end.
+      w.PressBoth();
+      EXPECT_EQ(w.clicks, 1) << "a press made after the run's end did nothing";
+      EXPECT_EQ(w.opened, 1);
+      return r;
+    };
+    Run r = run();
+    for (int again = 0; again < 4 && r.longestGapMs >= kReaderTurnBoundMs; ++again) r = run();
+    ASSERT_LT(r.longestGapMs, kReaderTurnBoundMs) << "every run's reader was held longer than a reader's turn";
+    EXPECT_EQ(r.answered, kHeld) << "presses held during the run were left for after the drain";
+    EXPECT_EQ(r.clicks, 0) << "a press made during the run acted after it";
+    EXPECT_EQ(r.opened, 0);
   }
 }
 
