@@ -52,9 +52,13 @@ struct SimOn {
   // or a wait out to its bound, so its 12 empty reads cost 480 ms and not 3.6 s. The port takes
   // the scale at once, open or not, and keeps it over a later StartSim; a row that also runs a
   // whole transfer on an answering instrument risks a loaded machine's pause ending it early.
-  void QuickSilence() {
-    simTimeScale = cvtest::kQuickSilenceTimeScale;
-    port.timeScale = simTimeScale;
+  void QuickSilence() { UseTimeScale(cvtest::kQuickSilenceTimeScale); }
+  // Back to a transfer's scale, for a row that made the instrument fall silent at a moment of its
+  // own choosing and goes on with a whole transfer.
+  void TransferScale() { UseTimeScale(cvtest::kTransferTimeScale); }
+  void UseTimeScale(double scale) {
+    simTimeScale = scale;
+    port.timeScale = scale;
     if (port.IsOpen()) cv::SerialSetTimeouts(port.handle, port.timeouts, port.timeScale);
   }
   // The instrument goes away (its process ends, so its pseudo-terminal closes and its path leads
