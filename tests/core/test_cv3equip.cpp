@@ -183,6 +183,7 @@ TEST_F(Cv3Sim, AskLevelPausesWithoutPumpingAndReadsTheLevelLine) {
   ASSERT_TRUE(equip->AskLevel(reply, 0));
   EXPECT_STREQ(reply, "*LV=+0DC");
 
+  QuickSilence();
   sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
   EXPECT_FALSE(equip->AskLevel(reply, 0));
   EXPECT_STREQ(reply, "");
@@ -217,6 +218,7 @@ TEST_F(Cv3Sim, QueryVersionChecks) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "*?VE"), 3);
   host.Clear();
 
+  QuickSilence();
   sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
   EXPECT_FALSE(equip->ReadVersion(version));
   EXPECT_EQ(host.Lines(), QStringList{"Equipment not detected!"});

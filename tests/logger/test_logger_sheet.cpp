@@ -222,6 +222,7 @@ TEST_F(LoggerSheet, EquipmentTextTakesVersionAndSerial) {
   });
   Open(2, 2);
   EXPECT_EQ(sheet->findChild<QLabel*>("InfoEquipLabel")->text(), " V2.45. Serial: CV3-0427");
+  QuickSilence();
   sim->SetFaults({.silent = true});
   Open(2, 2);
   EXPECT_EQ(sheet->findChild<QLabel*>("InfoEquipLabel")->text(), ". Serial: ");

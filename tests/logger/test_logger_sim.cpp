@@ -353,6 +353,7 @@ TEST_F(LoggerSim, ATimeStampInAnotherShapeIsDownloadedAndSavedAsTheMeterWritesIt
 }
 
 TEST_F(LoggerSim, SilentInstrumentFailsTheNamesWithABox) {
+  QuickSilence();
   sim->SetFaults({.silent = true});
   Click("ReceiveDataBtn");
   ASSERT_EQ(prompter.shown.size(), 1u);
@@ -467,6 +468,7 @@ TEST_F(LoggerSim, VersionDecidesTheTimeStamps) {
     Click("ReceiveDataBtn");
     EXPECT_EQ(dlg->Logger().download->timeColumns, r.timeColumns) << r.version;
   }
+  QuickSilence();
   Profile([&](cvsim::Corvane3Profile& p) { p.On("*?VE", [](const std::string&) { return cvsim::Answer::NoAnswer(); }); });
   host.Clear();
   Click("ReceiveNamesBtn");
@@ -784,6 +786,8 @@ TEST_F(LoggerSim, NamesFailingPartWayKeepWhatThePersonHad) {
   dlg->ShowLoggerItem(2);
   const auto download = dlg->Logger().download;
   const cv::logger::TLoggerTP tp3 = dlg->Logger().testPoints[2];
+  // Each row waits out a query left unanswered.
+  QuickSilence();
 
   struct Row {
     const char* prefix;

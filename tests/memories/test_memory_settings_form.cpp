@@ -488,6 +488,7 @@ TEST_F(MemorySettingsSim, ShowTuningLooksTheChannelUp) {
     EXPECT_EQ(d->Model().w.r.chFr, '1');
   }
   {  // An instrument that does not answer.
+    QuickSilence();
     sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
     auto d = rig->Open(byChannel(479.25));
     EXPECT_TRUE(d->FreqRadioButton->isChecked());

@@ -107,6 +107,7 @@ TEST_F(Cv3PlanSim, ANoSuchAnswerTheLineProvokedIsAskedOnceMore) {
 }
 
 TEST_F(Cv3PlanSim, SilentInstrumentIsAFailedRead) {
+  QuickSilence();
   sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
   PlanInfo plan;
   CopyField(plan.name, "KEEP");

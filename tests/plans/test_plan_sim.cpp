@@ -535,12 +535,15 @@ TEST_F(PlanSend, ReceiveCutShortKeepsWhatCameAndIsNeitherSavedNorSent) {
     prompter.shown.clear();
     memo->clear();
     sim->UpdateFaults([](cvsim::Faults& f) { f.silent = false; });
+    TransferScale();
     // Receive sets the gauge to 0 after its version check and moves it on after each plan's
-    // query: the instrument goes quiet after plan lostAt - 1.
+    // query: the instrument goes quiet after plan lostAt - 1, and is waited out at the quick scale.
     dlg->Gauge->setValue(1);
     int moves = 0;
     auto cut = QObject::connect(dlg->Gauge, &QProgressBar::valueChanged, [&] {
-      if (++moves == r.lostAt + 1) sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
+      if (++moves != r.lostAt + 1) return;
+      QuickSilence();
+      sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
     });
     Button("ReceiveBtn")->click();
     QObject::disconnect(cut);

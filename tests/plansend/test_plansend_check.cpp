@@ -125,6 +125,8 @@ Outcome SendLowPlan(bool allOptions = false, WorkDir workDir = WorkDir::Writable
   Outcome out;
   SimOn<typename F::Profile, 19200> meter;
   meter.otherForms = otherForms;
+  // A Send cut by a meter falling silent waits its silence out at the quick scale.
+  if (silentAtRecord > 0) meter.QuickSilence();
   EXPECT_NO_FATAL_FAILURE(meter.StartSim());
   if (testing::Test::HasFatalFailure()) return out;
   if (!allOptions) meter.Profile([](typename F::Profile& p) { F::Meter(p); });
@@ -246,6 +248,8 @@ template <class F>
 ReceiveOutcome ReceiveNothing(LineState line) {
   ReceiveOutcome out;
   SimOn<typename F::Profile, 19200> meter;
+  // Nothing is received on any of the lines: the waits end at the quick scale.
+  meter.QuickSilence();
   EXPECT_NO_FATAL_FAILURE(meter.StartSim());
   if (testing::Test::HasFatalFailure()) return out;
   PlanSendParts<typename F::Equip> parts;

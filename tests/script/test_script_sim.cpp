@@ -185,6 +185,8 @@ TEST_F(SimScript, LoaderLineWithABadChecksumIsRefusedAndNamed) {
 }
 
 TEST_F(SimScript, WithoutXonAfterBootOnlyAForcedLineGetsThrough) {
+  // The unforced line waits out a ready mark that never comes.
+  QuickSilence();
   const std::string script = dir.Write("noforce.pro", "SEND *BO\nSEND *?VE\n");
   TLogForm form;
   EXPECT_FALSE(equip->RunScript(script, &form));

@@ -395,6 +395,7 @@ TEST_F(MonitorSim, NoActivePlanAfterTheChannelArrowIsSaidOverAGoodReading) {
 // The meter gone while the monitor polls, cycle after cycle: the log says once that it stopped
 // answering and once that it answers again, never the warnings of a line that is merely poor.
 TEST_F(MonitorSim, AMeterGoneIsLoggedOnceWhenItStopsAndOnceWhenItComesBack) {
+  QuickSilence();
   Open();
   dlg->ReceiveAll();
   host.Clear();

@@ -341,6 +341,7 @@ TEST_P(UpdateStopSim, StopsPartWay) {
   Write("upd.pro", "SENDHEX fw.upd *HX\n");
   Write("fw.upd", row.update);
   Choose("upd.pro");
+  if (row.fault) QuickSilence();
   if (row.fault) sim->UpdateFaults(row.fault);
   dlg->StartBtn->click();
   cvtest::CheckUpdateStop(row, *dlg, prompter, Log(), Sent("*HX").size());

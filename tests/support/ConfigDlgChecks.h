@@ -17,6 +17,7 @@
 #include "Configdlg.h"
 #include "Cv3Equip.h"
 #include "HostForm.h"
+#include "PortTimeScales.h"
 #include "Serial.h"
 #include "Simulator.h"
 
@@ -81,7 +82,7 @@ class MeterPacedClock : public cv::FakeClock {
 inline void ExpectApplyConfirmedOnlyByAnAnswer(TConfigurationDlg& dlg, TCv3Equip& equip, cvsim::Simulator& sim,
                                                HostForm& host, cv::RecordingPrompter& prompter) {
   using cvsim::Corvane3Profile;
-  const double shortScale = equip.port->timeScale;
+  const double shortScale = cvtest::kQuickSilenceTimeScale;
   MeterPacedClock clock(sim);
   cv::Clock* const realClock = equip.clock;
   equip.clock = &clock;

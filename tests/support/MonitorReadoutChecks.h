@@ -45,6 +45,8 @@ void ExpectReadoutFollowsTheMeter(Fixture& f, TMonitorDlg& dlg) {
   };
   const QString noAnswer = "No answer from the equipment";
 
+  // A row of a meter that stops answering: its silent waits at the quick scale.
+  f.QuickSilence();
   // Silent from the first query on: nothing was read, and the display says only that.
   f.sim->UpdateFaults([](cvsim::Faults& faults) { faults.silent = true; });
   cycle();

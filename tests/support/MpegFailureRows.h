@@ -61,6 +61,8 @@ class MpegFailureRig : public Base {
   }
 
   void RunRows(const std::vector<Row>& rows) {
+    // Every row ends on a refused or an unanswered line: the silent ones wait at the quick scale.
+    this->QuickSilence();
     for (const Row& r : rows) {
       SCOPED_TRACE(r.what);
       std::unique_ptr<Dlg> dlg = NewDialog();

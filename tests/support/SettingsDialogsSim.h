@@ -106,6 +106,8 @@ class UpdateDlgOnSim : public FamilySettingsSim<Sim, Equip> {
   void ExpectStopsPartWay(const cvtest::UpdateStopRow& row) {
     Script("SENDHEX fw.upd *HX\n", row.update);
     const std::string version = MeterVersion();
+    // A meter that stops taking the update is waited out at the quick scale.
+    if (row.fault) this->QuickSilence();
     if (row.fault) this->sim->UpdateFaults(row.fault);
     dlg->StartBtn->click();
     cvtest::CheckUpdateStop(row, *dlg, this->prompter, this->Log(), this->Sent("*HX").size());

@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "PortMap.h"
+#include "PortTimeScales.h"
 #include "Serial.h"
+#include "SerialDevice.h"
 #include "Simulator.h"
 
 template <class P, int Baud>
@@ -28,6 +30,8 @@ struct SimOn {
   // The instrument answers in the other forms its family's Parts allow (set before StartSim; a
   // fixture parametrized over AnswerWays runs its rows both ways).
   bool otherForms = false;
+  // The port's time scale from StartSim on: a transfer's, unless the row chose QuickSilence().
+  double simTimeScale = cvtest::kTransferTimeScale;
 
   ~SimOn() { cv::SetPortPaths({}); }
 
@@ -42,8 +46,20 @@ struct SimOn {
     wakeLinesBeforeOpen = 0;
     unsetenv("CV_PORT_COM1");
     cv::SetPortPaths({{1, sim->Path()}});
-    // A silent instrument costs 12 empty reads; a short time scale keeps such cases quick.
-    port.timeScale = 0.02;
+    port.timeScale = simTimeScale;
+  }
+  // For a row whose point is an instrument that does not answer (silent, switched off, unplugged)
+  // or a wait out to its bound, so its 12 empty reads cost 480 ms and not 3.6 s. The port takes
+  // the scale at once, open or not, and keeps it over a later StartSim; a row that also runs a
+  // whole transfer on an answering instrument risks a loaded machine's pause ending it early.
+  void QuickSilence() { UseTimeScale(cvtest::kQuickSilenceTimeScale); }
+  // Back to a transfer's scale, for a row that made the instrument fall silent at a moment of its
+  // own choosing and goes on with a whole transfer.
+  void TransferScale() { UseTimeScale(cvtest::kTransferTimeScale); }
+  void UseTimeScale(double scale) {
+    simTimeScale = scale;
+    port.timeScale = scale;
+    if (port.IsOpen()) cv::SerialSetTimeouts(port.handle, port.timeouts, port.timeScale);
   }
   // The instrument goes away (its process ends, so its pseudo-terminal closes and its path leads
   // nowhere) and a new one comes on the same path, as a re-plugged adapter gets the same device

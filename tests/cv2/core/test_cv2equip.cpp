@@ -183,6 +183,7 @@ TEST_F(Cv2Equip, InstalledOptionsFromTheIdReply) {
   Profile([](cvsim::Corvane2Profile& p) { p.refused.clear(); });
 
   // No reply: the box, false, the record as it was.
+  QuickSilence();
   Profile([](cvsim::Corvane2Profile& p) { p.idSilent = true; });
   EXPECT_FALSE(equip->ReadInstalledOptions(options));
   ASSERT_EQ(prompter.shown.size(), 1u);
@@ -194,6 +195,7 @@ TEST_F(Cv2Equip, InstalledOptionsFromTheIdReply) {
   Profile([](cvsim::Corvane2Profile& p) { p.idSilent = false; });
   sim->SendXon();
   Settle();
+  TransferScale();
 
   // A reply without a number at its seventh character ("*ID010", "*ID010ZZ") may be a byte fault's:
   // asked again, and read as no option only when the meter gives it at every ask. A reply out of

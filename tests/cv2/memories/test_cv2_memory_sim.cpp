@@ -298,6 +298,7 @@ TEST_P(Cv2OptionDigits, EachSendChecksTheMetersOptionsOfTheMoment) {
 // A meter that does not report its options takes nothing: Send One stops at the query's box,
 // Send All shows its refusal as well. Such a meter stays stuck, so each send has a fresh one.
 TEST_F(Cv2MemorySim, ASilentOptionQueryStopsSendOne) {
+  QuickSilence();
   Options(Corvane2Profile::kDefaultOptions, true);
   LoadDefaults();
   rig->editor.SendOneBtnClick();
@@ -308,6 +309,7 @@ TEST_F(Cv2MemorySim, ASilentOptionQueryStopsSendOne) {
 }
 
 TEST_F(Cv2MemorySim, ASilentOptionQueryStopsSendAll) {
+  QuickSilence();
   Options(Corvane2Profile::kDefaultOptions, true);
   LoadDefaults();
   rig->editor.SendBtnClick();

@@ -132,6 +132,7 @@ TEST_F(Cv2PlanSend, ThePlanCheckDecidesOnTheReportedOptions) {
       case Sat: Load({Plan("ASTRA   ", 'S', 9750, 1, {Channel("  A1", 1200.0f, 0, 'S')})}); break;
       case Ter: Load({Plan("TDT     ", 'T', 0, 1, {Channel("  21", 471.25f, 8, 'T')})}); break;
     }
+    if (c.silent) QuickSilence();
     Profile([&](Corvane2Profile& p) {
       p.optionWord = c.word;
       p.idSilent = c.silent;

@@ -93,6 +93,7 @@ TEST_F(Cv4Equip, VersionIsTheNumberAfterTheFirstBlank) {
   EXPECT_FALSE(equip->ReadVersion(version));
   EXPECT_EQ(version, 0.0f);
   host.Clear();
+  QuickSilence();
   sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
   version = -1;
   EXPECT_FALSE(equip->ReadVersion(version));

@@ -46,6 +46,7 @@ class Cv4MemoryDataSim : public testing::Test, public Cv4Sim {
     sim->ClearTraffic();
   }
   void Silence() {
+    QuickSilence();
     cvsim::Faults f;
     f.silent = true;
     sim->SetFaults(f);

@@ -260,6 +260,7 @@ TEST_F(Cv4MemorySim, SendOneSendsTheSelectedMemoryAndKeepsTheButtons) {
 TEST_F(Cv4MemorySim, SilentMeter) {
   ASSERT_NO_FATAL_FAILURE(Start());
   LoadDefaults();
+  QuickSilence();
   sim->SetFaults([] {
     cvsim::Faults f;
     f.silent = true;

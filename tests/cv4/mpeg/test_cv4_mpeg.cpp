@@ -511,6 +511,7 @@ TEST_F(MpegDlgSim, ATableReplyLongerThanItsDigitsIsAskedAgain) {
 // A meter that does not answer, or refuses: the table, a typed query and the status say so in
 // place of a figure, and Change turns the flag only once the meter took the write.
 TEST_F(MpegDlgSim, AnExchangeThatFailsShowsNoFigure) {
+  QuickSilence();
   const QString noAnswer = "No answer from the equipment";
   struct Case {
     const char* what;

@@ -184,6 +184,7 @@ TEST_F(Cv4PlanSend, TypedChannelNamesSaveAlikeBeforeSendAndAfterReceive) {
 TEST_F(Cv4PlanSend, AMeterThatDoesNotAnswerTheVersionQueryGetsNothing) {
   ASSERT_NO_FATAL_FAILURE(Start("2.00"));
   LoadCanalization();
+  QuickSilence();
   sim->SetFaults([] {
     cvsim::Faults f;
     f.silent = true;

@@ -141,6 +141,7 @@ class Update4Stops : public Update4Sim, public ::testing::WithParamInterface<cvt
 TEST_P(Update4Stops, StopsPartWay) {
   const cvtest::UpdateStopRow& row = GetParam();
   Script("SENDHEX fw.upd *HX\n", row.update);
+  if (row.fault) QuickSilence();
   if (row.fault) sim->UpdateFaults(row.fault);
   dlg->StartBtn->click();
   cvtest::CheckUpdateStop(row, *dlg, prompter, Log(), Sent("*HX").size());

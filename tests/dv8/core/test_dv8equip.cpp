@@ -184,6 +184,7 @@ TEST_F(Dv8Equip, VersionIsTheNumberAfterTheFirstBlank) {
     EXPECT_FLOAT_EQ(version, r.version);
   }
   host.Clear();
+  QuickSilence();
   sim->UpdateFaults([](cvsim::Faults& f) { f.silent = true; });
   float version = -1;
   EXPECT_FALSE(equip->ReadVersion(version));

@@ -259,6 +259,7 @@ TEST_F(Dv8MemorySim, ARefusedMemoryStopsSendAll) {
 
 TEST_F(Dv8MemorySim, SilentMeter) {
   LoadDefaults();
+  QuickSilence();
   sim->SetFaults([] {
     cvsim::Faults f;
     f.silent = true;

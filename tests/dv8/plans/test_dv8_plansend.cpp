@@ -115,6 +115,7 @@ TEST_F(Dv8PlanSend, WithoutPlansSendOnlyTurnsTheButtonsOffAndOn) {
 TEST_F(Dv8PlanSend, ASilentMeterIsToldBeforeAnyScriptIsWritten) {
   CopyLoader();
   LoadCanalization();
+  QuickSilence();
   sim->SetFaults([] {
     cvsim::Faults f;
     f.silent = true;

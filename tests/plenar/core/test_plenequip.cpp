@@ -133,6 +133,7 @@ TEST_F(PlenEquip, InstalledOptionsAskAfterTheAccessCodeAndReadTheVersion) {
   Profile([](cvsim::PlenarProfile& p) { p.refused.clear(); });
 
   // No reply: the box, false, the flags as they were.
+  QuickSilence();
   Profile([](cvsim::PlenarProfile& p) { p.idSilent = true; });
   EXPECT_FALSE(equip->ReadInstalledOptions(options));
   ASSERT_EQ(prompter.shown.size(), 1u);
@@ -147,6 +148,7 @@ TEST_F(PlenEquip, InstalledOptionsAskAfterTheAccessCodeAndReadTheVersion) {
     p.fixedReplies["*?ID"] = "*ID";
   });
   sim->SendXon();
+  TransferScale();
   Settle();
   prompter.shown.clear();
   sim->ClearTraffic();

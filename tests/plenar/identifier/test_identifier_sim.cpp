@@ -398,6 +398,7 @@ TEST_F(IdentifierSim, IdentifyPostedDuringAPassIsIgnored) {
 // the pass ends there, says the meter did not answer and which exchange, and gives no verdict;
 // what the running test changed is sent back while the meter still takes it.
 TEST_F(IdentifierSim, AMeterThatStopsAnsweringEndsThePassWithNoVerdict) {
+  QuickSilence();
   const Lines verdicts = {"Analog video not detected", "RDS not detected.", "Mpeg-2 not detected.",
                           "All test have failed!!", "Signal level too low to properly analyze.",
                           "Signal not recognized as digital.", "Signal seems to be analog.", "Signal seems to be digital."};
@@ -499,6 +500,7 @@ TEST_F(IdentifierSim, ASilentMeterEndsTheFormOnCloseWithThePersonsCause) {
 // pass as a query's silence does: told with the command, nothing after it sent or judged, and the
 // system the test changed sent back while the meter takes it.
 TEST_F(IdentifierSim, ACommandNotAcknowledgedInsideAPassEndsIt) {
+  QuickSilence();
   for (const bool refuses : {true, false}) {
     SCOPED_TRACE(refuses ? "refused" : "unanswered");
     ASSERT_NO_FATAL_FAILURE(Start("nothing"));

@@ -151,6 +151,7 @@ TEST_F(PlenarMemorySim, CompatibilityDecidesBeforeAnythingIsSent) {
 
 // A meter that does not answer "*?ID" stays stuck, so each send is tried on a fresh one.
 TEST_F(PlenarMemorySim, AnUnansweredOptionQueryStopsSendAll) {
+  QuickSilence();
   Profile([](PlenarProfile& p) { p.idSilent = true; });
   LoadDefaults();
   rig->editor.SendBtnClick();
@@ -162,6 +163,7 @@ TEST_F(PlenarMemorySim, AnUnansweredOptionQueryStopsSendAll) {
 
 // Send One ends at the unanswered query: its box alone, no refusal box, nothing after the query.
 TEST_F(PlenarMemorySim, AnUnansweredOptionQueryStopsSendOne) {
+  QuickSilence();
   Profile([](PlenarProfile& p) { p.idSilent = true; });
   LoadDefaults();
   rig->editor.SendOneBtnClick();

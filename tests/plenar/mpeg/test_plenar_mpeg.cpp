@@ -144,6 +144,7 @@ TEST_F(DabSim, ReadingOnTheTimer) {
 // A reading that gets no answer says so and leaves no figure of an earlier one standing as
 // current; a silent meter is asked nothing more that second.
 TEST_F(DabSim, AReadingThatFailsShowsNoStaleFigure) {
+  QuickSilence();
   struct Case {
     const char* what;
     bool silent;

@@ -265,6 +265,7 @@ TEST_F(PlenEditorSim, AnIncompatibleCanalizationSendsNothing) {
     SCOPED_TRACE(r.what);
     dlg.reset();
     port.Close();
+    if (r.box == "Communication Error") QuickSilence();
     ASSERT_NO_FATAL_FAILURE(Open(r.meter));
     prompter.shown.clear();
     Load(*dlg, FortyPlans("ME6"));

@@ -126,6 +126,8 @@ TEST_P(PlenarSpectrumBothWays, QuickSweepHeaderAndLevels) {
 }
 
 TEST_F(PlenarSpectrum, AMissingOrShortBlockEndsTheSnapshot) {
+  // A block that never comes is waited out.
+  QuickSilence();
   for (const bool missing : {true, false}) {
     SCOPED_TRACE(missing ? "missing" : "short");
     Make(',', ';');
