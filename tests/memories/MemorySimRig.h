@@ -12,7 +12,6 @@ class MemorySimRig : public testing::Test, public SimOnCom1 {
  public:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(StartSim());
-    port.timeScale = 0.15;
     rig = std::make_unique<memtest::Rig>(&port);
     ASSERT_NO_FATAL_FAILURE(SettleAndOpen());
     ASSERT_NO_FATAL_FAILURE(SettleAfterWakeLine());

@@ -12,9 +12,6 @@ class MemoryReads : public testing::Test, public SimOnCom1 {};
 
 TEST_F(MemoryReads, AFailedReadKeepsTheSetAndSaysWhy) {
   ASSERT_NO_FATAL_FAILURE(StartSim());
-  // Each row receives 99 memories first: at the silent-meter rows' short scale a loaded machine's
-  // pause of the simulator outlasts the whole wait, and the Receive ends early.
-  port.timeScale = 0.15;
   memtest::Rig rig(&port);
   ASSERT_NO_FATAL_FAILURE(SettleAndOpen());
   ASSERT_NO_FATAL_FAILURE(SettleAfterWakeLine());

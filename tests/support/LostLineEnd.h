@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "PortTimeScales.h"
 #include "SerialLineTimes.h"
 
 namespace cvtest {
@@ -18,7 +19,7 @@ inline double WireTimeMs(double chars, int baud) { return chars * 10.0 * 1000.0 
 // silent-meter rows' scale (0.02) that point, 320 ms, is barely past the meter's usual answer
 // time, and a loaded machine's answers pass it, so the line would be left to the bound. Here it
 // is 2.4 s, and a silent wait costs 3.6 s.
-constexpr double kLossyLineTimeScale = 0.15;
+constexpr double kLossyLineTimeScale = kTransferTimeScale;
 
 inline double LostLineEndBoundMs(size_t lineChars, int baud = 19200) {
   constexpr double kSchedulingMs = 350;
