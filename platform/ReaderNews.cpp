@@ -126,8 +126,9 @@ void SetGauge(QProgressBar& gauge, int value) {
   const bool end = value <= gauge.minimum() || value >= gauge.maximum();
   const QVariant told = gauge.property(kToldTenthProperty);
   if (end || !told.isValid() || told.toInt() != tenth) {
-    // The next run's first value is told at once.
-    gauge.setProperty(kToldTenthProperty, value >= gauge.maximum() ? QVariant() : QVariant(tenth));
+    // The next run's first value is told at once, whether the gauge was left at its end or set
+    // back to its start for the run.
+    gauge.setProperty(kToldTenthProperty, end ? QVariant() : QVariant(tenth));
     gauge.setValue(value);
     return;
   }

@@ -168,7 +168,9 @@ TEST(ReaderNews, ALogZoneSendsItsLinesAsOneOnceTheRunIsOver) {
 }
 
 // The bar shows every step it is given; a reader is told its first value, each tenth of its way
-// and its end. (The pace of a quarter of a second between the steps shown is waited out.)
+// and its end, and the next run's first value once the gauge was set back to its start (a run
+// that sets it to 0 first was heard only from its first tenth on). (The pace of a quarter of a
+// second between the steps shown is waited out.)
 TEST(ReaderNews, AGaugeTellsAReaderEachTenthOfItsWay) {
   Program p;
   auto* gauge = new QProgressBar(&p.tool);
@@ -183,8 +185,8 @@ TEST(ReaderNews, AGaugeTellsAReaderEachTenthOfItsWay) {
     EXPECT_EQ(gauge->value(), value) << "the bar did not show the step";
     if (bus.From(gauge, QAccessible::ValueChanged).size() > before) told << value;
   };
-  for (int v : {3, 5, 9, 10, 14, 19, 27, 31, 100}) step(v);
-  EXPECT_EQ(told, (QList<int>{3, 10, 27, 31, 100}));
+  for (int v : {3, 5, 9, 10, 14, 19, 27, 31, 100, 0, 2, 6, 12}) step(v);
+  EXPECT_EQ(told, (QList<int>{3, 10, 27, 31, 100, 0, 2, 12}));
 }
 
 TEST(ReaderNews, NewsWithNoRunUnderWayIsToldAtOnce) {
