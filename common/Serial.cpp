@@ -411,6 +411,7 @@ bool TSerial::ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited, 
     });
   }
   uint32_t seen = 0;
+  cv::SerialSetProgressSlice(handle, waitHook->SliceMs());
   const bool ok = cv::SerialRead(handle, data, n, got, [&] {
     if (progress) progress();
     if (!waitHook) return true;
@@ -419,7 +420,9 @@ bool TSerial::ReadWaiting(void* data, size_t n, uint32_t* got, Awaited awaited, 
       seen = *got;
       Heard(awaited);
     }
-    return ServeWait(awaited);
+    const bool on = ServeWait(awaited);
+    if (waitHook) cv::SerialSetProgressSlice(handle, waitHook->SliceMs());
+    return on;
   });
   if (!waitHook || !got || *got == seen) return ok;
   if (answers) {
@@ -592,7 +595,8 @@ TSerial::Came TSerial::AwaitByte(std::chrono::steady_clock::time_point until, Aw
     if (GivenUp()) return Came::GivenUp;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     // A byte that came while the program was busy elsewhere is there however late it is looked for.
-    if (cv::SerialWaitReadable(handle, static_cast<int>(std::clamp<int64_t>(left.count(), 0, cv::kProgressSliceMs))))
+    const int slice = waitHook ? waitHook->SliceMs() : cv::kProgressSliceMs;
+    if (cv::SerialWaitReadable(handle, static_cast<int>(std::clamp<int64_t>(left.count(), 0, slice))))
       return Came::Byte;
     if (left.count() <= 0) return Came::Quiet;
     if (waitHook && !ServeWait(awaited)) return Came::GivenUp;

@@ -167,6 +167,10 @@ class TSerialWaitHook {
   // Whether the tool's own pauses (TEquip::Wait) are served like the port's waits; a tool whose
   // controls act during its pauses says no.
   virtual bool ServesPauses() const { return true; }
+  // How long a slice of a wait or a pause lasts before the hook is called again, in real
+  // milliseconds: a hook that answers a screen reader asks for short ones while its calls come
+  // (cv::ReaderPace).
+  virtual int SliceMs() const { return cv::kProgressSliceMs; }
 };
 
 class TSerial {

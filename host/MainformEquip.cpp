@@ -26,6 +26,7 @@
 #include "MsgIds.h"
 #include "PressGate.h"
 #include "ReaderNews.h"
+#include "ReaderPace.h"
 #include "Selectdlg.h"
 #include "Serial.h"
 #include "Text1252.h"
@@ -83,7 +84,12 @@ class SearchWait : public QObject, public TSerialWaitHook {
   SearchWait& operator=(const SearchWait&) = delete;
 
   bool Waiting(const std::string&, int64_t, int64_t) override {
-    Serve();
+    // The short slices a reader's calls ask for answer those calls; the window is served at its
+    // usual pace.
+    if (std::chrono::steady_clock::now() - lastServed < std::chrono::milliseconds(cv::kProgressSliceMs))
+      Answered();
+    else
+      Serve();
     return !GivenUp();
   }
   void WaitEnded() override {}
@@ -93,11 +99,12 @@ class SearchWait : public QObject, public TSerialWaitHook {
   void Answered() override {
     if (inside) return;
     inside = true;
-    cv::AnswerPostedCalls(*this, lastServed);
+    pace.AnswerPostedCalls(*this);
     inside = false;
   }
   // Stop ends every wait of the search at once.
   bool GivenUp() const override { return stopped(); }
+  int SliceMs() const override { return pace.SliceMs(cv::kProgressSliceMs); }
 
   void Serve() {
     QCoreApplication* app = QCoreApplication::instance();
@@ -105,6 +112,7 @@ class SearchWait : public QObject, public TSerialWaitHook {
     inside = true;
     lastServed = std::chrono::steady_clock::now();
     app->installEventFilter(this);
+    const cv::ReaderCallsCounted counted(pace);
     // The search's own seam: the filter lets only Stop act, and the main window is locked for
     // the search, so nothing else pressed here can start a tool or a second search. A screen
     // reader's reads, which come over a socket, are answered.
@@ -139,6 +147,7 @@ class SearchWait : public QObject, public TSerialWaitHook {
   TSerialWaitHook* previous = nullptr;
   bool inside = false;
   std::chrono::steady_clock::time_point lastServed{};
+  cv::ReaderPace pace;
 };
 
 }  // namespace

@@ -938,17 +938,6 @@ void RunEnded(Clock& clock) {
   }
 }
 
-bool AnswerPostedCalls(QObject& filter, std::chrono::steady_clock::time_point& last) {
-  QCoreApplication* app = QCoreApplication::instance();
-  const auto now = std::chrono::steady_clock::now();
-  if (!app || now - last < std::chrono::milliseconds(kAnswerReaderEveryMs)) return false;
-  last = now;
-  app->installEventFilter(&filter);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-  app->removeEventFilter(&filter);
-  return true;
-}
-
 void InstallPressGate() {
   // Installed once: a second factory would wrap the first one's objects.
   QCoreApplication* app = QCoreApplication::instance();

@@ -52,16 +52,6 @@ bool AccessiblePressRefused(QObject* control, AccessiblePress::Kind kind, const 
 // click made then would. `clock` times it (a test's fake one counts its passes).
 void RunEnded(Clock& clock = SystemClock());
 
-// A run of quick exchanges is never waited on long enough for its window to be served, and a
-// screen reader's calls (the bus hands each on as a posted call) would wait for the run's end:
-// between two of its bytes the run calls this, which runs what was posted to the program under
-// `filter` (the run's rule for presses and input) at most kAnswerReaderEveryMs after `last`,
-// and nothing else. A reader that waits on each answer before its next call is answered about as
-// fast as at rest, and the cost of a pass with nothing posted is a few microseconds. Returns
-// whether it ran.
-inline constexpr int kAnswerReaderEveryMs = 10;
-bool AnswerPostedCalls(QObject& filter, std::chrono::steady_clock::time_point& last);
-
 // For its life every press is refused: the passes that hand on what came during a run (the end
 // of a lock, work that lets the windows paint) and the pumps that hold the person's input back
 // act on nothing.

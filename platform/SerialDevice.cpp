@@ -41,6 +41,7 @@ struct SerialPort {
   bool drained = false;
   // A read or write failed in a way no later call mends (see DeviceLost).
   bool gone = false;
+  int progressSliceMs = kProgressSliceMs;
 };
 
 namespace {
@@ -321,15 +322,15 @@ bool SerialRead(SerialHandle h, void* data, size_t count, uint32_t* read, const 
   char* p = static_cast<char*>(data);
   size_t got = 0;
   SteadyClock::time_point lastByte;
-  const Ns slice = std::chrono::milliseconds(kProgressSliceMs);
-  SteadyClock::time_point nextProgress = start + slice;
+  const auto slice = [h] { return Ns(std::chrono::milliseconds(h->progressSliceMs)); };
+  SteadyClock::time_point nextProgress = start + slice();
   bool readable = false;  // the last wait saw bytes come in
   for (;;) {
     if (progress) {
       const auto now = SteadyClock::now();
       if (now >= nextProgress) {
         if (!progress()) return true;
-        nextProgress = SteadyClock::now() + slice;
+        nextProgress = SteadyClock::now() + slice();
       }
     }
     ssize_t n = -1;
@@ -379,6 +380,10 @@ bool SerialRead(SerialHandle h, void* data, size_t count, uint32_t* read, const 
     }
     readable = true;
   }
+}
+
+void SerialSetProgressSlice(SerialHandle h, int ms) {
+  if (Valid(h)) h->progressSliceMs = std::clamp(ms, 1, kProgressSliceMs * 20);
 }
 
 bool SerialWaitReadable(SerialHandle h, int ms) {

@@ -90,6 +90,9 @@ bool SerialWrite(SerialHandle h, const void* data, size_t count, uint32_t* writt
 constexpr int kProgressSliceMs = 50;
 bool SerialRead(SerialHandle h, void* data, size_t count, uint32_t* read,
                 const std::function<bool()>& progress = {});
+// The slice SerialRead waits in with `progress` (kProgressSliceMs at the start), from its next
+// slice on: set from `progress` itself, it takes effect in the read under way. At least 1 ms.
+void SerialSetProgressSlice(SerialHandle h, int ms);
 
 // Waits at most `ms` milliseconds (0: only looks) until the open device has bytes to read, or
 // has hung up or failed, so that the caller's next SerialRead returns at once either way. False

@@ -107,7 +107,9 @@ void TEquip::Wait(int milliseconds) const {
   int64_t elapsed = 0;
   bool served = false;
   do {
-    const auto pump = [&] { clock->PumpEvents(static_cast<int>(limit - elapsed), hook == nullptr); };
+    // A hook answering a screen reader's calls looks again sooner than the pump's own slice.
+    const int64_t block = hook ? std::min<int64_t>(limit - elapsed, hook->SliceMs()) : limit - elapsed;
+    const auto pump = [&] { clock->PumpEvents(static_cast<int>(block), hook == nullptr); };
     if (hook) {
       served = true;
       if (!hook->Pausing(pump)) break;

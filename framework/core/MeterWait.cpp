@@ -20,6 +20,7 @@
 #include "Messages.h"
 #include "MsgIds.h"
 #include "PressGate.h"
+#include "ReaderPace.h"
 #include "Prompt.h"
 #include "Serial.h"
 #include "Text1252.h"
@@ -86,8 +87,10 @@ class MeterWait : public QObject, public TSerialWaitHook {
     // nothing twice.
     if (inside || !dialog || !dialog->isVisible() || !QCoreApplication::instance()) return true;
     // A meter that answers at once keeps the transfer's rule: what the person does meanwhile is
-    // held by the window system and falls on the locked form.
-    if (waitedMs < kServeAfterMs) {
+    // held by the window system and falls on the locked form. The short slices a reader's calls
+    // ask for answer those calls only; the window is served at its usual pace.
+    if (waitedMs < kServeAfterMs ||
+        std::chrono::steady_clock::now() - lastServed < std::chrono::milliseconds(kProgressSliceMs)) {
       AnswerTheReader();
       return !givenUp;
     }
@@ -135,7 +138,7 @@ class MeterWait : public QObject, public TSerialWaitHook {
   void AnswerTheReader() {
     if (inside || givenUp || !dialog || !dialog->isVisible() || !QCoreApplication::instance()) return;
     inside = true;
-    const bool ran = AnswerPostedCalls(*this, lastAnswered);
+    const bool ran = pace.AnswerPostedCalls(*this);
     if (ran && askPending) {
       askPending = false;
       Ask();
@@ -177,6 +180,11 @@ class MeterWait : public QObject, public TSerialWaitHook {
 
   // The tool under this one given up, every exchange of this one fails at once as well.
   bool GivenUp() const override { return givenUp || (previous && previous->GivenUp()); }
+
+  int SliceMs() const override {
+    if (dialog && !dialog->isVisible() && previous) return previous->SliceMs();
+    return pace.SliceMs(kProgressSliceMs);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -344,8 +352,10 @@ class MeterWait : public QObject, public TSerialWaitHook {
   void Serve(const std::function<void()>& pump = {}) {
     if (left && left->isVisible()) left->hide();
     inside = true;
+    lastServed = std::chrono::steady_clock::now();
     QCoreApplication* app = QCoreApplication::instance();
     app->installEventFilter(this);
+    const ReaderCallsCounted counted(pace);
     if (pump) {
       const PumpInputToFilter through;
       pump();
@@ -500,7 +510,8 @@ class MeterWait : public QObject, public TSerialWaitHook {
   static constexpr int kHeldCheckMs = 50;
   // How long a wait lasts, on the meter's time, before the window is served.
   static constexpr int kServeAfterMs = 150;
-  std::chrono::steady_clock::time_point lastAnswered{};
+  ReaderPace pace;
+  std::chrono::steady_clock::time_point lastServed{};
 
   QPointer<QDialog> dialog;
   QPointer<QAbstractButton> close;

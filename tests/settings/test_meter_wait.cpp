@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -250,6 +251,57 @@ TEST_F(MeterWaitSim, AReaderIsAnsweredDuringARunOfQuickAnswers) {
   ASSERT_TRUE(answeredAt.has_value());
   EXPECT_LT(*answeredAt, kQueries) << "the reader was answered only once the run was over";
   EXPECT_EQ(helped, 0) << "a press made during the run acted";
+}
+
+// A screen reader asks one thing at a time and waits for each answer before the next: the item of
+// a list that takes the focus costs it a hundred calls and more. During a wait on a meter that
+// answers late, such a chain is answered about as fast as at rest, not at the pace the window is
+// served: at that pace it took seconds, and the run's progress reached the reader after the run.
+TEST_F(MeterWaitSim, AReadersChainOfCallsIsAnsweredAsItAsksDuringAWait) {
+  ASSERT_NO_FATAL_FAILURE(Fresh());
+  RunDialog run(host.form, *equip);
+  constexpr int kCalls = 300;
+  constexpr int kLateMs = 3000;  // at the pace the window is served, some 130 calls
+  std::atomic<bool> asked{false}, done{false};
+  std::atomic<int> answered{0}, inRun{0};
+  std::atomic<double> chainMs{0};
+  sim->UpdateFaults([](cvsim::Faults& f) {
+    f.workPrefix = "*?VE";
+    f.workAtLine = 1;
+    f.workMs = kLateMs;
+    f.workBeforeTaking = true;
+  });
+  sim->OnLine([&](const std::string& line) {
+    if (line.rfind("*?VE", 0) == 0) asked = true;
+  });
+  QObject bridge;  // where the bus hands a reader's calls on, each a posted call
+  QPointer<QPushButton> start = run.start;
+  std::thread reader([&] {
+    while (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto from = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCalls; ++i) {
+      QMetaObject::invokeMethod(
+          &bridge,
+          [&] {
+            if (!start) return;
+            (void)QAccessible::queryAccessibleInterface(start.data())->text(QAccessible::Name);
+            if (!start->isEnabled()) ++inRun;
+          },
+          Qt::BlockingQueuedConnection);
+      ++answered;
+    }
+    chainMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+    done = true;
+  });
+  run.start->click();
+  while (!done) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  reader.join();
+  sim->OnLine({});
+  sim->UpdateFaults([](cvsim::Faults& f) { f = {}; });
+  EXPECT_FALSE(run.failed);
+  EXPECT_EQ(answered, kCalls);
+  EXPECT_EQ(inRun, kCalls) << "only " << inRun << " of the reader's calls were answered during the meter's "
+                           << kLateMs << " ms; the chain took " << chainMs << " ms";
 }
 
 // A reader's press of the greyed Close on a silent meter is the person's click on it: once the
