@@ -647,6 +647,7 @@ class GatedAccessible : public OverQtsOwn,
     return static_cast<int>(ReadersChildren().indexOf(const_cast<QAccessibleInterface*>(child)));
   }
   QString text(QAccessible::Text t) const override { return ReadersText(*inner, t); }
+  QAccessible::Role role() const override { return ReadersRole(*inner); }
   void setText(QAccessible::Text t, const QString& text) override {
     if (Refused(AccessiblePress::Kind::Text)) return;
     LeaveFieldsTypedElsewhere(inner->object());

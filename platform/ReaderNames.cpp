@@ -45,6 +45,7 @@ QString TitleOfMenu(QObject* control) {
 }
 
 constexpr const char* kDecoration = "cvDecoration";
+constexpr const char* kStatusLine = "cvStatusLine";
 constexpr const char* kBlankName = "cvBlankName";
 
 // Marked so (cv::Decoration), or the frame Qt lays around a text area's page: the page itself,
@@ -87,5 +88,12 @@ bool HoldsDecoration(QObject* control) {
 void Decoration(QWidget& frame) { frame.setProperty(kDecoration, true); }
 
 void NameWhenBlank(QWidget& control, const QString& name) { control.setProperty(kBlankName, name); }
+
+void StatusLine(QWidget& line) { line.setProperty(kStatusLine, true); }
+
+QAccessible::Role ReadersRole(QAccessibleInterface& qts) {
+  const QObject* o = qts.object();
+  return o && o->property(kStatusLine).toBool() ? QAccessible::StatusBar : qts.role();
+}
 
 }  // namespace cv

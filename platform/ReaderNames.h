@@ -20,6 +20,15 @@ void Decoration(QWidget& frame);
 // reader meets it named `name`, by what it is; while it shows a text, by that text as Qt reads it.
 void NameWhenBlank(QWidget& control, const QString& name);
 
+// A line that tells how its window's runs went (a note of the line): read as the window's status
+// line. A reader speaks it where it is asked for the window's status, and the news it carries
+// is told once as news (ReaderNews.h); as a plain label it would be read again among the
+// window's texts whenever the window is named, each piece of news with it.
+void StatusLine(QWidget& line);
+
+// The role a reader is given for Qt's own object `qts`: Qt's, or a status line's (StatusLine).
+QAccessible::Role ReadersRole(QAccessibleInterface& qts);
+
 // The text a reader is given for Qt's own object `qts`: Qt's, or where Qt gives no name, the
 // control's label, title or the name it was given (NameWhenBlank).
 QString ReadersText(QAccessibleInterface& qts, QAccessible::Text t);

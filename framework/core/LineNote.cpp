@@ -6,6 +6,7 @@
 
 #include "Messages.h"
 #include "MsgIds.h"
+#include "ReaderNames.h"
 #include "ReaderNews.h"
 #include "Text1252.h"
 
@@ -42,6 +43,7 @@ QLabel* MakeLineNote(QWidget& parent) {
   note->installEventFilter(new LinesFollowWidth(note));
   // Hidden, it is still among its window's controls on the accessibility bus: named by what it is.
   note->setAccessibleName(cv::MsgQ(cv::msg::LineReport));
+  StatusLine(*note);
   note->hide();
   return note;
 }

@@ -44,6 +44,7 @@
 #include "FocusedNodes.h"
 #include "HeldInput.h"
 #include "PressGate.h"
+#include "ReaderNames.h"
 
 namespace {
 
@@ -200,6 +201,24 @@ TEST(PressGateAlone, AListIsNamedByItsLabel) {
   EXPECT_EQ(Of(files)->text(QAccessible::Name), "Files & folders:");
   EXPECT_EQ(Of(table)->text(QAccessible::Name), "Grid:");
   EXPECT_EQ(Of(own)->text(QAccessible::Name), "Memories");
+}
+
+// A note of how a run went is its window's status line. A plain label of a few words is read out
+// among the window's texts whenever a reader names the window, as it does before each piece of
+// news from it: the note told with a run's end was heard twice.
+TEST(PressGateAlone, AStatusLineReadsAsOneByItsText) {
+  cv::InstallPressGate();
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* note = new QLabel("The line spoiled 2 exchange(s)");
+  auto* plain = new QLabel("Words for the eye only");
+  cv::StatusLine(*note);
+  layout->addWidget(note);
+  layout->addWidget(plain);
+  window.show();
+  EXPECT_EQ(Of(note)->role(), QAccessible::StatusBar);
+  EXPECT_EQ(Of(note)->text(QAccessible::Name), "The line spoiled 2 exchange(s)");
+  EXPECT_EQ(Of(plain)->role(), QAccessible::StaticText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, PressGate, ::testing::ValuesIn(kCases),

@@ -5,6 +5,7 @@
 // Names stops there, its box names memory 8 and why, and nothing of the names is shown.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -186,6 +187,9 @@ void ExpectALengthenedQuerysNoSuchAnswerAskedAgain(
     EXPECT_EQ(host.Lines().back().toStdString(), SpoiledLine(1));
     EXPECT_FALSE(note->isHidden());
     EXPECT_EQ(note->text().toStdString(), SpoiledLine(1));
+    // Told once with the download's end; a reader meets it again as the window's status, not
+    // among the texts read out whenever the window is named.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(note)->role(), QAccessible::StatusBar);
   }
 }
 
