@@ -191,7 +191,21 @@ ControlsOff::ControlsOff(std::initializer_list<QWidget*> controls)
     : ControlsOff(std::vector<QWidget*>(controls)) {}
 
 ControlsOff::ControlsOff(const std::vector<QWidget*>& controls) : focus(controls), lockedAt(InputClockNow()) {
-  for (QWidget* w : controls) TurnOff(w);
+  // The control that holds its window's focus goes off last. Turned off, a focused control hands
+  // the focus on to the next one still on, which the next turn-off would take again: the focus ran
+  // through every control of the window, and a reader, told of each, was still working through
+  // them when the run's news came, and lost it.
+  QWidget* holding = nullptr;
+  for (QWidget* w : controls) {
+    const QWidget* focused = w ? w->window()->focusWidget() : nullptr;
+    if (focused && (w == focused || w->isAncestorOf(focused))) {
+      holding = w;
+      break;
+    }
+  }
+  for (QWidget* w : controls)
+    if (w != holding) TurnOff(w);
+  TurnOff(holding);
   focus.Fell();
 }
 
@@ -254,22 +268,31 @@ std::vector<QWidget*> ControlsOnIn(const QWidget& window) {
 HeldInputIgnored::~HeldInputIgnored() {
   // The controls come back only once this pass and the drain are over, the focus where it was.
   // A focused field stays on: turned off, its exit check would store what it shows.
-  std::optional<ControlsOff> untilDrained;
-  QPointer<QWidget> focused;
+  const auto drain = [this] {
+    std::optional<ControlsOff> untilDrained;
+    QPointer<QWidget> focused;
+    if (isRun && window && std::uncaught_exceptions() == 0) {
+      focused = window->focusWidget();
+      std::vector<QWidget*> on = ControlsOnIn(*window);
+      if (focused && TakesTypedText(focused)) on.erase(std::remove(on.begin(), on.end(), focused.data()), on.end());
+      untilDrained.emplace(on);
+    }
+    PaintWindowsOnly();
+    RunEnded();
+    // The sink goes with the window, before the code it lives in can be unloaded.
+    if (QCoreApplication* app = QCoreApplication::instance(); app && window && std::uncaught_exceptions() == 0)
+      app->installEventFilter(new LateInputSink(window, startedAt, InputClockNow()));
+    untilDrained.reset();
+    if (focused && focused->isEnabled() && focused->isVisible() && window && !window->focusWidget())
+      focused->setFocus(Qt::OtherFocusReason);
+  };
+  // The run has ended as the window shows it; going off for the drain and back is no news.
   if (isRun && window && std::uncaught_exceptions() == 0) {
-    focused = window->focusWidget();
-    std::vector<QWidget*> on = ControlsOnIn(*window);
-    if (focused && TakesTypedText(focused)) on.erase(std::remove(on.begin(), on.end(), focused.data()), on.end());
-    untilDrained.emplace(on);
+    const QPointer<QWidget> shown = window;
+    Untold(*shown, drain);
+  } else {
+    drain();
   }
-  PaintWindowsOnly();
-  RunEnded();
-  // The sink goes with the window, before the code it lives in can be unloaded.
-  if (QCoreApplication* app = QCoreApplication::instance(); app && window && std::uncaught_exceptions() == 0)
-    app->installEventFilter(new LateInputSink(window, startedAt, InputClockNow()));
-  untilDrained.reset();
-  if (focused && focused->isEnabled() && focused->isVisible() && window && !window->focusWidget())
-    focused->setFocus(Qt::OtherFocusReason);
   if (isRun) RunNewsEnds(window.data());
 }
 

@@ -270,6 +270,12 @@ void TellReader(QWidget& where, const QString& text) {
   Announce(*window, text);
 }
 
+void TellAsItComes(QWidget& where, const QString& text) {
+  if (QWidget* window = where.window(); window && !text.trimmed().isEmpty()) Announce(*window, text);
+}
+
+void Untold(QWidget& window, const std::function<void()>& act) { Unheard(window, act); }
+
 void RunNewsBegins(QWidget& window) {
   if (QCoreApplication* app = QCoreApplication::instance()) app->setProperty(kAllRunsProperty, AllRuns() + 1);
   const int runs = window.property(kRunsProperty).toInt();

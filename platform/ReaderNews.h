@@ -6,6 +6,7 @@
 // HeldInputIgnored), as news of its window: one piece, so that no part cuts the other short.
 // News told with no run of the window under way is told at once.
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -39,12 +40,23 @@ void AppendLogLine(QPlainTextEdit& zone, const QString& line);
 // Tells a reader `text` as news of `where`'s window: with the end of its run, or at once.
 void TellReader(QWidget& where, const QString& text);
 
+// Tells a reader `text` as news of `where`'s window at once, a run under way or not: what a run
+// shows as it goes and has no gauge for (a sweep's points). The caller paces it.
+void TellAsItComes(QWidget& where, const QString& text);
+
 // A run of `window` begins (the first lock over its controls) and ends (the last has given its
 // controls back): what it told goes to the reader then. A window gone meanwhile (null) tells
 // nothing, and its run is over all the same. While any run is under way, a log zone's new lines
 // are not sent to a reader one by one: they are sent as one once the last run is over.
 void RunNewsBegins(QWidget& window);
 void RunNewsEnds(QWidget* window);
+
+// Runs `act`, which turns the controls of `window` off and back on as they were (a run's end holds
+// them off while what came during the run is drained): what the window's controls tell meanwhile
+// is not sent. A reader told of every control going off and coming back, and of the focus going
+// with them, works through that flood of calls after the run, and the run's news came behind it
+// and was dropped.
+void Untold(QWidget& window, const std::function<void()>& act);
 
 // The node a reader is told through: a notification of its window, named by the news. Installed
 // with the application's other accessible objects, before the press gate's.

@@ -3,12 +3,14 @@
 // while it is off.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QTest>
 #include <chrono>
 #include <memory>
@@ -113,6 +115,36 @@ TEST(ControlsOff, TheFocusedButtonGetsTheFocusBack) {
     }
     EXPECT_EQ(form.focusWidget(), expected);
   }
+}
+
+// Turning a window's controls off moves its focus once, to a control left on, and the lock's end
+// once more, back: a focus that ran through every control as each went off had a reader told of
+// each, and the run's own news was lost among them.
+TEST(ControlsOff, TheFocusMovesOnceWhateverTheOrderOfTheControls) {
+  QDialog form;
+  auto* layout = new QVBoxLayout(&form);
+  std::vector<QWidget*> buttons;
+  for (int i = 0; i < 8; ++i) {
+    buttons.push_back(new QPushButton(QString("button %1").arg(i)));
+    layout->addWidget(buttons.back());
+  }
+  auto* log = new QPlainTextEdit;
+  log->setReadOnly(true);
+  layout->addWidget(log);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  buttons[0]->setFocus(Qt::TabFocusReason);
+  int moves = 0;
+  const auto counting = QObject::connect(qApp, &QApplication::focusChanged, [&] { ++moves; });
+  {
+    const cv::ControlsOff lock(buttons);
+    EXPECT_EQ(form.focusWidget(), log);
+    EXPECT_EQ(moves, 1) << "the focus ran through the controls going off";
+  }
+  EXPECT_EQ(form.focusWidget(), buttons[0]);
+  EXPECT_EQ(moves, 2);
+  QObject::disconnect(counting);
 }
 
 // A run that lets no input through ends with input held for the form: a click on a locked

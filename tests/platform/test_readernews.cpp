@@ -189,6 +189,31 @@ TEST(ReaderNews, AGaugeTellsAReaderEachTenthOfItsWay) {
   EXPECT_EQ(told, (QList<int>{3, 10, 27, 31, 100, 0, 2, 12}));
 }
 
+// A run that gave its controls back as it ended (a sweep's last point) has them off again while
+// what came during it is drained: going off and coming back is no news, and a reader sent every
+// control's change and the focus moving with them dropped the run's own news behind that flood.
+// The run's end is still told, and what the window tells after the drain is sent.
+TEST(ReaderNews, ARunsDrainSendsNoneOfItsControlsGoingOffAndBack) {
+  Program p;
+  p.receive->setFocus();
+  cvtest::BusListening bus;
+  Listener heard(nullptr);
+  {
+    const cv::HeldInputIgnored run(&p.tool, true);
+    cv::AppendLogLine(*p.zone, "Snaps finished");
+  }
+  EXPECT_TRUE(p.receive->isEnabled() && p.send->isEnabled());
+  EXPECT_EQ(p.tool.focusWidget(), p.receive);
+  for (QWidget* control : {static_cast<QWidget*>(p.receive), static_cast<QWidget*>(p.send)}) {
+    EXPECT_TRUE(bus.From(control, QAccessible::StateChanged).empty()) << control->objectName().toStdString();
+    EXPECT_TRUE(bus.From(control, QAccessible::Focus).empty()) << control->objectName().toStdString();
+  }
+  ASSERT_EQ(heard.told.size(), 1u);
+  EXPECT_EQ(heard.told[0].text, "Snaps finished");
+  p.send->setEnabled(false);
+  EXPECT_FALSE(bus.From(p.send, QAccessible::StateChanged).empty()) << "the window stays unheard after the drain";
+}
+
 TEST(ReaderNews, NewsWithNoRunUnderWayIsToldAtOnce) {
   Program p;
   Listener heard(nullptr);
