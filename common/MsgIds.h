@@ -137,6 +137,8 @@ constexpr int SpecStopReasonName = 33102;
 // The scales' steps, named before the first sweep gives them their text.
 constexpr int SpecLevelDivName = 33103;
 constexpr int SpecFreqDivName = 33104;
+// A reader hears a sweep's point at each tenth of its span: its frequency, its level and unit.
+constexpr int SpecPointNews = 33105;
 // The mouse's delta read-out over the trace, by keys and a reader's actions: the origin moved by
 // the arrows, the current point by Shift and the arrows, the read-out ended by Esc.
 constexpr int SpecOriginLeft = 33140;

@@ -40,6 +40,7 @@
 #include "MsgIds.h"
 #include "TCv3SpectrumLink.h"
 #include "Format.h"
+#include "ReaderNews.h"
 #include "NumFormat.h"
 #include "Separators.h"
 #include "FileDialogs.h"
@@ -673,7 +674,10 @@ void TSpectrumDlg::BeginTrace() {
   DrawScales();
 }
 
-void TSpectrumDlg::StartPen() { penPos = QPoint(0, traceBitmap.height()); }
+void TSpectrumDlg::StartPen() {
+  penPos = QPoint(0, traceBitmap.height());
+  toldTenth = -1;
+}
 
 void TSpectrumDlg::SetUnits(const std::string& units) { UnitsLabel->setText(Q(units)); }
 
@@ -874,9 +878,26 @@ void TSpectrumDlg::PlotLevel(float mhz, float level) {
   }
   penPos = to;
   ShowBitmap();
+  TellPoint(mhz, level);
   // The point shows at once, even when the meter answers too fast for its waits to serve the
   // window; a press made meanwhile is the waits' to hold or drop, never the dialog's to act on.
   link.ServeWindow();
+}
+
+// The trace a sweep draws says nothing to a reader, who heard no more than Stop and, long after,
+// the run's end: the point reached at each tenth of the span is told as the sweep comes to it,
+// its first at once, and no closer together than a reader speaks them (a quick sweep draws its
+// whole span in a moment). The sweep's end is the run's news.
+void TSpectrumDlg::TellPoint(float mhz, float level) {
+  constexpr auto kApart = std::chrono::milliseconds(2000);
+  const float span = sweep.finalFreq - sweep.initialFreq;
+  const int tenth = span > 0 ? static_cast<int>(std::floor((mhz - sweep.initialFreq) * 10 / span)) : 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (tenth >= 10 || (toldTenth >= 0 && (tenth <= toldTenth || now - toldAt < kApart))) return;
+  toldTenth = tenth;
+  toldAt = now;
+  cv::TellAsItComes(*this, Q(cv::Format(cv::Msg(msg::SpecPointNews), B(Num(mhz, 4, 2).trimmed()),
+                                         B(Num(level, 4, 2).trimmed()), B(UnitsLabel->text()))));
 }
 
 void TSpectrumDlg::OnChangeFreqTrackBar() { MoveMarker(); }

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPrinter>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -137,6 +138,7 @@ class TSpectrumDlg : public QDialog, private TSpectrumView {
   void BeginTrace() override;
   void StartPen() override;
   void PlotLevel(float mhz, float level) override;
+  void TellPoint(float mhz, float level);
   void SetUnits(const std::string& units) override;
   void ErrorBox(const std::string& caption, const std::string& text) override;
   void PendingReady() override;
@@ -176,6 +178,10 @@ class TSpectrumDlg : public QDialog, private TSpectrumView {
   bool deltaByKeys = false;  // the read-out shown by the keys, until Esc or the mouse ends it
   class QAction* deltaEnd = nullptr;
   QPoint penPos;
+  // The tenth of the sweep's span whose point a reader was last told (-1: none yet this sweep),
+  // and when.
+  int toldTenth = -1;
+  std::chrono::steady_clock::time_point toldAt{};
   TSpectrumScale scale;
   TSpectrumSweep sweep;
   // The range and scale the trace on screen was drawn with, which Print tells: settings typed

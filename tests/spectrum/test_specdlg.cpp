@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 #include "FakeLink.h"
 #include "FileSizeLimit.h"
 #include "HeldInput.h"
@@ -29,6 +32,7 @@
 #include "TSpectrumLogFile.h"
 #include "ShownMark.h"
 #include "NamelessNodes.h"
+#include "ReaderHears.h"
 
 namespace {
 
@@ -193,6 +197,32 @@ TEST_F(DlgFixture, ASweepDrawsItsTraceScalesAndMarker) {
   W<QSlider>("FreqTrackBar")->setValue(116500);
   EXPECT_EQ(dlg->TraceBitmap().pixel(156, 150), before.pixel(156, 150));
   if (qEnvironmentVariableIsSet("CV_SPEC_SHOT")) dlg->grab().save(qEnvironmentVariable("CV_SPEC_SHOT"));
+}
+
+// A reader hears the sweep as it goes: the first point at once, then the point a tenth of the
+// span comes to, never two within two seconds (the fake meter answers at once, and waits two
+// seconds only before the point at 1185 MHz, half way).
+TEST_F(DlgFixture, AReaderHearsTheSweepsPointsAsItGoes) {
+  dlg->show();
+  cvtest::ReaderHears heard(nullptr);
+  link.duringTune = [](int index) {
+    if (index == 20) std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  };
+  W<QPushButton>("StartBtn")->click();
+  ASSERT_EQ(link.tuned.size(), 41u);
+  const auto point = [](const char* mhz, const char* level) {
+    return "Sweep at " + ShownQ(mhz) + " MHz: " + ShownQ(level) + " dBuV";
+  };
+  ASSERT_GE(heard.told.size(), 2u);
+  EXPECT_EQ(heard.told.front().text, point("1165.00", "25.00"));
+  EXPECT_TRUE(std::any_of(heard.told.begin(), heard.told.end(),
+                          [&](const auto& t) { return t.text == point("1185.00", "40.00"); }))
+      << "the half-way point, two seconds after the last one told, was not told";
+  // On a loaded machine a point before it may be told too, but two seconds after the one before.
+  for (size_t i = 1; i < heard.told.size(); ++i)
+    EXPECT_GE(heard.told[i].at - heard.told[i - 1].at, std::chrono::milliseconds(1990))
+        << heard.told[i].text.toStdString();
+  EXPECT_LE(heard.told.size(), 3u);
 }
 
 TEST_F(DlgFixture, AZeroWideSpanDrawsAndPrintsWithoutDividingByZero) {
@@ -567,3 +597,4 @@ TEST(SpectrumLogFile, MatchesTheGoldenFile) {
 }
 
 }  // namespace
+

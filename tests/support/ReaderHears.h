@@ -10,6 +10,7 @@
 #include <QDynamicPropertyChangeEvent>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <vector>
 
 namespace cvtest {
@@ -20,6 +21,7 @@ class ReaderHears : public QObject {
     QWidget* window;
     QString text;
     bool controlOn;
+    std::chrono::steady_clock::time_point at;
   };
   explicit ReaderHears(QWidget* watched) : watched(watched) { qApp->installEventFilter(this); }
   ~ReaderHears() override { qApp->removeEventFilter(this); }
@@ -33,7 +35,8 @@ class ReaderHears : public QObject {
     auto* node = qobject_cast<QWidget*>(object);
     QAccessibleInterface* read = node ? QAccessible::queryAccessibleInterface(node) : nullptr;
     EXPECT_TRUE(read && read->role() == QAccessible::Notification) << "the news is no notification";
-    if (read) told.push_back({node->window(), read->text(QAccessible::Name), watched && watched->isEnabled()});
+    if (read) told.push_back({node->window(), read->text(QAccessible::Name), watched && watched->isEnabled(),
+                               std::chrono::steady_clock::now()});
     return false;
   }
 
