@@ -16,6 +16,7 @@ bin_dir = os.path.join(root, "build", "bin")
 noise = os.environ.get("CV_NOISE", "500:500:7")
 baud = os.environ.get("CV_BAUD", "19200")  # the plug-in tools' rate: a run takes a real meter's time
 tabs = int(os.environ.get("CV_TABS", "4"))
+tool = os.environ.get("CV_TOOL", "memories")  # memories: a memory Receive; spectrum: a sweep
 started = []
 marks = []          # (wall time, what the driver did)
 line = []           # (wall time, a line of the simulator's traffic)
@@ -130,6 +131,9 @@ def main():
     wait_for(lambda: len(line) > before, 10, "Detect's first exchange")
     wait_for(quiet_for(2.0), 120, "Detect's end")
     mark("Detect ended (line quiet 2 s)")
+    if tool == "spectrum":
+        spectrum_sweep()
+        return
     key("alt+t")
     time.sleep(0.5)
     key("m")
@@ -146,6 +150,37 @@ def main():
     wait_for(lambda: any("< *?SR63" in text for _, text in line[before:]), 600, "the last memory's ask")
     wait_for(quiet_for(1.5), 60, "the Receive's end")
     mark("line quiet 1.5 s")
+    finish(debug, before)
+
+
+def spectrum_sweep():
+    """Opens the spectrum analyser, presses Start and waits for the sweep's end."""
+    debug = os.path.join(out, "orca.debug")
+    key("alt+t")
+    time.sleep(0.5)
+    key("s")
+    wait_for(lambda: focus("Spectrum Analyser"), 60, "the spectrum analyser")
+    wait_for(quiet_for(3.0), 60, "the spectrum analyser's opening reads")
+    mark("spectrum analyser shown")
+    # Tab until Orca names Start, which Space presses.
+    for _ in range(25):
+        key("Tab")
+        time.sleep(0.4)
+        spoken = re.findall(r"SPEECH OUTPUT: '([^']*)'", open(debug, errors="replace").read())
+        if spoken and any(text.startswith("Start push button") for text in spoken[-3:]):
+            break
+    else:
+        raise SystemExit("Tab never reached Start")
+    before = len(line)
+    key("space")
+    mark("Start pressed")
+    wait_for(lambda: len(line) > before, 20, "the sweep's first exchange")
+    wait_for(quiet_for(2.0), 600, "the sweep's end")
+    mark("line quiet 2 s")
+    finish(debug, before, "Start pressed")
+
+
+def finish(debug, before, pressed="Receive pressed"):
     for _ in range(tabs):
         key("Tab")
         time.sleep(1.0)
@@ -158,7 +193,7 @@ def main():
             p.wait(5)
         except subprocess.TimeoutExpired:
             p.kill()
-    report(debug, before)
+    report(debug, before, pressed)
 
 
 def clock(text):
@@ -167,12 +202,11 @@ def clock(text):
     return datetime.combine(day, t).timestamp()
 
 
-def report(debug, before):
-    receive = next(t for t, what in marks if what == "Receive pressed")
-    run = [(t, text) for t, text in line[before:] if "?SR" in text or "*SR" in text]
-    first, last = run[0][0], line[-1][0]
+def report(debug, before, pressed):
+    receive = next(t for t, what in marks if what == pressed)
+    first, last = line[before][0], line[-1][0]
     rows = [(t, "driver", what) for t, what in marks]
-    rows += [(first, "line", "first exchange of the Receive"), (last, "line", "last exchange of the Receive")]
+    rows += [(first, "line", "first exchange of the run"), (last, "line", "last exchange of the run")]
     # An utterance may run over several lines (a notification's name holds line breaks): it ends
     # at the first line that ends with its closing quote, or with the voice settings after it.
     spoken = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?(?:\{[^\n]*)?$", re.M | re.S)
@@ -181,8 +215,8 @@ def report(debug, before):
             rows.append((clock(m.group(1)), "orca", re.sub(r"\n\s*", " / ", m.group(2))))
     rows.sort(key=lambda r: r[0])
     with open(os.path.join(out, "report.txt"), "w") as f:
-        f.write("noise %s at %s baud; times in seconds from Receive; the run on the line: %.2f to %.2f\n"
-                % (noise, baud, first - receive, last - receive))
+        f.write("noise %s at %s baud; times in seconds from %s; the run on the line: %.2f to %.2f\n"
+                % (noise, baud, pressed.split()[0], first - receive, last - receive))
         for t, who, what in rows:
             if t >= receive - 5:
                 f.write("%+8.2f  %-6s %s\n" % (t - receive, who, what))

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Tries a memory Receive on a noisy line by hand with Orca listening, headless: a private X server,
+# Tries a memory Receive (or, with CV_TOOL=spectrum, a sweep) on a noisy line by hand with Orca listening, headless: a private X server,
 # session bus and accessibility bus, Orca with a silent voice and its debug log,
 # the simulated CORVANE-3 meter behind a noisy cable, and the program driven by real keys (xdotool).
 # Writes OUT/report.txt: what Orca spoke, each with its time from Receive, beside the run's first
@@ -7,7 +7,8 @@
 # stack and a quiet machine, and its result is read by a person.
 #   tools/reader-check/orca-receive.sh [OUT]   (default: a new folder under /tmp)
 # Environment: CV_NOISE (default 500:500:7), CV_BAUD (the line's pace, default 19200), CV_TABS
-# (Tabs after the run, default 4), CV_NO_ORCA=1 (the same keys with no reader, to compare).
+# (Tabs after the run, default 4), CV_NO_ORCA=1 (the same keys with no reader, to compare),
+# CV_ORCA_PROGRESS_EVERY (Orca's least seconds between two progress reports, its own default 10).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -53,10 +54,12 @@ if debug.debugFile:
     # kill -USR1 writes where each of Orca's threads is, for an Orca that stops taking events.
     faulthandler.register(signal.SIGUSR1, file=debug.debugFile, all_threads=True)
 PY
+every=${CV_ORCA_PROGRESS_EVERY:-10}
 cat > "$prefs/user-settings.conf" <<CONF
-{"general": {"speechServerFactory": "silentspeech", "speechServerInfo": null},
+{"general": {"speechServerFactory": "silentspeech", "speechServerInfo": null,
+             "progressBarUpdateInterval": $every},
  "profiles": {"default": {"profile": ["Default", "default"], "speechServerFactory": "silentspeech",
-                          "speechServerInfo": null}},
+                          "speechServerInfo": null, "progressBarUpdateInterval": $every}},
  "pronunciations": {}, "keybindings": {}}
 CONF
 dbus-run-session -- /usr/bin/python3 "$here/drive.py" "$root" "$out"
