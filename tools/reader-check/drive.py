@@ -134,12 +134,7 @@ def main():
     if tool == "spectrum":
         spectrum_sweep()
         return
-    key("alt+t")
-    time.sleep(0.5)
-    key("m")
-    wait_for(lambda: focus("Memory Editor"), 60, "the memory editor")
-    wait_for(quiet_for(3.0), 60, "the memory editor's opening reads")
-    mark("memory editor shown")
+    open_tool("m", "Memory Editor")
     before = len(line)
     key("alt+i")
     mark("Receive pressed")
@@ -153,15 +148,20 @@ def main():
     finish(debug, before)
 
 
+def open_tool(letter, title):
+    """Opens a tool from the Tools menu by its letter and waits until its opening reads are over."""
+    key("alt+t")
+    time.sleep(0.5)
+    key(letter)
+    wait_for(lambda: focus(title), 60, title)
+    wait_for(quiet_for(3.0), 60, title + "'s opening reads")
+    mark(title + " shown")
+
+
 def spectrum_sweep():
     """Opens the spectrum analyser, presses Start and waits for the sweep's end."""
     debug = os.path.join(out, "orca.debug")
-    key("alt+t")
-    time.sleep(0.5)
-    key("s")
-    wait_for(lambda: focus("Spectrum Analyser"), 60, "the spectrum analyser")
-    wait_for(quiet_for(3.0), 60, "the spectrum analyser's opening reads")
-    mark("spectrum analyser shown")
+    open_tool("s", "Spectrum Analyser")
     # Tab until Orca names Start, which Space presses.
     for _ in range(25):
         key("Tab")
