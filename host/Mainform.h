@@ -119,6 +119,8 @@ class TMainForm : public QMainWindow {
   void FreeEquipmentDll();
   void SetDllName(const std::string& name) { pluginName = name; }
   void DisableTools();
+  // The buttons of the plug-in's tools, which DisableTools turns off.
+  std::vector<QWidget*> ToolButtons() const;
   // True while a detection's search loop runs (also after Stop, until the loop has ended).
   bool SearchRunning() const { return searchRunning_; }
   // True while a tool runs, the plug-in's (its launcher has not returned: its code is on the

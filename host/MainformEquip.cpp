@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -44,10 +45,7 @@ class ToolRunLock {
   ToolRunLock(int* runs, const std::vector<QWidget*>& widgets, const std::vector<QAction*>& actions)
       : runs(runs) {
     if (runs) ++*runs;
-    for (QWidget* w : widgets) {
-      savedWidgets.emplace_back(w, w->isEnabled());
-      w->setEnabled(false);
-    }
+    cv::TurnOffFocusedLast(widgets, [this](QWidget* w) { Hold(w); });
     for (QAction* a : actions) {
       savedActions.emplace_back(a, a->isEnabled());
       a->setEnabled(false);
@@ -62,6 +60,12 @@ class ToolRunLock {
   }
   ToolRunLock(const ToolRunLock&) = delete;
   ToolRunLock& operator=(const ToolRunLock&) = delete;
+
+  // Turns `w` off until the lock goes, when it gets back the state it had.
+  void Hold(QWidget* w) {
+    savedWidgets.emplace_back(w, w->isEnabled());
+    w->setEnabled(false);
+  }
 
  private:
   int* runs;
@@ -390,9 +394,12 @@ void TMainForm::UpdateTools() {
   IdentMenu->setEnabled(false);
 }
 
+std::vector<QWidget*> TMainForm::ToolButtons() const {
+  return {EditChBtn, EditMemBtn, DataLogBtn, SpectrumBtn, MonitorBtn, ConfigBtn, UpdateBtn, IdentBtn};
+}
+
 void TMainForm::DisableTools() {
-  for (QPushButton* b : {EditChBtn, EditMemBtn, DataLogBtn, SpectrumBtn, MonitorBtn, ConfigBtn, UpdateBtn, IdentBtn})
-    b->setEnabled(false);
+  cv::TurnOffFocusedLast(ToolButtons(), [](QWidget* b) { b->setEnabled(false); });
   for (QAction* a : {EditChMenu, EditMemMenu, DataLogMenu, SpectrumMenu, MonitorMenu, ConfigMenu, UpdateMenu})
     a->setEnabled(false);
 }
@@ -407,19 +414,25 @@ void TMainForm::RunTool(int statusId, bool (TEquip::*launch)(), bool restoreStar
 }
 
 void TMainForm::RunOneTool(const std::function<void()>& run) {
-  const std::vector<QWidget*> locked{EditChBtn, EditMemBtn, DataLogBtn, SpectrumBtn, MonitorBtn, ConfigBtn, UpdateBtn,
-                                     IdentBtn,  DetectBtn,  SelectBtn,  ExitButton,  EditButton, CSVButton, TermButton};
+  const std::vector<QWidget*> tools = ToolButtons();
+  std::vector<QWidget*> locked = tools;
+  locked.insert(locked.end(), {DetectBtn, SelectBtn, ExitButton, EditButton, CSVButton, TermButton, HelpButton});
   // The tool's button pressed (or the control the person was on) is off while the tool runs, so
   // the focus falls on the log zone; it goes back by the rule of every lock.
   cv::FocusBack focus(locked);
-  DisableTools();
   {
     // Every other tool, the host's own among them, stays shut while this one is open: a modal
     // window does not hold back a screen reader's press, and two tools would share the port, the
-    // plug-in and this window's stack.
-    const ToolRunLock running(&toolRuns_,
-                              {DetectBtn, SelectBtn, ExitButton, EditButton, CSVButton, TermButton, HelpButton},
-                              ItemsOffWhileRunning());
+    // plug-in and this window's stack. The tools' buttons (brought up to date after the run) and
+    // the rest (given back as they were) go off in one pass, so that the focus moves once.
+    ToolRunLock running(&toolRuns_, {}, ItemsOffWhileRunning());
+    cv::TurnOffFocusedLast(locked, [&](QWidget* w) {
+      if (std::find(tools.begin(), tools.end(), w) != tools.end())
+        w->setEnabled(false);
+      else
+        running.Hold(w);
+    });
+    DisableTools();  // their menu items
     focus.Fell();
     run();
   }

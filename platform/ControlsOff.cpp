@@ -190,11 +190,7 @@ void FocusBack::Return() const {
 ControlsOff::ControlsOff(std::initializer_list<QWidget*> controls)
     : ControlsOff(std::vector<QWidget*>(controls)) {}
 
-ControlsOff::ControlsOff(const std::vector<QWidget*>& controls) : focus(controls), lockedAt(InputClockNow()) {
-  // The control that holds its window's focus goes off last. Turned off, a focused control hands
-  // the focus on to the next one still on, which the next turn-off would take again: the focus ran
-  // through every control of the window, and a reader, told of each, was still working through
-  // them when the run's news came, and lost it.
+void TurnOffFocusedLast(const std::vector<QWidget*>& controls, const std::function<void(QWidget*)>& off) {
   QWidget* holding = nullptr;
   for (QWidget* w : controls) {
     const QWidget* focused = w ? w->window()->focusWidget() : nullptr;
@@ -204,8 +200,12 @@ ControlsOff::ControlsOff(const std::vector<QWidget*>& controls) : focus(controls
     }
   }
   for (QWidget* w : controls)
-    if (w != holding) TurnOff(w);
-  TurnOff(holding);
+    if (w && w != holding) off(w);
+  if (holding) off(holding);
+}
+
+ControlsOff::ControlsOff(const std::vector<QWidget*>& controls) : focus(controls), lockedAt(InputClockNow()) {
+  TurnOffFocusedLast(controls, [this](QWidget* w) { TurnOff(w); });
   focus.Fell();
 }
 
@@ -288,8 +288,7 @@ HeldInputIgnored::~HeldInputIgnored() {
   };
   // The run has ended as the window shows it; going off for the drain and back is no news.
   if (isRun && window && std::uncaught_exceptions() == 0) {
-    const QPointer<QWidget> shown = window;
-    Untold(*shown, drain);
+    Untold(*window, drain);
   } else {
     drain();
   }

@@ -39,6 +39,13 @@ class FocusBack {
   QPointer<QWidget> hadFocus, focusFell;
 };
 
+// Turns each of `controls` off with `off`, the one that holds its window's focus (or holds the
+// control that does) last. Turned off, a focused control hands the focus on to the next one still
+// on, which the next turn-off would take again: the focus ran through every control of the
+// window, and a reader, told of each, was still working through them when the run's news came,
+// and lost it. Every lock of a window's controls turns them off through this.
+void TurnOffFocusedLast(const std::vector<QWidget*>& controls, const std::function<void(QWidget*)>& off);
+
 // Turns the given controls off; each gets back the state it had before (one that was off stays
 // off, one gone meanwhile is skipped) when this goes. Input the window system held while the lock
 // was on (a run that lets no input through, or none since its last wait) is delivered first,

@@ -12,11 +12,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,32 @@ void PressItemAccessibly(QAction* item) {
   ADD_FAILURE() << item->text().toStdString() << " is in no menu's accessible tree";
 }
 }  // namespace
+
+// Opening a tool turns the main window's controls off in one pass: the focus moves once, from the
+// tool's button to where it falls, and is back on the button once the tool is closed. Turned off
+// one by one, the focus ran through every button of the window, and a reader was told of each.
+TEST_F(ToolRun, OpeningAToolMovesTheMainWindowsFocusOnce) {
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  w->EditChBtn->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(w->focusWidget(), w->EditChBtn);
+  int moves = 0;
+  std::optional<int> atOpen;
+  const auto counting = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+    if (now && now->window() == w.get()) ++moves;
+  });
+  QTimer::singleShot(300, w.get(), [&] {
+    QWidget* open = OpenToolWindow();
+    ASSERT_NE(open, nullptr) << "the tool did not open";
+    atOpen = moves;
+    open->close();
+  });
+  w->EditChBtnClick();
+  QObject::disconnect(counting);
+  ASSERT_TRUE(atOpen.has_value());
+  EXPECT_EQ(*atOpen, 1) << "the focus ran through the main window's controls";
+  EXPECT_EQ(w->focusWidget(), w->EditChBtn);
+}
 
 TEST_F(ToolRun, WhileOneToolIsOpenNoOtherOpensByAnyMeans) {
   QAccessible::setActive(true);
