@@ -38,14 +38,13 @@ namespace {
 
 constexpr const char* kConfigFileName = "CvTools.cfg";
 
-// The main window's controls and menu items off for a run; each gets back its own state after.
+// The main window's menu items off for a run, and the controls it is handed (Hold); each gets back
+// its own state after.
 // `runs` (when given) counts the runs of a tool, the plug-in's or the host's own.
 class ToolRunLock {
  public:
-  ToolRunLock(int* runs, const std::vector<QWidget*>& widgets, const std::vector<QAction*>& actions)
-      : runs(runs) {
+  ToolRunLock(int* runs, const std::vector<QAction*>& actions) : runs(runs) {
     if (runs) ++*runs;
-    cv::TurnOffFocusedLast(widgets, [this](QWidget* w) { Hold(w); });
     for (QAction* a : actions) {
       savedActions.emplace_back(a, a->isEnabled());
       a->setEnabled(false);
@@ -225,7 +224,7 @@ void TMainForm::DetectBtnClick() {
       std::vector<QAction*> items = ItemsOffWhileRunning();
       items.insert(items.end(), {EditChMenu, EditMemMenu, DataLogMenu, SpectrumMenu, MonitorMenu, ConfigMenu,
                                  UpdateMenu, IdentMenu});
-      const ToolRunLock locked(nullptr, {}, items);
+      const ToolRunLock locked(nullptr, items);
       const cv::ControlsOff off({EditChBtn, EditMemBtn, DataLogBtn, SpectrumBtn, MonitorBtn, ConfigBtn, UpdateBtn,
                                  IdentBtn, DetectBtn, ExitButton, EditButton, CSVButton, TermButton, HelpButton});
       {
@@ -425,7 +424,7 @@ void TMainForm::RunOneTool(const std::function<void()>& run) {
     // window does not hold back a screen reader's press, and two tools would share the port, the
     // plug-in and this window's stack. The tools' buttons (brought up to date after the run) and
     // the rest (given back as they were) go off in one pass, so that the focus moves once.
-    ToolRunLock running(&toolRuns_, {}, ItemsOffWhileRunning());
+    ToolRunLock running(&toolRuns_, ItemsOffWhileRunning());
     cv::TurnOffFocusedLast(locked, [&](QWidget* w) {
       if (std::find(tools.begin(), tools.end(), w) != tools.end())
         w->setEnabled(false);
